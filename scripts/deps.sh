@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs the Debian packages a step needs, when they are missing.
+# Usage: scripts/deps.sh build|play|test
+# As root it runs apt-get itself; otherwise it prints the exact line to run and fails.
+set -euo pipefail
+
+build_pkgs=(g++ cmake make pkg-config libsqlite3-dev nlohmann-json3-dev)
+play_pkgs=(libglfw3-dev libopenal-dev libstb-dev fonts-dejavu-core libgles-dev libegl-dev)
+test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev xvfb)
+
+case "${1:-build}" in
+  build) want=("${build_pkgs[@]}") ;;
+  play)  want=("${build_pkgs[@]}" "${play_pkgs[@]}") ;;
+  test)  want=("${build_pkgs[@]}" "${play_pkgs[@]}" "${test_pkgs[@]}") ;;
+  *) echo "usage: $0 build|play|test" >&2; exit 2 ;;
+esac
+
+missing=()
+for p in "${want[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+line="apt-get update && apt-get install -y ${missing[*]}"
+if [ "$(id -u)" -ne 0 ]; then
+  echo "Missing Debian packages. Run as root:" >&2
+  echo "  $line" >&2
+  exit 1
+fi
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq "${missing[@]}"
