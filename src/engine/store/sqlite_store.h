@@ -63,6 +63,7 @@ class SqliteStore : public SavedStore {
   SqliteStore(std::filesystem::path path, sqlite3* db);
 
   sqlite3* Db() const;  // throws when closed
+  static CommittedRead DecodeRow(sqlite3_stmt* statement, int typeColumn, int valueColumn);
   [[noreturn]] void Fail(const std::string& what) const;
 
   std::filesystem::path path_;

@@ -8,6 +8,10 @@
 // - A read answers the default when the key is absent. A key stored with another type, or a
 //   stored value that cannot be read (a string that is not UTF-8, a malformed row), also
 //   answers the default and logs one warning naming the key; the stored value is left alone.
+// - A read that fails for I/O reasons (the disk, not the value) throws StoreError: answering
+//   defaults there would let the game overwrite a save it merely could not read.
+// - A float NaN is not kept by the SQLite backend (it reads back as unreadable: default plus
+//   warning); the game stores no NaN.
 // - DeleteAll() drops the pending changes and every stored key, and reaches the disk at once
 //   (the reset button calls it and then quits, so there is no later flush to rely on).
 //
