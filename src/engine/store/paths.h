@@ -1,0 +1,16 @@
+#pragma once
+// Where the save lives on desktop builds: $XDG_DATA_HOME/firetown/, else
+// $HOME/.local/share/firetown/. The analytics log sits beside the save.
+#include <filesystem>
+
+namespace engine {
+
+// The directory for the save. An unset, empty or relative XDG_DATA_HOME is ignored (as the
+// XDG rules say). With no HOME either, falls back to "./firetown" and logs a warning.
+std::filesystem::path DefaultSaveDir();
+// DefaultSaveDir() / "save.db".
+std::filesystem::path DefaultSavePath();
+// Beside the save, same stem: ".../save.db" -> ".../save.analytics.jsonl".
+std::filesystem::path AnalyticsPathFor(const std::filesystem::path& savePath);
+
+}  // namespace engine

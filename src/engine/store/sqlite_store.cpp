@@ -1,0 +1,273 @@
+#include "engine/store/sqlite_store.h"
+
+#include <sqlite3.h>
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+#include "engine/log.h"
+
+namespace engine {
+namespace {
+
+// Marks the file as this game's save ("FTWN"), so a foreign SQLite file is refused, not used.
+constexpr int kApplicationId = 0x4654574E;
+
+struct StatementDeleter {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+// Leaves a cached statement ready for its next use however the current use ends.
+struct ResetOnExit {
+  sqlite3_stmt* statement;
+  ~ResetOnExit() {
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+  }
+};
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+  return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column))) : std::string();
+}
+
+}  // namespace
+
+struct SqliteStore::Statements {
+  Statement select;
+  Statement upsert;
+  Statement erase;
+  Statement eraseAll;
+  Statement list;
+};
+
+// Decodes one row (type code, value) of the kv table. Only this file writes the table, so
+// anything else means the row was damaged or written by hand.
+SavedStore::CommittedRead SqliteStore::DecodeRow(sqlite3_stmt* statement, int typeColumn, int valueColumn) {
+  using Status = SavedStore::CommittedRead::Status;
+  const int storage = sqlite3_column_type(statement, valueColumn);
+  const sqlite3_int64 typeCode = sqlite3_column_int64(statement, typeColumn);
+  auto unreadable = [](std::string problem) {
+    return SavedStore::CommittedRead{Status::Unreadable, {}, std::move(problem)};
+  };
+  if (sqlite3_column_type(statement, typeColumn) != SQLITE_INTEGER) return unreadable("no type recorded");
+  switch (typeCode) {
+    case static_cast<int>(ValueType::Int): {
+      if (storage != SQLITE_INTEGER) return unreadable("an int row without an integer");
+      const sqlite3_int64 value = sqlite3_column_int64(statement, valueColumn);
+      if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
+        return unreadable("an int out of 32-bit range");
+      }
+      return {Status::Present, StoredValue(static_cast<int32_t>(value)), {}};
+    }
+    case static_cast<int>(ValueType::Float): {
+      if (storage != SQLITE_FLOAT) return unreadable("a float row without a real number");
+      const double value = sqlite3_column_double(statement, valueColumn);
+      if (std::isfinite(value) && std::fabs(value) > FLT_MAX) return unreadable("a float out of range");
+      return {Status::Present, StoredValue(static_cast<float>(value)), {}};
+    }
+    case static_cast<int>(ValueType::String):
+      if (storage != SQLITE_TEXT) return unreadable("a string row without text");
+      return {Status::Present, StoredValue(ColumnText(statement, valueColumn)), {}};
+    default:
+      return unreadable("unknown type code " + std::to_string(typeCode));
+  }
+}
+
+SqliteStore::SqliteStore(std::filesystem::path path, sqlite3* db) : path_(std::move(path)), db_(db) {}
+
+SqliteStore::~SqliteStore() { Close(); }
+
+sqlite3* SqliteStore::Db() const {
+  if (db_ == nullptr) throw StoreError("the save '" + path_.string() + "' is closed");
+  return db_;
+}
+
+void SqliteStore::Fail(const std::string& what) const {
+  throw StoreError(what + " '" + path_.string() + "': " + (db_ ? sqlite3_errmsg(db_) : "not open"));
+}
+
+namespace {
+
+// Runs SQL that returns no rows we need; throws through `fail` with SQLite's message.
+template <typename FailFn>
+void Exec(sqlite3* db, const char* sql, FailFn fail) {
+  if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) fail(std::string("cannot run ") + sql + " on");
+}
+
+template <typename FailFn>
+Statement Prepare(sqlite3* db, const char* sql, FailFn fail) {
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
+    fail(std::string("cannot prepare ") + sql + " for");
+  }
+  return Statement(statement);
+}
+
+// The first column of the first row as text ("" when there is no row).
+template <typename FailFn>
+std::string QueryText(sqlite3* db, const char* sql, FailFn fail) {
+  Statement statement = Prepare(db, sql, fail);
+  const int rc = sqlite3_step(statement.get());
+  if (rc == SQLITE_ROW) return ColumnText(statement.get(), 0);
+  if (rc != SQLITE_DONE) fail(std::string("cannot run ") + sql + " on");
+  return {};
+}
+
+}  // namespace
+
+std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& path) { return Open(path, Options{}); }
+
+std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& path, Options options) {
+  if (path.has_parent_path()) {
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    if (error) {
+      throw StoreError("cannot create the save folder '" + path.parent_path().string() + "': " + error.message());
+    }
+  }
+  sqlite3* db = nullptr;
+  const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) {
+    const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    sqlite3_close(db);
+    throw StoreError("cannot open the save '" + path.string() + "': " + message);
+  }
+  // From here the store owns the connection, so a throw below closes it.
+  std::unique_ptr<SqliteStore> store(new SqliteStore(path, db));
+  auto fail = [&store](const std::string& what) { store->Fail(what); };
+  sqlite3_extended_result_codes(db, 1);
+  // The support tool may read while the game runs; wait for it briefly rather than fail.
+  sqlite3_busy_timeout(db, 2000);
+
+  // Identify the file before changing anything in it.
+  if (options.verifyOnOpen) {
+    const std::string verdict = QueryText(db, "PRAGMA quick_check", fail);
+    if (verdict != "ok") throw StoreError("the save '" + path.string() + "' is damaged: " + verdict);
+  }
+  const int tables = std::stoi(QueryText(db, "SELECT count(*) FROM sqlite_master", fail));
+  if (tables == 0) {
+    Exec(db, "BEGIN IMMEDIATE", fail);
+    Exec(db,
+         "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
+         "PRAGMA application_id = 1179932494;"  // kApplicationId
+         "PRAGMA user_version = 1;",            // kSchemaVersion
+         fail);
+    Exec(db, "COMMIT", fail);
+  }
+  static_assert(kApplicationId == 1179932494 && kSchemaVersion == 1, "keep the schema SQL in step");
+  const int applicationId = std::stoi(QueryText(db, "PRAGMA application_id", fail));
+  const int version = std::stoi(QueryText(db, "PRAGMA user_version", fail));
+  if (applicationId != kApplicationId) {
+    throw StoreError("the file '" + path.string() + "' is an SQLite database but not a Firetown save");
+  }
+  if (version > kSchemaVersion) {
+    throw StoreError("the save '" + path.string() + "' was written by a newer version (schema " +
+                     std::to_string(version) + ", this build reads " + std::to_string(kSchemaVersion) + ")");
+  }
+  if (version < 1) throw StoreError("the save '" + path.string() + "' has no schema version");
+
+  if (QueryText(db, "PRAGMA journal_mode = WAL", fail) != "wal") {
+    throw StoreError("the save '" + path.string() + "' cannot use a write-ahead journal here");
+  }
+  Exec(db, options.sync == Sync::Full ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL", fail);
+
+  store->statements_ = std::make_unique<Statements>(Statements{
+      Prepare(db, "SELECT type, value FROM kv WHERE key = ?1", fail),
+      Prepare(db, "INSERT OR REPLACE INTO kv (key, type, value) VALUES (?1, ?2, ?3)", fail),
+      Prepare(db, "DELETE FROM kv WHERE key = ?1", fail),
+      Prepare(db, "DELETE FROM kv", fail),
+      Prepare(db, "SELECT key, type, value FROM kv ORDER BY key", fail),
+  });
+  return store;
+}
+
+void SqliteStore::Close() {
+  if (db_ == nullptr) return;
+  if (HasPending()) {
+    Log::Info("closing the save with " + std::to_string(PendingCount()) + " unflushed change(s); they are dropped");
+  }
+  DiscardPending();
+  statements_.reset();
+  // The last connection to close checkpoints the journal into the file and syncs it.
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+bool SqliteStore::IntegrityOk() {
+  Statement statement = Prepare(Db(), "PRAGMA integrity_check", [this](const std::string& what) { Fail(what); });
+  std::string verdict;
+  int rc = sqlite3_step(statement.get());
+  if (rc == SQLITE_ROW) verdict = ColumnText(statement.get(), 0);
+  if (rc == SQLITE_ROW && verdict == "ok" && sqlite3_step(statement.get()) == SQLITE_DONE) return true;
+  if (verdict.empty()) verdict = sqlite3_errmsg(db_);
+  Log::Warning("integrity check of the save '" + path_.string() + "' failed: " + verdict);
+  return false;
+}
+
+SavedStore::CommittedRead SqliteStore::ReadCommitted(std::string_view key) {
+  Db();  // throws when closed
+  sqlite3_stmt* select = statements_->select.get();
+  ResetOnExit reset{select};
+  sqlite3_bind_text64(select, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+  const int rc = sqlite3_step(select);
+  if (rc == SQLITE_DONE) return {};
+  if (rc != SQLITE_ROW) Fail("cannot read '" + std::string(key) + "' from the save");
+  return DecodeRow(select, 0, 1);
+}
+
+std::vector<std::pair<std::string, SavedStore::CommittedRead>> SqliteStore::ListCommitted() {
+  Db();
+  sqlite3_stmt* list = statements_->list.get();
+  ResetOnExit reset{list};
+  std::vector<std::pair<std::string, CommittedRead>> rows;
+  int rc;
+  while ((rc = sqlite3_step(list)) == SQLITE_ROW) rows.emplace_back(ColumnText(list, 0), DecodeRow(list, 1, 2));
+  if (rc != SQLITE_DONE) Fail("cannot list the save");
+  return rows;
+}
+
+void SqliteStore::Commit(const Batch& batch) {
+  sqlite3* db = Db();
+  auto fail = [this](const std::string& what) { Fail(what); };
+  auto step = [this](sqlite3_stmt* statement, const std::string& key) {
+    if (sqlite3_step(statement) != SQLITE_DONE) Fail("cannot write '" + key + "' to the save");
+  };
+  Exec(db, "BEGIN IMMEDIATE", fail);
+  try {
+    if (batch.clearAll) {
+      ResetOnExit reset{statements_->eraseAll.get()};
+      step(statements_->eraseAll.get(), "every key");
+    }
+    for (const auto& [key, change] : batch.changes) {
+      sqlite3_stmt* statement = change ? statements_->upsert.get() : statements_->erase.get();
+      ResetOnExit reset{statement};
+      sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+      if (change) {
+        sqlite3_bind_int(statement, 2, static_cast<int>(TypeOf(*change)));
+        if (const auto* i = std::get_if<int32_t>(&*change)) sqlite3_bind_int(statement, 3, *i);
+        if (const auto* f = std::get_if<float>(&*change)) sqlite3_bind_double(statement, 3, *f);
+        if (const auto* s = std::get_if<std::string>(&*change)) {
+          sqlite3_bind_text64(statement, 3, s->data(), s->size(), SQLITE_STATIC, SQLITE_UTF8);
+        }
+      }
+      step(statement, key);
+    }
+    Exec(db, "COMMIT", fail);
+  } catch (...) {
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+  if (batch.clearAll) {
+    // A reset is followed by a quit; move it into the main file now so it survives a power
+    // loss too, not only a crash.
+    if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr) != SQLITE_OK) {
+      Log::Warning("the reset of the save '" + path_.string() + "' is committed but not yet checkpointed: " +
+                   sqlite3_errmsg(db));
+    }
+  }
+}
+
+}  // namespace engine

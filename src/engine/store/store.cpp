@@ -1,0 +1,195 @@
+#include "engine/store/store.h"
+
+#include "engine/log.h"
+
+namespace engine {
+namespace {
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool IsValidUtf8(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t length = 0;
+    uint32_t codePoint = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+      codePoint = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      codePoint = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      codePoint = lead & 0x07;
+    } else {
+      return false;
+    }
+    if (i + length > text.size()) return false;
+    for (size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      codePoint = (codePoint << 6) | (next & 0x3F);
+    }
+    if (length == 3 && (codePoint < 0x800 || (codePoint >= 0xD800 && codePoint <= 0xDFFF))) return false;
+    if (length == 4 && (codePoint < 0x10000 || codePoint > 0x10FFFF)) return false;
+    i += length;
+  }
+  return true;
+}
+
+bool IsReadable(const StoredValue& value) {
+  const auto* text = std::get_if<std::string>(&value);
+  return text == nullptr || IsValidUtf8(*text);
+}
+
+const char* WithArticle(ValueType type) {
+  switch (type) {
+    case ValueType::Int: return "an int";
+    case ValueType::Float: return "a float";
+    case ValueType::String: return "a string";
+  }
+  return "a value";
+}
+
+void WarnDefault(std::string_view key, std::string_view why) {
+  Log::Warning("saved value '" + std::string(key) + "' " + std::string(why) + "; using the default");
+}
+
+}  // namespace
+
+ValueType TypeOf(const StoredValue& value) { return static_cast<ValueType>(value.index()); }
+
+const char* TypeName(ValueType type) {
+  switch (type) {
+    case ValueType::Int: return "int";
+    case ValueType::Float: return "float";
+    case ValueType::String: return "string";
+  }
+  return "unknown";
+}
+
+std::optional<StoredValue> SavedStore::Lookup(std::string_view key) {
+  if (auto it = pending_.changes.find(key); it != pending_.changes.end()) return it->second;
+  if (pending_.clearAll) return std::nullopt;
+  CommittedRead row = ReadCommitted(key);
+  switch (row.status) {
+    case CommittedRead::Status::Absent: return std::nullopt;
+    case CommittedRead::Status::Unreadable:
+      WarnDefault(key, "is unreadable (" + row.problem + ")");
+      return std::nullopt;
+    case CommittedRead::Status::Present: return std::move(row.value);
+  }
+  return std::nullopt;
+}
+
+template <typename T>
+std::optional<T> SavedStore::Read(std::string_view key, ValueType expected) {
+  std::optional<StoredValue> value = Lookup(key);
+  if (!value) return std::nullopt;
+  if (TypeOf(*value) != expected) {
+    WarnDefault(key, std::string("is ") + WithArticle(TypeOf(*value)) + ", expected " + TypeName(expected));
+    return std::nullopt;
+  }
+  if (!IsReadable(*value)) {
+    WarnDefault(key, "is not valid UTF-8");
+    return std::nullopt;
+  }
+  return std::get<T>(std::move(*value));
+}
+
+int32_t SavedStore::GetInt(std::string_view key, int32_t fallback) {
+  return Read<int32_t>(key, ValueType::Int).value_or(fallback);
+}
+
+float SavedStore::GetFloat(std::string_view key, float fallback) {
+  return Read<float>(key, ValueType::Float).value_or(fallback);
+}
+
+std::string SavedStore::GetString(std::string_view key, std::string_view fallback) {
+  std::optional<std::string> value = Read<std::string>(key, ValueType::String);
+  return value ? std::move(*value) : std::string(fallback);
+}
+
+void SavedStore::Write(std::string_view key, std::optional<StoredValue> value) {
+  pending_.changes.insert_or_assign(std::string(key), std::move(value));
+}
+
+void SavedStore::SetInt(std::string_view key, int32_t value) { Write(key, StoredValue(value)); }
+void SavedStore::SetFloat(std::string_view key, float value) { Write(key, StoredValue(value)); }
+void SavedStore::SetString(std::string_view key, std::string_view value) {
+  Write(key, StoredValue(std::string(value)));
+}
+void SavedStore::DeleteKey(std::string_view key) { Write(key, std::nullopt); }
+
+bool SavedStore::CommitPending(const char* what) {
+  try {
+    Commit(pending_);
+  } catch (const StoreError& error) {
+    Log::Error(std::string(what) + " of the saved state failed, changes kept in memory: " + error.what());
+    return false;
+  }
+  pending_ = Batch{};
+  return true;
+}
+
+bool SavedStore::Flush() {
+  ++flushCount_;
+  if (!HasPending()) return true;
+  return CommitPending("flush");
+}
+
+bool SavedStore::DeleteAll() {
+  pending_.changes.clear();
+  pending_.clearAll = true;
+  return CommitPending("delete all");
+}
+
+bool SavedStore::HasKey(std::string_view key) {
+  if (auto it = pending_.changes.find(key); it != pending_.changes.end()) return it->second.has_value();
+  if (pending_.clearAll) return false;
+  return ReadCommitted(key).status != CommittedRead::Status::Absent;
+}
+
+std::vector<SavedStore::Entry> SavedStore::List() {
+  std::map<std::string, StoredValue, std::less<>> merged;
+  if (!pending_.clearAll) {
+    for (auto& [key, row] : ListCommitted()) {
+      if (pending_.changes.contains(key)) continue;  // the overlay decides
+      if (row.status == CommittedRead::Status::Unreadable) {
+        WarnDefault(key, "is unreadable (" + row.problem + ")");
+      } else if (!IsReadable(row.value)) {
+        WarnDefault(key, "is not valid UTF-8");
+      } else {
+        merged.emplace(key, std::move(row.value));
+      }
+    }
+  }
+  for (const auto& [key, change] : pending_.changes) {
+    if (!change) continue;
+    if (IsReadable(*change)) {
+      merged.emplace(key, *change);
+    } else {
+      WarnDefault(key, "is not valid UTF-8");
+    }
+  }
+  std::vector<Entry> entries;
+  entries.reserve(merged.size());
+  for (auto& [key, value] : merged) entries.push_back({key, std::move(value)});
+  return entries;
+}
+
+bool SavedStore::IsDirty(std::string_view key) const {
+  return pending_.clearAll || pending_.changes.contains(key);
+}
+
+std::vector<std::string> SavedStore::DirtyKeys() const {
+  std::vector<std::string> keys;
+  for (const auto& [key, change] : pending_.changes) keys.push_back(key);
+  return keys;
+}
+
+}  // namespace engine

@@ -1,0 +1,180 @@
+// What only the SQLite file can show: durability across a killed process, refusing files it
+// cannot read, and rows it cannot decode.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "engine/log.h"
+#include "engine/store/sqlite_store.h"
+#include "store/temp_dir.h"
+
+namespace engine {
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs `body` in a child process that signals the parent through a pipe once it is ready to
+// be killed. Returns the child's pid after the handshake.
+template <typename Body>
+pid_t StartChild(Body body) {
+  int fds[2];
+  if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    try {
+      body([&] {
+        const char ready = 'r';
+        if (write(fds[1], &ready, 1) != 1) _exit(3);
+      });
+    } catch (...) {
+      _exit(2);
+    }
+    _exit(4);  // the body is meant to be killed, never to return
+  }
+  close(fds[1]);
+  char ready = 0;
+  const bool handshake = read(fds[0], &ready, 1) == 1;
+  close(fds[0]);
+  if (!handshake) {
+    waitpid(pid, nullptr, 0);
+    throw std::runtime_error("the child died before its handshake");
+  }
+  return pid;
+}
+
+void ExpectKilled(pid_t pid) {
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "child exit status " << status;
+  EXPECT_EQ(WTERMSIG(status), SIGKILL);
+}
+
+TEST(SqliteStore, AKilledProcessKeepsWhatItFlushedAndLosesTheRest) {
+  TempDir dir;
+  const auto file = dir.path() / "save.db";
+  const pid_t pid = StartChild([&](auto ready) {
+    auto store = SqliteStore::Open(file);
+    store->SetString("TotalMoney", "1500");  // A
+    if (!store->Flush()) _exit(5);
+    store->SetString("QuestCity00Current", "7");  // B, never flushed
+    ready();
+    raise(SIGKILL);
+  });
+  ExpectKilled(pid);
+
+  auto store = SqliteStore::Open(file);
+  EXPECT_EQ(store->GetString("TotalMoney", ""), "1500");
+  EXPECT_FALSE(store->HasKey("QuestCity00Current"));
+  EXPECT_TRUE(store->IntegrityOk());
+}
+
+TEST(SqliteStore, AFlushIsAllOrNothingWhenTheProcessIsKilledDuringFlushes) {
+  constexpr int kKeys = 200;
+  for (int round = 0; round < 3; ++round) {
+    TempDir dir;
+    const auto file = dir.path() / "save.db";
+    const pid_t pid = StartChild([&](auto ready) {
+      auto store = SqliteStore::Open(file);
+      for (int32_t flush = 1;; ++flush) {
+        for (int k = 0; k < kKeys; ++k) store->SetInt("BuildingLevel" + std::to_string(k), flush);
+        if (!store->Flush()) _exit(5);
+        if (flush == 1) ready();
+      }
+    });
+    usleep(10000 + 25000 * round);  // let it die at a different point of a flush each round
+    kill(pid, SIGKILL);
+    ExpectKilled(pid);
+
+    auto store = SqliteStore::Open(file);
+    EXPECT_TRUE(store->IntegrityOk());
+    const int32_t first = store->GetInt("BuildingLevel0", 0);
+    EXPECT_GE(first, 1);
+    int mismatches = 0;
+    for (int k = 0; k < kKeys; ++k) mismatches += store->GetInt("BuildingLevel" + std::to_string(k), 0) != first;
+    EXPECT_EQ(mismatches, 0) << "a flush reached the disk in part (round " << round << ")";
+  }
+}
+
+TEST(SqliteStore, OpenCreatesMissingFoldersAndReopensTheSameFile) {
+  TempDir dir;
+  const auto file = dir.path() / "a" / "b" / "save.db";
+  {
+    auto store = SqliteStore::Open(file);
+    store->SetInt("TotalWheel", 4);
+    ASSERT_TRUE(store->Flush());
+  }
+  EXPECT_EQ(SqliteStore::Open(file)->GetInt("TotalWheel", 0), 4);
+}
+
+TEST(SqliteStore, AFileItCannotReadIsRefusedAndLeftUntouched) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"text.db", "this is the player's save, honestly\n"},
+      {"zeros.db", std::string(8192, '\0')},
+      {"torn.db", std::string("SQLite format 3\0", 16) + std::string(4000, '\x5a')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto file = dir.path() / c.name;
+    std::ofstream(file, std::ios::binary) << c.bytes;
+    try {
+      SqliteStore::Open(file);
+      ADD_FAILURE() << "opened a file that is not a save";
+    } catch (const StoreError& error) {
+      EXPECT_NE(std::string(error.what()).find(file.string()), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(ReadFile(file), c.bytes);
+  }
+}
+
+TEST(SqliteStore, AnUndecodableRowAnswersTheDefaultWithOneWarning) {
+  // SQLite keeps a NaN as NULL, so this float row cannot be read back.
+  TempDir dir;
+  const auto file = dir.path() / "save.db";
+  {
+    auto store = SqliteStore::Open(file);
+    store->SetFloat("ValueZoomCamera", std::nanf(""));
+    store->SetFloat("PointXLevelMap0", 3.0f);
+    ASSERT_TRUE(store->Flush());
+  }
+  auto store = SqliteStore::Open(file);
+  LogCapture log;
+  EXPECT_EQ(store->GetFloat("ValueZoomCamera", 0.25f), 0.25f);
+  ASSERT_EQ(log.Count(LogLevel::Warning), 1);
+  EXPECT_NE(log.lines()[0].text.find("'ValueZoomCamera' is unreadable"), std::string::npos) << log.lines()[0].text;
+  // The support tool still lists the rest and can delete the bad row.
+  ASSERT_EQ(store->List().size(), 1u);
+  store->DeleteKey("ValueZoomCamera");
+  ASSERT_TRUE(store->Flush());
+  EXPECT_FALSE(store->HasKey("ValueZoomCamera"));
+}
+
+TEST(SqliteStore, AClosedStoreRefusesToReadTheDisk) {
+  TempDir dir;
+  auto store = SqliteStore::Open(dir.path() / "save.db");
+  store->SetInt("TotalWheel", 1);
+  store->Close();
+  EXPECT_FALSE(store->IsOpen());
+  EXPECT_THROW(store->GetInt("TotalWheel", 0), StoreError);
+  store->SetInt("TotalWheel", 2);
+  LogCapture log;
+  EXPECT_FALSE(store->Flush()) << "a flush that cannot reach the disk must say so";
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  EXPECT_TRUE(store->IsDirty("TotalWheel"));
+}
+
+}  // namespace
+}  // namespace engine
