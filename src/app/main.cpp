@@ -1,2 +1,59 @@
+// The firetown executable: one binary, several commands (play, sim, save, validate).
 #include <cstdio>
-int main() { std::puts("firetown"); return 0; }
+#include <cstring>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "app/cli.h"
+
+namespace {
+
+const char* kUsage =
+    "Firetown " FIRETOWN_VERSION " - an idle fire-service tycoon game.\n"
+    "\n"
+    "usage: firetown [COMMAND] [OPTIONS]\n"
+    "\n"
+    "Commands:\n"
+    "  play       play the game on the default content and your save (the default command)\n"
+    "  sim        run the game headless from a script and print its state as JSON\n"
+    "  save       list and edit the saved state of a save file\n"
+    "  validate   check a content folder and print every problem found\n"
+    "\n"
+    "Run 'firetown COMMAND --help' for the options of a command.\n"
+    "Saves live in $XDG_DATA_HOME/firetown/ (default ~/.local/share/firetown/).\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string command = "play";
+  if (!args.empty() && args[0].rfind("-", 0) != 0) {
+    command = args[0];
+    args.erase(args.begin());
+  } else if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  } else if (!args.empty() && args[0] == "--version") {
+    std::puts("firetown " FIRETOWN_VERSION);
+    return 0;
+  }
+  try {
+    if (command == "play") return app::RunPlay(app::Args(args));
+    if (command == "sim") return app::RunSim(app::Args(args));
+    if (command == "save") return app::RunSave(app::Args(args));
+    if (command == "validate") return app::RunValidate(app::Args(args));
+    if (command == "help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    std::fprintf(stderr, "firetown: unknown command '%s'\n\n%s", command.c_str(), kUsage);
+    return 2;
+  } catch (const app::UsageError& e) {
+    std::fprintf(stderr, "firetown %s: %s (see 'firetown %s --help')\n", command.c_str(), e.what(), command.c_str());
+    return 2;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "firetown %s: %s\n", command.c_str(), e.what());
+    return 1;
+  }
+}

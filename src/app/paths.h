@@ -1,0 +1,13 @@
+#pragma once
+#include <filesystem>
+
+namespace app {
+
+// The content folder the build was made from (overridable with --content).
+std::filesystem::path DefaultContentDir();
+// The player's save: $XDG_DATA_HOME/firetown/save.db.
+std::filesystem::path DefaultSave();
+// Deletes a save file with its journal and analytics files.
+void RemoveSave(const std::filesystem::path& save);
+
+}  // namespace app

@@ -1,0 +1,305 @@
+#include "app/script.h"
+
+#include <cmath>
+#include <ostream>
+
+#include "app/dump.h"
+#include "engine/ui.h"
+
+namespace app {
+namespace {
+
+using nlohmann::json;
+
+engine::Vec2 Point(int number, const json& value, const char* what) {
+  if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number())
+    throw ScriptError(number, std::string(what) + " must be [X, Y] in pixels");
+  return {value[0].get<float>(), value[1].get<float>()};
+}
+
+float Number(int number, const json& object, const char* key) {
+  auto it = object.find(key);
+  if (it == object.end() || !it->is_number())
+    throw ScriptError(number, std::string("\"") + key + "\" must be a number");
+  return it->get<float>();
+}
+
+int FramesFor(float seconds) { return std::max(1, static_cast<int>(std::lround(seconds * 60.0f))); }
+
+// A decimal number held as a JSON number or as a text of digits (money strings).
+struct Decimal {
+  bool ok = false;
+  bool isInteger = false;
+  std::string digits;  // canonical, when isInteger and non-negative
+  bool negative = false;
+  double value = 0;
+};
+
+Decimal ToDecimal(const json& v) {
+  Decimal d;
+  if (v.is_number_integer() || v.is_number_unsigned()) {
+    d.ok = d.isInteger = true;
+    d.value = v.get<double>();
+    if (v.is_number_unsigned()) {
+      d.digits = std::to_string(v.get<uint64_t>());
+    } else {
+      int64_t i = v.get<int64_t>();
+      d.negative = i < 0;
+      d.digits = std::to_string(i < 0 ? -(i + 1) + 1ull : static_cast<uint64_t>(i));
+    }
+  } else if (v.is_number()) {
+    d.ok = true;
+    d.value = v.get<double>();
+  } else if (v.is_string()) {
+    const std::string& s = v.get_ref<const std::string&>();
+    if (s.empty()) return d;
+    size_t start = s[0] == '-' ? 1 : 0;
+    if (start == s.size()) return d;
+    bool digitsOnly = true;
+    for (size_t i = start; i < s.size(); ++i) digitsOnly &= (s[i] >= '0' && s[i] <= '9');
+    if (digitsOnly) {
+      d.ok = d.isInteger = true;
+      d.negative = start == 1;
+      size_t nz = s.find_first_not_of('0', start);
+      d.digits = nz == std::string::npos ? "0" : s.substr(nz);
+      if (d.digits == "0") d.negative = false;
+      d.value = std::strtod(s.c_str(), nullptr);
+      return d;
+    }
+    char* end = nullptr;
+    d.value = std::strtod(s.c_str(), &end);
+    d.ok = end == s.c_str() + s.size();
+  }
+  return d;
+}
+
+// -1, 0, 1; exact for whole numbers of any length.
+int Compare(const Decimal& a, const Decimal& b) {
+  if (a.isInteger && b.isInteger) {
+    if (a.negative != b.negative) return a.negative ? -1 : 1;
+    int sign = a.negative ? -1 : 1;
+    if (a.digits.size() != b.digits.size()) return a.digits.size() < b.digits.size() ? -sign : sign;
+    int c = a.digits.compare(b.digits);
+    return c == 0 ? 0 : (c < 0 ? -sign : sign);
+  }
+  return a.value < b.value ? -1 : (a.value > b.value ? 1 : 0);
+}
+
+bool Equal(const json& actual, const json& expected) {
+  if (actual == expected) return true;
+  bool numericSide = actual.is_number() || expected.is_number();
+  if (numericSide) {
+    Decimal a = ToDecimal(actual), e = ToDecimal(expected);
+    return a.ok && e.ok && Compare(a, e) == 0;
+  }
+  return false;
+}
+
+}  // namespace
+
+const json* LookupPath(const json& root, const std::string& path) {
+  const json* node = &root;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t dot = path.find('.', start);
+    std::string part = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+    if (node->is_object()) {
+      auto it = node->find(part);
+      if (it == node->end()) return nullptr;
+      node = &*it;
+    } else if (node->is_array()) {
+      if (part == "length") {
+        thread_local json length;
+        length = node->size();
+        node = &length;
+      } else {
+        if (part.empty() || part.find_first_not_of("0123456789") != std::string::npos) return nullptr;
+        size_t index = std::stoul(part);
+        if (index >= node->size()) return nullptr;
+        node = &(*node)[index];
+      }
+    } else {
+      return nullptr;
+    }
+    if (dot == std::string::npos) break;
+    start = dot + 1;
+  }
+  return node;
+}
+
+void ScriptRunner::Run(const json& script) {
+  if (!script.is_object() || !script.contains("steps") || !script["steps"].is_array())
+    throw ScriptError(0, "a script is an object {\"steps\": [...]}");
+  int number = 0;
+  for (const json& step : script["steps"]) Step(++number, step);
+}
+
+void ScriptRunner::Frames(int count) {
+  for (int i = 0; i < count && session_.running(); ++i) {
+    session_.Frame(kFrameTime);
+    if (afterFrame) afterFrame();
+  }
+}
+
+void ScriptRunner::Step(int number, const json& step) {
+  if (!step.is_object() || step.size() != 1) throw ScriptError(number, "a step is an object with exactly one key");
+  const std::string& kind = step.begin().key();
+  const json& value = step.begin().value();
+
+  if (kind == "restart") {
+    if (!session_.Restart()) {
+      std::string reason = "restart failed";
+      for (const auto& e : session_.errors()) reason += "\n" + e;
+      throw ScriptError(number, reason);
+    }
+    quit_ = false;
+    return;
+  }
+  if (kind == "dump") {
+    out_ << json{{"label", value}, {"state", DumpState(session_)}}.dump() << "\n";
+    return;
+  }
+  if (kind == "expect") {
+    Expect(number, value);
+    return;
+  }
+  if (kind == "clock") {
+    if (!value.is_number()) throw ScriptError(number, "\"clock\" must be a number of seconds");
+    if (!session_.simClock()) throw ScriptError(number, "\"clock\" needs a manual clock (--clock)");
+    session_.simClock()->Jump(static_cast<int64_t>(value.get<double>()));
+    return;
+  }
+  if (quit_) throw ScriptError(number, "the application has quit; only \"restart\", \"dump\" and \"expect\" may follow");
+
+  if (kind == "frames") {
+    if (!value.is_number_integer() || value.get<int64_t>() < 0) throw ScriptError(number, "\"frames\" must be a whole number >= 0");
+    Frames(static_cast<int>(value.get<int64_t>()));
+  } else if (kind == "wait") {
+    if (!value.is_number() || value.get<double>() < 0) throw ScriptError(number, "\"wait\" must be a number of seconds >= 0");
+    Frames(static_cast<int>(std::lround(value.get<double>() * 60.0)));
+  } else if (kind == "click") {
+    if (!value.is_string()) throw ScriptError(number, "\"click\" must be an object path");
+    Click(number, value.get<std::string>());
+  } else if (kind == "tap") {
+    Tap(Point(number, value, "\"tap\""));
+  } else if (kind == "drag") {
+    if (!value.is_object()) throw ScriptError(number, "\"drag\" must be {\"from\", \"to\", \"seconds\"}");
+    Drag(Point(number, value.value("from", json()), "\"from\""), Point(number, value.value("to", json()), "\"to\""),
+         Number(number, value, "seconds"));
+  } else if (kind == "pinch") {
+    if (!value.is_object()) throw ScriptError(number, "\"pinch\" must be {\"center\", \"from\", \"to\", \"seconds\"}");
+    Pinch(Point(number, value.value("center", json()), "\"center\""), Number(number, value, "from"),
+          Number(number, value, "to"), Number(number, value, "seconds"));
+  } else if (kind == "key") {
+    if (value != "back") throw ScriptError(number, "\"key\" knows only \"back\"");
+    session_.world().injector().KeyDown(engine::Key::Escape);
+    Frames(1);
+    session_.world().injector().KeyUp(engine::Key::Escape);
+    Frames(1);
+  } else if (kind == "pause" || kind == "resume") {
+    if (value != true) throw ScriptError(number, "\"" + kind + "\" must be true");
+    session_.world().ApplicationPause(kind == "pause");
+  } else if (kind == "quit") {
+    if (value != true) throw ScriptError(number, "\"quit\" must be true");
+    session_.Quit();
+    quit_ = true;
+  } else {
+    throw ScriptError(number, "unknown step \"" + kind + "\"");
+  }
+  if (session_.running() && session_.world().quitRequested()) {
+    session_.Quit();
+    quit_ = true;
+  }
+}
+
+void ScriptRunner::Click(int number, const std::string& path) {
+  engine::World& world = session_.world();
+  engine::Object* target = world.Find(path);
+  if (!target) throw ScriptError(number, "no object at \"" + path + "\"");
+  if (!target->activeInHierarchy()) throw ScriptError(number, "\"" + path + "\" is not shown");
+  auto* button = target->GetComponent<engine::Button>();
+  if (!button) throw ScriptError(number, "\"" + path + "\" is not a button");
+  engine::Rect rect = engine::UiScreenRect(*target);
+  engine::Vec2 centre{rect.x + rect.w * 0.5f, rect.y + rect.h * 0.5f};
+  // Like a finger: whatever is on top there takes the press.
+  engine::Button* hit = engine::UiHitTest(world, centre);
+  if (hit != button) {
+    std::string over = hit ? hit->object()->Path() : std::string("nothing clickable");
+    throw ScriptError(number, "\"" + path + "\" cannot be clicked: its centre is covered by " + over);
+  }
+  Tap(centre);
+}
+
+void ScriptRunner::Tap(engine::Vec2 at) {
+  auto& input = session_.world().injector();
+  input.TouchBegin(0, at);
+  Frames(1);
+  if (!session_.running()) return;
+  session_.world().injector().TouchEnd(0, at);
+  Frames(1);
+}
+
+void ScriptRunner::Drag(engine::Vec2 from, engine::Vec2 to, float seconds) {
+  session_.world().injector().TouchBegin(0, from);
+  Frames(1);
+  int steps = FramesFor(seconds);
+  for (int i = 1; i <= steps && session_.running(); ++i) {
+    float t = static_cast<float>(i) / static_cast<float>(steps);
+    session_.world().injector().TouchMove(0, from + (to - from) * t);
+    Frames(1);
+  }
+  if (!session_.running()) return;
+  session_.world().injector().TouchEnd(0, to);
+  Frames(1);
+}
+
+void ScriptRunner::Pinch(engine::Vec2 center, float from, float to, float seconds) {
+  auto fingers = [&](float distance) {
+    engine::Vec2 half{distance * 0.5f, 0};
+    return std::pair{center - half, center + half};
+  };
+  auto [a0, b0] = fingers(from);
+  session_.world().injector().TouchBegin(0, a0);
+  session_.world().injector().TouchBegin(1, b0);
+  Frames(1);
+  int steps = FramesFor(seconds);
+  for (int i = 1; i <= steps && session_.running(); ++i) {
+    float d = from + (to - from) * static_cast<float>(i) / static_cast<float>(steps);
+    auto [a, b] = fingers(d);
+    session_.world().injector().TouchMove(0, a);
+    session_.world().injector().TouchMove(1, b);
+    Frames(1);
+  }
+  if (!session_.running()) return;
+  auto [a1, b1] = fingers(to);
+  session_.world().injector().TouchEnd(0, a1);
+  session_.world().injector().TouchEnd(1, b1);
+  Frames(1);
+}
+
+void ScriptRunner::Expect(int number, const json& spec) {
+  if (!spec.is_object() || !spec.contains("path") || !spec["path"].is_string())
+    throw ScriptError(number, "\"expect\" needs a \"path\"");
+  const std::string path = spec["path"].get<std::string>();
+  json state = DumpState(session_);
+  const json* actual = LookupPath(state, path);
+  if (!actual) throw ScriptError(number, "expected " + path + " to exist");
+  bool checked = false;
+  if (spec.contains("equals")) {
+    checked = true;
+    if (!Equal(*actual, spec["equals"]))
+      throw ScriptError(number, "expected " + path + " == " + spec["equals"].dump() + ", got " + actual->dump());
+  }
+  for (const char* bound : {"at_least", "at_most"}) {
+    if (!spec.contains(bound)) continue;
+    checked = true;
+    Decimal a = ToDecimal(*actual), b = ToDecimal(spec[bound]);
+    if (!a.ok || !b.ok) throw ScriptError(number, std::string(bound) + " compares numbers; " + path + " is " + actual->dump());
+    int c = Compare(a, b);
+    bool ok = std::string(bound) == "at_least" ? c >= 0 : c <= 0;
+    if (!ok) throw ScriptError(number, "expected " + path + " " + (c < 0 ? ">= " : "<= ") + spec[bound].dump() + ", got " + actual->dump());
+  }
+  if (!checked) throw ScriptError(number, "\"expect\" needs \"equals\", \"at_least\" or \"at_most\"");
+}
+
+}  // namespace app

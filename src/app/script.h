@@ -1,0 +1,51 @@
+#pragma once
+// Runs a JSON script of steps against a session (format: docs/scripts.md). Used by the
+// headless sim and by the windowed screenshot command, which renders after each frame.
+#include <functional>
+#include <iosfwd>
+#include <stdexcept>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/session.h"
+
+namespace app {
+
+// A bad step or a failed expectation; step is 1-based.
+struct ScriptError : std::runtime_error {
+  ScriptError(int step, const std::string& reason)
+      : std::runtime_error("step " + std::to_string(step) + ": " + reason), step(step) {}
+  int step;
+};
+
+class ScriptRunner {
+ public:
+  static constexpr float kFrameTime = 1.0f / 60.0f;
+
+  ScriptRunner(Session& session, std::ostream& out) : session_(session), out_(out) {}
+  // Called after every frame the script runs (the window front end draws there).
+  std::function<void()> afterFrame;
+
+  // Throws ScriptError. The script must be an object {"steps": [...]}.
+  void Run(const nlohmann::json& script);
+
+ private:
+  void Step(int number, const nlohmann::json& step);
+  void Frames(int count);
+  void Click(int number, const std::string& path);
+  void Tap(engine::Vec2 at);
+  void Drag(engine::Vec2 from, engine::Vec2 to, float seconds);
+  void Pinch(engine::Vec2 center, float from, float to, float seconds);
+  void Expect(int number, const nlohmann::json& spec);
+
+  Session& session_;
+  std::ostream& out_;
+  bool quit_ = false;
+};
+
+// Reads a value of the dump by dotted path ("wallet.totalMoney", "analytics.0.name",
+// "sounds.length"); nullptr when the path does not exist.
+const nlohmann::json* LookupPath(const nlohmann::json& root, const std::string& path);
+
+}  // namespace app

@@ -1,0 +1,108 @@
+#include "app/session.h"
+
+#include <utility>
+
+#include "app/boot.h"
+#include "engine/log.h"
+#include "engine/store/sqlite_store.h"
+#include "engine/store/paths.h"
+
+namespace app {
+namespace {
+
+// Each world owns its clock; the session's clock must survive restarts, so each world gets
+// a forwarder to it.
+class ForwardClock : public engine::Clock {
+ public:
+  explicit ForwardClock(engine::Clock& target) : target_(target) {}
+  int64_t NowLocal() override { return target_.NowLocal(); }
+
+ private:
+  engine::Clock& target_;
+};
+
+}  // namespace
+
+// Keeps the names of the sound effects played, in order, for the dump, and passes every
+// event on to the real device when there is one.
+class SoundRecorder : public engine::AudioBackend {
+ public:
+  explicit SoundRecorder(Session& session) : session_(session) {}
+  void OnEvent(const engine::AudioEvent& event) override {
+    if (event.kind == engine::AudioEvent::Kind::OneShot) session_.sounds_.push_back(event.clip);
+    if (session_.audioOutput_) session_.audioOutput_->OnEvent(event);
+  }
+
+ private:
+  Session& session_;
+};
+
+Session::Session(SessionOptions options) : options_(std::move(options)) {
+  if (options_.manualClock) {
+    auto sim = std::make_unique<SimClock>(options_.clockStart);
+    simClock_ = sim.get();
+    clock_ = std::move(sim);
+  } else {
+    clock_ = std::make_unique<engine::SystemClock>();
+  }
+  soundRecorder_ = std::make_unique<SoundRecorder>(*this);
+}
+
+Session::~Session() {
+  // A session torn down without Quit (an error path) must not flush half-done state: the
+  // store's destructor drops what was not flushed, as a crash would.
+  world_.reset();
+}
+
+bool Session::Boot() {
+  errors_.clear();
+  try {
+    if (!store_) store_ = engine::SqliteStore::Open(options_.save);
+  } catch (const std::exception& e) {
+    errors_.push_back(e.what());
+    return false;
+  }
+  if (!analyticsFile_) {
+    analyticsFile_ = std::make_unique<engine::JsonLinesAnalytics>(engine::AnalyticsPathFor(options_.save));
+    analytics_ = engine::TeeAnalytics{};
+    analytics_.Add(*analyticsFile_);
+    analytics_.Add(recorded_);
+  }
+
+  auto world = std::make_unique<engine::World>(options_.seed);
+  world->SetClock(std::make_unique<ForwardClock>(*clock_));
+  world->SetStore(store_.get());
+  world->SetAnalytics(&analytics_);
+  world->audio().SetBackend(soundRecorder_.get());
+  world->screen().width = options_.screenWidth;
+  world->screen().height = options_.screenHeight;
+
+  if (!BuildScene(*world, options_.content, errors_)) return false;
+  world_ = std::move(world);
+  return true;
+}
+
+void Session::Frame(float dt) {
+  if (!world_) return;
+  world_->Frame(dt);
+  ++frames_;
+  seconds_ += dt;
+  if (simClock_) simClock_->AddFrameTime(dt);
+}
+
+void Session::Quit() {
+  if (!world_) return;
+  world_->ApplicationQuit();
+  world_.reset();
+  // A normal quit writes what is still pending (quest progress, the launch counter) and
+  // closes the file, as a phone does when the app is closed.
+  if (store_) store_->Flush();
+  store_.reset();
+}
+
+bool Session::Restart() {
+  Quit();
+  return Boot();
+}
+
+}  // namespace app

@@ -1,0 +1,94 @@
+#pragma once
+// One run of the game against one save: the world, the saved-state store, the analytics
+// sinks and the clock, and the boot / quit / restart of a launch. Every front end (headless
+// sim, the window, the browser) drives the game through a Session.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/analytics/analytics.h"
+#include "engine/clock.h"
+#include "engine/store/store.h"
+#include "engine/world.h"
+
+namespace app {
+
+struct SessionOptions {
+  std::filesystem::path content;
+  std::filesystem::path save;
+  uint32_t seed = 1;
+  int screenWidth = 720;
+  int screenHeight = 1280;
+  // Local wall-clock seconds at start; unset means the real clock.
+  bool manualClock = false;
+  int64_t clockStart = 0;
+};
+
+// A clock that starts at a given local time and moves with the frames run (plus explicit
+// jumps), so scripted runs are reproducible.
+class SimClock : public engine::Clock {
+ public:
+  explicit SimClock(int64_t start) : start_(start) {}
+  int64_t NowLocal() override { return start_ + jumped_ + static_cast<int64_t>(elapsed_); }
+  void AddFrameTime(double seconds) { elapsed_ += seconds; }
+  void Jump(int64_t seconds) { jumped_ += seconds; }
+
+ private:
+  int64_t start_;
+  int64_t jumped_ = 0;
+  double elapsed_ = 0;
+};
+
+class Session {
+ public:
+  explicit Session(SessionOptions options);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // Opens the save and builds the scene. On a content problem, returns false with every
+  // problem in errors() and leaves no scene behind.
+  bool Boot();
+  // The application quits: components save, the store is flushed and closed.
+  void Quit();
+  // Quit, then a new launch on the same save (the clock and the recorded events go on).
+  bool Restart();
+
+  void Frame(float dt);
+  bool running() const { return world_ != nullptr; }
+
+  engine::World& world() { return *world_; }
+  engine::SavedStore& store() { return *store_; }
+  engine::RecordingAnalytics& recorded() { return recorded_; }
+  // Sounds played since the session began, across restarts.
+  const std::vector<std::string>& sounds() const { return sounds_; }
+  const std::vector<std::string>& errors() const { return errors_; }
+  SimClock* simClock() { return simClock_; }
+  // A real audio device, when the front end has one; sounds are recorded either way.
+  void SetAudioOutput(engine::AudioBackend* output) { audioOutput_ = output; }
+  int64_t frames() const { return frames_; }
+  double seconds() const { return seconds_; }
+  const SessionOptions& options() const { return options_; }
+
+ private:
+  friend class SoundRecorder;
+
+  SessionOptions options_;
+  std::unique_ptr<engine::SavedStore> store_;
+  std::unique_ptr<engine::JsonLinesAnalytics> analyticsFile_;
+  engine::RecordingAnalytics recorded_;
+  engine::TeeAnalytics analytics_;
+  std::unique_ptr<engine::World> world_;
+  std::unique_ptr<engine::Clock> clock_;  // outlives each world; the world sees it through a forwarder
+  SimClock* simClock_ = nullptr;          // clock_ when the clock is manual
+  std::unique_ptr<engine::AudioBackend> soundRecorder_;
+  std::vector<std::string> sounds_;
+  engine::AudioBackend* audioOutput_ = nullptr;
+  std::vector<std::string> errors_;
+  int64_t frames_ = 0;
+  double seconds_ = 0;
+};
+
+}  // namespace app

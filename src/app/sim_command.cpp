@@ -1,0 +1,90 @@
+// firetown sim: the game headless, driven by a script (docs/scripts.md).
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "app/cli.h"
+#include "app/dump.h"
+#include "app/paths.h"
+#include "app/script.h"
+#include "app/session.h"
+
+namespace app {
+namespace {
+
+const char* kSimHelp =
+    "usage: firetown sim [OPTIONS]\n"
+    "\n"
+    "Runs the game without a window on a virtual phone screen and a controlled clock.\n"
+    "\n"
+    "  --content DIR      content folder (default: the project's content)\n"
+    "  --save PATH        save file (default: $XDG_DATA_HOME/firetown/save.db)\n"
+    "  --fresh            delete the save and its analytics file first (needs --save)\n"
+    "  --seed N           seed of the game's random numbers (default 1)\n"
+    "  --clock SECONDS    local wall-clock time at start, seconds since 1970\n"
+    "                     (default: the real clock); frames move it forward\n"
+    "  --screen WxH       virtual screen in pixels (default 720x1280, portrait)\n"
+    "  --script FILE      JSON script of steps to run (default: one frame)\n"
+    "  --dump             print the final state as JSON\n"
+    "\n"
+    "A bad script or a failed expectation prints 'step N: reason' and exits 1.\n"
+    "The script and dump formats are described in docs/scripts.md.\n";
+
+}  // namespace
+
+int RunSim(Args args) {
+  if (args.Flag("--help") || args.Flag("-h")) {
+    std::fputs(kSimHelp, stdout);
+    return 0;
+  }
+  SessionOptions options;
+  options.content = args.Value("--content").value_or(DefaultContentDir().string());
+  auto save = args.Value("--save");
+  options.save = save ? std::filesystem::path(*save) : DefaultSave();
+  bool fresh = args.Flag("--fresh");
+  options.seed = static_cast<uint32_t>(args.Int("--seed", 0, 4294967295LL).value_or(1));
+  if (auto clock = args.Int("--clock", 0, 253402300799LL)) {
+    options.manualClock = true;
+    options.clockStart = *clock;
+  }
+  if (auto screen = args.Value("--screen")) std::tie(options.screenWidth, options.screenHeight) = ParseSize(*screen, "--screen");
+  auto scriptFile = args.Value("--script");
+  bool dump = args.Flag("--dump");
+  if (!args.Rest().empty()) throw UsageError("unexpected argument " + args.Rest().front());
+  if (fresh && !save) throw UsageError("--fresh deletes the save, so it needs an explicit --save PATH");
+
+  nlohmann::json script = {{"steps", nlohmann::json::array({{{"frames", 1}}})}};
+  if (scriptFile) {
+    std::ifstream in(*scriptFile);
+    if (!in) {
+      std::fprintf(stderr, "firetown sim: cannot read script %s\n", scriptFile->c_str());
+      return 1;
+    }
+    try {
+      script = nlohmann::json::parse(in);
+    } catch (const nlohmann::json::parse_error& e) {
+      std::fprintf(stderr, "firetown sim: %s: not valid JSON: %s\n", scriptFile->c_str(), e.what());
+      return 1;
+    }
+  }
+  if (fresh) RemoveSave(options.save);
+
+  Session session(options);
+  if (!session.Boot()) {
+    for (const auto& e : session.errors()) std::fprintf(stderr, "%s\n", e.c_str());
+    return 1;
+  }
+  ScriptRunner runner(session, std::cout);
+  int status = 0;
+  try {
+    runner.Run(script);
+  } catch (const ScriptError& e) {
+    std::fprintf(stderr, "firetown sim: %s\n", e.what());
+    status = 1;
+  }
+  if (dump) std::cout << DumpState(session).dump(2) << "\n";
+  session.Quit();
+  return status;
+}
+
+}  // namespace app

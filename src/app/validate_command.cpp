@@ -1,0 +1,28 @@
+// firetown validate: load a content folder and print every problem found.
+#include <cstdio>
+#include <iostream>
+
+#include "app/cli.h"
+#include "app/paths.h"
+#include "game/content_check/validate.h"
+
+namespace app {
+
+int RunValidate(Args args) {
+  if (args.Flag("--help") || args.Flag("-h")) {
+    std::fputs(
+        "usage: firetown validate [DIR]\n"
+        "\n"
+        "Loads the content folder DIR (default: the project's content) without touching any\n"
+        "save, checks it, and prints every problem as FILE: JSON-PATH: what is wrong.\n"
+        "Exits 0 when the content is sound, 1 otherwise.\n",
+        stdout);
+    return 0;
+  }
+  auto rest = args.Rest();
+  if (rest.size() > 1) throw UsageError("at most one content folder");
+  std::filesystem::path dir = rest.empty() ? DefaultContentDir() : std::filesystem::path(rest[0]);
+  return game::RunValidate(dir, std::cout);
+}
+
+}  // namespace app
