@@ -1,0 +1,177 @@
+// Scene graph: paths, transforms, cloning with reference remapping, weak references,
+// the registry and the JSON dump of reflected fields.
+#include <gtest/gtest.h>
+
+#include "engine/log.h"
+#include "engine/reflect_json.h"
+#include "engine/registry.h"
+#include "engine/world.h"
+
+using namespace engine;
+
+enum class Mood { Calm, Busy, Burning };
+template <>
+struct engine::EnumNames<Mood> {
+  static constexpr std::string_view names[] = {"Calm", "Busy", "Burning"};
+};
+
+namespace {
+
+struct Waypoint {
+  Vec3 position;
+  Object* marker = nullptr;
+  void Reflect(Reflector& r) {
+    r.Field("position", position);
+    r.Field("marker", marker);
+  }
+};
+
+struct Holder : Behaviour<Holder> {
+  Object* door = nullptr;      // inside the template
+  Object* outside = nullptr;   // elsewhere in the scene
+  Holder* peer = nullptr;      // a component inside the template
+  Weak<Object> weakDoor;
+  std::vector<Waypoint> route;
+  std::string price = "1500";
+  Mood mood = Mood::Busy;
+  int count = 3;
+  std::string doorPathAtAwake;
+
+  void Awake() override { doorPathAtAwake = door ? door->Path() : ""; }
+  void Reflect(Reflector& r) override {
+    r.Field("door", door);
+    r.Field("outside", outside);
+    r.Field("peer", peer);
+    r.Field("weakDoor", weakDoor);
+    r.Field("route", route);
+    r.Money("price", price);
+    r.Field("mood", mood);
+    r.Field("count", count);
+  }
+};
+
+TEST(Scene, PathsFindAndChildren) {
+  World world;
+  Object* city = world.Create("City0");
+  Object* buildings = world.Create("Buildings", city);
+  Object* bakery = world.Create("Bakery", buildings);
+  world.Create("Bank", buildings)->SetActive(false);
+  EXPECT_EQ(world.Find("City0/Buildings/Bakery"), bakery);
+  EXPECT_EQ(city->Find("Buildings/Bank"), buildings->Child(1));  // inactive objects are found too
+  EXPECT_EQ(city->Find(""), city);
+  EXPECT_EQ(world.Find("City0/Nope/Bakery"), nullptr);
+  EXPECT_EQ(bakery->Path(), "City0/Buildings/Bakery");
+  EXPECT_EQ(buildings->ChildCount(), 2);
+  EXPECT_EQ(buildings->Child(5), nullptr);
+  EXPECT_EQ(city->parent(), nullptr);
+  bakery->SetAsLastSibling();
+  EXPECT_EQ(buildings->Child(1), bakery);
+}
+
+TEST(Scene, WorldTransformThroughParents) {
+  World world;
+  Object* parent = world.Create("P");
+  parent->localPosition = {10, 0, 0};
+  parent->localRotation = Quat::Euler(0, 90, 0);
+  parent->localScale = {2, 2, 2};
+  Object* child = world.Create("C", parent);
+  child->localPosition = {0, 0, 1};
+  Vec3 p = child->position();
+  EXPECT_NEAR(p.x, 12, 1e-4f);
+  EXPECT_NEAR(p.z, 0, 1e-4f);
+  child->SetPosition({10, 5, -4});
+  EXPECT_NEAR(Distance(child->position(), Vec3{10, 5, -4}), 0, 1e-4f);
+  child->SetRotation(Quat::Euler(0, 30, 0));
+  EXPECT_LT(Angle(child->rotation(), Quat::Euler(0, 30, 0)), 0.01f);
+  EXPECT_LT(Angle(child->localRotation, Quat::Euler(0, -60, 0)), 0.01f);
+  // Reparenting keeps the world pose by default.
+  Vec3 before = child->position();
+  child->SetParent(nullptr);
+  EXPECT_NEAR(Distance(child->position(), before), 0, 1e-4f);
+  EXPECT_EQ(child->Path(), "C");
+}
+
+TEST(Scene, InstantiateRemapsReferencesIntoTheCopyAndKeepsOutsideOnes) {
+  World world;
+  Object* street = world.Create("Street");
+  Object* prefabs = world.Create("Prefabs");
+  prefabs->SetActive(false);  // templates stay asleep
+  Object* truck = world.Create("Truck", prefabs);
+  Object* door = world.Create("Door", truck);
+  auto* holder = truck->AddComponent<Holder>();
+  auto* peer = door->AddComponent<Holder>();
+  holder->door = door;
+  holder->weakDoor = door;
+  holder->outside = street;
+  holder->peer = peer;
+  holder->route = {{{1, 0, 0}, door}, {{2, 0, 0}, street}};
+  holder->mood = Mood::Burning;
+
+  Object* copy = world.Instantiate(*truck, {5, 0, 5}, Quat::Euler(0, 90, 0), street);
+  auto* h = copy->GetComponent<Holder>();
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(copy->Path(), "Street/Truck");
+  EXPECT_EQ(h->door, copy->Find("Door"));
+  EXPECT_EQ(h->weakDoor.Get(), copy->Find("Door"));
+  EXPECT_EQ(h->peer, copy->Find("Door")->GetComponent<Holder>());
+  EXPECT_EQ(h->outside, street);
+  EXPECT_EQ(h->route[0].marker, copy->Find("Door"));
+  EXPECT_EQ(h->route[1].marker, street);
+  EXPECT_EQ(h->mood, Mood::Burning);
+  EXPECT_EQ(h->doorPathAtAwake, "Street/Truck/Door");  // Awake runs after remapping
+  EXPECT_NEAR(Distance(copy->position(), Vec3{5, 0, 5}), 0, 1e-4f);
+  // The template is untouched and still asleep.
+  EXPECT_EQ(holder->door, door);
+  EXPECT_EQ(holder->doorPathAtAwake, "");
+}
+
+TEST(Scene, DestroyIsDeferredAndWeakReferencesClear) {
+  World world;
+  Object* truck = world.Create("Truck");
+  world.Create("Crew", truck)->AddComponent<Holder>();
+  Weak<Object> weak = truck;
+  Weak<Holder> weakHolder = truck->Find("Crew")->GetComponent<Holder>();
+  world.Destroy(truck);
+  EXPECT_EQ(world.Find("Truck"), truck);  // still there until the frame ends
+  EXPECT_TRUE(truck->isDying());
+  world.Frame(0.1f);
+  EXPECT_EQ(world.Find("Truck"), nullptr);
+  EXPECT_FALSE(weak);
+  EXPECT_EQ(weakHolder.Get(), nullptr);
+
+  Object* later = world.Create("Later");
+  world.Destroy(later, 1.0f);
+  for (int i = 0; i < 9; ++i) world.Frame(0.1f);
+  EXPECT_NE(world.Find("Later"), nullptr);
+  world.Frame(0.15f);
+  EXPECT_EQ(world.Find("Later"), nullptr);
+  EXPECT_EQ(world.liveComponentCount(), 0);
+}
+
+TEST(Scene, RegistryCreatesByNameAndDumpWritesReflectedFields) {
+  ComponentRegistry::Register<Holder>("Holder");
+  World world;
+  Object* o = world.Create("Shop");
+  auto* h = dynamic_cast<Holder*>(o->AddComponent("Holder"));
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(h->TypeName(), "Holder");
+  Object* door = world.Create("Door", o);
+  h->door = door;
+  h->peer = h;
+  h->route = {{{1, 2, 3}, nullptr}};
+  nlohmann::json dump = ReflectToJson(*h);
+  EXPECT_EQ(dump["door"], "Shop/Door");
+  EXPECT_TRUE(dump["outside"].is_null());
+  EXPECT_EQ(dump["peer"], "Shop:Holder");
+  EXPECT_EQ(dump["price"], "1500");
+  EXPECT_EQ(dump["mood"], "Busy");
+  EXPECT_EQ(dump["count"], 3);
+  EXPECT_EQ(dump["route"][0]["position"], nlohmann::json::array({1.0, 2.0, 3.0}));
+
+  LogCapture capture;
+  EXPECT_EQ(o->AddComponent("NoSuchType"), nullptr);
+  EXPECT_EQ(capture.Count(LogLevel::Error), 1);
+  EXPECT_TRUE(ComponentRegistry::Has("Button"));  // the engine's own are there
+}
+
+}  // namespace
