@@ -283,6 +283,11 @@ void ScriptRunner::Expect(int number, const json& spec) {
   const std::string path = spec["path"].get<std::string>();
   json state = DumpState(session_);
   const json* actual = LookupPath(state, path);
+  if (spec.contains("absent")) {
+    if (spec["absent"] != true) throw ScriptError(number, "\"absent\" must be true");
+    if (actual) throw ScriptError(number, "expected " + path + " to be absent, got " + actual->dump());
+    return;
+  }
   if (!actual) throw ScriptError(number, "expected " + path + " to exist");
   bool checked = false;
   if (spec.contains("equals")) {
