@@ -9,6 +9,7 @@
 // divisor give whatever the steps give).
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,18 +23,20 @@ struct FormatError : std::runtime_error {
 
 class StringMath {
  public:
-  static std::string CongSoNguyen(std::string a, std::string b) {
+  static std::string CongSoNguyen(const std::string& a, const std::string& b) {
     // 1. Pad the shorter on the left.
-    PadLeft(a, b.size());
-    PadLeft(b, a.size());
-    const std::size_t n = a.size();
+    const std::size_t n = std::max(a.size(), b.size());
+    WorkArray<char> paddedA(n), paddedB(n);
+    PadLeft(a, paddedA);
+    PadLeft(b, paddedB);
     // 2. Digit arrays, least significant first.
-    std::vector<int> x = DigitArray(a);
-    std::vector<int> y = DigitArray(b);
+    WorkArray<int> x(n), y(n);
+    ParseDigits(paddedA, x);
+    ParseDigits(paddedB, y);
     std::reverse(x.begin(), x.end());
     std::reverse(y.begin(), y.end());
     // 3. Column sums with a carry.
-    std::vector<int> result(n + 1, 0);
+    WorkArray<int> result(n + 1);
     int carry = 0;
     int lastSum = 0;
     for (std::size_t i = 0; i < n; ++i) {
@@ -44,24 +47,27 @@ class StringMath {
     }
     // 4. A final carry fills the top slot.
     if (lastSum >= 10) result[n] = 1;
-    // 5. Back to text, dropping the spare top slot when nothing was carried into it.
+    // 5. Back to text of n + 1 digits, dropping the spare top slot when nothing was carried.
     std::reverse(result.begin(), result.end());
-    std::string text = ToText(result);
-    if (carry == 0) text.erase(0, 1);
+    WorkArray<char> text(n + 1);
+    for (std::size_t i = 0; i <= n; ++i) text[i] = char('0' + result[i]);
+    const char* first = carry == 0 ? text.begin() + 1 : text.begin();
     // 6.
-    return StripOrZero(text);
+    return StripOrZero(first, text.end());
   }
 
-  static std::string TruSoNguyen(std::string big, std::string small) {
+  static std::string TruSoNguyen(const std::string& big, const std::string& small) {
     // 1. Only a shorter subtrahend is padded.
-    PadLeft(small, big.size());
+    WorkArray<char> paddedSmall(std::max(big.size(), small.size()));
+    PadLeft(small, paddedSmall);
     // 2.
-    std::vector<int> x = DigitArray(big);
-    std::vector<int> y = DigitArray(small);
+    WorkArray<int> x(big.size()), y(paddedSmall.size());
+    ParseDigits(big, x);
+    ParseDigits(paddedSmall, y);
     std::reverse(x.begin(), x.end());
     std::reverse(y.begin(), y.end());
     // 3. Walk the minuend's width; the last borrow is dropped.
-    std::vector<int> result(big.size(), 0);
+    WorkArray<int> result(big.size());
     int borrow = 0;
     for (std::size_t i = 0; i < big.size(); ++i) {
       const int d = y[i] + borrow;
@@ -75,7 +81,9 @@ class StringMath {
     }
     // 4.
     std::reverse(result.begin(), result.end());
-    return StripOrZero(ToText(result));
+    WorkArray<char> text(big.size());
+    for (std::size_t i = 0; i < big.size(); ++i) text[i] = char('0' + result[i]);
+    return StripOrZero(text.begin(), text.end());
   }
 
   static std::string NhanSoNguyen(const std::string& a, const std::string& b) {
@@ -102,8 +110,9 @@ class StringMath {
     if (a == b) return isEqual;
     if (a.size() > b.size()) return true;
     if (a.size() < b.size()) return false;
-    const std::vector<int> x = DigitArray(a);
-    const std::vector<int> y = DigitArray(b);
+    WorkArray<int> x(a.size()), y(b.size());
+    ParseDigits(a, x);
+    ParseDigits(b, y);
     for (std::size_t i = 0; i < x.size(); ++i) {
       if (x[i] != y[i]) return x[i] > y[i];
     }
@@ -242,7 +251,7 @@ class StringMath {
       }
     }
     std::reverse(result.begin(), result.end());
-    std::string text = ToText(result);
+    const std::string text = ToText(result);
     // 4.
     std::string whole = text.substr(0, wholeWidth);
     const std::string fraction = text.substr(wholeWidth);
@@ -264,6 +273,39 @@ class StringMath {
     return c - '0';
   }
 
+  // A working array on the stack for up to 256 entries, so that the slow steps are not
+  // slowed further by the allocator.
+  template <class T>
+  class WorkArray {
+   public:
+    explicit WorkArray(std::size_t size) : size_(size), data_(inline_) {
+      if (size > kInline) {
+        heap_.reset(new T[size]);
+        data_ = heap_.get();
+      }
+      std::fill(data_, data_ + size, T());
+    }
+    WorkArray(const WorkArray&) = delete;
+    WorkArray& operator=(const WorkArray&) = delete;
+    T* begin() { return data_; }
+    T* end() { return data_ + size_; }
+    T& operator[](std::size_t i) { return data_[i]; }
+    std::size_t size() const { return size_; }
+
+   private:
+    static constexpr std::size_t kInline = 256;
+    std::size_t size_;
+    T inline_[kInline];
+    std::unique_ptr<T[]> heap_;
+    T* data_;
+  };
+
+  template <class Text>
+  static void ParseDigits(Text& text, WorkArray<int>& digits) {
+    std::size_t i = 0;
+    for (char c : text) digits[i++] = ParseDigit(c);
+  }
+
   static std::vector<int> DigitArray(const std::string& s) {
     std::vector<int> digits;
     digits.reserve(s.size());
@@ -272,19 +314,29 @@ class StringMath {
   }
 
   static std::string ToText(const std::vector<int>& digits) {
-    std::string text;
-    text.reserve(digits.size());
-    for (int d : digits) text += char('0' + d);
+    std::string text(digits.size(), '0');
+    for (std::size_t i = 0; i < digits.size(); ++i) text[i] = char('0' + digits[i]);
     return text;
+  }
+
+  // Right-aligns s in padded, filling the left with '0'.
+  static void PadLeft(const std::string& s, WorkArray<char>& padded) {
+    const std::size_t zeros = padded.size() - s.size();
+    std::fill(padded.begin(), padded.begin() + zeros, '0');
+    std::copy(s.begin(), s.end(), padded.begin() + zeros);
   }
 
   static void PadLeft(std::string& s, std::size_t width) {
     if (s.size() < width) s.insert(0, width - s.size(), '0');
   }
 
+  static std::string StripOrZero(const char* first, const char* last) {
+    while (first != last && *first == '0') ++first;
+    return first == last ? std::string("0") : std::string(first, last);
+  }
+
   static std::string StripOrZero(const std::string& s) {
-    const std::string stripped = MyRemove(s);
-    return stripped.empty() ? "0" : stripped;
+    return StripOrZero(s.data(), s.data() + s.size());
   }
 
   static std::string DropOneZero(std::string s) {
