@@ -1,0 +1,136 @@
+#pragma once
+// The base of every scene component.
+//
+// Life cycle (World drives it; the frame order is in world.h):
+//   Awake      once, the first time the component's object is active in the hierarchy: at
+//              AddComponent / Instantiate for an active object, or when an inactive object
+//              is first activated. Awake runs even when the component itself is disabled.
+//   OnEnable   each time enabled && activeInHierarchy becomes true (right after Awake).
+//   Start      once, in the Start step of the first frame that begins with the component
+//              awake, enabled and active; components created during a frame therefore start
+//              in the next frame, before their first Update.
+//   Update / LateUpdate   each frame while active and enabled, once started.
+//   OnDisable  each time enabled && activeInHierarchy becomes false, and before OnDestroy.
+//   OnDestroy  at the end of the frame that destroyed it (only if it was ever awake).
+//   OnApplicationPause(paused) / OnApplicationQuit   broadcast to awake components whose
+//              object is active in the hierarchy.
+//
+// Inside a content load or a clone (see DeferLifecycle in world.h) Awake and OnEnable wait
+// until the whole batch exists, so a component sees its designer fields and its siblings.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Object;
+class World;
+class Reflector;
+class Routine;
+using RoutineId = uint64_t;
+
+class Component {
+ public:
+  Component();
+  virtual ~Component();
+  // A copy (used by Clone) takes the designer state, the enabled flag and the call table,
+  // but not the owner, life-cycle progress, pending calls or routines.
+  Component(const Component& other);
+  Component& operator=(const Component&) = delete;
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool paused) { (void)paused; }
+  virtual void OnApplicationQuit() {}
+
+  // Lists the designer fields (see reflect.h). Default: none.
+  virtual void Reflect(Reflector& r) { (void)r; }
+  // A deep copy for Instantiate; derive from Behaviour<T> to get it for free.
+  virtual std::unique_ptr<Component> Clone() const { return nullptr; }
+  // The registered type name (registry.h), else the C++ type name.
+  virtual std::string_view TypeName() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+  Object* object() const { return object_; }
+  World* world() const;
+  // True from Destroy until the end of the frame frees it; such a component gets no more
+  // updates, calls or routines.
+  bool isDying() const { return dying_; }
+
+  template <class T>
+  T* GetComponent() const;
+
+  // ---- calls by name (delayed and repeated calls, button handlers bound in content) ----
+  // Register once, typically in the constructor; the table survives cloning because the
+  // entries hold member pointers, not `this`.
+  template <class D>
+  void RegisterCall(std::string name, void (D::*method)()) {
+    calls_[std::move(name)] = [method](Component& self) { (static_cast<D&>(self).*method)(); };
+  }
+  void RegisterCall(std::string name, std::function<void(Component&)> call);
+  bool HasCall(std::string_view name) const;
+  // Runs the named call now. An unknown name logs an error and returns false.
+  bool SendCall(std::string_view name);
+
+  // Calls run in the frame's scheduler step once `delay` seconds of scaled time have passed
+  // (delay 0: the next scheduler step, never recursively inside the current one). They run
+  // for disabled components and inactive objects too, and stop when the component is
+  // destroyed. An unregistered name logs an error and schedules nothing.
+  void Invoke(std::string_view name, float delay);
+  // First call after delay, then every rate seconds (at most once per frame; rate <= 0
+  // means every frame).
+  void InvokeRepeating(std::string_view name, float delay, float rate);
+  void CancelInvoke(std::string_view name);
+  void CancelInvoke();
+  bool IsInvoking(std::string_view name) const;
+  bool IsInvoking() const;
+
+  // Routines (routine.h): run at once up to their first co_await, then resume in the
+  // scheduler step. They stop when the component is destroyed or its object deactivated.
+  // Starting one on an inactive object logs an error and returns 0.
+  RoutineId StartRoutine(Routine routine);
+  void StopRoutine(RoutineId id);
+  void StopAllRoutines();
+
+  const std::shared_ptr<const void>& lifeToken() const { return lifeToken_; }
+  // Creation order within the world (Update order).
+  uint64_t creationIndex() const { return creationIndex_; }
+
+ private:
+  friend class World;
+  friend class Object;
+  Object* object_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool enabledNotified_ = false;  // OnEnable ran and OnDisable has not yet
+  bool started_ = false;
+  bool dying_ = false;
+  uint64_t creationIndex_ = 0;
+  std::map<std::string, std::function<void(Component&)>, std::less<>> calls_;
+  std::shared_ptr<const void> lifeToken_;
+};
+
+// CRTP helper that supplies Clone() by copy construction:
+//   class Building : public engine::Behaviour<Building> { ... };
+//   class GoldTruck : public engine::Behaviour<GoldTruck, FireTruck> { ... };
+template <class Derived, class Base = Component>
+class Behaviour : public Base {
+ public:
+  using Base::Base;
+  std::unique_ptr<Component> Clone() const override {
+    return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+  }
+};
+
+}  // namespace engine

@@ -1,0 +1,152 @@
+#pragma once
+// UI model: canvases of rectangles with texts, images, buttons and sliders. Pure data plus
+// hit testing; the app draws it. Drawing order is hierarchy order (a later sibling is drawn
+// over an earlier one, a child over its parent); canvases with a higher sortingOrder draw
+// over lower ones.
+//
+// Pointer routing (step 1 of the frame, mouse button 0, which the first finger also drives):
+// a press picks the topmost raycast target under the pointer and walks up from it to the
+// first Button or Slider. A press and release on the same interactable button clicks it; a
+// slider follows the pointer while held. Any raycast target under the pointer counts as
+// "pointer over UI" (input.h), and a non-interactable button or a plain panel image still
+// blocks whatever lies below it.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/weak.h"
+
+namespace engine {
+
+class World;
+class Object;
+
+enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+
+class Canvas : public Behaviour<Canvas> {
+ public:
+  Vec2 referenceResolution{720, 1280};
+  CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
+  float matchWidthOrHeight = 0;  // 0 = match width, 1 = match height (blended in log space)
+  int sortingOrder = 0;
+
+  // Screen pixels per canvas unit.
+  float ScaleFactor() const;
+  // The canvas rectangle size in canvas units (the screen divided by the scale factor).
+  Vec2 size() const;
+  void Reflect(Reflector& r) override;
+};
+
+// Placement inside the parent rectangle (the canvas, or the nearest ancestor with a
+// RectTransform). Objects without one take their parent's rectangle.
+class RectTransform : public Behaviour<RectTransform> {
+ public:
+  Vec2 anchorMin{0.5f, 0.5f};
+  Vec2 anchorMax{0.5f, 0.5f};
+  Vec2 pivot{0.5f, 0.5f};
+  Vec2 anchoredPosition;        // pivot offset from the anchors' reference point
+  Vec2 sizeDelta{100, 100};     // size beyond the anchors' span
+
+  // In canvas units from the canvas' lower-left corner; the object's localScale (x, y)
+  // and its ancestors' scale the rectangle about its pivot.
+  Rect CanvasRect() const;
+  Rect ScreenRect() const;
+  void Reflect(Reflector& r) override;
+};
+
+// The rectangle of any object under a canvas (its RectTransform's, else its parent's).
+Rect UiCanvasRect(const Object& object);
+Rect UiScreenRect(const Object& object);
+Canvas* UiCanvasOf(const Object& object);
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+class Text : public Behaviour<Text> {
+ public:
+  std::string text;
+  int fontSize = 28;
+  Color color = Color::White();
+  TextAnchor alignment = TextAnchor::MiddleCenter;
+  bool raycastTarget = false;  // labels do not block touches unless asked to
+  void Reflect(Reflector& r) override;
+};
+
+enum class FillMethod { None, Horizontal, Vertical, Radial360 };
+
+class Image : public Behaviour<Image> {
+ public:
+  std::string sprite;  // sprite name from the sprite recipes; empty = plain rectangle
+  Color color = Color::White();
+  FillMethod fillMethod = FillMethod::None;
+  float fillAmount = 1;  // 0 … 1 of the fill method
+  int fillOrigin = 0;    // horizontal: 0 left, 1 right; radial: 0 bottom, 1 right, 2 top, 3 left
+  bool fillClockwise = true;
+  bool preserveAspect = false;
+  bool raycastTarget = true;
+  int stencilComparison = 8;  // material property: 8 = always (masking off)
+  void Reflect(Reflector& r) override;
+};
+
+// A handler bound in content: a registered call (Component::RegisterCall) on a component.
+struct UiHandler {
+  Weak<Component> target;
+  std::string method;
+  void Reflect(Reflector& r);
+};
+
+class Button : public Behaviour<Button> {
+ public:
+  bool interactable = true;
+  std::function<void()> onClick;   // set by code
+  std::vector<UiHandler> handlers;  // bound in content; run after onClick, in order
+
+  // Runs the handlers if the button is interactable, active and enabled.
+  void Click();
+  bool pressed() const { return pressed_; }
+  void Reflect(Reflector& r) override;
+
+ private:
+  friend struct UiPointerState;
+  bool pressed_ = false;
+};
+
+class Slider : public Behaviour<Slider> {
+ public:
+  float minValue = 0;
+  float maxValue = 1;
+  bool wholeNumbers = false;
+  bool interactable = true;
+  std::function<void(float)> onValueChanged;
+  std::vector<UiHandler> handlers;  // run after onValueChanged
+
+  float value() const { return value_; }
+  // Clamps (and rounds with wholeNumbers); notifies only when the value changes.
+  void SetValue(float value);
+  void SetValueWithoutNotify(float value);
+  float normalizedValue() const;
+  void SetNormalizedValue(float t);
+  void Reflect(Reflector& r) override;
+
+ private:
+  float Constrain(float v) const;
+  float value_ = 0;
+};
+
+// The topmost active raycast target under a screen point (nullptr when none).
+Object* UiRaycast(World& world, Vec2 screenPoint);
+// The interactable Button that a press at the point would hit (nullptr when the topmost
+// target is not part of such a button).
+Button* UiHitTest(World& world, Vec2 screenPoint);
+
+// Press / release routing between frames (World owns one).
+struct UiPointerState {
+  Weak<Button> pressedButton;
+  Weak<Slider> draggedSlider;
+  // Step 1 of the frame, after the input snapshot.
+  void Step(World& world);
+};
+
+}  // namespace engine

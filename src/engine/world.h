@@ -1,0 +1,165 @@
+#pragma once
+// The world: the scene graph, its frame loop and the services components reach through it.
+//
+// World::Frame(dt) runs, in this fixed order:
+//   1. Input   time advances; the input snapshot takes the events queued since the last
+//              frame; the UI step routes pointer presses to buttons and sliders (clicks run
+//              their handlers here) and marks whether the pointer is over UI.
+//   2. Start   Start of each component that is awake, active and enabled and has not started,
+//              in creation order. Components created during this step start next frame.
+//   3. Update  of every started, active and enabled component, in creation order.
+//   4. Calls   delayed / repeated calls that are due, then routines whose wait is over.
+//   5. LateUpdate  like Update.
+//   6. Destroy timed destructions that are due are marked; then every object and component
+//              marked for destruction gets OnDisable (if enabled) and OnDestroy (if it was
+//              awake) and is freed. Destruction requested during this step runs in it too.
+// A component created during a frame therefore gets Awake/OnEnable at once and its first
+// Start and Update in the next frame. A component marked for destruction gets no further
+// Update, LateUpdate, delayed call or routine step.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/clock.h"
+#include "engine/component.h"
+#include "engine/input.h"
+#include "engine/object.h"
+#include "engine/random.h"
+#include "engine/scheduler.h"
+#include "engine/screen.h"
+#include "engine/timing.h"
+#include "engine/weak.h"
+
+namespace engine {
+
+class Camera;
+struct UiPointerState;
+
+enum class FrameStep { Idle, Input, Start, Update, Calls, LateUpdate, Destroy };
+
+class World {
+ public:
+  explicit World(uint32_t seed = 5489u);
+  ~World();  // frees everything without life-cycle calls (call ApplicationQuit first)
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // ---- scene graph ----
+  // parent nullptr: a top-level object.
+  Object* Create(std::string name, Object* parent = nullptr);
+  // Deep copy of a template (its active flag, local transform, components and children).
+  // References held in reflected fields of the copy that point into the template are
+  // remapped to the matching part of the copy; references elsewhere are kept. The copy's
+  // Awake / OnEnable run once the whole copy exists. Keep templates under an inactive
+  // container so they never wake themselves.
+  Object* Instantiate(const Object& templ, Object* parent = nullptr);
+  // Same, then placed at a world position and rotation.
+  Object* Instantiate(const Object& templ, Vec3 position, Quat rotation, Object* parent = nullptr);
+  // Marks for destruction at the end of this frame (or the first frame end after delay
+  // seconds of scaled time).
+  void Destroy(Object* object, float delaySeconds = 0);
+  void Destroy(Component* component);
+  // From the top level: "City0/Buildings/Bakery".
+  Object* Find(std::string_view path) const;
+  int TopLevelCount() const;
+  Object* TopLevel(int index) const;
+  Object* root() const { return root_.get(); }
+
+  // ---- frame loop ----
+  void Frame(float dt);
+  FrameStep step() const { return step_; }
+  void ApplicationPause(bool paused);
+  void ApplicationQuit();
+  // The game asks to quit (a settings button); the app checks after each frame.
+  void RequestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  // ---- services ----
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Random& random() { return random_; }
+  Clock& clock() { return *clock_; }
+  // Replaces the clock (SystemClock by default) and returns the new one.
+  template <class C>
+  C* SetClock(std::unique_ptr<C> clock) {
+    C* raw = clock.get();
+    clock_ = std::move(clock);
+    return raw;
+  }
+  Input& input() { return input_; }
+  InputInjector& injector() { return injector_; }
+  Audio& audio() { return audio_; }
+  Screen& screen() { return screen_; }
+  Scheduler& scheduler() { return scheduler_; }
+  // The camera that renders the scene: the first Camera enabled, unless set explicitly.
+  Camera* mainCamera() const;
+  void SetMainCamera(Camera* camera);
+
+  // Live components in creation order (freed ones are skipped).
+  std::vector<Component*> Components() const;
+  int liveComponentCount() const;
+
+  // Used by Object and Component; not for game code.
+  void AttachComponent(Object* owner, Component* component);
+  void RefreshComponent(Component* component);
+  void RefreshTree(Object* object);
+  bool lifecycleDeferred() const { return deferDepth_ > 0; }
+  void BeginDefer() { ++deferDepth_; }
+  void EndDefer();
+  void NoteDeferred(Object* object) { deferred_.push_back(object); }
+
+ private:
+  struct PendingDestroy {
+    Weak<Object> object;
+    Weak<Component> component;
+    double at = 0;
+  };
+  Object* CloneTree(const Object& source, Object* parent, std::vector<std::pair<const Object*, Object*>>& objects,
+                    std::vector<std::pair<const Component*, Component*>>& components);
+  void RunDestruction();
+  void DestroyObjectNow(Object* object);
+  void DestroyComponentNow(Component* component);
+  void Forget(Component* component);
+  template <class Fn>
+  void ForEachLiveComponent(Fn fn);
+
+  std::unique_ptr<Object> root_;
+  std::vector<Component*> components_;  // creation order; freed slots are nullptr
+  uint64_t nextCreationIndex_ = 1;
+  std::vector<PendingDestroy> destroyQueue_;
+  std::vector<PendingDestroy> timedDestroys_;
+  int deferDepth_ = 0;
+  std::vector<Weak<Object>> deferred_;
+  FrameStep step_ = FrameStep::Idle;
+  bool quitRequested_ = false;
+
+  Time time_;
+  Random random_;
+  std::unique_ptr<Clock> clock_;
+  Input input_;
+  InputInjector injector_{input_};
+  Audio audio_;
+  Screen screen_;
+  Scheduler scheduler_;
+  Weak<Camera> mainCamera_;
+  bool mainCameraExplicit_ = false;
+  std::unique_ptr<UiPointerState> ui_;
+};
+
+// Holds back Awake / OnEnable for everything created or activated in its scope until the
+// scope ends; the content loader wraps a whole scene in one.
+class DeferLifecycle {
+ public:
+  explicit DeferLifecycle(World& world) : world_(world) { world_.BeginDefer(); }
+  ~DeferLifecycle() { world_.EndDefer(); }
+  DeferLifecycle(const DeferLifecycle&) = delete;
+  DeferLifecycle& operator=(const DeferLifecycle&) = delete;
+
+ private:
+  World& world_;
+};
+
+}  // namespace engine
