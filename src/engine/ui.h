@@ -17,6 +17,7 @@
 
 #include "engine/component.h"
 #include "engine/math.h"
+#include "engine/reflect.h"
 #include "engine/weak.h"
 
 namespace engine {
@@ -147,6 +148,20 @@ struct UiPointerState {
   Weak<Slider> draggedSlider;
   // Step 1 of the frame, after the input snapshot.
   void Step(World& world);
+};
+
+template <>
+struct EnumNames<CanvasScaleMode> {
+  static constexpr std::string_view names[] = {"ConstantPixelSize", "ScaleWithScreenSize"};
+};
+template <>
+struct EnumNames<TextAnchor> {
+  static constexpr std::string_view names[] = {"UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
+                                               "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
+};
+template <>
+struct EnumNames<FillMethod> {
+  static constexpr std::string_view names[] = {"None", "Horizontal", "Vertical", "Radial360"};
 };
 
 }  // namespace engine

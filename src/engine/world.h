@@ -94,7 +94,8 @@ class World {
   Audio& audio() { return audio_; }
   Screen& screen() { return screen_; }
   Scheduler& scheduler() { return scheduler_; }
-  // The camera that renders the scene: the first Camera enabled, unless set explicitly.
+  // The camera that renders the scene: a Camera claims it when enabled while there is none,
+  // and gives it up when disabled.
   Camera* mainCamera() const;
   void SetMainCamera(Camera* camera);
 
@@ -145,7 +146,6 @@ class World {
   Screen screen_;
   Scheduler scheduler_;
   Weak<Camera> mainCamera_;
-  bool mainCameraExplicit_ = false;
   std::unique_ptr<UiPointerState> ui_;
 };
 

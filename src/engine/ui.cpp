@@ -1,0 +1,279 @@
+#include "engine/ui.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/log.h"
+#include "engine/reflect.h"
+#include "engine/world.h"
+
+namespace engine {
+
+// ---- canvas and rectangles ------------------------------------------------------------
+
+float Canvas::ScaleFactor() const {
+  if (scaleMode == CanvasScaleMode::ConstantPixelSize || world() == nullptr) return 1;
+  const Screen& screen = world()->screen();
+  if (screen.width <= 0 || screen.height <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
+  float logWidth = std::log2(screen.width / referenceResolution.x);
+  float logHeight = std::log2(screen.height / referenceResolution.y);
+  return std::pow(2.0f, LerpUnclamped(logWidth, logHeight, Clamp01(matchWidthOrHeight)));
+}
+
+Vec2 Canvas::size() const {
+  if (world() == nullptr) return referenceResolution;
+  const Screen& screen = world()->screen();
+  float scale = ScaleFactor();
+  return {screen.width / scale, screen.height / scale};
+}
+
+Canvas* UiCanvasOf(const Object& object) { return object.GetComponentInParent<Canvas>(); }
+
+namespace {
+
+struct Placement {
+  Rect rect;       // canvas units
+  Vec2 scale{1, 1};  // accumulated localScale
+};
+
+Placement Place(const Object& object) {
+  if (auto* canvas = object.GetComponent<Canvas>()) {
+    Vec2 size = canvas->size();
+    return {{0, 0, size.x, size.y}, {1, 1}};
+  }
+  if (object.parent() == nullptr) return {};  // not under a canvas
+  Placement parent = Place(*object.parent());
+  auto* rt = object.GetComponent<RectTransform>();
+  if (rt == nullptr) return parent;
+  auto unscale = [](float v, float s) { return s == 0 ? 0 : v / s; };
+  Vec2 parentSize{unscale(parent.rect.width, parent.scale.x), unscale(parent.rect.height, parent.scale.y)};
+  Vec2 span = rt->anchorMax - rt->anchorMin;
+  Vec2 size{span.x * parentSize.x + rt->sizeDelta.x, span.y * parentSize.y + rt->sizeDelta.y};
+  Vec2 reference{LerpUnclamped(rt->anchorMin.x, rt->anchorMax.x, rt->pivot.x) * parentSize.x,
+                 LerpUnclamped(rt->anchorMin.y, rt->anchorMax.y, rt->pivot.y) * parentSize.y};
+  Vec2 pivotLocal = reference + rt->anchoredPosition;
+  Vec2 pivotCanvas{parent.rect.x + pivotLocal.x * parent.scale.x, parent.rect.y + pivotLocal.y * parent.scale.y};
+  Vec2 scale{parent.scale.x * std::fabs(object.localScale.x), parent.scale.y * std::fabs(object.localScale.y)};
+  Vec2 scaledSize{size.x * scale.x, size.y * scale.y};
+  return {{pivotCanvas.x - scaledSize.x * rt->pivot.x, pivotCanvas.y - scaledSize.y * rt->pivot.y, scaledSize.x, scaledSize.y},
+          scale};
+}
+
+}  // namespace
+
+Rect UiCanvasRect(const Object& object) { return Place(object).rect; }
+
+Rect UiScreenRect(const Object& object) {
+  Rect r = UiCanvasRect(object);
+  Canvas* canvas = UiCanvasOf(object);
+  float s = canvas ? canvas->ScaleFactor() : 1;
+  return {r.x * s, r.y * s, r.width * s, r.height * s};
+}
+
+Rect RectTransform::CanvasRect() const { return object() ? UiCanvasRect(*object()) : Rect{}; }
+Rect RectTransform::ScreenRect() const { return object() ? UiScreenRect(*object()) : Rect{}; }
+
+// ---- widgets ----------------------------------------------------------------------------
+
+void UiHandler::Reflect(Reflector& r) {
+  r.Field("target", target);
+  r.Field("method", method);
+}
+
+namespace {
+void RunHandlers(const std::vector<UiHandler>& handlers, const Object* owner) {
+  std::vector<UiHandler> copy = handlers;  // a handler may rebind the list
+  for (auto& h : copy) {
+    if (Component* target = h.target.Get()) {
+      target->SendCall(h.method);
+    } else {
+      Log::Warning("UI handler '" + h.method + "' of " + (owner ? owner->Path() : std::string("?")) + " has no target");
+    }
+  }
+}
+}  // namespace
+
+void Button::Click() {
+  if (!interactable || !isActiveAndEnabled()) return;
+  if (onClick) {
+    auto handler = onClick;
+    handler();
+  }
+  RunHandlers(handlers, object());
+}
+
+float Slider::Constrain(float v) const {
+  float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
+  v = Clamp(v, lo, hi);
+  if (wholeNumbers) v = RoundHalfEven(v);
+  return v;
+}
+
+void Slider::SetValueWithoutNotify(float v) { value_ = Constrain(v); }
+
+void Slider::SetValue(float v) {
+  v = Constrain(v);
+  if (v == value_) return;
+  value_ = v;
+  if (onValueChanged) {
+    auto handler = onValueChanged;
+    handler(value_);
+  }
+  RunHandlers(handlers, object());
+}
+
+float Slider::normalizedValue() const { return maxValue == minValue ? 0 : (value_ - minValue) / (maxValue - minValue); }
+
+void Slider::SetNormalizedValue(float t) { SetValue(LerpUnclamped(minValue, maxValue, Clamp01(t))); }
+
+void Canvas::Reflect(Reflector& r) {
+  r.Field("referenceResolution", referenceResolution);
+  r.Field("scaleMode", scaleMode);
+  r.Field("matchWidthOrHeight", matchWidthOrHeight);
+  r.Field("sortingOrder", sortingOrder);
+}
+
+void RectTransform::Reflect(Reflector& r) {
+  r.Field("anchorMin", anchorMin);
+  r.Field("anchorMax", anchorMax);
+  r.Field("pivot", pivot);
+  r.Field("anchoredPosition", anchoredPosition);
+  r.Field("sizeDelta", sizeDelta);
+}
+
+void Text::Reflect(Reflector& r) {
+  r.Field("text", text);
+  r.Field("fontSize", fontSize);
+  r.Field("color", color);
+  r.Field("alignment", alignment);
+  r.Field("raycastTarget", raycastTarget);
+}
+
+void Image::Reflect(Reflector& r) {
+  r.Field("sprite", sprite);
+  r.Field("color", color);
+  r.Field("fillMethod", fillMethod);
+  r.Field("fillAmount", fillAmount);
+  r.Field("fillOrigin", fillOrigin);
+  r.Field("fillClockwise", fillClockwise);
+  r.Field("preserveAspect", preserveAspect);
+  r.Field("raycastTarget", raycastTarget);
+  r.Field("stencilComparison", stencilComparison);
+}
+
+void Button::Reflect(Reflector& r) {
+  r.Field("interactable", interactable);
+  r.Field("handlers", handlers);
+}
+
+void Slider::Reflect(Reflector& r) {
+  r.Field("minValue", minValue);
+  r.Field("maxValue", maxValue);
+  r.Field("wholeNumbers", wholeNumbers);
+  r.Field("interactable", interactable);
+  r.Field("value", value_);
+  r.Field("handlers", handlers);
+}
+
+// ---- hit testing ------------------------------------------------------------------------
+
+namespace {
+
+bool TakesRays(const Object& o) {
+  for (int i = 0; i < o.ComponentCount(); ++i) {
+    Component* c = o.ComponentAt(i);
+    if (!c->enabled()) continue;
+    if (auto* image = dynamic_cast<Image*>(c); image && image->raycastTarget) return true;
+    if (auto* text = dynamic_cast<Text*>(c); text && text->raycastTarget) return true;
+    if (dynamic_cast<Button*>(c) || dynamic_cast<Slider*>(c)) return true;
+  }
+  return false;
+}
+
+// Later in the walk is drawn later, so the last hit is the topmost.
+void Walk(Object& o, Vec2 point, Object*& hit) {
+  if (!o.activeSelf() || o.isDying()) return;
+  if (TakesRays(o) && UiScreenRect(o).Contains(point)) hit = &o;
+  for (int i = 0; i < o.ChildCount(); ++i) Walk(*o.Child(i), point, hit);
+}
+
+template <class T>
+T* EnabledComponent(const Object& o) {
+  T* c = o.GetComponent<T>();
+  return c && c->enabled() ? c : nullptr;
+}
+
+}  // namespace
+
+Object* UiRaycast(World& world, Vec2 point) {
+  std::vector<Canvas*> canvases;
+  for (Component* c : world.Components())
+    if (auto* canvas = dynamic_cast<Canvas*>(c)) {
+      Object* o = canvas->object();
+      bool nested = o->parent() != nullptr && o->parent()->GetComponentInParent<Canvas>() != nullptr;
+      if (!nested && canvas->isActiveAndEnabled() && !canvas->isDying()) canvases.push_back(canvas);
+    }
+  std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  Object* hit = nullptr;
+  for (Canvas* canvas : canvases) Walk(*canvas->object(), point, hit);
+  return hit;
+}
+
+namespace {
+// The first button or slider from the hit object upwards, whichever comes first.
+void HandlerOf(Object* hit, Button*& button, Slider*& slider) {
+  button = nullptr;
+  slider = nullptr;
+  for (Object* o = hit; o != nullptr; o = o->parent()) {
+    if ((button = EnabledComponent<Button>(*o))) return;
+    if ((slider = EnabledComponent<Slider>(*o))) return;
+    if (o->GetComponent<Canvas>()) return;
+  }
+}
+}  // namespace
+
+Button* UiHitTest(World& world, Vec2 point) {
+  Button* button;
+  Slider* slider;
+  HandlerOf(UiRaycast(world, point), button, slider);
+  return button && button->interactable ? button : nullptr;
+}
+
+void UiPointerState::Step(World& world) {
+  Input& input = world.input();
+  Vec2 pointer = input.mousePosition();
+  std::set<int> fingers;
+  for (const Touch& t : input.touches())
+    if (UiRaycast(world, t.position)) fingers.insert(t.fingerId);
+  input.SetPointerOverUi(UiRaycast(world, pointer) != nullptr, std::move(fingers));
+
+  auto follow = [&](Slider* s) {
+    Rect r = UiScreenRect(*s->object());
+    if (r.width > 0) s->SetNormalizedValue((pointer.x - r.x) / r.width);
+  };
+  if (input.GetMouseButtonDown(0)) {
+    Button* button;
+    Slider* slider;
+    HandlerOf(UiRaycast(world, pointer), button, slider);
+    if (button && button->interactable) {
+      pressedButton = button;
+      button->pressed_ = true;
+    }
+    if (slider && slider->interactable) {
+      draggedSlider = slider;
+      follow(slider);
+    }
+  } else if (input.GetMouseButton(0)) {
+    if (Slider* s = draggedSlider.Get(); s && s->interactable) follow(s);
+  }
+  if (input.GetMouseButtonUp(0)) {
+    if (Button* b = pressedButton.Get()) {
+      b->pressed_ = false;
+      if (UiHitTest(world, pointer) == b) b->Click();
+    }
+    pressedButton = nullptr;
+    draggedSlider = nullptr;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,342 @@
+#include "engine/world.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/camera.h"
+#include "engine/log.h"
+#include "engine/reflect.h"
+#include "engine/registry.h"
+#include "engine/ui.h"
+
+namespace engine {
+
+namespace {
+
+// Points the references of a fresh copy that lead into its template at the copy instead.
+class RemapReferences : public Reflector {
+ public:
+  RemapReferences(const std::unordered_map<const Object*, Object*>& objects,
+                  const std::unordered_map<const Component*, Component*>& components)
+      : objects_(objects), components_(components) {}
+  void ObjectRef(const char*, Object*& ref) override {
+    auto it = objects_.find(ref);
+    if (it != objects_.end()) ref = it->second;
+  }
+  void ComponentRef(const char*, Component*& ref, const ComponentType&) override {
+    auto it = components_.find(ref);
+    if (it != components_.end()) ref = it->second;
+  }
+
+ private:
+  const std::unordered_map<const Object*, Object*>& objects_;
+  const std::unordered_map<const Component*, Component*>& components_;
+};
+
+}  // namespace
+
+World::World(uint32_t seed)
+    : root_(new Object(this, "")),
+      random_(seed),
+      clock_(std::make_unique<SystemClock>()),
+      ui_(std::make_unique<UiPointerState>()) {
+  RegisterEngineComponents();
+}
+
+World::~World() {
+  // Routine frames may hold pointers into the scene: free them while it still exists.
+  scheduler_.Clear();
+  root_.reset();
+}
+
+// ---- scene graph ------------------------------------------------------------------------
+
+Object* World::Create(std::string name, Object* parent) {
+  if (parent == nullptr) parent = root_.get();
+  parent->children_.push_back(std::unique_ptr<Object>(new Object(this, std::move(name))));
+  Object* object = parent->children_.back().get();
+  object->parent_ = parent;
+  return object;
+}
+
+Object* World::Find(std::string_view path) const { return root_->Find(path); }
+int World::TopLevelCount() const { return root_->ChildCount(); }
+Object* World::TopLevel(int index) const { return root_->Child(index); }
+
+Object* World::CloneTree(const Object& source, Object* parent,
+                         std::vector<std::pair<const Object*, Object*>>& objects,
+                         std::vector<std::pair<const Component*, Component*>>& components) {
+  Object* copy = Create(source.name_, parent);
+  copy->activeSelf_ = source.activeSelf_;
+  copy->localPosition = source.localPosition;
+  copy->localRotation = source.localRotation;
+  copy->localScale = source.localScale;
+  objects.emplace_back(&source, copy);
+  for (const auto& component : source.components_) {
+    std::unique_ptr<Component> clone = component->Clone();
+    if (!clone) {
+      Log::Error("cannot clone " + std::string(component->TypeName()) + " of " + source.Path() +
+                 ": it does not implement Clone (derive it from engine::Behaviour<T>)");
+      continue;
+    }
+    components.emplace_back(component.get(), copy->AddComponent(std::move(clone)));
+  }
+  size_t childCount = source.children_.size();
+  for (size_t i = 0; i < childCount; ++i) CloneTree(*source.children_[i], copy, objects, components);
+  return copy;
+}
+
+Object* World::Instantiate(const Object& templ, Object* parent) {
+  DeferLifecycle batch(*this);
+  std::vector<std::pair<const Object*, Object*>> objectPairs;
+  std::vector<std::pair<const Component*, Component*>> componentPairs;
+  // Build at the top level first, so cloning a template under itself cannot recurse into
+  // the copy being built; then move it into place with its local transform.
+  Object* copy = CloneTree(templ, root_.get(), objectPairs, componentPairs);
+  std::unordered_map<const Object*, Object*> objects(objectPairs.begin(), objectPairs.end());
+  std::unordered_map<const Component*, Component*> components(componentPairs.begin(), componentPairs.end());
+  RemapReferences remap(objects, components);
+  for (auto& [from, to] : componentPairs) to->Reflect(remap);
+  if (parent != nullptr) copy->SetParent(parent, false);
+  return copy;
+}
+
+Object* World::Instantiate(const Object& templ, Vec3 position, Quat rotation, Object* parent) {
+  DeferLifecycle batch(*this);
+  Object* copy = Instantiate(templ, parent);
+  copy->SetPosition(position);
+  copy->SetRotation(rotation);
+  return copy;
+}
+
+void World::Destroy(Object* object, float delaySeconds) {
+  if (object == nullptr || object == root_.get()) return;
+  if (delaySeconds > 0) {
+    timedDestroys_.push_back({object, nullptr, time_.time + delaySeconds});
+    return;
+  }
+  if (object->dying_) return;
+  // Mark the subtree now: it gets no more updates, calls or routine steps this frame.
+  std::vector<Object*> stack{object};
+  while (!stack.empty()) {
+    Object* o = stack.back();
+    stack.pop_back();
+    o->dying_ = true;
+    for (auto& c : o->components_) c->dying_ = true;
+    for (auto& child : o->children_) stack.push_back(child.get());
+  }
+  destroyQueue_.push_back({object, nullptr, 0});
+}
+
+void World::Destroy(Component* component) {
+  if (component == nullptr || component->dying_) return;
+  component->dying_ = true;
+  destroyQueue_.push_back({nullptr, component, 0});
+}
+
+// ---- life cycle -------------------------------------------------------------------------
+
+void World::AttachComponent(Object* owner, Component* component) {
+  component->object_ = owner;
+  component->creationIndex_ = nextCreationIndex_++;
+  component->dying_ = owner->dying_;
+  components_.push_back(component);
+  RefreshComponent(component);
+}
+
+void World::RefreshComponent(Component* c) {
+  Object* o = c->object_;
+  if (deferDepth_ > 0) {
+    NoteDeferred(o);
+    return;
+  }
+  bool active = o->activeInHierarchy() && !c->dying_;
+  if (active && !c->awoken_) {
+    c->awoken_ = true;
+    c->Awake();
+  }
+  // Read again: Awake may have disabled it or deactivated the object.
+  bool wantEnabled = c->awoken_ && !c->dying_ && c->enabled_ && o->activeInHierarchy();
+  if (wantEnabled && !c->enabledNotified_) {
+    c->enabledNotified_ = true;
+    c->OnEnable();
+  } else if (!wantEnabled && c->enabledNotified_) {
+    c->enabledNotified_ = false;
+    c->OnDisable();
+  }
+  // Routines belong to active objects.
+  if (!o->activeInHierarchy()) scheduler_.StopAll(c);
+}
+
+void World::RefreshTree(Object* object) {
+  if (deferDepth_ > 0) {
+    NoteDeferred(object);
+    return;
+  }
+  for (size_t i = 0; i < object->components_.size(); ++i) RefreshComponent(object->components_[i].get());
+  for (size_t i = 0; i < object->children_.size(); ++i) RefreshTree(object->children_[i].get());
+}
+
+void World::EndDefer() {
+  if (--deferDepth_ > 0) return;
+  std::vector<Weak<Object>> pending;
+  pending.swap(deferred_);
+  for (auto& weak : pending)
+    if (Object* o = weak.Get()) RefreshTree(o);
+}
+
+template <class Fn>
+void World::ForEachLiveComponent(Fn fn) {
+  size_t count = components_.size();  // components added meanwhile wait for the next frame
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = components_[i];
+    if (c != nullptr && !c->dying_) fn(c);
+  }
+}
+
+void World::Frame(float dt) {
+  if (dt < 0) dt = 0;
+  time_.unscaledDeltaTime = dt;
+  time_.deltaTime = dt * time_.timeScale;
+  time_.unscaledTime += dt;
+  time_.time += time_.deltaTime;
+  ++time_.frameCount;
+
+  step_ = FrameStep::Input;
+  input_.Snapshot();
+  ui_->Step(*this);
+
+  step_ = FrameStep::Start;
+  ForEachLiveComponent([](Component* c) {
+    if (!c->started_ && c->enabledNotified_) {
+      c->started_ = true;
+      c->Start();
+    }
+  });
+
+  step_ = FrameStep::Update;
+  ForEachLiveComponent([](Component* c) {
+    if (c->started_ && c->enabledNotified_) c->Update();
+  });
+
+  step_ = FrameStep::Calls;
+  scheduler_.Run(time_.time, time_.frameCount);
+
+  step_ = FrameStep::LateUpdate;
+  ForEachLiveComponent([](Component* c) {
+    if (c->started_ && c->enabledNotified_) c->LateUpdate();
+  });
+
+  step_ = FrameStep::Destroy;
+  RunDestruction();
+  step_ = FrameStep::Idle;
+}
+
+void World::RunDestruction() {
+  // Timed destructions that are due join this frame's.
+  std::vector<PendingDestroy> timed;
+  timed.swap(timedDestroys_);
+  for (auto& t : timed) {
+    if (t.at > time_.time) {
+      timedDestroys_.push_back(t);
+      continue;
+    }
+    if (Object* o = t.object.Get()) Destroy(o);
+  }
+  // OnDisable / OnDestroy may destroy more: keep going until nothing is left.
+  while (!destroyQueue_.empty()) {
+    std::vector<PendingDestroy> batch;
+    batch.swap(destroyQueue_);
+    for (auto& d : batch) {
+      if (Object* o = d.object.Get()) DestroyObjectNow(o);
+      if (Component* c = d.component.Get()) DestroyComponentNow(c);
+    }
+  }
+  components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+}
+
+namespace {
+void CollectSubtree(Object* object, std::vector<Component*>& out) {
+  for (int i = 0; i < object->ComponentCount(); ++i) out.push_back(object->ComponentAt(i));
+  for (int i = 0; i < object->ChildCount(); ++i) CollectSubtree(object->Child(i), out);
+}
+}  // namespace
+
+void World::DestroyObjectNow(Object* object) {
+  std::vector<Component*> doomed;
+  CollectSubtree(object, doomed);
+  std::vector<Weak<Component>> alive(doomed.begin(), doomed.end());
+  for (auto& weak : alive) {
+    Component* c = weak.Get();
+    if (c && c->enabledNotified_) {
+      c->enabledNotified_ = false;
+      c->OnDisable();
+    }
+  }
+  for (auto& weak : alive) {
+    Component* c = weak.Get();
+    if (c && c->awoken_) c->OnDestroy();
+  }
+  // Anything added to the subtree by those calls goes too; no more calls from here on.
+  doomed.clear();
+  CollectSubtree(object, doomed);
+  for (Component* c : doomed) Forget(c);
+  Object* parent = object->parent_;
+  auto& siblings = parent->children_;
+  auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == object; });
+  if (it != siblings.end()) siblings.erase(it);
+}
+
+void World::DestroyComponentNow(Component* component) {
+  if (component->enabledNotified_) {
+    component->enabledNotified_ = false;
+    component->OnDisable();
+  }
+  if (component->awoken_) component->OnDestroy();
+  Forget(component);
+  auto& list = component->object_->components_;
+  auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == component; });
+  if (it != list.end()) list.erase(it);
+}
+
+void World::Forget(Component* component) {
+  scheduler_.CancelAll(component);
+  scheduler_.StopAll(component);
+  auto it = std::find(components_.begin(), components_.end(), component);
+  if (it != components_.end()) *it = nullptr;
+}
+
+// ---- application events -----------------------------------------------------------------
+
+void World::ApplicationPause(bool paused) {
+  ForEachLiveComponent([&](Component* c) {
+    if (c->awoken_ && c->object_->activeInHierarchy()) c->OnApplicationPause(paused);
+  });
+}
+
+void World::ApplicationQuit() {
+  ForEachLiveComponent([](Component* c) {
+    if (c->awoken_ && c->object_->activeInHierarchy()) c->OnApplicationQuit();
+  });
+}
+
+// ---- services ---------------------------------------------------------------------------
+
+Camera* World::mainCamera() const { return mainCamera_.Get(); }
+
+void World::SetMainCamera(Camera* camera) {
+  mainCamera_ = camera;
+}
+
+std::vector<Component*> World::Components() const {
+  std::vector<Component*> live;
+  for (Component* c : components_)
+    if (c != nullptr) live.push_back(c);
+  return live;
+}
+
+int World::liveComponentCount() const {
+  return static_cast<int>(std::count_if(components_.begin(), components_.end(), [](Component* c) { return c != nullptr; }));
+}
+
+}  // namespace engine
