@@ -36,6 +36,8 @@
 namespace engine {
 
 class Camera;
+class SavedStore;
+class Analytics;
 struct UiPointerState;
 
 enum class FrameStep { Idle, Input, Start, Update, Calls, LateUpdate, Destroy };
@@ -94,6 +96,14 @@ class World {
   Audio& audio() { return audio_; }
   Screen& screen() { return screen_; }
   Scheduler& scheduler() { return scheduler_; }
+  // The saved-state store and the analytics sink of this launch; the front end sets them
+  // before the scene loads. Not owned.
+  void SetStore(SavedStore* store) { store_ = store; }
+  SavedStore& store() { return *store_; }
+  bool hasStore() const { return store_ != nullptr; }
+  void SetAnalytics(Analytics* analytics) { analytics_ = analytics; }
+  Analytics& analytics() { return *analytics_; }
+  bool hasAnalytics() const { return analytics_ != nullptr; }
   // The camera that renders the scene: a Camera claims it when enabled while there is none,
   // and gives it up when disabled.
   Camera* mainCamera() const;
@@ -145,6 +155,8 @@ class World {
   Audio audio_;
   Screen screen_;
   Scheduler scheduler_;
+  SavedStore* store_ = nullptr;
+  Analytics* analytics_ = nullptr;
   Weak<Camera> mainCamera_;
   std::unique_ptr<UiPointerState> ui_;
 };
