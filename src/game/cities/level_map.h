@@ -1,0 +1,33 @@
+#pragma once
+// One city: its buildings and its quests. Loading and saving quest progress lives here;
+// showing the city, its trucks and its bank truck come with the city code.
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/math.h"
+#include "game/cities/quest.h"
+
+namespace game {
+
+class BuildingManager;
+
+class LevelMap : public engine::Behaviour<LevelMap> {
+ public:
+  std::string nameMap = "Street";
+  std::string iconBadge;  // sprite of the badge earned by finishing the city
+  engine::Vec2 limitXAxis;
+  engine::Vec2 limitZAxis;
+  std::vector<BuildingManager*> levelBuildings;
+  std::vector<QuestInfor> listQuest;
+
+  // Progress of every quest from the store. A "Current" that is not a decimal integer
+  // starts at 0 with a warning instead of stopping the load.
+  void LoadQuest();
+  // Writes quest indexSave's two keys without a flush: the next saving write takes them.
+  void SaveQuest(int indexSave);
+
+  void Reflect(engine::Reflector& r) override;
+};
+
+}  // namespace game

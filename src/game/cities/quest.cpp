@@ -1,0 +1,29 @@
+#include "game/cities/quest.h"
+
+#include <limits>
+
+namespace game {
+
+namespace {
+constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+}
+
+int64_t QuestAmountFromMoney(std::string_view money) {
+  int64_t value = 0;
+  for (char c : money) {
+    if (c < '0' || c > '9') continue;  // money strings hold digits only; nothing else counts
+    const int digit = c - '0';
+    if (value > (kMax - digit) / 10) return kMax;
+    value = value * 10 + digit;
+  }
+  return value;
+}
+
+int64_t AddQuestProgress(int64_t current, int64_t amount) {
+  if (amount > 0 && current > kMax - amount) return kMax;
+  if (amount < 0 && current < std::numeric_limits<int64_t>::min() - amount)
+    return std::numeric_limits<int64_t>::min();
+  return current + amount;
+}
+
+}  // namespace game

@@ -1,0 +1,83 @@
+#include "game/core/dump.h"
+
+#include <string>
+#include <string_view>
+
+#include "engine/object.h"
+#include "engine/reflect.h"
+#include "engine/store/store.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "game/core/game_manager.h"
+
+namespace game {
+
+namespace {
+
+GameManager* FindGameManager(engine::World& world) {
+  if (GameManager::instane != nullptr && GameManager::instane->world() == &world) return GameManager::instane;
+  for (engine::Component* c : world.Components())
+    if (auto* gm = dynamic_cast<GameManager*>(c)) return gm;
+  return nullptr;
+}
+
+// Every panel field of GameManager ("box..."), so panels added later show up by themselves.
+class PanelCollector : public engine::Reflector {
+ public:
+  nlohmann::json panels = nlohmann::json::object();
+  void ObjectRef(const char* name, engine::Object*& ref) override {
+    if (ref != nullptr && std::string_view(name).starts_with("box")) panels[name] = ref->activeInHierarchy();
+  }
+  // Lists are skipped: their elements are unnamed.
+  bool BeginList(const char*, size_t&) override { return false; }
+  bool BeginRecord(const char*) override { return false; }
+};
+
+nlohmann::json DumpWallet(const GameManager& gm) {
+  return {{"totalMoney", gm.totalMoney},
+          {"totalGold", gm.totalGold},
+          {"totalDiamond", gm.totalDiamond},
+          {"totalWheel", gm.totalWheel},
+          {"moneyOffset", gm.moneyOffset}};
+}
+
+// Object path -> text of every UI text, active or not, walked in hierarchy order; when two
+// objects share a path the first one is kept.
+nlohmann::json DumpTexts(engine::World& world) {
+  nlohmann::json texts = nlohmann::json::object();
+  for (int i = 0; i < world.TopLevelCount(); ++i) {
+    for (engine::Text* text : world.TopLevel(i)->GetComponentsInChildren<engine::Text>(true)) {
+      const std::string path = text->object()->Path();
+      if (!texts.contains(path)) texts[path] = text->text;
+    }
+  }
+  return texts;
+}
+
+nlohmann::json DumpStore(engine::World& world) {
+  nlohmann::json values = nlohmann::json::object();
+  if (!world.hasStore()) return values;
+  for (const auto& entry : world.store().List()) {
+    std::visit([&](const auto& v) { values[entry.key] = v; }, entry.value);
+  }
+  return values;
+}
+
+}  // namespace
+
+nlohmann::json DumpGame(engine::World& world) {
+  nlohmann::json state = nlohmann::json::object();
+  if (GameManager* gm = FindGameManager(world)) {
+    state["wallet"] = DumpWallet(*gm);
+    state["indexLevelMap"] = gm->indexLevelMap;
+    state["tutorialStep"] = gm->tutorialStep;
+    PanelCollector collector;
+    gm->Reflect(collector);
+    state["panels"] = std::move(collector.panels);
+  }
+  state["texts"] = DumpTexts(world);
+  state["store"] = DumpStore(world);
+  return state;
+}
+
+}  // namespace game

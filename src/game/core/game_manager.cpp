@@ -1,0 +1,278 @@
+// GameManager's life cycle: registration and loading at creation, the first-frame set-up,
+// the frame loop, pause, resume and quit.
+#include "game/core/game_manager.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "engine/audio.h"
+#include "engine/camera.h"
+#include "engine/log.h"
+#include "engine/store/store.h"
+#include "engine/world.h"
+#include "game/buildings/building_manager.h"
+#include "game/cities/level_map.h"
+#include "game/core/camera_manager.h"
+#include "game/core/save_keys.h"
+#include "game/core/scene_helpers.h"
+
+namespace game {
+
+GameManager* GameManager::instane = nullptr;
+
+GameManager::GameManager() {
+  // Buttons in the content and delayed calls reach these by name.
+  RegisterCall("ButRemoveAd", &GameManager::ButRemoveAd);
+  RegisterCall("ButMusicChange", &GameManager::ButMusicChange);
+  RegisterCall("ButSoundChange", &GameManager::ButSoundChange);
+  RegisterCall("ResetSaveData", &GameManager::ResetSaveData);
+  RegisterCall("SendTimePlay", &GameManager::SendTimePlay);
+  RegisterCall("UpdateTextIncome", &GameManager::UpdateTextIncome);
+  RegisterCall("ShowBoxComeBack", &GameManager::ShowBoxComeBack);
+  RegisterCall("ButCloseBoxComeBack", &GameManager::ButCloseBoxComeBack);
+  RegisterCall("ButX2DiamondComeBack", &GameManager::ButX2DiamondComeBack);
+  RegisterCall("ButX2WatchAdComeBack", &GameManager::ButX2WatchAdComeBack);
+  RegisterCall("RewardX2ComeBack", &GameManager::RewardX2ComeBack);
+  RegisterCall("ButXIncome", &GameManager::ButXIncome);
+  RegisterCall("RewardXIncome", &GameManager::RewardXIncome);
+  RegisterCall("ButTutorialStep1", &GameManager::ButTutorialStep1);
+  RegisterCall("ButTutorialStep2", &GameManager::ButTutorialStep2);
+  RegisterCall("ButTutorialStep3", &GameManager::ButTutorialStep3);
+  RegisterCall("ButTutorialStep4", &GameManager::ButTutorialStep4);
+  RegisterCall("ButTutorialStep5", &GameManager::ButTutorialStep5);
+  RegisterCall("ButTutorialStep6", &GameManager::ButTutorialStep6);
+  RegisterCall("ButTutorialStep7", &GameManager::ButTutorialStep7);
+  RegisterCall("ButTutorialStep8", &GameManager::ButTutorialStep8);
+  RegisterCall("ButTutorialStep9", &GameManager::ButTutorialStep9);
+  RegisterCall("ButTutorialStep10", &GameManager::ButTutorialStep10);
+  RegisterCall("ButTutorialStep11", &GameManager::ButTutorialStep11);
+  RegisterCall("ButTutorialStep12", &GameManager::ButTutorialStep12);
+  RegisterCall("ButTutorialStep13", &GameManager::ButTutorialStep13);
+  RegisterCall("ButTutorialStep14", &GameManager::ButTutorialStep14);
+  RegisterCall("ButTutorialStep15", &GameManager::ButTutorialStep15);
+  RegisterCall("ButTutorialStep16", &GameManager::ButTutorialStep16);
+  RegisterCall("ButTutorialStep17", &GameManager::ButTutorialStep17);
+  RegisterCall("ButTutorialStep18", &GameManager::ButTutorialStep18);
+  RegisterCall("ButTutorialStep19", &GameManager::ButTutorialStep19);
+}
+
+engine::SavedStore& GameManager::store() const { return world()->store(); }
+engine::Analytics& GameManager::analytics() const { return world()->analytics(); }
+
+// ---- creation ----------------------------------------------------------------------------
+
+void GameManager::Awake() {
+  if (instane != nullptr && instane != this) {
+    // A second copy would load every building again into the first one's timers.
+    engine::Log::Error("a second GameManager in the scene ('" + object()->Path() +
+                       "') is ignored");
+    return;
+  }
+  instane = this;
+  RestoreCameraZoom();
+  volumeMusic = ReadFlag(store(), kKeyVolumeMusic, volumeMusic);
+  volumeSound = ReadFlag(store(), kKeyVolumeSound, volumeSound);
+  UpdateMusic();
+  UpdateSound();
+  LoadData();
+  // The roster first: a building's income includes its manager's.
+  LoadManager();
+  LoadBuildings();
+  if (listLevelMap.empty())
+    indexLevelMap = store().GetInt(kKeyIndexLevelMap, indexLevelMap);
+  else
+    indexLevelMap = ReadIntInRange(store(), kKeyIndexLevelMap, indexLevelMap, 0,
+                                   static_cast<int>(listLevelMap.size()) - 1);
+  LoadLevelMap();
+}
+
+void GameManager::RestoreCameraZoom() {
+  maxZoom = minMaxViewCam.y - minMaxViewCam.x;
+  valueRun = store().GetFloat(kKeyValueZoomCamera, 0);
+  if (!std::isfinite(valueRun) || valueRun < 0 || valueRun > maxZoom) {
+    engine::Log::Warning("saved value '" + std::string(kKeyValueZoomCamera) + "' = " +
+                         std::to_string(valueRun) + " is outside the zoom range; using 0");
+    valueRun = 0;
+  }
+  if (sliderZoom != nullptr) sliderZoom->SetValueWithoutNotify(maxZoom > 0 ? valueRun / maxZoom : 0);
+  if (engine::Camera* camera = world()->mainCamera())
+    camera->orthographicSize = valueRun + minMaxViewCam.x;
+}
+
+void GameManager::LoadBuildings() {
+  for (engine::Object* city : listLevelMap) {
+    LevelMap* map = city != nullptr ? city->GetComponent<LevelMap>() : nullptr;
+    if (map == nullptr) continue;
+    map->LoadQuest();
+    for (BuildingManager* building : map->levelBuildings)
+      if (building != nullptr) building->CallLoad();
+  }
+}
+
+LevelMap* GameManager::GetCurrentLevelMap() const {
+  if (indexLevelMap < 0 || indexLevelMap >= static_cast<int>(listLevelMap.size())) return nullptr;
+  engine::Object* city = listLevelMap[indexLevelMap];
+  return city != nullptr ? city->GetComponent<LevelMap>() : nullptr;
+}
+
+// ---- first frame and loop ----------------------------------------------------------------
+
+void GameManager::Start() {
+  if (instane != this) return;
+  engine::Screen& screen = world()->screen();
+  screen.vSyncCount = 1;
+  screen.targetFrameRate = 60;
+  // Large screens render at a reduced resolution to save the battery.
+  if (screen.width > 720 && screen.height > 720)
+    screen.SetResolution(engine::RoundToInt(imageQuality * static_cast<float>(screen.width)),
+                         engine::RoundToInt(imageQuality * static_cast<float>(screen.height)), true);
+  ComputeOfflineEarnings();
+  SaveLeaveTime();
+  if (moneyComeBack != "0") Invoke("ShowBoxComeBack", 5);
+  isStartGame = true;
+  CheckTutorials();
+  UpdateTextIncome();
+  InvokeRepeating("UpdateTextIncome", 15, 15);
+  timePlayGame = ReadIntInRange(store(), kKeyTimePlayGame, 0, 0, INT32_MAX);
+  Invoke("SendTimePlay", 60);
+}
+
+void GameManager::Update() {
+  if (instane != this || isSaveDeleted) return;
+  RunProfitBuildings();
+  HandleCamera();
+  RunTimeXIncome();
+  GetIncomePerMin();
+}
+
+void GameManager::OnApplicationPause(bool paused) {
+  (void)paused;  // pausing and resuming both renew the leave time
+  if (instane == this && isStartGame) SaveLeaveTime();
+}
+
+void GameManager::OnApplicationQuit() {
+  if (instane == this) SaveLeaveTime();
+}
+
+void GameManager::OnDestroy() {
+  if (instane == this) instane = nullptr;
+}
+
+// ---- designer fields ---------------------------------------------------------------------
+
+void GameManager::Reflect(engine::Reflector& r) {
+  r.Field("listLevelMap", listLevelMap);
+  r.Field("listLevelTitle", listLevelTitle);
+  r.Field("indexLevelMap", indexLevelMap);
+  r.Field("listShowNewMap", listShowNewMap);
+  r.Field("iconBadge", iconBadge);
+
+  r.Field("butRemoveAd", butRemoveAd);
+  r.Field("imageQuality", imageQuality);
+  r.Money("totalMoney", totalMoney);
+  r.Money("totalGold", totalGold);
+  r.Money("totalDiamond", totalDiamond);
+  r.Field("totalWheel", totalWheel);
+  r.Field("textTotalMoney", textTotalMoney);
+  r.Field("textTotalGold", textTotalGold);
+  r.Field("textTotalDiamond", textTotalDiamond);
+  r.Field("textTotalWheel", textTotalWheel);
+  r.Field("signAdsSpin", signAdsSpin);
+  // Empty counts as zero here, which a money field would refuse.
+  r.Field("moneyOffset", moneyOffset);
+  r.Field("usingBoost", usingBoost);
+  r.Field("usingRemoveAd", usingRemoveAd);
+
+  r.Field("myAudioBackground", myAudioBackground);
+  r.Field("myAudioOneShot", myAudioOneShot);
+  r.Field("clipMusic", clipMusic);
+  r.Field("clipSpinWheel", clipSpinWheel);
+  r.Field("clipBuildingCheck", clipBuildingCheck);
+  r.Field("clipBuildingFinish", clipBuildingFinish);
+  r.Field("clipButtonTap", clipButtonTap);
+  r.Field("clipCallFirecar", clipCallFirecar);
+  r.Field("clipCloseBox", clipCloseBox);
+  r.Field("clipGetCash", clipGetCash);
+  r.Field("clipGetComeBack", clipGetComeBack);
+  r.Field("clipGetReward", clipGetReward);
+  r.Field("clipNewStreet", clipNewStreet);
+  r.Field("clipNextGuide", clipNextGuide);
+  r.Field("clipOpenLootBox", clipOpenLootBox);
+  r.Field("clipRewardWheel", clipRewardWheel);
+  r.Field("clipStartSpin", clipStartSpin);
+  r.Field("clipUpgradeBuilding", clipUpgradeBuilding);
+  r.Field("clipUpgradeFireman", clipUpgradeFireman);
+  r.Field("clipUpgradeManager", clipUpgradeManager);
+  r.Field("clipUpgradeStar", clipUpgradeStar);
+  r.Field("clipUseManager", clipUseManager);
+  r.Field("clipXIncome", clipXIncome);
+  r.Field("musicOn", musicOn);
+  r.Field("musicOff", musicOff);
+  r.Field("soundOn", soundOn);
+  r.Field("soundOff", soundOff);
+  r.Field("imageMusic", imageMusic);
+  r.Field("imageSound", imageSound);
+  r.Field("volumeMusic", volumeMusic);
+  r.Field("volumeSound", volumeSound);
+
+  r.Field("listRunProfit", listRunProfit);
+  r.Field("textIncomeMoney", textIncomeMoney);
+  r.Field("effectEarnMoney", effectEarnMoney);
+  r.Field("speedUp", speedUp);
+  r.Field("speedUpUse", speedUpUse);
+
+  r.Field("boxComeBack", boxComeBack);
+  r.Field("textMoneyComeBack", textMoneyComeBack);
+  r.Field("textTimeLeaved", textTimeLeaved);
+  r.Field("textX2ComeBack", textX2ComeBack);
+  r.Field("costX2ComeBack", costX2ComeBack);
+  r.Field("butX2Diamond", butX2Diamond);
+  r.Field("butX2WatchAd", butX2WatchAd);
+  r.Field("cooldownXIncome", cooldownXIncome);
+  r.Field("iconAdsXIncome", iconAdsXIncome);
+  r.Field("textXIncome", textXIncome);
+  r.Field("isXIncome", isXIncome);
+  r.Field("timeXIncome", timeXIncome);
+
+  r.Field("limitXAxis", limitXAxis);
+  r.Field("limitZAxis", limitZAxis);
+  r.Field("myCamera", myCamera);
+  r.Field("myCanvas", myCanvas);
+  r.Field("minMaxViewCam", minMaxViewCam);
+  r.Field("speedZoomTouch", speedZoomTouch);
+  r.Field("sliderZoom", sliderZoom);
+  r.Field("isPressCameraMove", isPressCameraMove);
+
+  r.Field("tutorialStep", tutorialStep);
+  r.Field("listButSide", listButSide);
+  r.Field("listButSetting", listButSetting);
+  r.Field("boxWelcome", boxWelcome);
+  r.Field("boxCheckBuilding", boxCheckBuilding);
+  r.Field("boxGetRewardA", boxGetRewardA);
+  r.Field("boxCallFirecar", boxCallFirecar);
+  r.Field("boxTapSpeedUp", boxTapSpeedUp);
+  r.Field("boxGetRewardB", boxGetRewardB);
+  r.Field("boxGetMoney", boxGetMoney);
+  r.Field("boxBuildingInfo", boxBuildingInfo);
+  r.Field("boxUseManager", boxUseManager);
+  r.Field("boxFindManager", boxFindManager);
+  r.Field("boxUpgradeManagerA", boxUpgradeManagerA);
+  r.Field("boxUpgradeManagerB", boxUpgradeManagerB);
+  r.Field("boxUpgradeManagerC", boxUpgradeManagerC);
+  r.Field("boxUpgradeManagerD", boxUpgradeManagerD);
+  r.Field("boxUpgradeBuildingA", boxUpgradeBuildingA);
+  r.Field("boxUpgradeBuildingB", boxUpgradeBuildingB);
+  r.Field("boxUpgradeFiremanA", boxUpgradeFiremanA);
+  r.Field("boxUpgradeFiremanB", boxUpgradeFiremanB);
+  r.Field("boxUpgradeFiremanC", boxUpgradeFiremanC);
+
+  r.Field("textLevelFireman", textLevelFireman);
+  r.Field("levelFireman", levelFireman);
+  r.Field("starFireman", starFireman);
+  r.Field("listManager", listManager);
+  r.Field("listCountry", listCountry);
+  r.Field("typeReward", typeReward);
+  r.Field("boxConfirmWatchAd", boxConfirmWatchAd);
+}
+
+}  // namespace game

@@ -1,0 +1,289 @@
+#pragma once
+// The one central component of the game scene. It loads the saved state when created, runs
+// the game's per-frame loop, holds the wallet and writes each change of it to the store at
+// once. Every other component reaches the game state through GameManager::instane.
+//
+// Its methods are defined beside what they serve:
+//   game_manager.cpp  life cycle: creation, first frame, frame loop, pause and quit
+//   wallet.cpp        the wallet, the escrow of truck fees, flags, music and sound, reports
+//   income.cpp        the income timers, the income per minute, RoundNumber
+//   offline.cpp       offline earnings, the come-back panel, timed double income
+//   tutorial.cpp      the tutorial steps
+//   placeholders.cpp  the smallest bodies of steps that the camera, city, roster, quest,
+//                     dispatch and ad code complete
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/reflect.h"
+#include "game/core/run_time_profit.h"
+#include "game/staff/manager.h"
+
+namespace engine {
+class AudioSource;
+class Button;
+class Camera;
+class Canvas;
+class Image;
+class Object;
+class SavedStore;
+class Analytics;
+class Slider;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class CameraManager;
+class LevelMap;
+
+class GameManager : public engine::Behaviour<GameManager> {
+ public:
+  static GameManager* instane;
+
+  GameManager();
+
+  // ---- cities ----
+  std::vector<engine::Object*> listLevelMap;
+  std::vector<engine::Object*> listLevelTitle;
+  int indexLevelMap = 0;
+  std::vector<int> listShowNewMap;
+  engine::Image* iconBadge = nullptr;
+
+  // ---- wallet ----
+  engine::Button* butRemoveAd = nullptr;
+  float imageQuality = 0.6f;
+  std::string totalMoney = "10000";
+  std::string totalGold = "0";
+  std::string totalDiamond = "0";
+  int totalWheel = 0;
+  engine::Text* textTotalMoney = nullptr;
+  engine::Text* textTotalGold = nullptr;
+  engine::Text* textTotalDiamond = nullptr;
+  engine::Text* textTotalWheel = nullptr;
+  engine::Object* signAdsSpin = nullptr;
+  // Truck fees paid whose firemen have not arrived yet; refunded at the next start.
+  std::string moneyOffset;
+  bool usingBoost = false;
+  bool usingRemoveAd = false;
+
+  // ---- sound ----
+  engine::AudioSource* myAudioBackground = nullptr;
+  engine::AudioSource* myAudioOneShot = nullptr;
+  std::string clipMusic = "Music";
+  std::string clipSpinWheel = "SpinWheel";
+  std::string clipBuildingCheck = "BuildingCheck";
+  std::string clipBuildingFinish = "BuildingFinish";
+  std::string clipButtonTap = "ButtonTap";
+  std::string clipCallFirecar = "CallFirecar";
+  std::string clipCloseBox = "CloseBox";
+  std::string clipGetCash = "GetCash";
+  std::string clipGetComeBack = "GetComeBack";
+  std::string clipGetReward = "GetReward";
+  std::string clipNewStreet = "NewStreet";
+  std::string clipNextGuide = "NextGuide";
+  std::string clipOpenLootBox = "OpenLootBox";
+  std::string clipRewardWheel = "RewardWheel";
+  std::string clipStartSpin = "StartSpin";
+  std::string clipUpgradeBuilding = "UpgradeBuilding";
+  std::string clipUpgradeFireman = "UpgradeFireman";
+  std::string clipUpgradeManager = "UpgradeManager";
+  std::string clipUpgradeStar = "UpgradeStar";
+  std::string clipUseManager = "UseManager";
+  std::string clipXIncome = "XIncome";
+  std::string musicOn = "MusicOn";  // switch icon sprites
+  std::string musicOff = "MusicOff";
+  std::string soundOn = "SoundOn";
+  std::string soundOff = "SoundOff";
+  engine::Image* imageMusic = nullptr;
+  engine::Image* imageSound = nullptr;
+  int volumeMusic = 1;  // 1 on, 0 off
+  int volumeSound = 1;
+
+  // ---- income ----
+  std::vector<RunTimeProfit> listRunProfit;  // every building of every city, in load order
+  engine::Text* textIncomeMoney = nullptr;
+  engine::Object* effectEarnMoney = nullptr;
+  float speedUp = 5;
+  float speedUpUse = 1;
+
+  // ---- offline earnings and double income ----
+  engine::Object* boxComeBack = nullptr;
+  engine::Text* textMoneyComeBack = nullptr;
+  engine::Text* textTimeLeaved = nullptr;
+  engine::Text* textX2ComeBack = nullptr;
+  int costX2ComeBack = 100;
+  engine::Button* butX2Diamond = nullptr;
+  engine::Button* butX2WatchAd = nullptr;
+  engine::Image* cooldownXIncome = nullptr;
+  engine::Object* iconAdsXIncome = nullptr;
+  engine::Object* textXIncome = nullptr;
+  bool isXIncome = false;
+  float timeXIncome = 30;
+
+  // ---- camera ----
+  engine::Vec2 limitXAxis;
+  engine::Vec2 limitZAxis;
+  CameraManager* myCamera = nullptr;
+  engine::Canvas* myCanvas = nullptr;
+  engine::Vec2 minMaxViewCam{20, 30};
+  float speedZoomTouch = 1;
+  engine::Slider* sliderZoom = nullptr;
+  bool isPressCameraMove = false;
+
+  // ---- tutorial ----
+  int tutorialStep = 0;  // 0: none; 1..19: the step in progress
+  engine::Object* listButSide = nullptr;
+  engine::Object* listButSetting = nullptr;
+  engine::Object* boxWelcome = nullptr;
+  engine::Object* boxCheckBuilding = nullptr;
+  engine::Object* boxGetRewardA = nullptr;
+  engine::Object* boxCallFirecar = nullptr;
+  engine::Object* boxTapSpeedUp = nullptr;
+  engine::Object* boxGetRewardB = nullptr;
+  engine::Object* boxGetMoney = nullptr;
+  engine::Object* boxBuildingInfo = nullptr;
+  engine::Object* boxUseManager = nullptr;
+  engine::Object* boxFindManager = nullptr;
+  engine::Object* boxUpgradeManagerA = nullptr;
+  engine::Object* boxUpgradeManagerB = nullptr;
+  engine::Object* boxUpgradeManagerC = nullptr;
+  engine::Object* boxUpgradeManagerD = nullptr;
+  engine::Object* boxUpgradeBuildingA = nullptr;
+  engine::Object* boxUpgradeBuildingB = nullptr;
+  engine::Object* boxUpgradeFiremanA = nullptr;
+  engine::Object* boxUpgradeFiremanB = nullptr;
+  engine::Object* boxUpgradeFiremanC = nullptr;
+
+  // ---- fireman crew, managers, ads (used by the loading code) ----
+  engine::Text* textLevelFireman = nullptr;
+  int levelFireman = 1;
+  int starFireman = 1;
+  std::vector<ManagerCharacter> listManager;
+  std::vector<CountryCharacter> listCountry;
+  int typeReward = 0;  // the watch-ad offer on show
+  engine::Object* boxConfirmWatchAd = nullptr;
+
+  // ---- life cycle ----
+  void Awake() override;  // registration and loading
+  void Start() override;  // first-frame set-up
+  void Update() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
+  void OnDestroy() override;
+  void Reflect(engine::Reflector& r) override;
+
+  void LoadData();
+  void LoadManager();
+  void LoadBuildings();
+  void LoadLevelMap();
+  LevelMap* GetCurrentLevelMap() const;
+
+  // ---- wallet ----
+  void UpdateMoney();
+  void UpdateGold();
+  void UpdateDiamond();
+  void UpdateWheel();
+  void SaveMoneyOffset();
+  void SaveUseBoost();
+  void SaveRemoveAd();
+  void ButRemoveAd();
+  void ButMusicChange();
+  void UpdateMusic();
+  void ButSoundChange();
+  void UpdateSound();
+  void PlayOneShot(const std::string& audioPlay);
+  // "OldTime" = now, flushed: offline earnings count from the last pause, resume or quit.
+  void SaveLeaveTime();
+  void SendTimePlay();
+  void ResetSaveData();
+
+  // ---- income ----
+  void RunProfitBuildings();
+  float GetPercentRunProfit(int index) const;
+  std::string GetTotalIncome() const;
+  void UpdateTextIncome();
+  void GetIncomePerMin();
+  static int RoundNumber(int numberInput);
+
+  // ---- offline earnings and double income ----
+  void ShowBoxComeBack();
+  static std::string ConvertTimeToShow(int secondInput);
+  void ButCloseBoxComeBack();
+  void ButX2DiamondComeBack();
+  void ButX2WatchAdComeBack();
+  void RewardX2ComeBack();
+  void ButXIncome();
+  void RewardXIncome();
+  void RunTimeXIncome();
+
+  // ---- camera ----
+  void HandleCamera();
+
+  // ---- tutorial ----
+  void CheckTutorials();
+  void SendTutorial(const std::string& step);
+  void ButTutorialStep1();
+  void ButTutorialStep2();
+  void ButTutorialStep3();
+  void ButTutorialStep4();
+  void ButTutorialStep5();
+  void ButTutorialStep6();
+  void ButTutorialStep7();
+  void ButTutorialStep8();
+  void ButTutorialStep9();
+  void ButTutorialStep10();
+  void ButTutorialStep11();
+  void ButTutorialStep12();
+  void ButTutorialStep13();
+  void ButTutorialStep14();
+  void ButTutorialStep15();
+  void ButTutorialStep16();
+  void ButTutorialStep17();
+  void ButTutorialStep18();
+  void ButTutorialStep19();
+  // The guide box of step 1..19 (nullptr outside that range or when not set).
+  engine::Object* TutorialBox(int step) const;
+
+  // ---- used by other subsystems ----
+  std::string GetManagerMoneyIncome(int levelInput, int indexManager) const;
+  void UpdateButtonFirecarState();
+  void UpdateQuest();
+  // Sets the watch-ad offer code and opens the shared offer panel.
+  void OpenWatchAdOffer(int code, const std::string& valueReward);
+
+  // ---- run-time state: not designer fields, so not reflected; public so that tests and the
+  // state dump can read it ----
+  bool isStartGame = false;  // set at the end of the first frame; pause handling waits for it
+  int timePlayGame = 0;      // minutes of play reported (lifetime)
+  std::string moneyIncomePerMin = "0";
+  bool runGetMoneyIncome = false;
+  int indexIncome = 0;
+  int timeLeaved = 0;  // seconds away, at most 3600
+  std::string moneyComeBack = "0";
+  float runTimeXIncome = 0;  // seconds of double income left
+  float maxZoom = 0;
+  float valueRun = 0;  // zoom amount; orthographic size = minMaxViewCam.x + valueRun
+  float touchFirst = 0;
+  bool isZooming = false;
+  engine::Vec3 hit_position;
+  engine::Vec3 current_position;
+  engine::Vec3 camera_position;
+  bool isPressCameraFirst = false;
+
+ private:
+  engine::SavedStore& store() const;
+  engine::Analytics& analytics() const;
+  void ShowMoneyComeBack();
+  void AdvanceTutorial(int endingStep);
+  void ComputeOfflineEarnings();
+  void ShowEarnEffect(const RunTimeProfit& record);
+  void AddCollectMoneyProgress(const std::string& profit);
+  void RestoreCameraZoom();
+
+  bool isSaveDeleted = false;  // after ResetSaveData nothing more is written
+};
+
+}  // namespace game

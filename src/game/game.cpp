@@ -1,0 +1,19 @@
+#include "game/game.h"
+
+#include "engine/registry.h"
+#include "game/buildings/building_manager.h"
+#include "game/cities/level_map.h"
+#include "game/core/camera_manager.h"
+#include "game/core/game_manager.h"
+
+namespace game {
+
+void RegisterGameComponents() {
+  using engine::ComponentRegistry;
+  ComponentRegistry::Register<GameManager>("GameManager");
+  ComponentRegistry::Register<CameraManager>("CameraManager");
+  ComponentRegistry::Register<BuildingManager>("BuildingManager");
+  ComponentRegistry::Register<LevelMap>("LevelMap");
+}
+
+}  // namespace game
