@@ -1,0 +1,27 @@
+#pragma once
+// One row of the quest panel (a copy of the row template).
+#include "engine/component.h"
+#include "engine/ui.h"
+#include "game/cities/level_map.h"
+
+namespace game {
+
+class QuestShow : public engine::Behaviour<QuestShow> {
+ public:
+  QuestShow();
+
+  int indexQuest = 0;
+  TypeQuest typeQuest = TypeQuest::CollectMoney;
+  engine::Object* objProcess = nullptr;
+  engine::Object* objComplete = nullptr;
+  engine::Text* textName = nullptr;
+  engine::Text* textProcess = nullptr;
+  engine::Image* iconQuest = nullptr;
+  engine::Image* iconDone = nullptr;
+  engine::Image* processQuest = nullptr;
+  engine::Object* pointTarget = nullptr;
+
+  void Reflect(engine::Reflector& r) override;
+};
+
+}  // namespace game
