@@ -10,7 +10,8 @@ nlohmann::json DumpState(Session& session) {
                    {"seconds", session.seconds()},
                    {"clock", session.running() ? session.world().clock().NowLocal() : 0}};
   if (session.running()) {
-    for (auto& [key, value] : game::DumpGame(session.world()).items()) state[key] = value;
+    nlohmann::json game = game::DumpGame(session.world());  // named: items() only borrows it
+    for (auto& [key, value] : game.items()) state[key] = value;
   }
   nlohmann::json events = nlohmann::json::array();
   for (const auto& e : session.recorded().events()) events.push_back({{"name", e.name}, {"params", e.params}});

@@ -220,7 +220,7 @@ void ScriptRunner::Click(int number, const std::string& path) {
   auto* button = target->GetComponent<engine::Button>();
   if (!button) throw ScriptError(number, "\"" + path + "\" is not a button");
   engine::Rect rect = engine::UiScreenRect(*target);
-  engine::Vec2 centre{rect.x + rect.w * 0.5f, rect.y + rect.h * 0.5f};
+  engine::Vec2 centre = rect.center();
   // Like a finger: whatever is on top there takes the press.
   engine::Button* hit = engine::UiHitTest(world, centre);
   if (hit != button) {

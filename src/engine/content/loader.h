@@ -1,0 +1,28 @@
+#pragma once
+// Builds the scene from the content folder: scene/*.json (in file-name order) and
+// roster.json. Every problem is collected as FILE: JSON-PATH: message; when there is any, the
+// world is left without the partly built scene, so the game never starts on broken content.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class World;
+
+struct ContentError {
+  std::string file;      // relative to the content folder, e.g. "scene/10-city0.json"
+  std::string jsonPath;  // e.g. "/objects/2/components/0/fields/idBuilding"
+  std::string message;   // what is wrong and what was expected
+
+  std::string ToString() const { return file + ": " + jsonPath + ": " + message; }
+};
+
+struct LoadResult {
+  std::vector<ContentError> errors;
+  bool ok() const { return errors.empty(); }
+};
+
+LoadResult LoadScene(World& world, const std::filesystem::path& contentDir);
+
+}  // namespace engine
