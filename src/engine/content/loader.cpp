@@ -288,6 +288,9 @@ class Loader {
                refs.end());
   }
   const std::string& file() const { return file_; }
+  void NoteFieldPlace(const Component& c, const std::string& field, const std::string& jp) {
+    fieldPlaces_[{&c, field}] = {file_, jp};
+  }
 
  private:
   Owner& OwnerOf(Component& c) {
@@ -313,6 +316,17 @@ class Loader {
   // Where each component's fields were last set, for errors found after reading.
   std::unordered_map<const Component*, std::pair<std::string, std::string>> fieldsAt_;
   std::set<std::pair<const Component*, FieldPath>> failedRefs_;
+  std::set<const Component*> fieldsSet_;  // components whose fieldsAt_ is a "fields" object
+  std::unordered_map<const Object*, ContentPlace> objectPlaces_;
+  std::map<std::pair<const Component*, std::string>, ContentPlace> fieldPlaces_;
+
+ public:
+  void TakePlaces(LoadResult& result) {
+    result.objectPlaces = std::move(objectPlaces_);
+    result.fieldPlaces = std::move(fieldPlaces_);
+    for (auto& [component, place] : fieldsAt_) result.componentPlaces[component] = {place.first, place.second};
+  }
+  bool FieldsSet(const Component* c) const { return fieldsSet_.count(c) > 0; }
 };
 
 // ---- FieldReader -------------------------------------------------------------------------
@@ -340,6 +354,7 @@ const json* FieldReader::Enter(const char* name) {
   here_ = f.jsonPath + "/" + PointerStep(step);
   hereField_ = f.field;
   hereField_.push_back(step);
+  if (value && frames_.size() == 1) loader_.NoteFieldPlace(component_, step, here_);
   return value;
 }
 
@@ -630,6 +645,7 @@ Object* Loader::BuildObject(const json& entry, Object* parent, const std::string
     }
   }
   if (!object) object = world_.Create(name, parent);
+  objectPlaces_[object] = {file_, jp};
 
   if (auto it = entry.find("active"); it != entry.end()) {
     if (it->is_boolean())
@@ -690,6 +706,7 @@ void Loader::BuildComponent(const json& entry, Object& object, bool fromTemplate
     if (!made) return Error(jp + "/type", "unknown component type " + Quote(type) + " (not registered)");
     component = object.AddComponent(std::move(made));
   }
+  if (!fieldsAt_.count(component)) fieldsAt_[component] = {file_, jp};
   if (auto it = entry.find("enabled"); it != entry.end()) {
     if (it->is_boolean())
       component->SetEnabled(it->get<bool>());
@@ -702,6 +719,7 @@ void Loader::BuildComponent(const json& entry, Object& object, bool fromTemplate
 void Loader::ReadFields(Component& component, const json& fields, const std::string& jp) {
   if (!fields.is_object()) return Error(jp, "expected an object of field values, got " + Describe(fields));
   fieldsAt_[&component] = {file_, jp};
+  fieldsSet_.insert(&component);
   FieldReader reader(*this, component, fields, jp, std::string(component.TypeName()));
   component.Reflect(reader);
   reader.Finish();
@@ -739,6 +757,8 @@ void Loader::ApplyPatch(const json& entry, const std::string& jp) {
 // Pairs the template's objects and components with the copy's (same shape, same order) and
 // gives each copied component the template's noted references, remapped to the copy.
 void Loader::CopyTemplateRefs(const Object& templ, Object& copy, const Remap& remap) {
+  if (&copy != remap.to.Get())
+    if (auto it = objectPlaces_.find(&templ); it != objectPlaces_.end()) objectPlaces_[&copy] = it->second;
   int j = 0;
   for (int i = 0; i < templ.ComponentCount(); ++i) {
     Component* from = templ.ComponentAt(i);
@@ -746,6 +766,9 @@ void Loader::CopyTemplateRefs(const Object& templ, Object& copy, const Remap& re
     if (j >= copy.ComponentCount() || copy.ComponentAt(j)->TypeName() != from->TypeName()) continue;
     Component* to = copy.ComponentAt(j++);
     if (auto it = fieldsAt_.find(from); it != fieldsAt_.end()) fieldsAt_[to] = it->second;
+    if (fieldsSet_.count(from)) fieldsSet_.insert(to);
+    for (auto it = fieldPlaces_.lower_bound({from, std::string()}); it != fieldPlaces_.end() && it->first.first == from; ++it)
+      fieldPlaces_[{to, it->first.second}] = it->second;
     auto owner = ownerIndex_.find(from);
     if (owner == ownerIndex_.end()) continue;
     std::vector<PendingRef> refs = owners_[owner->second].refs;  // OwnerOf may grow owners_
@@ -848,7 +871,7 @@ void Loader::CheckHandlers() {
       if (auto* s = dynamic_cast<Slider*>(c)) handlers = &s->handlers;
       if (!handlers) continue;
       auto at = fieldsAt_.find(c);
-      if (at == fieldsAt_.end()) continue;  // no handlers came from content
+      if (at == fieldsAt_.end() || !fieldsSet_.count(c)) continue;  // no handlers came from content
       file_ = at->second.first;
       for (size_t h = 0; h < handlers->size(); ++h) {
         const UiHandler& handler = (*handlers)[h];
@@ -907,8 +930,39 @@ LoadResult LoadScene(World& world, const std::filesystem::path& contentDir) {
   for (auto& e : result.errors)
     if (seen.insert(e.ToString()).second) unique.push_back(std::move(e));
   result.errors = std::move(unique);
-  if (!result.ok()) loader.DestroyCreated();
+  if (!result.ok())
+    loader.DestroyCreated();
+  else
+    loader.TakePlaces(result);
   return result;
+}
+
+ContentPlace LoadResult::PlaceOf(const Component* component, const std::string& field) const {
+  if (!field.empty()) {
+    size_t slash = field.find('/');
+    auto it = fieldPlaces.find({component, field.substr(0, slash)});
+    if (it != fieldPlaces.end()) {
+      ContentPlace place = it->second;
+      if (slash != std::string::npos) place.jsonPath += field.substr(slash);
+      return place;
+    }
+  }
+  if (auto it = componentPlaces.find(component); it != componentPlaces.end()) {
+    ContentPlace place = it->second;
+    if (!field.empty()) {
+      // A component entry without "fields" names the field as if it had them.
+      if (place.jsonPath.size() < 7 || place.jsonPath.compare(place.jsonPath.size() - 7, 7, "/fields") != 0)
+        place.jsonPath += "/fields";
+      place.jsonPath += "/" + field;
+    }
+    return place;
+  }
+  return component ? PlaceOf(component->object()) : ContentPlace{};
+}
+
+ContentPlace LoadResult::PlaceOf(const Object* object) const {
+  auto it = objectPlaces.find(object);
+  return it == objectPlaces.end() ? ContentPlace{} : it->second;
 }
 
 }  // namespace engine

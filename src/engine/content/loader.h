@@ -9,12 +9,17 @@
 // need the whole scene (button handlers naming registered calls). Awake / OnEnable of the new
 // components run once, after a load without errors.
 #include <filesystem>
+#include <map>
 #include <string>
+#include <utility>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
 
 class World;
+class Object;
+class Component;
 
 struct ContentError {
   std::string file;      // relative to the content folder, e.g. "scene/10-city0.json"
@@ -25,9 +30,28 @@ struct ContentError {
   std::string ToString() const { return jsonPath.empty() ? file + ": " + message : file + ": " + jsonPath + ": " + message; }
 };
 
+// Where something came from: the file and the JSON path of its entry.
+struct ContentPlace {
+  std::string file;
+  std::string jsonPath;
+};
+
 struct LoadResult {
   std::vector<ContentError> errors;
   bool ok() const { return errors.empty(); }
+
+  // After a load without errors: the entry of every object it made, and of every component
+  // the entry that last set its fields ("/objects/0/components/1/fields"; the component entry
+  // itself when none did). Parts of a template copy point at the template's entries. Checks
+  // that run on the built scene (firetown validate) report their findings at these places.
+  std::unordered_map<const Object*, ContentPlace> objectPlaces;
+  std::unordered_map<const Component*, ContentPlace> componentPlaces;
+  // The value of each top-level field that content set ("/patches/0/fields/listManager").
+  std::map<std::pair<const Component*, std::string>, ContentPlace> fieldPlaces;
+  // The place of a component's field `field` ("m_Nodes/3": the value that set m_Nodes, then
+  // "/3"), else of the component's entry, else of its object, else empty.
+  ContentPlace PlaceOf(const Component* component, const std::string& field = "") const;
+  ContentPlace PlaceOf(const Object* object) const;
 };
 
 LoadResult LoadScene(World& world, const std::filesystem::path& contentDir);
