@@ -435,3 +435,32 @@ TEST_F(LoaderTest, ATemplateErrorIsReportedOnceNotPerCopy) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LoaderTest, AnUnreadableFileDoesNotBuryItsErrorUnderMissingReferences) {
+  content.Write("scene/00.json", R"J({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"door": "B", "count": "x"}}]}]})J");
+  content.Write("scene/10.json", R"J({"objects": [{"name": "B",]})J");
+  auto r = Load();
+  ASSERT_EQ(r.errors.size(), 2u) << Errors(r);
+  EXPECT_EQ(r.errors[0].jsonPath, "/objects/0/components/0/fields/count");
+  EXPECT_EQ(r.errors[1].file, "scene/10.json");
+}
+
+TEST_F(LoaderTest, PlacesLeadBackToTheEntries) {
+  content.Write("scene/00.json", R"J({"objects": [
+    {"name": "Templates", "active": false, "children": [{"name": "T", "components": [{"type": "Probe", "fields": {"levels": [1, 2]}}],
+      "children": [{"name": "Kid"}]}]},
+    {"name": "C", "instance": "Templates/T"}],
+    "patches": [{"target": "C#Probe", "fields": {"count": 3}}]})J");
+  auto r = Load();
+  ASSERT_TRUE(r.ok()) << Errors(r);
+  Probe* copy = ProbeAt("C");
+  auto place = r.PlaceOf(copy, "levels/1");
+  EXPECT_EQ(place.file + " " + place.jsonPath, "scene/00.json /objects/0/children/0/components/0/fields/levels/1");
+  EXPECT_EQ(r.PlaceOf(copy, "count").jsonPath, "/patches/0/fields/count");
+  EXPECT_EQ(r.PlaceOf(world.Find("C")).jsonPath, "/objects/1");
+  EXPECT_EQ(r.PlaceOf(world.Find("C/Kid")).jsonPath, "/objects/0/children/0/children/0") << "a copied part points at the template";
+}
+
+}  // namespace

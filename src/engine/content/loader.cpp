@@ -310,6 +310,7 @@ class Loader {
   World& world_;
   std::vector<ContentError>& errors_;
   std::string file_;
+  bool unreadable_ = false;  // a file was not valid JSON: what it defines is missing
   std::vector<Weak<Object>> created_;  // top-level objects of this load
   std::vector<Owner> owners_;          // in the order their first reference was noted
   std::unordered_map<const Component*, size_t> ownerIndex_;
@@ -571,6 +572,7 @@ void Loader::LoadFile(const std::filesystem::path& path, const std::string& file
       place = what.substr(at + 4, colon - at - 4);
       message = what.substr(colon + 2);
     }
+    unreadable_ = true;
     return Error(place, "not valid JSON: " + message);
   }
   if (!doc.is_object())
@@ -815,6 +817,11 @@ void Loader::ResolveReferences() {
         }
       }
       Object* found = path.empty() ? nullptr : world_.Find(path);
+      if (!found && unreadable_) {
+        // Most likely defined in the unreadable file; checked once that file reads.
+        failedRefs_.insert({owner, ref.field});
+        continue;
+      }
       if (!found) {
         fail("no object at " + Quote(path) + " (expected the path of an object from the top, or null)");
         continue;
