@@ -1,6 +1,7 @@
 #include "engine/content/loader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -77,6 +78,36 @@ std::string JoinNames(const std::vector<std::string>& names) {
   std::string out;
   for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
   return out;
+}
+
+size_t EditDistance(std::string_view a, std::string_view b) {
+  std::vector<size_t> row(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    size_t diagonal = row[0];
+    row[0] = i;
+    for (size_t j = 1; j <= b.size(); ++j) {
+      size_t above = row[j];
+      bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) == std::tolower(static_cast<unsigned char>(b[j - 1]));
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// " (not registered; did you mean "Text"?)" for a misspelt component type name.
+std::string UnknownTypeHint(const std::string& type) {
+  std::string best;
+  size_t bestDistance = std::max<size_t>(2, type.size() / 3) + 1;
+  for (const std::string& name : ComponentRegistry::Names()) {
+    size_t d = EditDistance(type, name);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = name;
+    }
+  }
+  return best.empty() ? " (not registered)" : " (not registered; did you mean \"" + best + "\"?)";
 }
 
 bool IsCanonicalMoney(const std::string& s) {
@@ -705,7 +736,7 @@ void Loader::BuildComponent(const json& entry, Object& object, bool fromTemplate
   }
   if (!component) {
     std::unique_ptr<Component> made = ComponentRegistry::Create(type);
-    if (!made) return Error(jp + "/type", "unknown component type " + Quote(type) + " (not registered)");
+    if (!made) return Error(jp + "/type", "unknown component type " + Quote(type) + UnknownTypeHint(type));
     component = object.AddComponent(std::move(made));
   }
   if (!fieldsAt_.count(component)) fieldsAt_[component] = {file_, jp};
@@ -834,7 +865,7 @@ void Loader::ResolveReferences() {
         std::string wanted(ref.type.name);
         if (!type.empty()) {
           if (!ComponentRegistry::Has(type)) {
-            fail("unknown component type " + Quote(type) + " after '#'");
+            fail("unknown component type " + Quote(type) + " after '#'" + UnknownTypeHint(type));
             continue;
           }
           for (int k = 0; k < found->ComponentCount() && !componentValue; ++k)
