@@ -95,8 +95,15 @@ void GameManager::RestoreCameraZoom() {
     valueRun = 0;
   }
   if (sliderZoom != nullptr) sliderZoom->SetValueWithoutNotify(maxZoom > 0 ? valueRun / maxZoom : 0);
-  if (engine::Camera* camera = world()->mainCamera())
-    camera->orthographicSize = valueRun + minMaxViewCam.x;
+  if (engine::Camera* camera = GameCamera()) camera->orthographicSize = valueRun + minMaxViewCam.x;
+}
+
+// The camera on the camera object; the main camera when the scene links none. At creation
+// the camera may not have claimed the main slot yet, so the link comes first.
+engine::Camera* GameManager::GameCamera() const {
+  if (myCamera != nullptr && myCamera->object() != nullptr)
+    if (engine::Camera* camera = myCamera->object()->GetComponent<engine::Camera>()) return camera;
+  return world()->mainCamera();
 }
 
 void GameManager::LoadBuildings() {

@@ -282,6 +282,7 @@ class GameManager : public engine::Behaviour<GameManager> {
   void ShowEarnEffect(const RunTimeProfit& record);
   void AddCollectMoneyProgress(const std::string& profit);
   void RestoreCameraZoom();
+  engine::Camera* GameCamera() const;
 
   bool isSaveDeleted = false;  // after ResetSaveData nothing more is written
 };
