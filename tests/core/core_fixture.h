@@ -5,6 +5,7 @@
 // save. The clock is manual: only the test moves it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -51,6 +52,8 @@ struct Scene {
   engine::AudioSource* music = nullptr;
   engine::Slider* sliderZoom = nullptr;
   engine::Camera* camera = nullptr;
+  engine::Object* cameraRig = nullptr;
+  engine::Canvas* canvas = nullptr;
   std::vector<engine::Object*> tutorialBoxes;  // steps 1..19 at 0..18
 };
 
@@ -83,14 +86,18 @@ class CoreTest : public ::testing::Test {
     engine::DeferLifecycle batch(*world);
     engine::World& w = *world;
 
-    engine::Object* cameraObject = w.Create("Camera");
-    cameraObject->SetPosition({0, 30, -30});
-    cameraObject->LookAt({0, 0, 0});
-    ui.camera = cameraObject->AddComponent<engine::Camera>();
-    auto* cameraManager = cameraObject->AddComponent<game::CameraManager>();
+    // The camera object stands on the ground; the camera that renders sits behind and above
+    // it, looking down at the tilt the drag expects.
+    ui.cameraRig = w.Create("CameraRig");
+    auto* cameraManager = ui.cameraRig->AddComponent<game::CameraManager>();
+    engine::Object* view = w.Create("Camera", ui.cameraRig);
+    const float tilt = game::CameraManager::kGroundTiltDegrees * 3.14159265f / 180;
+    view->SetPosition({0, 50 * std::sin(tilt), -50 * std::cos(tilt)});
+    view->LookAt({0, 0, 0});
+    ui.camera = view->AddComponent<engine::Camera>();
 
     engine::Object* canvas = w.Create("Canvas");
-    canvas->AddComponent<engine::Canvas>();
+    ui.canvas = canvas->AddComponent<engine::Canvas>();
     auto text = [&](const char* name, engine::Object* parent = nullptr) {
       return w.Create(name, parent ? parent : canvas)->AddComponent<engine::Text>();
     };
@@ -107,7 +114,13 @@ class CoreTest : public ::testing::Test {
     ui.butRemoveAd = object("ButRemoveAd")->AddComponent<engine::Button>();
     ui.imageMusic = object("Music")->AddComponent<engine::Image>();
     ui.imageSound = object("Sound")->AddComponent<engine::Image>();
-    ui.sliderZoom = object("SliderZoom")->AddComponent<engine::Slider>();
+    // Small, in the bottom-left corner: a widget without a rectangle would cover the screen,
+    // and a slider follows any press on it.
+    engine::Object* slider = object("SliderZoom");
+    auto* sliderRect = slider->AddComponent<engine::RectTransform>();
+    sliderRect->anchorMin = sliderRect->anchorMax = sliderRect->pivot = {0, 0};
+    sliderRect->sizeDelta = {4, 4};
+    ui.sliderZoom = slider->AddComponent<engine::Slider>();
 
     ui.boxComeBack = object("BoxComeBack");
     ui.textMoneyComeBack = text("Money", ui.boxComeBack);
@@ -140,6 +153,7 @@ class CoreTest : public ::testing::Test {
 
     gm = w.Create("GameManager")->AddComponent<game::GameManager>();
     gm->myCamera = cameraManager;
+    gm->myCanvas = ui.canvas;
     gm->textTotalMoney = ui.textTotalMoney;
     gm->textTotalGold = ui.textTotalGold;
     gm->textTotalDiamond = ui.textTotalDiamond;
