@@ -80,7 +80,8 @@ json City(const std::string& name, int firstId) {
 }
 
 json Segment(const std::string& name) {
-  return {{"name", name}, {"children", {{{"name", "Back"}}, {{"name", "Image"}}, {{"name", "Text"}}}}};
+  json image = {{"name", "Image"}, {"components", {{{"type", "Image"}, {"fields", {{"sprite", "Coin"}}}}}}};
+  return {{"name", name}, {"children", {{{"name", "Back"}}, image, {{"name", "Text"}}}}};
 }
 
 using Files = std::map<std::string, json>;
@@ -101,6 +102,7 @@ Files MiniGame() {
   const char* classes[] = {"Normal", "Rare", "Epic"};
   for (int i = 0; i < 3; ++i)
     managers.push_back({{"idManager", i}, {"nameManager", "M" + std::to_string(i)}, {"flag", i % 2}, {"classType", classes[i]}});
+  files["sprites.json"] = {{"sprites", {{"Coin", {{"size", 64}}}}}};
   files["roster.json"] = {
       {"patches",
        {{{"target", "Game#GameManager"},
@@ -245,6 +247,10 @@ std::vector<BrokenCopy> BrokenCopies() {
        [](Files& f) { At(f, "scene/00-game.json", "/objects/1/components/0/fields/prize") = json::array({0, 0}); },
        "scene/00-game.json: /objects/1/components/0/fields/listPrize/1: Wheel: segment 1 is under no stop of the prize table (it "
        "could never be won)"},
+      {"sprite without a recipe",
+       [](Files& f) { At(f, "scene/00-game.json", "/objects/1/children/1/children/1/components/0/fields/sprite") = "Cion"; },
+       "scene/00-game.json: /objects/1/children/1/children/1/components/0/fields/sprite: Wheel/S1/Image: sprite \"Cion\" has no "
+       "recipe in sprites.json"},
   };
 }
 

@@ -164,6 +164,35 @@ std::optional<Color> ParseColor(const json& v) {
   return std::nullopt;
 }
 
+ContentFile ReadJsonFile(const std::filesystem::path& path, const std::string& file) {
+  ContentFile result;
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return result;
+  result.exists = true;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    result.error = ContentError{file, "", "cannot be read"};
+    return result;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  try {
+    result.doc = json::parse(text.str());
+  } catch (const json::parse_error& e) {
+    // "[json.exception.parse_error.101] parse error at line 3, column 5: syntax error ..."
+    std::string what = e.what();
+    std::string place, message = what;
+    size_t at = what.find(" at line ");
+    size_t colon = at == std::string::npos ? std::string::npos : what.find(": ", at);
+    if (colon != std::string::npos) {
+      place = what.substr(at + 4, colon - at - 4);
+      message = what.substr(colon + 2);
+    }
+    result.error = ContentError{file, place, "not valid JSON: " + message};
+  }
+  return result;
+}
+
 // A template copy: references that lead into `from` lead into `to` instead.
 struct Remap {
   Weak<Object> from;
@@ -586,26 +615,14 @@ bool Loader::CheckKeys(const json& entry, std::initializer_list<std::string_view
 
 void Loader::LoadFile(const std::filesystem::path& path, const std::string& file, bool patchesOnly) {
   file_ = file;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Error("", "cannot be read");
-  std::stringstream text;
-  text << in.rdbuf();
-  json doc;
-  try {
-    doc = json::parse(text.str());
-  } catch (const json::parse_error& e) {
-    // "[json.exception.parse_error.101] parse error at line 3, column 5: syntax error ..."
-    std::string what = e.what();
-    std::string place, message = what;
-    size_t at = what.find(" at line ");
-    size_t colon = at == std::string::npos ? std::string::npos : what.find(": ", at);
-    if (colon != std::string::npos) {
-      place = what.substr(at + 4, colon - at - 4);
-      message = what.substr(colon + 2);
-    }
+  ContentFile read = ReadJsonFile(path, file);
+  if (!read.exists) read.error = ContentError{file, "", "cannot be read"};
+  if (read.error) {
     unreadable_ = true;
-    return Error(place, "not valid JSON: " + message);
+    errors_.push_back(*read.error);
+    return;
   }
+  const json& doc = read.doc;
   if (!doc.is_object())
     return Error("", std::string("expected an object {") + (patchesOnly ? "\"patches\"" : "\"objects\", \"patches\"") +
                          "}, got " + Describe(doc));
@@ -973,6 +990,10 @@ LoadResult LoadScene(World& world, const std::filesystem::path& contentDir) {
   else
     loader.TakePlaces(result);
   return result;
+}
+
+ContentFile ReadContentFile(const std::filesystem::path& contentDir, const std::string& relative) {
+  return ReadJsonFile(contentDir / relative, relative);
 }
 
 ContentPlace LoadResult::PlaceOf(const Component* component, const std::string& field) const {
