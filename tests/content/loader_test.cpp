@@ -466,3 +466,22 @@ TEST_F(LoaderTest, PlacesLeadBackToTheEntries) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LoaderTest, AFailedLoadRemovesOnlyWhatItMade) {
+  Object* keep = world.Create("Keep");
+  keep->AddComponent<Probe>();
+  content.Write("scene/00.json", R"J({"objects": [{"name": "New", "components": [{"type": "Probe", "fields": {"door": "Keep"}}]},
+    {"name": "Keep"}]})J");
+  auto r = Load();
+  ASSERT_EQ(r.errors.size(), 1u) << Errors(r);
+  EXPECT_EQ(r.errors[0].jsonPath, "/objects/1/name");
+  ASSERT_EQ(world.TopLevelCount(), 1);
+  EXPECT_EQ(world.TopLevel(0), keep);
+  EXPECT_EQ(world.liveComponentCount(), 1);
+  world.Frame(0.1f);  // the world runs on as before
+  EXPECT_EQ(Probe::awakes, 1);
+}
+
+}  // namespace
