@@ -222,6 +222,14 @@ std::vector<BrokenCopy> BrokenCopies() {
        [](Files& f) { At(f, kCities, kCityB + "/components/0/fields/listQuest/1/targetValue") = 0; },
        "scene/10-cities.json: " + kCityB + "/components/0/fields/listQuest/1/targetValue: Cities/CityB: targetValue 0 (expected "
        "a positive goal)"},
+      {"building quest for a building of another city",
+       [](Files& f) {
+         json& quest = At(f, kCities, kCityA + "/components/0/fields/listQuest/2");
+         quest["typeQuest"] = "UpgradeBuilding";
+         quest["idSpecial"] = 10;
+       },
+       "scene/10-cities.json: " + kCityA + "/components/0/fields/listQuest/2/idSpecial: Cities/CityA: idSpecial 10 is no "
+       "building of this city (expected -1 or the idBuilding of one of its buildings)"},
       {"tutorial building missing",
        [](Files& f) { At(f, kCities, kCityA + "/children/1/children/0/components/0/fields/idBuilding") = 7; },
        "scene/10-cities.json: " + kCityA + "/components/0/fields/levelBuildings: Cities/CityA: city 0 has no building with "

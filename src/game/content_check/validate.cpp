@@ -331,6 +331,19 @@ void CheckQuests(Context& cx) {
       std::string at = "listQuest/" + std::to_string(q);
       if (quest.targetValue <= 0)
         cx.At(city, at + "/targetValue", "targetValue " + std::to_string(quest.targetValue) + " (expected a positive goal)");
+      // A typed quest counts one building of its own city, or one manager; -1 counts any.
+      if (quest.idSpecial != -1) {
+        bool buildingQuest = quest.typeQuest == TypeQuest::BurningBuilding || quest.typeQuest == TypeQuest::ExtinguishFire ||
+                             quest.typeQuest == TypeQuest::UpgradeBuilding;
+        bool managerQuest = quest.typeQuest == TypeQuest::UseManager || quest.typeQuest == TypeQuest::UpgradeManager;
+        const auto& own = city->levelBuildings;
+        if (buildingQuest && std::none_of(own.begin(), own.end(), [&](const BuildingManager* b) { return b && b->idBuilding == quest.idSpecial; }))
+          cx.At(city, at + "/idSpecial", "idSpecial " + std::to_string(quest.idSpecial) +
+                                             " is no building of this city (expected -1 or the idBuilding of one of its buildings)");
+        if (managerQuest && (quest.idSpecial < 0 || static_cast<size_t>(quest.idSpecial) >= roster))
+          cx.At(city, at + "/idSpecial", "idSpecial " + std::to_string(quest.idSpecial) + " is not -1 nor a roster index (0.." +
+                                             std::to_string(static_cast<long>(roster) - 1) + ")");
+      }
       if (quest.typeReward == TypeReward::Manager && (quest.indexReward < 0 || static_cast<size_t>(quest.indexReward) >= roster))
         cx.At(city, at + "/indexReward", "indexReward " + std::to_string(quest.indexReward) + " is not a roster index (0.." +
                                              std::to_string(static_cast<long>(roster) - 1) + ") for a Manager reward");
