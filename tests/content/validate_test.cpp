@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -292,6 +295,25 @@ TEST(Validate, TheDefaultContentIsSound) {
   if (!std::filesystem::exists(dir / "scene")) GTEST_SKIP() << "no default content yet";
   std::ostringstream out;
   EXPECT_EQ(game::RunValidate(dir, out), 0) << out.str();
+}
+
+}  // namespace
+
+namespace {
+
+// The command itself: problems on standard output, exit status 1.
+TEST(Validate, TheCommandExitsOneAndPrintsTheProblems) {
+  TempContent content;
+  content.Write("scene/00.json", R"J({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})J");
+  std::string command = std::string(FIRETOWN_BINARY) + " validate '" + content.dir().string() + "'";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  char buffer[512];
+  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+  int status = pclose(pipe);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_NE(out.find("scene/00.json: /objects/0/components/0/type: unknown component type \"Nope\""), std::string::npos) << out;
 }
 
 }  // namespace
