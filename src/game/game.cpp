@@ -5,6 +5,7 @@
 #include "game/cities/level_map.h"
 #include "game/core/camera_manager.h"
 #include "game/core/game_manager.h"
+#include "game/fire/fire_components.h"
 
 namespace game {
 
@@ -14,6 +15,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<CameraManager>("CameraManager");
   ComponentRegistry::Register<BuildingManager>("BuildingManager");
   ComponentRegistry::Register<LevelMap>("LevelMap");
+  RegisterFireComponents();
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/world.h"
 #include "game/buildings/building_manager.h"
 #include "game/core/save_keys.h"
+#include "game/fire/fire_car_manager.h"
 
 namespace game {
 
@@ -43,6 +44,7 @@ void LevelMap::Reflect(engine::Reflector& r) {
   r.Field("limitZAxis", limitZAxis);
   r.Field("levelBuildings", levelBuildings);
   r.Field("listQuest", listQuest);
+  r.Field("levelCar", levelCar);
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@
 namespace game {
 
 class BuildingManager;
+class FireCarManager;
 
 class LevelMap : public engine::Behaviour<LevelMap> {
  public:
@@ -20,6 +21,23 @@ class LevelMap : public engine::Behaviour<LevelMap> {
   engine::Vec2 limitZAxis;
   std::vector<BuildingManager*> levelBuildings;
   std::vector<QuestInfor> listQuest;
+
+  // ---- trucks (defined in fire/city_trucks.cpp) ----
+  // The scene truck: the city's first truck and the template of every later one.
+  FireCarManager* levelCar = nullptr;
+  std::vector<FireCarManager*> listFireCar;  // creation order; GameManager::myFireCar is this list
+  bool runSpawnFirecar = false;
+  float timeSpawnFirecar = 3;
+  float runTimeSpawnFirecar = 0;
+
+  // The truck list, starting with levelCar when it is empty.
+  std::vector<FireCarManager*>& GetListFireCar();
+  // Restarts the spawn timer.
+  void SetSpawnFirecar();
+  // While the timer runs: fills the call button, and at its end copies levelCar as a new idle
+  // truck at the start node.
+  void RunSpawnFirecar();
+  void Update() override;
 
   // Progress of every quest from the store. A "Current" that is not a decimal integer
   // starts at 0 with a warning instead of stopping the load.
