@@ -10,9 +10,10 @@
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "game/bignum/string_math.h"
+#include "game/buildings/building_links.h"
 #include "game/buildings/building_manager.h"
 #include "game/cities/level_map.h"
-#include "game/core/camera_manager.h"
+#include "game/fire/camera_calls.h"
 #include "game/core/game_manager.h"
 #include "game/core/save_keys.h"
 #include "game/core/scene_helpers.h"
@@ -171,11 +172,11 @@ void GameManager::ButFireCar() {
     city->SaveQuest(j);
     questChanged = true;
   }
-  if (questChanged) UpdateQuest();
+  if (questChanged && Links().showQuest) Links().showQuest();
 
   if (tutorialStep == 4 && target->idBuilding == 0 &&
       target->numberFiremanRegister >= target->numberFireman) {
-    if (myCamera != nullptr) myCamera->SetTargetFollow(truck->object());
+    CameraFollow(myCamera, truck->object());
     ButTutorialStep4();
   }
 }

@@ -192,7 +192,8 @@ void FireCarManager::DropCrew() {
     }
     engine::Object* copy =
         world()->Instantiate(*templ, object()->position(), engine::Quat::Identity(), parent);
-    FireManManager* fireman = copy->GetComponent<FireManManager>();
+    copy->SetActive(true);  // templates may be kept inactive
+    FireManManager* fireman = copy->GetComponentInChildren<FireManManager>(true);
     if (fireman == nullptr) {
       engine::Log::Error("fireman template '" + templ->name() + "' has no FireManManager");
       world()->Destroy(copy);
