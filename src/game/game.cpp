@@ -6,6 +6,7 @@
 #include "game/buildings/building_manager.h"
 #include "game/buildings/title_building.h"
 #include "game/cities/level_map.h"
+#include "game/content_components.h"
 #include "game/core/camera_manager.h"
 #include "game/core/game_manager.h"
 #include "game/fire/fire_components.h"
@@ -21,6 +22,8 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<BoxConfirmFire>("BoxConfirmFire");
   ComponentRegistry::Register<BoxBuildingUpgrade>("BoxBuildingUpgrade");
   ComponentRegistry::Register<LevelMap>("LevelMap");
+  RegisterContentComponents();
+  // After the content's registrations: the fire components and the buildings' links to them.
   RegisterFireComponents();
 }
 

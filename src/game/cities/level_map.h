@@ -12,25 +12,27 @@ namespace game {
 
 class BuildingManager;
 class FireCarManager;
+class TitleBankTruck;
 
 class LevelMap : public engine::Behaviour<LevelMap> {
  public:
   std::string nameMap = "Street";
   std::string iconBadge;  // sprite of the badge earned by finishing the city
+  TitleBankTruck* myTitleBankTruck = nullptr;
   engine::Vec2 limitXAxis;
   engine::Vec2 limitZAxis;
   std::vector<BuildingManager*> levelBuildings;
-  std::vector<QuestInfor> listQuest;
-
-  // ---- trucks (defined in fire/city_trucks.cpp) ----
-  // The scene truck: the city's first truck and the template of every later one.
+  // The city's scene truck: its first truck and the template of every new one.
   FireCarManager* levelCar = nullptr;
-  std::vector<FireCarManager*> listFireCar;  // creation order; GameManager::myFireCar is this list
+  std::vector<FireCarManager*> listFireCar;  // in creation order; not content
   bool runSpawnFirecar = false;
   float timeSpawnFirecar = 3;
   float runTimeSpawnFirecar = 0;
+  std::vector<QuestInfor> listQuest;
 
-  // The truck list, starting with levelCar when it is empty.
+  // ---- trucks (defined in fire/city_trucks.cpp) ----
+  // The truck list, starting with levelCar when it is empty. GameManager::myFireCar points at
+  // it while the city is current.
   std::vector<FireCarManager*>& GetListFireCar();
   // Restarts the spawn timer.
   void SetSpawnFirecar();
