@@ -3,6 +3,7 @@
 
 #include "fire/fire_town.h"
 #include "game/core/scene_helpers.h"
+#include "game/fire/fire_dump.h"
 
 using namespace firetest;
 
@@ -323,6 +324,28 @@ TEST_F(Dispatch, TutorialStepFourFollowsTheFirstBuildingsTruck) {
     EXPECT_EQ(t().b(0).numberFiremanRegister, 2);
     EXPECT_EQ(t().gm->tutorialStep, step == 4 ? 5 : 3);
   }
+}
+
+TEST_F(Dispatch, DumpShowsButtonTrucksAndFiremen) {
+  Make();
+  t().Burn(1);
+  t().Call();
+  nlohmann::json dump = game::DumpFire(t().world);
+  EXPECT_EQ(dump["callButton"]["canCallFirecar"], false);
+  EXPECT_EQ(dump["callButton"]["message"], kNotReady);
+  EXPECT_EQ(dump["callButton"]["spawn"]["running"], true);
+  ASSERT_EQ(dump["trucks"].size(), 1u);
+  EXPECT_EQ(dump["trucks"][0]["stateCar"], 1);
+  EXPECT_EQ(dump["trucks"][0]["target"], 1);
+  EXPECT_EQ(dump["firemen"].size(), 0u);  // the template is not a fireman of the game
+  t().Run(7);
+  dump = game::DumpFire(t().world);
+  ASSERT_EQ(dump["firemen"].size(), 1u);
+  EXPECT_EQ(dump["firemen"][0]["state"], "spraying");
+  EXPECT_EQ(dump["firemen"][0]["building"], 1);
+  EXPECT_EQ(dump["firemen"][0]["slot"], t().b(1).listIndexPointFireman[0]);
+  EXPECT_EQ(dump["trucks"].size(), 2u);
+  EXPECT_EQ(dump["callButton"]["canCallFirecar"], true);
 }
 
 TEST_F(Dispatch, CrewFormulas) {
