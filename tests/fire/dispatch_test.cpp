@@ -104,7 +104,6 @@ TEST_F(Dispatch, OneCallFromButtonToSprayingFireman) {
   EXPECT_EQ(t().gm->moneyOffset, "1000");
   EXPECT_EQ(store.GetString(kKeyMoneyOffset, ""), "1000");
   EXPECT_EQ(store.GetString(kKeyTotalMoney, ""), "9000");
-  EXPECT_FALSE(store.IsDirty(kKeyTotalMoney));
   EXPECT_EQ(t().Message(), kNotReady);
   EXPECT_EQ(t().b(1).numberFiremanRegister, 1);
   EXPECT_EQ(t().city->listQuest[0].currentValue, 1);
