@@ -1,10 +1,7 @@
 #include "game/game.h"
 
 #include "engine/registry.h"
-#include "game/buildings/box_building_upgrade.h"
-#include "game/buildings/box_confirm_fire.h"
 #include "game/buildings/building_manager.h"
-#include "game/buildings/title_building.h"
 #include "game/cities/level_map.h"
 #include "game/content_components.h"
 #include "game/core/camera_manager.h"
@@ -18,9 +15,6 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<GameManager>("GameManager");
   ComponentRegistry::Register<CameraManager>("CameraManager");
   ComponentRegistry::Register<BuildingManager>("BuildingManager");
-  ComponentRegistry::Register<TitleBuilding>("TitleBuilding");
-  ComponentRegistry::Register<BoxConfirmFire>("BoxConfirmFire");
-  ComponentRegistry::Register<BoxBuildingUpgrade>("BoxBuildingUpgrade");
   ComponentRegistry::Register<LevelMap>("LevelMap");
   RegisterContentComponents();
   // After the content's registrations: the fire components and the buildings' links to them.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "buildings/town.h"
+#include "game/ambience/people.h"
 #include "game/core/run_time_profit.h"
 #include "game/core/scene_helpers.h"
 
@@ -134,7 +135,7 @@ TEST_F(StateTest, FireOutLightsTheBuildingAndStartsItsIncome) {
   std::vector<float> happy;
   std::vector<std::pair<std::string, float>> cheers;
   Links().setHappy = [&](FireManManager&, float delay) { happy.push_back(delay); };
-  Links().setMoveDelay = [&](engine::Object& o, float delay) { cheers.emplace_back(o.name(), delay); };
+  Links().setMoveDelay = [&](PeopleManager& p, float delay) { cheers.emplace_back(p.object()->name(), delay); };
   int questRebuilds = 0;
   Links().showQuest = [&] { ++questRebuilds; };
   TownOptions options;
@@ -142,7 +143,8 @@ TEST_F(StateTest, FireOutLightsTheBuildingAndStartsItsIncome) {
     t.city->listQuest = {Quest(TypeQuest::ExtinguishFire, -1), Quest(TypeQuest::ExtinguishFire, 0),
                          Quest(TypeQuest::ExtinguishFire, 1), Quest(TypeQuest::BurningBuilding, -1)};
     t.city->listQuest[0].isDone = 1;  // the rule ignores the done flag
-    t.b(0).listPeoples = {t.world.Create("Walker"), t.world.Create("Runner")};
+    t.b(0).listPeoples = {t.world.Create("Walker")->AddComponent<PeopleManager>(),
+                          t.world.Create("Runner")->AddComponent<PeopleManager>()};
   };
   Town town(store, options);
   town.Frame();

@@ -7,14 +7,11 @@
 #include <functional>
 #include <string>
 
-namespace engine {
-class Object;
-}
-
 namespace game {
 
 class BoxBuildingUpgrade;
 class FireManManager;
+class PeopleManager;
 
 struct BuildingLinks {
   // ---- firemen ----
@@ -39,8 +36,8 @@ struct BuildingLinks {
   std::function<void(int indexManager)> openManagerUpgrade;
 
   // ---- pedestrians and quests ----
-  // PeopleManager::SetMoveDelay(timeDelay) of an onlooker object. Empty: nothing.
-  std::function<void(engine::Object&, float)> setMoveDelay;
+  // PeopleManager::SetMoveDelay(timeDelay) of an onlooker. Empty: nothing.
+  std::function<void(PeopleManager&, float)> setMoveDelay;
   // GameManager::ShowQuest(): rebuild the quest list after typed progress. Empty: nothing.
   std::function<void()> showQuest;
 };

@@ -9,6 +9,7 @@
 #include "engine/store/store.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "game/ambience/people.h"
 #include "game/bignum/string_math.h"
 #include "game/buildings/building_links.h"
 #include "game/buildings/title_building.h"

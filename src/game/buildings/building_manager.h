@@ -21,6 +21,7 @@ namespace game {
 
 class FireManManager;
 class Node;
+class PeopleManager;
 class TitleBuilding;
 struct RunTimeProfit;
 
@@ -69,8 +70,7 @@ class BuildingManager : public engine::Behaviour<BuildingManager> {
   SkillManagement skillManagement = SkillManagement::Bakery_Management;
   int indexRunProfit = -1;  // this building's record in GameManager::listRunProfit
   engine::Object* effectConfettis = nullptr;
-  // Onlookers who cheer when the fire is out (pedestrian objects).
-  std::vector<engine::Object*> listPeoples;
+  std::vector<PeopleManager*> listPeoples;  // onlookers who cheer when the fire is out
 
   // ---- loading and saving ----
   // Reads the saved state and appends the income record (once, at GameManager's creation).

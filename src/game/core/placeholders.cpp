@@ -38,6 +38,7 @@ void GameManager::LoadLevelMap() {
   if (LevelMap* city = GetCurrentLevelMap()) {
     limitXAxis = city->limitXAxis;
     limitZAxis = city->limitZAxis;
+    PlaceCameraInCity();
     store().SetInt(KeyUnlockLevelMap(indexLevelMap), 1);
     store().SetInt(kKeyIndexLevelMap, indexLevelMap);
     store().Flush();
@@ -46,8 +47,6 @@ void GameManager::LoadLevelMap() {
     UpdateButtonFirecarState();
   }
 }
-
-void GameManager::HandleCamera() {}
 
 void GameManager::UpdateQuest() {}
 

@@ -13,7 +13,7 @@
 #include "game/buildings/building_links.h"
 #include "game/buildings/building_manager.h"
 #include "game/cities/level_map.h"
-#include "game/fire/camera_calls.h"
+#include "game/core/camera_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/save_keys.h"
 #include "game/core/scene_helpers.h"
@@ -176,7 +176,7 @@ void GameManager::ButFireCar() {
 
   if (tutorialStep == 4 && target->idBuilding == 0 &&
       target->numberFiremanRegister >= target->numberFireman) {
-    CameraFollow(myCamera, truck->object());
+    if (myCamera != nullptr) myCamera->SetTargetFollow(truck->object());
     ButTutorialStep4();
   }
 }

@@ -6,7 +6,7 @@
 #include "engine/reflect.h"
 #include "engine/world.h"
 #include "game/buildings/building_manager.h"
-#include "game/fire/camera_calls.h"
+#include "game/core/camera_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_helpers.h"
 #include "game/fire/fire_car_manager.h"
@@ -106,7 +106,8 @@ void FireManManager::SetFireWater(int numCount) {
   if (building->countFireman >= building->numberFireman) {
     building->SetRunFireTime();
     GameManager* gm = GameManager::instane;
-    if (gm != nullptr && gm->tutorialStep > 0) CameraMoveTo(gm->myCamera, engine::Vec3(0, 0, 0));
+    if (gm != nullptr && gm->tutorialStep > 0 && gm->myCamera != nullptr)
+      gm->myCamera->MoveToPosition(engine::Vec3(0, 0, 0));
   }
   building->UpdateNumberFireman();
 }
