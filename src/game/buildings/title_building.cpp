@@ -102,6 +102,9 @@ void TitleBuilding::ButFire() {
   }
   gm->PlayOneShot(gm->clipBuildingCheck);
   gm->totalMoney = StringMath::TruSoNguyen(gm->totalMoney, myBuilding->moneyBurnt);
+  // After a trip round the state button the last fire's count would leave this one
+  // complete before any truck came, with no countdown to end it.
+  myBuilding->ClearLastFire();
   myBuilding->ChangeBuildingState(BuildingState::burnt);
   gm->UpdateMoney();
   CountQuestProgress(TypeQuest::BurningBuilding, myBuilding->idBuilding, 1);
