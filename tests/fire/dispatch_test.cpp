@@ -322,7 +322,23 @@ TEST_F(Dispatch, TutorialStepFourFollowsTheFirstBuildingsTruck) {
     t().gm->ButFireCar();
     EXPECT_EQ(t().b(0).numberFiremanRegister, 2);
     EXPECT_EQ(t().gm->tutorialStep, step == 4 ? 5 : 3);
+    EXPECT_EQ(t().camera->isFollow, step == 4);
+    EXPECT_EQ(t().camera->targetFollowObject(), step == 4 ? t().truck->object() : nullptr);
   }
+}
+
+// During the tutorial the camera glides to the world origin when the last needed fireman
+// starts spraying.
+TEST_F(Dispatch, TutorialCameraGoesHomeWhenTheCountIsComplete) {
+  Make();
+  t().Burn(0);
+  t().gm->tutorialStep = 5;
+  t().b(0).numberFireman = 1;
+  t().gm->ButFireCar();
+  t().Run(4);
+  EXPECT_TRUE(t().b(0).setFireTime);
+  EXPECT_TRUE(t().camera->isMovePoint || t().camera->object()->position() == engine::Vec3(0, 0, 0));
+  EXPECT_EQ(t().camera->targetMovePoint(), engine::Vec3(0, 0, 0));
 }
 
 TEST_F(Dispatch, DumpShowsButtonTrucksAndFiremen) {

@@ -20,6 +20,7 @@
 #include "game/buildings/building_links.h"
 #include "game/buildings/building_manager.h"
 #include "game/cities/level_map.h"
+#include "game/core/camera_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/save_keys.h"
 #include "game/fire/fire_car_manager.h"
@@ -68,6 +69,7 @@ class FireTown {
   engine::Object* firemen = nullptr;  // containFireman
   engine::Object* firemanTemplate = nullptr;
   std::vector<BuildingManager*> buildings;
+  CameraManager* camera = nullptr;
 
   BuildingManager& b(int i) { return *buildings.at(i); }
   Node* node(const std::string& name) const {
@@ -125,8 +127,12 @@ class FireTown {
     engine::Object* canvas = Child(nullptr, "Canvas");
     canvas->AddComponent<engine::Canvas>();
     engine::Object* button = Child(canvas, "ButFireCar");
+    engine::Object* rig = Child(nullptr, "CameraRig");
+    rig->localPosition = {5, 0, 5};
+    camera = rig->AddComponent<CameraManager>();
     engine::Object* game = Child(nullptr, "Game");
     gm = game->AddComponent<GameManager>();
+    gm->myCamera = camera;
     gm->myAudioOneShot = game->AddComponent<engine::AudioSource>();
     gm->listFiremanPre = {firemanTemplate};
     gm->textTotalMoney = Child(canvas, "Money")->AddComponent<engine::Text>();

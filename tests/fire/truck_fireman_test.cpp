@@ -205,6 +205,22 @@ TEST_F(Trip, FireOutSendsTheFiremenAway) {
   EXPECT_EQ(t().Firemen().size(), 0u);
 }
 
+// The fire ended while this fireman was still running: his arrival starts no new countdown.
+TEST_F(Trip, LateFiremanAfterTheFireStartsNoCountdown) {
+  Make();
+  t().Burn(0);
+  BuildingManager& b = t().b(0);
+  b.countFireman = b.numberFireman;
+  b.ChangeBuildingState(BuildingState::light);
+  engine::Object* copy = t().world.Instantiate(*t().firemanTemplate, t().firemen);
+  copy->SetActive(true);
+  FireManManager* fireman = copy->GetComponent<FireManManager>();
+  fireman->buildBurnt = &b;
+  fireman->SetFireWater(1);
+  EXPECT_FALSE(b.setFireTime);
+  EXPECT_EQ(b.countFireman, b.numberFireman);
+}
+
 // Closing the game during a fire: the spraying fireman comes back in his slot, and the fee of
 // the fireman still on the road is refunded.
 TEST_F(Trip, RestartMidFireRestoresSprayersAndRefundsTheRoad) {

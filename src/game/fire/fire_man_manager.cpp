@@ -103,7 +103,9 @@ void FireManManager::SetFireWater(int numCount) {
     // Gold firemen came for free: nothing of theirs is in escrow.
     building->SaveFireman(!isGoldTruck);
   }
-  if (building->countFireman >= building->numberFireman) {
+  // A fireman who reaches his slot after the fire is out does not light a second countdown
+  // (it would put the fire out again and count the quest twice).
+  if (building->countFireman >= building->numberFireman && building->buildState == BuildingState::burnt) {
     building->SetRunFireTime();
     GameManager* gm = GameManager::instane;
     if (gm != nullptr && gm->tutorialStep > 0 && gm->myCamera != nullptr)
