@@ -251,7 +251,7 @@ class FieldReader : public Reflector {
     std::vector<std::string> visited;
     std::string jsonPath;
     FieldPath field;
-    std::string what;  // "Button" or "record field handlers", for unknown-key messages
+    std::string what;  // "Button" or "the record \"home\"", for unknown-key messages
   };
   // The JSON value for the field `name` of the innermost container (nullptr when absent);
   // sets the field's paths.
@@ -267,24 +267,22 @@ class FieldReader : public Reflector {
   FieldPath hereField_;   // its field path
 };
 
-// Sets the one reference at `target` in a component, leaving everything else alone.
+// Sets the one reference at `target` in a component, leaving everything else alone. Lists
+// are walked by index like the reader does; only those on the way to the target are entered.
 class RefSetter : public Reflector {
  public:
   RefSetter(const FieldPath& target, Object* object, Component* component)
       : target_(target), object_(object), component_(component) {}
-  bool done() const { return done_; }
 
   void ObjectRef(const char* name, Object*& ref) override {
     if (Step(name) && path_.size() == target_.size()) {
       ref = object_;
-      done_ = true;
     }
     Pop();
   }
   void ComponentRef(const char* name, Component*& ref, const ComponentType& type) override {
     if (Step(name) && path_.size() == target_.size() && type.accepts(component_)) {
       ref = component_;
-      done_ = true;
     }
     Pop();
   }
@@ -323,7 +321,6 @@ class RefSetter : public Reflector {
   FieldPath path_;
   std::vector<std::pair<size_t, size_t>> lists_;  // (depth of the list, next index)
   std::vector<bool> opened_;
-  bool done_ = false;
 };
 
 class Loader {
