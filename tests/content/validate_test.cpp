@@ -94,7 +94,8 @@ Files MiniGame() {
   files["scene/00-game.json"] = {
       {"objects",
        {{{"name", "Game"},
-         {"components", {{{"type", "GameManager"}, {"fields", {{"listLevelMap", {"Cities/CityA", "Cities/CityB"}}}}}}}},
+         {"components",
+          {{{"type", "GameManager"}, {"fields", {{"listLevelMap", {"Cities/CityA", "Cities/CityB"}}, {"timeXIncome", 1800}}}}}}},
         {{"name", "Wheel"},
          {"components",
           {{{"type", "BoxSpinWheel"}, {"fields", {{"prize", {0, 1, 0, 1}}, {"listPrize", {"Wheel/S0", "Wheel/S1"}}}}},
@@ -258,6 +259,10 @@ std::vector<BrokenCopy> BrokenCopies() {
        [](Files& f) { At(f, "scene/00-game.json", "/objects/1/components/0/fields/prize") = json::array({0, 0}); },
        "scene/00-game.json: /objects/1/components/0/fields/listPrize/1: Wheel: segment 1 is under no stop of the prize table (it "
        "could never be won)"},
+      {"double income not the offered 30 minutes",
+       [](Files& f) { At(f, "scene/00-game.json", "/objects/0/components/0/fields/timeXIncome") = 30; },
+       "scene/00-game.json: /objects/0/components/0/fields/timeXIncome: Game: timeXIncome is 30 seconds; the offer promises 30 "
+       "minutes (expected 1800)"},
       {"sprite without a recipe",
        [](Files& f) { At(f, "scene/00-game.json", "/objects/1/children/1/children/1/components/0/fields/sprite") = "Cion"; },
        "scene/00-game.json: /objects/1/children/1/children/1/components/0/fields/sprite: Wheel/S1/Image: sprite \"Cion\" has no "

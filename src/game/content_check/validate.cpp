@@ -152,6 +152,15 @@ void CheckGameManager(Context& cx) {
   }
 }
 
+// The double-income offer reads "... for 30 minutes": the length must say the same.
+void CheckGameSettings(Context& cx) {
+  if (!cx.game) return;
+  constexpr float kOfferedXIncomeSeconds = 30 * 60;
+  if (cx.game->timeXIncome != kOfferedXIncomeSeconds)
+    cx.At(cx.game, "timeXIncome", "timeXIncome is " + GeneralFloatText(cx.game->timeXIncome) +
+                                      " seconds; the offer promises 30 minutes (expected 1800)");
+}
+
 // Every node once in its graph's list, every connection to a node of the same graph.
 void CheckGraphs(Context& cx) {
   for (Graph* g : cx.graphs) {
@@ -456,8 +465,8 @@ void CheckRecipeNames(Context& cx) {
 
 using Check = void (*)(Context&);
 // In order: later checks use what earlier ones gathered (the game manager, the cities).
-constexpr Check kChecks[] = {CheckGameManager, CheckGraphs, CheckCityRoads, CheckBuildings,   CheckFiremanSlots,
-                             CheckQuests,      CheckRoster, CheckWheel,     CheckRecipeNames};
+constexpr Check kChecks[] = {CheckGameManager, CheckGameSettings, CheckGraphs, CheckCityRoads,  CheckBuildings,
+                             CheckFiremanSlots, CheckQuests,      CheckRoster, CheckWheel,      CheckRecipeNames};
 
 }  // namespace
 
