@@ -7,8 +7,9 @@
 // Where the game deliberately refuses what the literal steps let through, the expectation
 // says so explicitly:
 // - a subtrahend above the minuend in value, and a zero divisor, are range errors;
-// - multiplication and division check every character of both operands (the literal steps
-//   skip some, e.g. of a factor when the other is zero), and so does Mul of its number.
+// - multiplication, division and comparison check every character of both operands (the
+//   literal steps skip some: a factor when the other is zero, texts whose lengths settle the
+//   comparison), and so does Mul of its number.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -325,8 +326,11 @@ CaseResult CaseCompare(Rng& rng) {
   MaybeSpoil(rng, a);
   MaybeSpoil(rng, b);
   const bool isEqual = rng() % 2;
-  return {{a, b, AsText(isEqual)}, Literal([&] { return Ref::NumBigger(a, b, isEqual); }),
-          Ours([&] { return StringMath::NumBigger(a, b, isEqual); })};
+  CaseResult r{{a, b, AsText(isEqual)}, {},
+               Ours([&] { return StringMath::NumBigger(a, b, isEqual); })};
+  r.expected = CheckedEverywhere(Literal([&] { return Ref::NumBigger(a, b, isEqual); }),
+                                 HasNonDigit(a) || HasNonDigit(b), r);
+  return r;
 }
 
 CaseResult CaseMulHelper(Rng& rng) {
@@ -403,7 +407,13 @@ CaseResult CaseDecimalSubtract(Rng& rng) {
 struct Operation {
   const char* name;
   CaseResult (*draw)(Rng&);
+  std::size_t textOperands;  // the first inputs that are number texts (not flags or counts)
 };
+
+void PrintTo(const Operation& op, std::ostream* out) { *out << op.name; }
+
+// Longest operand whose length the coverage check asks for.
+constexpr std::size_t kLongestChecked = 80;
 
 struct Tally {
   std::size_t cases = 0;
@@ -412,8 +422,12 @@ struct Tally {
   std::size_t strictOnly = 0;
   std::size_t mismatches = 0;
   std::vector<std::string> firstMismatches;
+  // How many number operands of each length (leading zeros and stray characters counted)
+  // were drawn, the last entry for everything longer.
+  std::array<std::size_t, kLongestChecked + 2> lengths{};
 
   void Add(const Tally& other) {
+    for (std::size_t i = 0; i < lengths.size(); ++i) lengths[i] += other.lengths[i];
     cases += other.cases;
     formatErrors += other.formatErrors;
     rangeErrors += other.rangeErrors;
@@ -434,6 +448,9 @@ Tally RunShare(const Operation& op, std::uint64_t seed, std::size_t count) {
     tally.formatErrors += r.expected.kind == Outcome::Kind::FormatError;
     tally.rangeErrors += r.expected.kind == Outcome::Kind::RangeError;
     tally.strictOnly += r.strictOnly;
+    for (std::size_t k = 0; k < op.textOperands; ++k) {
+      ++tally.lengths[std::min(r.inputs[k].size(), kLongestChecked + 1)];
+    }
     if (r.actual == r.expected) continue;
     ++tally.mismatches;
     if (tally.firstMismatches.size() < 5) {
@@ -470,21 +487,28 @@ TEST_P(Differential, AgreesWithLiteralSteps) {
               "%zu range errors\n",
               op.name, total.cases, seconds, total.formatErrors, total.strictOnly,
               total.rangeErrors);
+  std::size_t longOperands = 0;
+  for (std::size_t n = 60; n < total.lengths.size(); ++n) longOperands += total.lengths[n];
+  std::printf("%-18s operands of 60 characters or more: %zu\n", "", longOperands);
   EXPECT_EQ(total.cases, kCasesPerOperation);
+  // Every length from the empty text up to the longest must have been tried.
+  for (std::size_t n = 0; n <= kLongestChecked; ++n) {
+    EXPECT_GT(total.lengths[n], 0u) << "no operand of length " << n;
+  }
   EXPECT_EQ(total.mismatches, 0u);
   for (const auto& m : total.firstMismatches) ADD_FAILURE() << m;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     StringMath, Differential,
-    ::testing::Values(Operation{"CongSoNguyen", CaseAdd}, Operation{"TruSoNguyen", CaseSubtract},
-                      Operation{"NhanSoNguyen", CaseMultiply},
-                      Operation{"ChiaSoNguyen", CaseDivide}, Operation{"NumBigger", CaseCompare},
-                      Operation{"Mul", CaseMulHelper}, Operation{"Dev", CaseDev},
-                      Operation{"MyRemove", CaseMyRemove}, Operation{"MyConvert", CaseMyConvert},
-                      Operation{"StringToCurrentcy", CaseCurrency},
-                      Operation{"CongSoThuc", CaseDecimalAdd},
-                      Operation{"TruSoThuc", CaseDecimalSubtract}),
+    ::testing::Values(Operation{"CongSoNguyen", CaseAdd, 2}, Operation{"TruSoNguyen", CaseSubtract, 2},
+                      Operation{"NhanSoNguyen", CaseMultiply, 2},
+                      Operation{"ChiaSoNguyen", CaseDivide, 2}, Operation{"NumBigger", CaseCompare, 2},
+                      Operation{"Mul", CaseMulHelper, 1}, Operation{"Dev", CaseDev, 2},
+                      Operation{"MyRemove", CaseMyRemove, 1}, Operation{"MyConvert", CaseMyConvert, 1},
+                      Operation{"StringToCurrentcy", CaseCurrency, 1},
+                      Operation{"CongSoThuc", CaseDecimalAdd, 2},
+                      Operation{"TruSoThuc", CaseDecimalSubtract, 2}),
     [](const ::testing::TestParamInfo<Operation>& info) { return std::string(info.param.name); });
 
 }  // namespace
