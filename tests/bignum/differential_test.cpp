@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "bignum/random_digits.h"
 #include "bignum/reference_string_math.h"
 #include "game/bignum/string_math.h"
 
@@ -26,23 +27,8 @@ namespace {
 using game::StringMath;
 using Ref = reference::StringMath;
 
-// SplitMix64: cheap and plenty random for spreading test inputs.
-class Rng {
- public:
-  using result_type = std::uint64_t;
-  explicit Rng(std::uint64_t seed) : state_(seed) {}
-  static constexpr result_type min() { return 0; }
-  static constexpr result_type max() { return ~result_type(0); }
-  result_type operator()() {
-    std::uint64_t z = (state_ += 0x9e3779b97f4a7c15u);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9u;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebu;
-    return z ^ (z >> 31);
-  }
-
- private:
-  std::uint64_t state_;
-};
+using bignum_testing::RandomDigits;
+using bignum_testing::Rng;
 
 constexpr std::size_t kCasesPerOperation = 1'000'000;
 constexpr unsigned kThreads = 2;
@@ -149,22 +135,6 @@ std::size_t DrawLength(Rng& rng, Lengths profile = Lengths::Spread) {
 }
 
 char RandomDigit(Rng& rng) { return char('0' + rng() % 10); }
-
-std::string RandomDigits(Rng& rng, std::size_t length) {
-  std::string digits(length, '0');
-  std::uint64_t bits = 0;
-  int left = 0;
-  for (char& d : digits) {
-    if (left == 0) {
-      bits = rng();
-      left = 19;
-    }
-    d = char('0' + bits % 10);
-    bits /= 10;
-    --left;
-  }
-  return digits;
-}
 
 // A money string of the given length, canonical or not.
 std::string DrawMoney(Rng& rng, std::size_t length) {
