@@ -15,6 +15,8 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -380,8 +382,6 @@ struct Operation {
   std::size_t textOperands;  // the first inputs that are number texts (not flags or counts)
 };
 
-void PrintTo(const Operation& op, std::ostream* out) { *out << op.name; }
-
 // Longest operand whose length the coverage check asks for.
 constexpr std::size_t kLongestChecked = 80;
 
@@ -435,17 +435,42 @@ Tally RunShare(const Operation& op, std::uint64_t seed, std::size_t count) {
   return tally;
 }
 
-class Differential : public ::testing::TestWithParam<Operation> {};
+// The slow operations are split into shards so that ctest runs their parts side by side;
+// the shards of one operation draw from distinct seeds and together make its million cases.
+struct Shard {
+  Operation op;
+  unsigned index;
+  unsigned count;
+};
+
+void PrintTo(const Shard& shard, std::ostream* out) {
+  *out << shard.op.name << " " << shard.index + 1 << "/" << shard.count;
+}
+
+std::vector<Shard> Shards(std::initializer_list<std::pair<Operation, unsigned>> operations) {
+  std::vector<Shard> shards;
+  for (const auto& [op, count] : operations) {
+    for (unsigned i = 0; i < count; ++i) shards.push_back({op, i, count});
+  }
+  return shards;
+}
+
+class Differential : public ::testing::TestWithParam<Shard> {};
 
 TEST_P(Differential, AgreesWithLiteralSteps) {
-  const Operation& op = GetParam();
+  const Shard& shard = GetParam();
+  const Operation& op = shard.op;
+  const unsigned parts = shard.count * kThreads;
+  ASSERT_EQ(kCasesPerOperation % parts, 0u);
   const auto start = std::chrono::steady_clock::now();
   std::vector<Tally> shares(kThreads);
   std::vector<std::thread> workers;
   for (unsigned t = 0; t < kThreads; ++t) {
-    const std::uint64_t seed = 0x5EED0000u + 977u * t + std::hash<std::string>{}(op.name) % 1000;
+    const unsigned part = shard.index * kThreads + t;
+    const std::uint64_t seed =
+        0x5EED0000u + 977u * part + std::hash<std::string>{}(op.name) % 1000;
     workers.emplace_back(
-        [&, t, seed] { shares[t] = RunShare(op, seed, kCasesPerOperation / kThreads); });
+        [&, t, seed] { shares[t] = RunShare(op, seed, kCasesPerOperation / parts); });
   }
   for (auto& w : workers) w.join();
   Tally total;
@@ -453,14 +478,14 @@ TEST_P(Differential, AgreesWithLiteralSteps) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-  std::printf("%-18s %zu cases in %.2f s: %zu format errors (%zu refused by the game only), "
-              "%zu range errors\n",
-              op.name, total.cases, seconds, total.formatErrors, total.strictOnly,
-              total.rangeErrors);
+  std::printf("%-18s shard %u/%u: %zu cases in %.2f s: %zu format errors (%zu refused by the "
+              "game only), %zu range errors\n",
+              op.name, shard.index + 1, shard.count, total.cases, seconds, total.formatErrors,
+              total.strictOnly, total.rangeErrors);
   std::size_t longOperands = 0;
   for (std::size_t n = 60; n < total.lengths.size(); ++n) longOperands += total.lengths[n];
   std::printf("%-18s operands of 60 characters or more: %zu\n", "", longOperands);
-  EXPECT_EQ(total.cases, kCasesPerOperation);
+  EXPECT_EQ(total.cases * shard.count, kCasesPerOperation);
   // Every length from the empty text up to the longest must have been tried.
   for (std::size_t n = 0; n <= kLongestChecked; ++n) {
     EXPECT_GT(total.lengths[n], 0u) << "no operand of length " << n;
@@ -471,14 +496,27 @@ TEST_P(Differential, AgreesWithLiteralSteps) {
 
 INSTANTIATE_TEST_SUITE_P(
     StringMath, Differential,
-    ::testing::Values(Operation{"CongSoNguyen", CaseAdd, 2}, Operation{"TruSoNguyen", CaseSubtract, 2},
-                      Operation{"NhanSoNguyen", CaseMultiply, 2},
-                      Operation{"ChiaSoNguyen", CaseDivide, 2}, Operation{"NumBigger", CaseCompare, 2},
-                      Operation{"Mul", CaseMulHelper, 1}, Operation{"Dev", CaseDev, 2},
-                      Operation{"MyRemove", CaseMyRemove, 1}, Operation{"MyConvert", CaseMyConvert, 1},
-                      Operation{"StringToCurrentcy", CaseCurrency, 1},
-                      Operation{"CongSoThuc", CaseDecimalAdd, 2},
-                      Operation{"TruSoThuc", CaseDecimalSubtract, 2}),
-    [](const ::testing::TestParamInfo<Operation>& info) { return std::string(info.param.name); });
+    ::testing::ValuesIn(Shards({
+        {{"CongSoNguyen", CaseAdd, 2}, 1},
+        {{"TruSoNguyen", CaseSubtract, 2}, 1},
+        {{"NhanSoNguyen", CaseMultiply, 2}, 2},
+        {{"ChiaSoNguyen", CaseDivide, 2}, 4},
+        {{"NumBigger", CaseCompare, 2}, 1},
+        {{"Mul", CaseMulHelper, 1}, 1},
+        {{"Dev", CaseDev, 2}, 2},
+        {{"MyRemove", CaseMyRemove, 1}, 1},
+        {{"MyConvert", CaseMyConvert, 1}, 1},
+        {{"StringToCurrentcy", CaseCurrency, 1}, 1},
+        {{"CongSoThuc", CaseDecimalAdd, 2}, 2},
+        {{"TruSoThuc", CaseDecimalSubtract, 2}, 2},
+    })),
+    [](const ::testing::TestParamInfo<Shard>& info) {
+      const Shard& shard = info.param;
+      std::string name = shard.op.name;
+      if (shard.count > 1) {
+        name += "_" + std::to_string(shard.index + 1) + "of" + std::to_string(shard.count);
+      }
+      return name;
+    });
 
 }  // namespace
