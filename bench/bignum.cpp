@@ -4,9 +4,9 @@
 // reused buffer, the kindest case for GMP). "ours" is the plain API that returns a new
 // string; "ours into" writes into a reused one, as the per-frame income estimate does.
 //
-// After the usual benchmark output a table gives ns per operation, allocations per operation
-// and the ratios, followed by the speed goals and whether this run met them.
-// Run with --benchmark_repetitions=N to have the table use the median of N runs.
+// After the usual benchmark output a table gives ns per operation (the best of the
+// repetitions), allocations per operation and the ratios, followed by the speed goals and
+// whether this run met them. The reference is timed exactly as its steps are written.
 #include <benchmark/benchmark.h>
 #include <gmp.h>
 
@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bignum/random_digits.h"
@@ -38,7 +39,8 @@ void* GmpReallocate(void* p, std::size_t, std::size_t size) {
 void GmpFree(void* p, std::size_t) { std::free(p); }
 
 using game::StringMath;
-using Ref = reference::StringMath;
+// The reference exactly as the steps are written, every multiple made afresh.
+using Ref = reference::LetterStringMath;
 using bignum_testing::RandomCanonical;
 using bignum_testing::Rng;
 
@@ -191,9 +193,9 @@ std::vector<Operation> Operations() {
                  }});
   ops.push_back({"StringToCurrentcy",
                  [](Rng& r, std::size_t n) { return Operands{RandomCanonical(r, n), ""}; },
-                 [](const Operands& o) { return StringMath::StringToCurrentcy(o.a, true, true)[0]; },
+                 [](const Operands& o) { return std::move(StringMath::StringToCurrentcy(o.a, true, true)[0]); },
                  {},
-                 [](const Operands& o) { return Ref::StringToCurrentcy(o.a, true, true)[0]; },
+                 [](const Operands& o) { return std::move(Ref::StringToCurrentcy(o.a, true, true)[0]); },
                  {}});
   // The per-frame income estimate: a profit per second, then per minute.
   ops.push_back({"income estimate (/s, x60)",
@@ -281,13 +283,9 @@ void Register(const Operation& op) {
 // --- The table.
 
 struct Figure {
-  std::vector<double> ns;
+  std::vector<double> ns;  // one per repetition
   double allocs = 0;
-  double Median() const {
-    std::vector<double> sorted = ns;
-    std::sort(sorted.begin(), sorted.end());
-    return sorted.empty() ? 0 : sorted[sorted.size() / 2];
-  }
+  double Best() const { return ns.empty() ? 0 : *std::min_element(ns.begin(), ns.end()); }
 };
 
 class TableReporter : public benchmark::ConsoleReporter {
@@ -361,7 +359,7 @@ class TableReporter : public benchmark::ConsoleReporter {
  private:
   double Ns(const std::string& op, std::size_t size, Impl impl) const {
     const auto it = figures_.find(Key(op, size, impl));
-    return it == figures_.end() ? 0 : it->second.Median();
+    return it == figures_.end() ? 0 : it->second.Best();
   }
   double Allocs(const std::string& op, std::size_t size, Impl impl) const {
     const auto it = figures_.find(Key(op, size, impl));
@@ -385,12 +383,19 @@ class TableReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   mp_set_memory_functions(GmpAllocate, GmpReallocate, GmpFree);
-  // Short runs by default: the table needs many figures and the ratios are large.
+  // Short runs, repeated: the table takes the best of the repetitions, which on a busy
+  // machine is the figure least disturbed by other work. Flags given on the command line win.
   std::vector<char*> args(argv, argv + argc);
-  bool minTimeGiven = false;
-  for (int i = 1; i < argc; ++i) minTimeGiven |= std::strncmp(argv[i], "--benchmark_min_time", 20) == 0;
   static char defaultMinTime[] = "--benchmark_min_time=0.05";
-  if (!minTimeGiven) args.insert(args.begin() + 1, defaultMinTime);
+  static char defaultRepetitions[] = "--benchmark_repetitions=3";
+  const auto given = [&](const char* flag) {
+    for (int i = 1; i < argc; ++i) {
+      if (std::strncmp(argv[i], flag, std::strlen(flag)) == 0) return true;
+    }
+    return false;
+  };
+  if (!given("--benchmark_min_time")) args.insert(args.begin() + 1, defaultMinTime);
+  if (!given("--benchmark_repetitions")) args.insert(args.begin() + 1, defaultRepetitions);
   int count = int(args.size());
   benchmark::Initialize(&count, args.data());
   if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;

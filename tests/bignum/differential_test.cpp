@@ -519,4 +519,18 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// The reference keeps each chain of multiples instead of redoing it; that must change nothing.
+TEST(StringMathReference, KeepingChainsChangesNoResult) {
+  using Letter = reference::LetterStringMath;
+  Rng rng(0xC4A1);
+  for (int i = 0; i < 20'000; ++i) {
+    const std::string a = DrawMoney(rng, Lengths::Steep), b = DrawMoney(rng, Lengths::Steep);
+    ASSERT_EQ(Ref::NhanSoNguyen(a, b), Letter::NhanSoNguyen(a, b)) << a << " * " << b;
+    ASSERT_EQ(Ref::Dev(a, b), Letter::Dev(a, b)) << a << " Dev " << b;
+    if (!WithoutLeadingZeros(b).empty()) {
+      ASSERT_EQ(Ref::ChiaSoNguyen(a, b), Letter::ChiaSoNguyen(a, b)) << a << " / " << b;
+    }
+  }
+}
+
 }  // namespace

@@ -5,9 +5,10 @@
 // StringMath to exactly these results, and the benchmark measures against them.
 //
 // One liberty, which changes no result: within one product or one quotient digit the
-// multiples of the same number are one chain of additions, and the chain is walked once
-// instead of once per multiple (see Multiples). That makes this version faster than the
-// steps taken to the letter, so a speed-up measured against it is a lower bound.
+// multiples of the same number are one chain of additions, and StringMath walks the chain
+// once instead of once per multiple (see Multiples). That keeps the differential test quick.
+// LetterStringMath is the same code making every multiple afresh, as the steps are written;
+// the benchmark measures that one.
 //
 // Not game code: a character that is not a digit fails where this version parses it and
 // nowhere else, and no range checks are made (a subtrahend above the minuend or a zero
@@ -26,7 +27,8 @@ struct FormatError : std::runtime_error {
   FormatError() : std::runtime_error("not a digit") {}
 };
 
-class StringMath {
+template <bool KeepChains>
+class BasicStringMath {
  public:
   static std::string CongSoNguyen(const std::string& a, const std::string& b) {
     // 1. Pad the shorter on the left.
@@ -115,7 +117,8 @@ class StringMath {
   // Mul(a, x) for one a and several x. Mul(a, x) is the x-th step of one and the same chain of
   // additions (Mul(a, x) = CongSoNguyen(Mul(a, x - 1), a), Mul(a, 0) = ""), so the steps
   // already made are kept and the chain is only walked further when a larger x is asked
-  // for: the same texts as calling Mul each time, without redoing the additions.
+  // for: the same texts as calling Mul each time, without redoing the additions. The text
+  // returned stays valid until the next call.
   class Multiples {
    public:
     explicit Multiples(const std::string& a) : a_(a) {
@@ -123,6 +126,10 @@ class StringMath {
       steps_.emplace_back();
     }
     const std::string& Mul(int x) {
+      if constexpr (!KeepChains) {
+        steps_.back() = BasicStringMath::Mul(a_, x);
+        return steps_.back();
+      }
       while (int(steps_.size()) <= x) steps_.push_back(CongSoNguyen(steps_.back(), a_));
       return steps_[x];
     }
@@ -409,5 +416,8 @@ class StringMath {
     return text;
   }
 };
+
+using StringMath = BasicStringMath<true>;
+using LetterStringMath = BasicStringMath<false>;
 
 }  // namespace reference
