@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "bignum/random_digits.h"
-#include "support/allocation_count.h"
 #include "bignum/reference_string_math.h"
 #include "game/bignum/string_math.h"
+#include "support/allocation_count.h"
 
 namespace {
 
@@ -118,30 +118,34 @@ std::string Bool(bool b) { return b ? "1" : "0"; }
 
 std::vector<Operation> Operations() {
   std::vector<Operation> ops;
-  ops.push_back({"add",
-                 [](Rng& r, std::size_t n) { return Operands{RandomCanonical(r, n), RandomCanonical(r, n)}; },
-                 [](const Operands& o) { return StringMath::CongSoNguyen(o.a, o.b); },
-                 [](std::string& out, const Operands& o) { StringMath::CongSoNguyenInto(out, o.a, o.b); },
-                 [](const Operands& o) { return Ref::CongSoNguyen(o.a, o.b); },
-                 [](GmpRoundTrip& g, const Operands& o) {
-                   g.Parse(o);
-                   mpz_add(g.z(), g.x(), g.y());
-                   benchmark::DoNotOptimize(g.Print().data());
-                 }});
-  ops.push_back({"subtract",
-                 [](Rng& r, std::size_t n) {
-                   Operands o{RandomCanonical(r, n), RandomCanonical(r, n)};
-                   if (o.a < o.b) std::swap(o.a, o.b);
-                   return o;
-                 },
-                 [](const Operands& o) { return StringMath::TruSoNguyen(o.a, o.b); },
-                 [](std::string& out, const Operands& o) { StringMath::TruSoNguyenInto(out, o.a, o.b); },
-                 [](const Operands& o) { return Ref::TruSoNguyen(o.a, o.b); },
-                 [](GmpRoundTrip& g, const Operands& o) {
-                   g.Parse(o);
-                   mpz_sub(g.z(), g.x(), g.y());
-                   benchmark::DoNotOptimize(g.Print().data());
-                 }});
+  ops.push_back(
+      {"add",
+       [](Rng& r, std::size_t n) {
+         return Operands{RandomCanonical(r, n), RandomCanonical(r, n)};
+       },
+       [](const Operands& o) { return StringMath::CongSoNguyen(o.a, o.b); },
+       [](std::string& out, const Operands& o) { StringMath::CongSoNguyenInto(out, o.a, o.b); },
+       [](const Operands& o) { return Ref::CongSoNguyen(o.a, o.b); },
+       [](GmpRoundTrip& g, const Operands& o) {
+         g.Parse(o);
+         mpz_add(g.z(), g.x(), g.y());
+         benchmark::DoNotOptimize(g.Print().data());
+       }});
+  ops.push_back(
+      {"subtract",
+       [](Rng& r, std::size_t n) {
+         Operands o{RandomCanonical(r, n), RandomCanonical(r, n)};
+         if (o.a < o.b) std::swap(o.a, o.b);
+         return o;
+       },
+       [](const Operands& o) { return StringMath::TruSoNguyen(o.a, o.b); },
+       [](std::string& out, const Operands& o) { StringMath::TruSoNguyenInto(out, o.a, o.b); },
+       [](const Operands& o) { return Ref::TruSoNguyen(o.a, o.b); },
+       [](GmpRoundTrip& g, const Operands& o) {
+         g.Parse(o);
+         mpz_sub(g.z(), g.x(), g.y());
+         benchmark::DoNotOptimize(g.Print().data());
+       }});
   const auto multiply = [](const Operands& o) { return StringMath::NhanSoNguyen(o.a, o.b); };
   const auto multiplyInto = [](std::string& out, const Operands& o) {
     StringMath::NhanSoNguyenInto(out, o.a, o.b);
@@ -153,10 +157,14 @@ std::vector<Operation> Operations() {
     benchmark::DoNotOptimize(g.Print().data());
   };
   ops.push_back({"multiply by level",
-                 [](Rng& r, std::size_t n) { return Operands{RandomCanonical(r, n), Level(r)}; },
+                 [](Rng& r, std::size_t n) {
+                   return Operands{RandomCanonical(r, n), Level(r)};
+                 },
                  multiply, multiplyInto, multiplyRef, multiplyGmp});
   ops.push_back({"multiply n x n",
-                 [](Rng& r, std::size_t n) { return Operands{RandomCanonical(r, n), RandomCanonical(r, n)}; },
+                 [](Rng& r, std::size_t n) {
+                   return Operands{RandomCanonical(r, n), RandomCanonical(r, n)};
+                 },
                  multiply, multiplyInto, multiplyRef, multiplyGmp});
   const auto divide = [](const Operands& o) { return StringMath::ChiaSoNguyen(o.a, o.b); };
   const auto divideInto = [](std::string& out, const Operands& o) {
@@ -169,11 +177,14 @@ std::vector<Operation> Operations() {
     benchmark::DoNotOptimize(g.Print().data());
   };
   ops.push_back({"divide by seconds",
-                 [](Rng& r, std::size_t n) { return Operands{RandomCanonical(r, n), Seconds(r)}; },
+                 [](Rng& r, std::size_t n) {
+                   return Operands{RandomCanonical(r, n), Seconds(r)};
+                 },
                  divide, divideInto, divideRef, divideGmp});
   ops.push_back({"divide n by n/2",
                  [](Rng& r, std::size_t n) {
-                   return Operands{RandomCanonical(r, n), RandomCanonical(r, std::max<std::size_t>(1, n / 2))};
+                   return Operands{RandomCanonical(r, n),
+                                   RandomCanonical(r, std::max<std::size_t>(1, n / 2))};
                  },
                  divide, divideInto, divideRef, divideGmp});
   ops.push_back({"compare",
@@ -191,30 +202,38 @@ std::vector<Operation> Operations() {
                    g.Parse(o);
                    benchmark::DoNotOptimize(mpz_cmp(g.x(), g.y()));
                  }});
-  ops.push_back({"StringToCurrentcy",
-                 [](Rng& r, std::size_t n) { return Operands{RandomCanonical(r, n), ""}; },
-                 [](const Operands& o) { return std::move(StringMath::StringToCurrentcy(o.a, true, true)[0]); },
-                 {},
-                 [](const Operands& o) { return std::move(Ref::StringToCurrentcy(o.a, true, true)[0]); },
-                 {}});
+  ops.push_back(
+      {"StringToCurrentcy",
+       [](Rng& r, std::size_t n) {
+         return Operands{RandomCanonical(r, n), ""};
+       },
+       [](const Operands& o) {
+         return std::move(StringMath::StringToCurrentcy(o.a, true, true)[0]);
+       },
+       {},
+       [](const Operands& o) { return std::move(Ref::StringToCurrentcy(o.a, true, true)[0]); },
+       {}});
   // The per-frame income estimate: a profit per second, then per minute.
-  ops.push_back({"income estimate (/s, x60)",
-                 [](Rng& r, std::size_t n) { return Operands{RandomCanonical(r, n), Seconds(r)}; },
-                 [](const Operands& o) {
-                   return StringMath::NhanSoNguyen(StringMath::ChiaSoNguyen(o.a, o.b), "60");
-                 },
-                 [](std::string& out, const Operands& o) {
-                   StringMath::ChiaSoNguyenInto(out, o.a, o.b);
-                   StringMath::NhanSoNguyenInto(out, out, "60");
-                 },
-                 [](const Operands& o) { return Ref::NhanSoNguyen(Ref::ChiaSoNguyen(o.a, o.b), "60"); },
-                 [](GmpRoundTrip& g, const Operands& o) {
-                   g.Parse(o);
-                   mpz_fdiv_q(g.z(), g.x(), g.y());
-                   mpz_set_str(g.y(), "60", 10);
-                   mpz_mul(g.z(), g.z(), g.y());
-                   benchmark::DoNotOptimize(g.Print().data());
-                 }});
+  ops.push_back(
+      {"income estimate (/s, x60)",
+       [](Rng& r, std::size_t n) {
+         return Operands{RandomCanonical(r, n), Seconds(r)};
+       },
+       [](const Operands& o) {
+         return StringMath::NhanSoNguyen(StringMath::ChiaSoNguyen(o.a, o.b), "60");
+       },
+       [](std::string& out, const Operands& o) {
+         StringMath::ChiaSoNguyenInto(out, o.a, o.b);
+         StringMath::NhanSoNguyenInto(out, out, "60");
+       },
+       [](const Operands& o) { return Ref::NhanSoNguyen(Ref::ChiaSoNguyen(o.a, o.b), "60"); },
+       [](GmpRoundTrip& g, const Operands& o) {
+         g.Parse(o);
+         mpz_fdiv_q(g.z(), g.x(), g.y());
+         mpz_set_str(g.y(), "60", 10);
+         mpz_mul(g.z(), g.z(), g.y());
+         benchmark::DoNotOptimize(g.Print().data());
+       }});
   return ops;
 }
 
@@ -247,12 +266,10 @@ void Register(const Operation& op) {
       state.counters["allocs"] = benchmark::Counter(double(bench::Allocations() - before),
                                                     benchmark::Counter::kAvgIterations);
     };
-    benchmark::RegisterBenchmark(Key(op.name, size, Impl::Ours).c_str(),
-                                 [timed, f = op.ours](benchmark::State& s) {
-                                   timed(s, [&](const Operands& o) {
-                                     benchmark::DoNotOptimize(f(o));
-                                   });
-                                 });
+    benchmark::RegisterBenchmark(
+        Key(op.name, size, Impl::Ours).c_str(), [timed, f = op.ours](benchmark::State& s) {
+          timed(s, [&](const Operands& o) { benchmark::DoNotOptimize(f(o)); });
+        });
     if (op.oursInto) {
       benchmark::RegisterBenchmark(Key(op.name, size, Impl::OursInto).c_str(),
                                    [timed, f = op.oursInto](benchmark::State& s) {
@@ -264,12 +281,11 @@ void Register(const Operation& op) {
                                      });
                                    });
     }
-    benchmark::RegisterBenchmark(Key(op.name, size, Impl::Reference).c_str(),
-                                 [timed, f = op.reference](benchmark::State& s) {
-                                   timed(s, [&](const Operands& o) {
-                                     benchmark::DoNotOptimize(f(o));
-                                   });
-                                 });
+    benchmark::RegisterBenchmark(
+        Key(op.name, size, Impl::Reference).c_str(),
+        [timed, f = op.reference](benchmark::State& s) {
+          timed(s, [&](const Operands& o) { benchmark::DoNotOptimize(f(o)); });
+        });
     if (op.gmp) {
       benchmark::RegisterBenchmark(Key(op.name, size, Impl::Gmp).c_str(),
                                    [timed, f = op.gmp](benchmark::State& s) {
@@ -302,9 +318,8 @@ class TableReporter : public benchmark::ConsoleReporter {
   }
 
   void Print(const std::vector<Operation>& ops) const {
-    std::printf("\n%-26s %4s %10s %8s %10s %13s %10s %9s %9s %9s\n", "operation", "size",
-                "ours ns", "allocs", "into ns", "reference ns", "gmp ns", "ours/ref",
-                "ours/gmp", "into/gmp");
+    std::printf("\n%-26s %4s %10s %8s %10s %13s %10s %9s %9s %9s\n", "operation", "size", "ours ns",
+                "allocs", "into ns", "reference ns", "gmp ns", "ours/ref", "ours/gmp", "into/gmp");
     for (const Operation& op : ops) {
       for (std::size_t size : op.sizes) {
         const double ours = Ns(op.name, size, Impl::Ours);
@@ -312,10 +327,10 @@ class TableReporter : public benchmark::ConsoleReporter {
         const double ref = Ns(op.name, size, Impl::Reference);
         const double gmp = Ns(op.name, size, Impl::Gmp);
         if (ours == 0) continue;  // filtered out
-        std::printf("%-26s %4zu %10.1f %8.2f %10s %13.1f %10s %9s %9s %9s\n", op.name, size,
-                    ours, Allocs(op.name, size, Impl::Ours), Cell(into, "%.1f").c_str(), ref,
-                    Cell(gmp, "%.1f").c_str(), Ratio(ours, ref).c_str(),
-                    Ratio(ours, gmp).c_str(), Ratio(into, gmp).c_str());
+        std::printf("%-26s %4zu %10.1f %8.2f %10s %13.1f %10s %9s %9s %9s\n", op.name, size, ours,
+                    Allocs(op.name, size, Impl::Ours), Cell(into, "%.1f").c_str(), ref,
+                    Cell(gmp, "%.1f").c_str(), Ratio(ours, ref).c_str(), Ratio(ours, gmp).c_str(),
+                    Ratio(into, gmp).c_str());
       }
     }
   }
@@ -329,31 +344,34 @@ class TableReporter : public benchmark::ConsoleReporter {
       if (ratio == 0) return;
       const bool met = atMost ? ratio <= limit : ratio >= limit;
       missed += !met;
-      std::printf("  %-4s %-44s %-26s %3zu digits: %8.3f (%s %g)\n", met ? "met" : "MISS",
-                  what, op, size, ratio, atMost ? "<=" : ">=", limit);
+      std::printf("  %-4s %-44s %-26s %3zu digits: %8.3f (%s %g)\n", met ? "met" : "MISS", what, op,
+                  size, ratio, atMost ? "<=" : ">=", limit);
     };
-    for (const char* op : {"multiply by level", "multiply n x n", "divide by seconds",
-                           "divide n by n/2"}) {
+    for (const char* op :
+         {"multiply by level", "multiply n x n", "divide by seconds", "divide n by n/2"}) {
       const double ours = Ns(op, 30, Impl::Ours), ref = Ns(op, 30, Impl::Reference);
       if (ours > 0) goal("reference/ours, at least 20x faster", op, 30, ref / ours, 20, false);
     }
     {
       const double ours = Ns("divide n by n/2", 60, Impl::Ours);
       const double ref = Ns("divide n by n/2", 60, Impl::Reference);
-      if (ours > 0) goal("reference/ours, at least 20x faster", "divide 60 by 30", 60, ref / ours, 20, false);
+      if (ours > 0)
+        goal("reference/ours, at least 20x faster", "divide 60 by 30", 60, ref / ours, 20, false);
     }
     for (std::size_t size : kSizes) {
       for (const char* op : {"add", "subtract", "compare"}) {
         const double ours = Ns(op, size, Impl::Ours), gmp = Ns(op, size, Impl::Gmp);
-        if (ours > 0 && gmp > 0) goal("ours/gmp, no slower than GMP", op, size, ours / gmp, 1, true);
+        if (ours > 0 && gmp > 0)
+          goal("ours/gmp, no slower than GMP", op, size, ours / gmp, 1, true);
       }
-      for (const char* op : {"multiply by level", "multiply n x n", "divide by seconds",
-                             "divide n by n/2"}) {
+      for (const char* op :
+           {"multiply by level", "multiply n x n", "divide by seconds", "divide n by n/2"}) {
         const double ours = Ns(op, size, Impl::Ours), gmp = Ns(op, size, Impl::Gmp);
         if (ours > 0 && gmp > 0) goal("ours/gmp, within 2x of GMP", op, size, ours / gmp, 2, true);
       }
     }
-    std::printf("%s\n", missed ? "Some goals were missed in this run." : "All goals met in this run.");
+    std::printf("%s\n",
+                missed ? "Some goals were missed in this run." : "All goals met in this run.");
   }
 
  private:

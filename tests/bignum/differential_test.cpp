@@ -395,9 +395,13 @@ struct Tally {
   // How many number operands of each length (leading zeros and stray characters counted)
   // were drawn, the last entry for everything longer.
   std::array<std::size_t, kLongestChecked + 2> lengths{};
+  std::size_t emptyOperands = 0;
+  std::size_t leadingZeroOperands = 0;  // "0" itself is canonical
 
   void Add(const Tally& other) {
     for (std::size_t i = 0; i < lengths.size(); ++i) lengths[i] += other.lengths[i];
+    emptyOperands += other.emptyOperands;
+    leadingZeroOperands += other.leadingZeroOperands;
     cases += other.cases;
     formatErrors += other.formatErrors;
     rangeErrors += other.rangeErrors;
@@ -419,7 +423,10 @@ Tally RunShare(const Operation& op, std::uint64_t seed, std::size_t count) {
     tally.rangeErrors += r.expected.kind == Outcome::Kind::RangeError;
     tally.strictOnly += r.strictOnly;
     for (std::size_t k = 0; k < op.textOperands; ++k) {
-      ++tally.lengths[std::min(r.inputs[k].size(), kLongestChecked + 1)];
+      const std::string& text = r.inputs[k];
+      ++tally.lengths[std::min(text.size(), kLongestChecked + 1)];
+      tally.emptyOperands += text.empty();
+      tally.leadingZeroOperands += text.size() > 1 && text[0] == '0';
     }
     if (r.actual == r.expected) continue;
     ++tally.mismatches;
@@ -484,9 +491,13 @@ TEST_P(Differential, AgreesWithLiteralSteps) {
               total.strictOnly, total.rangeErrors);
   std::size_t longOperands = 0;
   for (std::size_t n = 60; n < total.lengths.size(); ++n) longOperands += total.lengths[n];
-  std::printf("%-18s operands of 60 characters or more: %zu\n", "", longOperands);
+  std::printf("%-18s operands: %zu of 60 characters or more, %zu with leading zeros, %zu empty\n",
+              "", longOperands, total.leadingZeroOperands, total.emptyOperands);
   EXPECT_EQ(total.cases * shard.count, kCasesPerOperation);
-  // Every length from the empty text up to the longest must have been tried.
+  // Texts that are not canonical must be among the operands, and every length from the
+  // empty text up to the longest.
+  EXPECT_GT(total.leadingZeroOperands, 0u);
+  EXPECT_GT(total.emptyOperands, 0u);
   for (std::size_t n = 0; n <= kLongestChecked; ++n) {
     EXPECT_GT(total.lengths[n], 0u) << "no operand of length " << n;
   }

@@ -115,8 +115,7 @@ TEST(StringMathGmp, Multiplication) {
     if (rng() % 3 == 0) c.b = std::to_string(1 + rng() % 999);  // a level
     Mpz product;
     mpz_mul(product.get(), Mpz(c.a).get(), Mpz(c.b).get());
-    ASSERT_EQ(StringMath::NhanSoNguyen(c.a, c.b), product.Text())
-        << Describe("NhanSoNguyen", c);
+    ASSERT_EQ(StringMath::NhanSoNguyen(c.a, c.b), product.Text()) << Describe("NhanSoNguyen", c);
   }
 }
 
@@ -149,8 +148,7 @@ TEST(StringMathGmp, Division) {
     if (c.b == "0") c.b = "1";
     Mpz quotient;
     mpz_fdiv_q(quotient.get(), Mpz(c.a).get(), Mpz(c.b).get());
-    ASSERT_EQ(StringMath::ChiaSoNguyen(c.a, c.b), quotient.Text())
-        << Describe("ChiaSoNguyen", c);
+    ASSERT_EQ(StringMath::ChiaSoNguyen(c.a, c.b), quotient.Text()) << Describe("ChiaSoNguyen", c);
   }
 }
 
