@@ -4,8 +4,10 @@
 // leading zeros, zero written "0") and computes on those texts with StringMath alone.
 //
 // Every operation is a pure function of its arguments. Results match the long-hand digit
-// algorithms the game was designed with for every input, canonical or not (leading zeros,
-// the empty text); the arithmetic itself is done with faster decimal kernels.
+// algorithms the game was designed with for every input they accept, canonical or not
+// (leading zeros, the empty text); the arithmetic itself is done with faster decimal
+// kernels. Where those algorithms would quietly give a wrong number, or read past a bad
+// character, these operations raise an error instead (below).
 //
 // Errors are exceptions and no partial result ever escapes. Both kinds share the base
 // MoneyError, so a caller whose step works on amounts can abandon it with one catch:
