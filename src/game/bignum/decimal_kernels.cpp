@@ -169,6 +169,41 @@ std::string_view LimbsToText(const std::uint32_t* limbs, std::size_t count, char
   return {buffer, length};
 }
 
+// Texts of up to 19 digits fit one machine word (10^19 - 1 < 2^64): the short amounts of
+// most of a game are a single multiplication or division.
+constexpr std::size_t kWordDigits = 19;
+
+std::uint64_t ParseWord(std::string_view digits) {
+  std::size_t i = digits.size() % 8;
+  std::uint64_t value = ParseRun(digits.data(), i);
+  for (; i < digits.size(); i += 8) value = value * 100'000'000u + Parse8(digits.data() + i);
+  return value;
+}
+
+std::string_view WordToText(std::uint64_t value, char* buffer) {
+  // Whole blocks of eight digits, only as many as the value needs, then the leading zeros of
+  // the first block are skipped: the first character is in the lowest byte of the word, so
+  // they are the trailing zero bytes of word ^ "00000000".
+  constexpr std::uint64_t kBlock = 100'000'000u;
+  char text[24];
+  std::size_t start = 16;
+  Write8(text + 16, std::uint32_t(value % kBlock));
+  if (value >= kBlock) {
+    value /= kBlock;
+    start = 8;
+    Write8(text + 8, std::uint32_t(value % kBlock));
+    if (value >= kBlock) {
+      start = 0;
+      Write8(text, std::uint32_t(value / kBlock));  // at most 1844
+    }
+  }
+  const std::uint64_t first = Load8(text + start) ^ kZeroChars;
+  const std::size_t zeros = first == 0 ? 7 : std::size_t(std::countr_zero(first)) / 8;
+  const std::size_t length = 24 - start - zeros;
+  std::memcpy(buffer, text + start + zeros, length);
+  return {buffer, length};
+}
+
 std::size_t TrimTopZeroLimbs(const std::uint32_t* limbs, std::size_t count) {
   while (count > 0 && limbs[count - 1] == 0) --count;
   return count;
@@ -344,6 +379,7 @@ std::string_view SubtractWithinWidth(std::string_view minuend, std::string_view 
 
 std::string_view MultiplyDigits(std::string_view a, std::string_view b, char* buffer) {
   if (a.empty() || b.empty()) return Canonical(buffer, 0);
+  if (a.size() + b.size() <= kWordDigits) return WordToText(ParseWord(a) * ParseWord(b), buffer);
   Limbs x(LimbCount(a.size()));
   Limbs y(LimbCount(b.size()));
   const std::size_t xCount = ToLimbs(a, x.data());
@@ -370,6 +406,9 @@ std::string_view DivideDigits(std::string_view dividend, std::string_view diviso
   if (order == 0) {
     buffer[0] = '1';
     return {buffer, 1};
+  }
+  if (dividend.size() <= kWordDigits) {
+    return WordToText(ParseWord(dividend) / ParseWord(divisor), buffer);
   }
   if (divisor.size() <= kLimbDigits) {
     return DivideBySmall(dividend, ParseRun(divisor.data(), divisor.size()), buffer);
