@@ -45,6 +45,8 @@ void GameManager::LoadLevelMap() {
   }
 }
 
+// HandleCamera and the rest of the camera input are in camera_input.cpp.
+
 void GameManager::UpdateButtonFirecarState() {}
 
 void GameManager::UpdateQuest() {}
