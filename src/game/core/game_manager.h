@@ -44,6 +44,9 @@ class GameManager : public engine::Behaviour<GameManager> {
   static GameManager* instane;
 
   GameManager();
+  // A world freed without destruction calls (a restart, a test) must not leave the
+  // registration pointing at freed memory.
+  ~GameManager() override;
 
   // ---- cities ----
   std::vector<engine::Object*> listLevelMap;
