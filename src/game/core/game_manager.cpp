@@ -293,6 +293,11 @@ void GameManager::Reflect(engine::Reflector& r) {
   r.Field("listCountry", listCountry);
   r.Field("typeReward", typeReward);
   r.Field("boxConfirmWatchAd", boxConfirmWatchAd);
+
+  // ---- buildings ----
+  r.Field("listFiremanPre", listFiremanPre);
+  r.Field("boxConfirmFire", boxConfirmFire);
+  r.Field("boxBuildingUpgrade", boxBuildingUpgrade);
 }
 
 }  // namespace game

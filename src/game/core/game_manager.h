@@ -178,6 +178,11 @@ class GameManager : public engine::Behaviour<GameManager> {
   int typeReward = 0;  // the watch-ad offer on show
   engine::Object* boxConfirmWatchAd = nullptr;
 
+  // ---- buildings ----
+  std::vector<engine::Object*> listFiremanPre;  // fireman templates
+  engine::Object* boxConfirmFire = nullptr;
+  engine::Object* boxBuildingUpgrade = nullptr;
+
   // ---- life cycle ----
   void Awake() override;  // registration and loading
   void Start() override;  // first-frame set-up
