@@ -272,7 +272,8 @@ TEST_F(CameraTest, ShownPanelsStopTheCamera) {
   engine::Object* GameManager::*panels[] = {
       &GameManager::boxComeBack,    &GameManager::boxConfirmWatchAd, &GameManager::boxManagerUpgrade,
       &GameManager::boxFiremanUpgrade, &GameManager::boxManagerList, &GameManager::boxShopLootBox,
-      &GameManager::boxSpinWheel,   &GameManager::boxConfirmManager, &GameManager::boxGlobalMap};
+      &GameManager::boxSpinWheel,   &GameManager::boxConfirmManager, &GameManager::boxGlobalMap,
+      &GameManager::boxConfirmFire, &GameManager::boxBuildingUpgrade};
   for (auto field : panels) {
     if (gm->*field == nullptr) gm->*field = world->Create("Panel");
     engine::Object* panel = gm->*field;

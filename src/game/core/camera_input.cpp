@@ -63,13 +63,13 @@ void GameManager::RegisterCameraCalls() {
 
 bool GameManager::IsCameraBlocked() {
   if (tutorialStep > 0) return true;
-  if (!panelFieldsFound) {
+  if (!panelsThatStopTheCamera.found) {
     PanelFieldFinder finder;
     Reflect(finder);
-    panelsThatStopTheCamera = std::move(finder.fields);
-    panelFieldsFound = true;
+    panelsThatStopTheCamera.fields = std::move(finder.fields);
+    panelsThatStopTheCamera.found = true;
   }
-  for (engine::Object** panel : panelsThatStopTheCamera)
+  for (engine::Object** panel : panelsThatStopTheCamera.fields)
     if (*panel != nullptr && (*panel)->activeInHierarchy()) return true;
   return false;
 }
