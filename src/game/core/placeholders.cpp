@@ -42,12 +42,13 @@ void GameManager::LoadLevelMap() {
     store().SetInt(KeyUnlockLevelMap(indexLevelMap), 1);
     store().SetInt(kKeyIndexLevelMap, indexLevelMap);
     store().Flush();
+    // The city's trucks serve the call button.
+    myFireCar = &city->GetListFireCar();
+    UpdateButtonFirecarState();
   }
 }
 
 // HandleCamera and the rest of the camera input are in camera_input.cpp.
-
-void GameManager::UpdateButtonFirecarState() {}
 
 void GameManager::UpdateQuest() {}
 
