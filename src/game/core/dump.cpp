@@ -1,5 +1,8 @@
 #include "game/core/dump.h"
 
+#include "game/buildings/building_dump.h"
+#include "game/fire/fire_dump.h"
+
 #include <string>
 #include <string_view>
 
@@ -93,6 +96,9 @@ nlohmann::json DumpGame(engine::World& world) {
     gm->Reflect(collector);
     state["panels"] = std::move(collector.panels);
   }
+  state["buildings"] = DumpBuildings(world);
+  nlohmann::json fire = DumpFire(world);  // callButton, trucks, firemen
+  for (auto& [key, value] : fire.items()) state[key] = std::move(value);
   state["texts"] = DumpTexts(world);
   state["store"] = DumpStore(world);
   return state;
