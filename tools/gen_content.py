@@ -194,30 +194,30 @@ CITY_BUILDINGS = [
     ],
     # City 1: the harbour.
     [
-        ("Harbor Fish Market", "Food_Management", 150000, 4, 9000, 10, 90000, 18),
-        ("Sailor's Cafe", "Restaurant_Management", 320000, 4, 15000, 11, 160000, 18),
-        ("Dockside Supermarket", "Supermarket_Management", 800000, 4, 26000, 12, 290000, 20),
-        ("Harbor Clinic", "Hospital_Management", 1400000, 5, 42000, 12, 500000, 20),
-        ("Pearl Jewelers", "Jewelery_Management", 2300000, 5, 66000, 13, 850000, 22),
-        ("Beach Sports", "Sports_Management", 3800000, 5, 100000, 14, 1400000, 22),
-        ("Seaview Hotel", "Hotel_Management", 6200000, 5, 155000, 15, 2300000, 24),
-        ("Coral Cosmetics", "Cosmetic_Management", 10000000, 6, 240000, 16, 3800000, 24),
-        ("Harbor Savings Bank", "Bank_Management", 16000000, 6, 370000, 17, 6000000, 26),
-        ("Maritime School", "School_Management", 25000000, 6, 560000, 18, 9500000, 26),
+        ("Harbor Fish Market", "Food_Management", 160000, 4, 9000, 10, 90000, 18),
+        ("Sailor's Cafe", "Restaurant_Management", 260000, 4, 15000, 11, 160000, 18),
+        ("Dockside Supermarket", "Supermarket_Management", 480000, 4, 26000, 12, 290000, 20),
+        ("Harbor Clinic", "Hospital_Management", 840000, 5, 42000, 12, 500000, 20),
+        ("Pearl Jewelers", "Jewelery_Management", 1380000, 5, 66000, 13, 850000, 22),
+        ("Beach Sports", "Sports_Management", 2280000, 5, 100000, 14, 1400000, 22),
+        ("Seaview Hotel", "Hotel_Management", 3700000, 5, 155000, 15, 2300000, 24),
+        ("Coral Cosmetics", "Cosmetic_Management", 6000000, 6, 240000, 16, 3800000, 24),
+        ("Harbor Savings Bank", "Bank_Management", 9600000, 6, 370000, 17, 6000000, 26),
+        ("Maritime School", "School_Management", 15000000, 6, 560000, 18, 9500000, 26),
     ],
     # City 2: downtown.
     [
-        ("Metro Deli", "Food_Management", 45000000, 5, 900000, 12, 16000000, 24),
-        ("Uptown Market", "Supermarket_Management", 75000000, 5, 1400000, 12, 27000000, 24),
-        ("Velvet Boutique", "Fashion_Management", 120000000, 5, 2200000, 13, 44000000, 26),
-        ("Skyline Pharmacy", "Pharmacy_Management", 200000000, 6, 3500000, 14, 72000000, 26),
-        ("Glow Beauty Bar", "Cosmetic_Management", 320000000, 6, 5500000, 15, 115000000, 28),
-        ("Diamond Row Jewels", "Jewelery_Management", 520000000, 6, 8600000, 16, 190000000, 28),
-        ("City Arena Sports", "Sports_Management", 850000000, 6, 13500000, 17, 310000000, 30),
-        ("Central Library", "Library_Management", 1400000000, 7, 21000000, 18, 500000000, 30),
-        ("Grand Plaza Hotel", "Hotel_Management", 2300000000, 7, 33000000, 19, 820000000, 32),
-        ("First City Bank", "Bank_Management", 3800000000, 7, 52000000, 20, 1350000000, 32),
-        ("St. Mercy Hospital", "Hospital_Management", 6200000000, 8, 82000000, 21, 2200000000, 34),
+        ("Metro Deli", "Food_Management", 22500000, 5, 900000, 12, 16000000, 24),
+        ("Uptown Market", "Supermarket_Management", 37500000, 5, 1400000, 12, 27000000, 24),
+        ("Velvet Boutique", "Fashion_Management", 60000000, 5, 2200000, 13, 44000000, 26),
+        ("Skyline Pharmacy", "Pharmacy_Management", 100000000, 6, 3500000, 14, 72000000, 26),
+        ("Glow Beauty Bar", "Cosmetic_Management", 160000000, 6, 5500000, 15, 115000000, 28),
+        ("Diamond Row Jewels", "Jewelery_Management", 260000000, 6, 8600000, 16, 190000000, 28),
+        ("City Arena Sports", "Sports_Management", 425000000, 6, 13500000, 17, 310000000, 30),
+        ("Central Library", "Library_Management", 700000000, 7, 21000000, 18, 500000000, 30),
+        ("Grand Plaza Hotel", "Hotel_Management", 1150000000, 7, 33000000, 19, 820000000, 32),
+        ("First City Bank", "Bank_Management", 1900000000, 7, 52000000, 20, 1350000000, 32),
+        ("St. Mercy Hospital", "Hospital_Management", 3100000000, 8, 82000000, 21, 2200000000, 34),
     ],
 ]
 BUILDING_ID_BASE = [0, 10, 20]
@@ -1512,23 +1512,42 @@ def sprites():
     icon("IconManagers", "#3C8DDE", "☺", size=104)
     icon("IconShop", "#F2A900", "★", size=104)
     icon("IconMap", "#2A9D8F", "⚑", size=104)
-    icon("IconGoldTruck", "#F2A900", "⛟", "#FFFFFF", size=104)
-    icon("IconFireTruck", "#E63946", "⛟", "#FFFFFF", size=128)
-    icon("IconFireman", "#E63946", "⛑", "#FFD23F", size=128)
+    def truck(name, bg, body, size):
+        k = size / 128.0
+        sc = lambda r: [int(v * k) for v in r]
+        s[name] = dict(size=size, layers=[
+            L("circle", fill=bg, outline="#000000", outlineWidth=2),
+            L("roundrect", rect=sc([18, 50, 64, 36]), radius=int(6 * k), fill=body, outline="#2B2D42", outlineWidth=3),
+            L("roundrect", rect=sc([80, 58, 30, 28]), radius=int(6 * k), fill=body, outline="#2B2D42", outlineWidth=3),
+            L("rect", rect=sc([86, 62, 16, 10]), fill="#BDE0FE"),
+            L("line", **{"from": sc([24, 44]), "to": sc([76, 44])}, width=max(2, int(5 * k)), fill="#FFFFFF"),
+            L("circle", rect=sc([26, 78, 20, 20]), fill="#2B2D42"), L("circle", rect=sc([84, 78, 20, 20]), fill="#2B2D42")])
+    truck("IconGoldTruck", "#7A4B00", "#FFD23F", 104)
+    truck("IconFireTruck", "#3B6EA8", "#E63946", 128)
+    s["IconFireman"] = dict(size=128, layers=[
+        L("circle", fill="#3B6EA8", outline="#000000", outlineWidth=2),
+        L("circle", rect=[40, 44, 48, 50], fill="#F1C27D"),
+        L("polygon", points=[[30, 54], [40, 28], [64, 20], [88, 28], [98, 54]], fill="#E63946", outline="#7A140C", outlineWidth=3),
+        L("rect", rect=[24, 52, 80, 8], fill="#E63946"),
+        L("glyph", rect=[52, 26, 24, 22], text="★", fill="#FFD23F", size=18, bold=True),
+        L("roundrect", rect=[34, 92, 60, 28], radius=10, fill="#F4A261")])
     icon("IconAd", "#FF006E", "▶")
     icon("IconNoAds", "#59636E", "⊘")
     icon("IconCheck", "#3FA535", "✔")
     icon("IconClock", "#3C8DDE", "◷")
     icon("IconCash", "#3FA535", "$", size=64)
     icon("IconFlame", "#FF8C1A", "♨", "#FFF1A8")
-    icon("IconLock", "#2B2D42", "🔒" if False else "⚿")
+    s["IconLock"] = dict(size=64, layers=[
+        L("ring", rect=[18, 6, 28, 36], thickness=6, fill="#FFD23F"),
+        L("roundrect", rect=[12, 26, 40, 32], radius=6, fill="#FFD23F", outline="#7A4B00", outlineWidth=3),
+        L("circle", rect=[28, 36, 8, 8], fill="#7A4B00")])
     icon("IconArrowRight", "#2B2D42", "➜")
     icon("IconArrowLeft", "#2B2D42", "⬅")
     icon("IconX2", "#FF7A45", "x2")
     icon("IconWheelSpin", "#9B5DE5", "✺", size=128)
     icon("MusicOn", "#3C8DDE", "♪")
     icon("MusicOff", "#8E9AA6", "♪")
-    icon("SoundOn", "#3C8DDE", "🔊" if False else "♫")
+    icon("SoundOn", "#3C8DDE", "♫")
     icon("SoundOff", "#8E9AA6", "♫")
     icon("TutorialHand", "#FFFFFF", "☝", "#2B2D42", size=96)
     icon("BadgeNone", "#59636E", "?")
@@ -1546,7 +1565,7 @@ def sprites():
              "Bank": "#6C757D", "Sports": "#43AA8B", "School": "#F94144"}
     glyphs = {"Grocery": "❦", "Restaurant": "♨", "Hospital": "✚", "Bakery": "◓", "Food": "♣", "Supermarket": "⊞",
               "Jewelery": "◆", "Beverage": "☕", "Library": "✎", "Hotel": "H", "HairSalon": "✂", "Cosmetic": "✿",
-              "Fashion": "♛", "ToyStore": "☻", "Pharmacy": "✚", "Bank": "$", "Sports": "⚽", "School": "✏"}
+              "Fashion": "♛", "ToyStore": "☻", "Pharmacy": "✚", "Bank": "$", "Sports": "✪", "School": "✏"}
     for k, c in kinds.items():
         s["Building" + k] = dict(size=128, layers=[
             L("roundrect", rect=[12, 28, 104, 92], radius=8, fill=c, gradient="#FFFFFF", outline="#2B2D42", outlineWidth=4),
@@ -1686,20 +1705,34 @@ def economy_report():
         rate = sum(b[4] / b[5] for b in rows)
         lines.append("%s: %d buildings, all fires cost %s, level-1 income %.0f/s when all earn" %
                      (CITY_INFO[ci]["name"], len(rows), "{:,}".format(total_cost), rate))
-    # A rough play of city 0: the player collects by hand (70% of cycles), buys each fire when
-    # affordable and claims quests as they come.
-    money = int(GAME["startMoney"])
-    rate, t = 0.0, 0.0
-    for b in CITY_BUILDINGS[0]:
-        cost = b[2] + b[3] * call
-        if money < cost:
-            wait = (cost - money) / max(rate, 1e-6)
-            t += wait
-            money += wait * rate
-        money -= cost
-        t += b[7] + 20  # the fire and the trucks' drive
-        rate += 0.7 * b[4] / b[5]
-    lines.append("City 0, hand-collected, no upgrades or quest money: about %.0f minutes" % (t / 60))
+    # A rough play of each city: the player collects by hand (70% of cycles), buys each fire
+    # when affordable, and claims the money quests of restored buildings as they come (a
+    # money reward pays 80 cycles of every earning building). No upgrades or managers, so
+    # real play is faster.
+    carried = 0.0
+    for ci, rows in enumerate(CITY_BUILDINGS):
+        money = int(GAME["startMoney"]) if ci == 0 else 0.0
+        rate, t, cycle = carried, 0.0, 0.0
+        money_after = set()
+        for q in CITY_QUESTS[ci]:
+            if q[4] == "Money" and q[1] == "ExtinguishFire" and isinstance(q[2], str):
+                money_after.add(int(q[2][1:]))
+            elif q[4] == "Money" and q[1] == "ExtinguishFire":
+                money_after.add(q[3] - 1)
+        for bi, b in enumerate(rows):
+            cost = b[2] + b[3] * call
+            if money < cost:
+                wait = (cost - money) / max(rate, 1e-6)
+                t += wait
+                money += wait * rate
+            money -= cost
+            t += b[7] + 20  # the fire and the trucks' drive
+            rate += 0.7 * b[4] / b[5]
+            cycle += b[4]
+            if bi in money_after:
+                money += 80 * cycle
+        lines.append("%s, hand-collected, no upgrades: about %.0f minutes" % (CITY_INFO[ci]["name"], t / 60))
+        carried = rate * 0.5  # roughly the share of the last city's income that runs on its own
     return lines
 
 
