@@ -95,8 +95,9 @@ struct Context {
     if (place.file.empty()) place.file = "scene";
     problems.push_back({place.file, place.jsonPath, message});
   }
+  // At a field of the component, or at its object for field "".
   void At(const Component* c, const std::string& field, const std::string& message) {
-    At(load.PlaceOf(c, field), PathOf(c) + ": " + message);
+    At(field.empty() && c ? load.PlaceOf(c->object()) : load.PlaceOf(c, field), PathOf(c) + ": " + message);
   }
   template <class T>
   std::vector<T*> All() {
@@ -162,7 +163,9 @@ void CheckGraphs(Context& cx) {
       if (!added)
         cx.At(g, at, "node " + NameOf(n) + " is listed twice (also at m_Nodes/" + std::to_string(it->second) + "; every node once)");
     }
-    for (const auto& [n, i] : index) {
+    for (size_t i = 0; i < g->m_Nodes.size(); ++i) {
+      const Node* n = g->m_Nodes[i];
+      if (!n || index[n] != i) continue;  // empty or a repeat: reported above
       for (size_t k = 0; k < n->m_Connections.size(); ++k) {
         const Node* to = n->m_Connections[k];
         std::string at = "m_Connections/" + std::to_string(k);
@@ -423,6 +426,14 @@ int RunValidate(const std::filesystem::path& contentDir, std::ostream& out) {
   engine::World world;
   world.SetStore(&store);
   world.SetAnalytics(&analytics);
+  // Tear the scene down with its OnDestroy calls, so nothing (GameManager::instane) keeps
+  // pointing into this world once it is gone.
+  struct TearDown {
+    engine::World& world;
+    ~TearDown() {
+      while (world.TopLevelCount() > 0) world.DestroyImmediate(world.TopLevel(world.TopLevelCount() - 1));
+    }
+  } tearDown{world};
   engine::LoadResult load = engine::LoadScene(world, contentDir);
   std::vector<ContentError> problems = load.errors;
   if (load.ok()) problems = CheckGameContent(world, load);
