@@ -231,15 +231,15 @@ CITY_INFO = [
 # Road grids: columns, rows, spacing; one-way rows and columns ("east"/"west", "north"/
 # "south"); the building sites as (edge kind, row, col, side) and the station's edge.
 CITY_ROADS = [
-    dict(cols=4, rows=4, sp=16.0, oneway_rows={1: "east", 2: "west"}, oneway_cols={},
+    dict(cols=4, rows=4, sp=14.0, oneway_rows={1: "east", 2: "west"}, oneway_cols={},
          station=("h", 0, 1, -1), exit=("east", 3),
          sites=[("h", 1, 1, 1), ("h", 0, 0, 1), ("v", 1, 2, 1), ("h", 2, 0, -1), ("v", 0, 0, -1),
                 ("h", 3, 2, 1), ("v", 2, 3, 1), ("h", 3, 0, 1), ("v", 1, 0, -1)]),
-    dict(cols=5, rows=4, sp=16.0, oneway_rows={1: "west", 2: "east"}, oneway_cols={2: "north"},
+    dict(cols=5, rows=4, sp=14.0, oneway_rows={1: "west", 2: "east"}, oneway_cols={2: "north"},
          station=("h", 0, 2, -1), exit=("north", 4),
          sites=[("h", 1, 1, 1), ("h", 0, 0, 1), ("h", 0, 3, 1), ("v", 0, 1, 1), ("h", 2, 2, -1),
                 ("v", 0, 4, 1), ("h", 3, 0, 1), ("h", 3, 3, 1), ("v", 2, 0, -1), ("v", 1, 3, 1)]),
-    dict(cols=5, rows=5, sp=16.0, oneway_rows={1: "east", 3: "west"}, oneway_cols={1: "south", 3: "north"},
+    dict(cols=5, rows=5, sp=14.0, oneway_rows={1: "east", 3: "west"}, oneway_cols={1: "south", 3: "north"},
          station=("h", 0, 2, -1), exit=("west", 4),
          sites=[("h", 1, 1, 1), ("h", 0, 0, 1), ("h", 0, 3, 1), ("v", 1, 2, 1), ("h", 2, 0, -1),
                 ("v", 0, 4, 1), ("h", 4, 0, 1), ("h", 4, 3, 1), ("v", 3, 0, -1), ("v", 2, 4, 1),
@@ -468,15 +468,15 @@ def build_road(spec):
         m = mids[(kind, r, c)]
         mx, _, mz = road.pos[m]
         if kind == "h":
-            bx, bz = mx, mz + s * 6.0
+            bx, bz = mx, mz + s * 5.5
             yaw = 180.0 if s > 0 else 0.0
         else:
-            bx, bz = mx + s * 6.0, mz
+            bx, bz = mx + s * 5.5, mz
             yaw = 270.0 if s > 0 else 90.0
         sites.append(dict(node=m, x=bx, z=bz, yaw=yaw))
     kind, r, c, s = st
     mx, _, mz = road.pos["Node1"]
-    station = dict(x=mx, z=mz + s * 6.0, yaw=0.0 if s < 0 else 180.0)
+    station = dict(x=mx, z=mz + s * 6.5, yaw=0.0 if s < 0 else 180.0)
     return road, sites, station, ipos
 
 
@@ -1354,7 +1354,7 @@ def game_object():
         butX2Diamond=Pn + "/BoxComeBack/Window/ButX2Diamond", butX2WatchAd=Pn + "/BoxComeBack/Window/ButX2WatchAd",
         cooldownXIncome=H + "/SideRight/ButXIncome/Cooldown", iconAdsXIncome=H + "/SideRight/ButXIncome/IconAds",
         textXIncome=H + "/SideRight/ButXIncome/TextXIncome", isXIncome=False, timeXIncome=GAME["timeXIncome"],
-        myCamera="CameraRig", myCanvas="Canvas", minMaxViewCam=[18.0, 32.0], speedZoomTouch=0.6,
+        myCamera="CameraRig", myCanvas="Canvas", minMaxViewCam=[20.0, 34.0], speedZoomTouch=0.6,
         sliderZoom=H + "/SideRight/SliderZoom",
         tutorialStep=0, listButSide=H + "/SideButtons", listButSetting=H + "/Settings",
         # the call button and dispatch
