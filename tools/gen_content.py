@@ -791,7 +791,7 @@ def hud():
     city = node("CityTitle", rt(0.5, 1, 0, -136, 420, 64, 0.5, 1), image("Ribbon", WHITE, False), children=[
         label("TextMap", rt_full(), "Maple Street", FONT_MID, WHITE),
         pic("IconBadge", rt(1, 0.5, 36, 0, 60, 60), "BadgeNone", children=[])])
-    settings = node("Settings", rt(1, 1, -14, -210, 84, 280, 1, 1), None, children=[
+    settings = node("Settings", rt(1, 1, -14, -214, 84, 260, 1, 1), None, children=[
         btn("ButMusic", rt(0.5, 1, 0, 0, 76, 76, 0.5, 1), "MusicOn", GM, "ButMusicChange"),
         btn("ButSound", rt(0.5, 1, 0, -88, 76, 76, 0.5, 1), "SoundOn", GM, "ButSoundChange"),
         btn("ButRemoveAd", rt(0.5, 1, 0, -176, 76, 76, 0.5, 1), "IconNoAds", GM, "ButRemoveAd"),
@@ -811,7 +811,7 @@ def hud():
         side("ButGoldTruck", -560, "IconGoldTruck", "ButGoldTruck", "GOLD TRUCK", [
             pic("Ad", rt(0, 1, -6, 6, 44, 44, 0, 1), "IconAd")]),
     ])
-    right = node("SideRight", rt(1, 1, -14, -510, 110, 420, 1, 1), None, children=[
+    right = node("SideRight", rt(1, 1, -14, -490, 110, 412, 1, 1), None, children=[
         btn("ButXIncome", rt(0.5, 1, 0, 0, 104, 104, 0.5, 1), "ButtonRound", GM, "ButXIncome", children=[
             pic("Cooldown", rt_full(-6), "Ring", "#FFD23F", fillMethod="Radial360", fillAmount=0.0,
                 fillOrigin=2, fillClockwise=True),
@@ -819,21 +819,21 @@ def hud():
             pic("IconAds", rt(1, 0, 8, -8, 44, 44, 1, 0), "IconAd"),
             label("Caption", rt(0.5, 0, 0, -6, 130, 30, 0.5, 1), "30 MIN", 20)]),
         btn("ButZoomIn", rt(0.5, 1, 0, -150, 72, 72, 0.5, 1), "ButtonPlus", GM, "ButZoomIn"),
-        node("SliderZoom", rt(0.5, 1, 0, -230, 40, 120, 0.5, 1), image("BarBackVertical", WHITE, True),
+        node("SliderZoom", rt(0.5, 1, 0, -230, 40, 100, 0.5, 1), image("BarBackVertical", WHITE, True),
              comp("Slider", minValue=0.0, maxValue=1.0, wholeNumbers=False, interactable=True,
                   handlers=[handler(GM, "SliderZoomChange")]),
              children=[pic("Handle", rt(0.5, 0, 0, 0, 44, 44, 0.5, 0.5), "Knob")]),
-        btn("ButZoomOut", rt(0.5, 1, 0, -360, 72, 72, 0.5, 1), "ButtonMinus", GM, "ButZoomOut"),
+        btn("ButZoomOut", rt(0.5, 1, 0, -340, 72, 72, 0.5, 1), "ButtonMinus", GM, "ButZoomOut"),
     ])
     call = btn("CallButton", rt(1, 0, -20, 20, 220, 220, 1, 0), "ButtonCall", GM, "ButCallFirecar", children=[
         pic("Fill", rt_full(-8), "Ring", "#FFFFFF", fillMethod="Radial360", fillAmount=1.0, fillOrigin=2),
         pic("Icon", rt(0.5, 0.5, 0, 22, 130, 100), "IconFireTruck"),
         label("TextMoney", rt(0.5, 0, 0, 30, 200, 44, 0.5, 0), "$200", FONT_MID, WHITE),
         label("TextName", rt(0.5, 0, 0, 30, 200, 44, 0.5, 0), "Dispatching...", 22, WHITE, active=False),
-        pic("Message", rt(0.5, 1, -60, 64, 320, 80, 0.5, 0), "Bubble", active=False, children=[
+        pic("Message", rt(0.5, 1, -200, 10, 300, 80, 0.5, 0), "Bubble", active=False, children=[
             label("TextMessage", rt_full(8), "Not enough money!", 24, DARK)]),
     ])
-    crew = btn("ButFireman", rt(1, 0, -256, 20, 128, 128, 1, 0), "ButtonRound", GM, "ButFiremanUpgrade", children=[
+    crew = btn("ButFireman", rt(1, 0, -30, 250, 128, 128, 1, 0), "ButtonRound", GM, "ButFiremanUpgrade", children=[
         pic("Icon", rt(0.5, 0.5, 0, 10, 80, 80), "IconFireman"),
         label("TextLevelFireman", rt(0.5, 0, 0, 4, 130, 32, 0.5, 0), "Level 1", 22)])
     qp = "%s/QuestPanel" % P
@@ -1200,10 +1200,10 @@ def panels_more():
 TUTORIAL = [
     ("boxWelcome", "Welcome, Chief!\nMaple Street needs a fire service. Let's get to work.", None, "ButTutorialStep1", "LET'S GO"),
     ("boxCheckBuilding", "Tap the fire button on the Corner Bakery to set it on fire.", (0.5, 0.5, 0, 120, 0), None, None),
-    ("boxGetRewardA", "A quest is complete! Claim your reward.", (0, 0, 380, 330, 0), None, None),
+    ("boxGetRewardA", "A quest is complete! Claim your reward.", (0, 0, 361, 250, 0), None, None),
     ("boxCallFirecar", "Call a fire truck! Each truck brings a fireman.", (1, 0, -130, 270, 0), None, None),
     ("boxTapSpeedUp", "Tap anywhere to make the crew work faster!", (0.5, 0.5, 0, -60, 0), None, None),
-    ("boxGetRewardB", "The fire is out. Claim the quest reward!", (0, 0, 380, 240, 0), None, None),
+    ("boxGetRewardB", "The fire is out. Claim the quest reward!", (0, 0, 361, 160, 0), None, None),
     ("boxGetMoney", "The bakery is open again! Tap the cash to collect.", (0.5, 0.5, 0, 120, 0), None, None),
     ("boxBuildingInfo", "Tap the building's label to open it.", (0.5, 0.5, 0, 120, 0), None, None),
     ("boxUseManager", "Put a manager in charge for more income.", (0.5, 0.5, 170, 310, 0), None, None),
@@ -1215,7 +1215,7 @@ TUTORIAL = [
      "ButTutorialStep14", "GOT IT"),
     ("boxUpgradeBuildingA", "Upgrade the building: more cash every cycle, and faster.", (0.5, 0.5, 0, -200, 0), None, None),
     ("boxUpgradeBuildingB", "Close the building panel.", (0.5, 0.5, 290, 510, 0), None, None),
-    ("boxUpgradeFiremanA", "Train your fire crew: tap the crew button.", (1, 0, -320, 170, 0), None, None),
+    ("boxUpgradeFiremanA", "Train your fire crew: tap the crew button.", (1, 0, -94, 380, 0), None, None),
     ("boxUpgradeFiremanB", "Level up the crew: faster trucks, shorter fires.", (0.5, 0.5, 150, -210, 0), None, None),
     ("boxUpgradeFiremanC", "All set! Close the panel and build your city.", (0.5, 0.5, 290, 520, 0), None, None),
 ]

@@ -200,3 +200,40 @@ TEST_F(DefaultContent, WheelStopsMatchTheDrawing) {
 }
 
 }  // namespace
+
+namespace {
+
+// On the reference phone screen the main-screen controls neither overlap nor leave the
+// screen, and every panel window fits.
+TEST_F(DefaultContent, MainScreenControlsFitAPortraitPhone) {
+  const std::vector<std::string> controls = {
+      "TopBar", "CityTitle", "Settings/ButMusic", "Settings/ButSound", "Settings/ButRemoveAd",
+      "SideButtons/ButManagers", "SideButtons/ButShop", "SideButtons/ButWheel", "SideButtons/ButMap",
+      "SideButtons/ButGoldTruck", "SideRight/ButXIncome", "SideRight/ButZoomIn", "SideRight/SliderZoom",
+      "SideRight/ButZoomOut", "QuestPanel", "ButFireman", "CallButton"};
+  std::vector<engine::Rect> rects;
+  for (const auto& c : controls) {
+    Object* o = world.Find("Canvas/HUD/" + c);
+    ASSERT_NE(o, nullptr) << c;
+    rects.push_back(engine::UiCanvasRect(*o));
+  }
+  auto inside = [](const engine::Rect& r) {
+    return r.xMin() >= 0 && r.yMin() >= 0 && r.xMax() <= 720 && r.yMax() <= 1280;
+  };
+  for (size_t i = 0; i < rects.size(); ++i) {
+    EXPECT_TRUE(inside(rects[i])) << controls[i];
+    for (size_t j = i + 1; j < rects.size(); ++j) {
+      const auto &a = rects[i], &b = rects[j];
+      bool overlap = a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+      EXPECT_FALSE(overlap) << controls[i] << " overlaps " << controls[j];
+    }
+  }
+  Object* panels = world.Find("Canvas/Panels");
+  for (int i = 0; i < panels->ChildCount(); ++i) {
+    Object* window = panels->Child(i)->Find("Window");
+    ASSERT_NE(window, nullptr) << panels->Child(i)->name();
+    EXPECT_TRUE(inside(engine::UiCanvasRect(*window))) << panels->Child(i)->name();
+  }
+}
+
+}  // namespace
