@@ -556,7 +556,7 @@ def building_objects(ci, bi, row, site, city_path):
     return b, path
 
 
-def person(name, city_path, points, loop_kind, start=0, speed=1.6, look=None):
+def person(name, city_path, points, loop_kind, start=0, speed=1.6, twitch=False):
     """A pedestrian: points are (x, z, stand min, stand max, animation)."""
     path = "%s/People/%s" % (city_path, name)
     wps = [obj("P%d" % k, pos=(x, 0, z)) for k, (x, z, *_rest) in enumerate(points)]
@@ -567,7 +567,10 @@ def person(name, city_path, points, loop_kind, start=0, speed=1.6, look=None):
                   runOneTime=(loop_kind == "once"), effectDestroy="Templates/EffectPoof",
                   currentPoint=start, directMove=True)
     x0, z0 = points[start][0], points[start][1]
-    figure = obj("Figure", [comp("Animator", clips=ANIM_PERSON, defaultClip="Idle")],
+    figure_comps = [comp("Animator", clips=ANIM_PERSON, defaultClip="Idle")]
+    if twitch:  # now and then the figure twitches, to catch the eye
+        figure_comps.append(comp("PlayJerking", myAni=path + "/Figure#Animator"))
+    figure = obj("Figure", figure_comps,
                  [obj("Body", scale=(0.6, 1.7, 0.6), pos=(0, 0.85, 0))], pos=(x0, 0, z0))
     return obj(name, [comp("PeopleManager", **fields)], [obj("Waypoints", children=wps), figure])
 
@@ -613,7 +616,7 @@ def city_scene(ci):
     s0, s1, s3 = sites[0], sites[1], sites[3]
     x, z = near(s0, -4.5, 0)
     people.append(person("Walker1", city_path, [(x, z, 1, 3, "Look"), (x, z - 5, 2, 4, "Talk"),
-                                                 (x + 9, z - 5, 1, 2, "Idle")], "back"))
+                                                 (x + 9, z - 5, 1, 2, "Idle")], "back", twitch=True))
     x, z = near(s1, 4.5, 1)
     people.append(person("Onlooker1", city_path, [(x, z, 1, 1, "Look"), (x + 4, z - 3, 0.5, 1, "Idle"),
                                                    (x + 12, z - 3, 0.5, 1, "Idle")], "once"))
@@ -627,7 +630,7 @@ def city_scene(ci):
                          "loop", speed=3.0))
     c, d = ipos(spec["rows"] - 2, spec["cols"] - 2), ipos(spec["rows"] - 1, spec["cols"] - 1)
     people.append(person("Stroller1", city_path, [(c[0] + 3, c[1] + 3, 2, 4, "Phone"), (d[0] - 3, c[1] + 3, 1, 2, "Look"),
-                                                   (d[0] - 3, d[1] - 3, 1, 3, "Idle")], "loop"))
+                                                   (d[0] - 3, d[1] - 3, 1, 3, "Idle")], "loop", twitch=True))
     people.append(person("Walker2", city_path, [(c[0] + 3, a[1] + 3, 2, 5, "Talk"), (c[0] + 3, c[1] - 3, 1, 2, "Idle")],
                          "back", speed=1.4))
     buildings[0]["components"][0]["fields"]["listPeoples"] = [city_path + "/People/Walker1"]
