@@ -56,16 +56,37 @@ def _body_after(text, start):
 _known_cache = {}
 
 
+def _method_body(cls, method):
+    pat = re.compile(r"\b" + cls + r"::" + method + r"\(\s*(?:engine::)?Reflector&\s*\w*\s*\)\s*(?:const\s*)?\{")
+    for text in _SOURCES.values():
+        m = pat.search(text)
+        if m:
+            return _body_after(text, m.end() - 1)
+    return None
+
+
+def _fields_of_body(cls, body, seen):
+    fields = set(_FIELD_RE.findall(body))
+    # Reflect may hand the reflector on to helpers defined beside other subsystems
+    # (ReflectDispatch(r)) or to a base class (Image::Reflect(r)).
+    for m in re.finditer(r"\b(?:(\w+)::)?(\w+)\(\s*r\s*\)", body):
+        owner, name = m.group(1) or cls, m.group(2)
+        if name in ("Field", "Money") or (owner, name) in seen:
+            continue
+        seen.add((owner, name))
+        sub = _method_body(owner, name)
+        if sub is not None:
+            fields |= _fields_of_body(owner, sub, seen)
+    return fields
+
+
 def known_fields(cls):
     if cls in _known_cache:
         return _known_cache[cls]
     fields = None
-    pat = re.compile(r"\b" + cls + r"::Reflect\(\s*(?:engine::)?Reflector&\s*\w*\s*\)")
-    for text in _SOURCES.values():
-        m = pat.search(text)
-        if m:
-            fields = set(_FIELD_RE.findall(_body_after(text, m.end())))
-            break
+    body = _method_body(cls, "Reflect")
+    if body is not None:
+        fields = _fields_of_body(cls, body, {(cls, "Reflect")})
     if fields is None:
         cpat = re.compile(r"(?:class|struct)\s+" + cls + r"\b[^;{]*\{")
         for text in _SOURCES.values():
@@ -73,7 +94,7 @@ def known_fields(cls):
             if m:
                 body = _body_after(text, m.end() - 1)
                 r = re.search(r"void Reflect\(\s*(?:engine::)?Reflector&\s*\w*\s*\)[^{;]*\{", body)
-                fields = set(_FIELD_RE.findall(_body_after(body, r.end() - 1))) if r else set()
+                fields = _fields_of_body(cls, _body_after(body, r.end() - 1), {(cls, "Reflect")}) if r else set()
                 # A derived UI image reflects its base's fields.
                 if re.search(r"Behaviour<\s*" + cls + r"\s*,\s*engine::Image\s*>", text):
                     fields |= known_fields("Image")
