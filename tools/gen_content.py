@@ -881,7 +881,7 @@ def hud():
             btn("ButClaim", rt(1, 0.5, 0, 0, 150, 42, 1, 0.5), "ButtonGreen", qp + "/Rows/QuestRow#QuestShow",
                 "ClaimQuest", "CLAIM", 24)]),
     ])
-    quest_panel = node("QuestPanel", rt(0, 0, 12, 20, 440, 340, 0, 0), image("PanelQuest", WHITE, True), children=[
+    quest_panel = node("QuestPanel", rt(0, 0, 12, 20, 440, 340, 0, 0), image("PanelQuest", [1, 1, 1, 0.8], True), children=[
         label("Title", rt(0, 1, 14, -6, 200, 40, 0, 1), "QUESTS", 26, "#FFE8A3", "MiddleLeft"),
         pic("ProgressBar", rt(1, 1, -14, -12, 200, 28, 1, 1), "BarBack", children=[
             pic("Fill", rt_full(3), "BarFill", "#FFB627", fillMethod="Horizontal", fillAmount=0.0),
@@ -1219,56 +1219,57 @@ def panels_more():
     return out
 
 
-# The 19 guide boxes: text, where the pointer sits (anchor and offset) and its rotation
-# (0 points down). Steps 1 and 14 carry their own button.
+# The 19 guide boxes: text, the hand (anchor, offset, rotation: 0 points up, 180 down) and
+# the bubble's height above the screen centre. Steps 1 and 14 carry their own button. The
+# hands sit beside their control, never on it, and nothing on these boxes takes touches.
+UP, DOWN = 0.0, 180.0
 TUTORIAL = [
-    ("boxWelcome", "Welcome, Chief!\nMaple Street needs a fire service. Let's get to work.", None, "ButTutorialStep1", "LET'S GO"),
-    ("boxCheckBuilding", "Tap the fire button on the Corner Bakery to set it on fire.", (0.5, 0.5, 0, 120, 0), None, None),
-    ("boxGetRewardA", "A quest is complete! Claim your reward.", (0, 0, 361, 250, 0), None, None),
-    ("boxCallFirecar", "Call a fire truck! Each truck brings a fireman.", (1, 0, -130, 270, 0), None, None),
-    ("boxTapSpeedUp", "Tap anywhere to make the crew work faster!", (0.5, 0.5, 0, -60, 0), None, None),
-    ("boxGetRewardB", "The fire is out. Claim the quest reward!", (0, 0, 361, 160, 0), None, None),
-    ("boxGetMoney", "The bakery is open again! Tap the cash to collect.", (0.5, 0.5, 0, 120, 0), None, None),
-    ("boxBuildingInfo", "Tap the building's label to open it.", (0.5, 0.5, 0, 120, 0), None, None),
-    ("boxUseManager", "Put a manager in charge for more income.", (0.5, 0.5, 170, 310, 0), None, None),
-    ("boxFindManager", "Choose your new manager.", (0.5, 1, 0, -200, 0), None, None),
-    ("boxUpgradeManagerA", "Tap the manager to see what they can do.", (0.5, 0.5, 170, 310, 0), None, None),
-    ("boxUpgradeManagerB", "Level the manager up!", (0.5, 0.5, 150, -210, 0), None, None),
-    ("boxUpgradeManagerC", "Close the manager panel.", (0.5, 0.5, 290, 520, 0), None, None),
-    ("boxUpgradeManagerD", "Managers from level 2 collect the cash for you, even while you are away.", None,
+    ("boxWelcome", "Welcome, Chief!\nMaple Street needs a fire service. Let's get to work.", None, 40,
+     "ButTutorialStep1", "LET'S GO"),
+    ("boxCheckBuilding", "Tap the fire button on the Corner Bakery to set it on fire.", (0.5, 0.5, 0, 75, UP), -330, None, None),
+    ("boxGetRewardA", "A quest is complete! Claim your reward.", (0, 0, 361, 335, DOWN), 0, None, None),
+    ("boxCallFirecar", "Call a fire truck! Each truck brings a fireman.", (1, 0, -130, 300, DOWN), 0, None, None),
+    ("boxTapSpeedUp", "Tap anywhere to make the crew work faster!", (0.5, 0.5, 0, -100, UP), 330, None, None),
+    ("boxGetRewardB", "The fire is out. Claim the quest reward!", (0, 0, 361, 240, DOWN), 0, None, None),
+    ("boxGetMoney", "The bakery is open again! Tap the cash to collect.", (0.5, 0.5, 0, 367, DOWN), -330, None, None),
+    ("boxBuildingInfo", "Tap the building's label to open it.", (0.5, 0.5, 0, 75, UP), -330, None, None),
+    ("boxUseManager", "Put a manager in charge for more income.", (0.5, 0.5, 140, 30, UP), -540, None, None),
+    ("boxFindManager", "Choose your new manager.", (0.5, 0.5, 0, 213, UP), -555, None, None),
+    ("boxUpgradeManagerA", "Tap the manager to see what they can do.", (0.5, 0.5, 140, 30, UP), -540, None, None),
+    ("boxUpgradeManagerB", "Level the manager up!", (0.5, 0.5, 150, -275, DOWN), -560, None, None),
+    ("boxUpgradeManagerC", "Close the manager panel.", (0.5, 0.5, 268, 321, UP), -560, None, None),
+    ("boxUpgradeManagerD", "Managers from level 2 collect the cash for you, even while you are away.", None, 40,
      "ButTutorialStep14", "GOT IT"),
-    ("boxUpgradeBuildingA", "Upgrade the building: more cash every cycle, and faster.", (0.5, 0.5, 0, -200, 0), None, None),
-    ("boxUpgradeBuildingB", "Close the building panel.", (0.5, 0.5, 290, 510, 0), None, None),
-    ("boxUpgradeFiremanA", "Train your fire crew: tap the crew button.", (1, 0, -94, 380, 0), None, None),
-    ("boxUpgradeFiremanB", "Level up the crew: faster trucks, shorter fires.", (0.5, 0.5, 150, -210, 0), None, None),
-    ("boxUpgradeFiremanC", "All set! Close the panel and build your city.", (0.5, 0.5, 290, 520, 0), None, None),
+    ("boxUpgradeBuildingA", "Upgrade the building: more cash every cycle, and faster.", (0.5, 0.5, 0, -235, DOWN), -540, None, None),
+    ("boxUpgradeBuildingB", "Close the building panel.", (0.5, 0.5, 268, 291, UP), -540, None, None),
+    ("boxUpgradeFiremanA", "Train your fire crew: tap the crew button.", (1, 0, -94, 433, DOWN), 0, None, None),
+    ("boxUpgradeFiremanB", "Level up the crew: faster trucks, shorter fires.", (0.5, 0.5, 150, -275, DOWN), -560, None, None),
+    ("boxUpgradeFiremanC", "All set! Close the panel and build your city.", (0.5, 0.5, 268, 321, UP), -560, None, None),
 ]
 
 
 def tutorial():
     boxes = []
-    for k, (field, msg, point, method, caption) in enumerate(TUTORIAL):
+    for k, (field, msg, hand, bubble_y, method, caption) in enumerate(TUTORIAL):
         name = "Box%02d%s" % (k + 1, field[3:])
         kids = []
         if method:
             # A full-screen dim: the player answers on the box itself.
             kids.append(pic("Dim", rt_full(), "", [0, 0, 0, 0.55], raycast=True))
-            kids.append(pic("Bubble", rt(0.5, 0.5, 0, 40, 600, 360), "Bubble", raycast=True, children=[
+            kids.append(pic("Bubble", rt(0.5, 0.5, 0, bubble_y, 600, 360), "Bubble", raycast=True, children=[
                 pic("Chief", rt(0, 1, -20, 60, 140, 140, 0, 1), "IconFireman"),
                 label("Text", rt(0.5, 1, 0, -40, 540, 200, 0.5, 1), msg, FONT_MID, DARK),
                 btn("ButNext", rt(0.5, 0, 0, 30, 280, 90, 0.5, 0), "ButtonGreen", GM, method, caption)]))
         else:
-            # Nothing here takes touches: the control pointed at stays usable.
-            ax, ay, x, y, angle = point
-            by = 300 if ay < 0.5 or (ay == 0.5 and y < 0) else -300
-            kids.append(node("Cutout", rt_full(), comp("CutoutMashUI", sprite="", color=[0, 0, 0, 0.35],
+            ax, ay, x, y, angle = hand
+            kids.append(node("Cutout", rt_full(), comp("CutoutMashUI", sprite="", color=[0, 0, 0, 0.3],
                                                       raycastTarget=False, stencilComparison=6)))
-            kids.append(pic("Bubble", rt(0.5, 0.5, 0, by, 600, 170), "Bubble", children=[
+            kids.append(pic("Bubble", rt(0.5, 0.5, 0, bubble_y, 600, 150), "Bubble", children=[
                 label("Text", rt_full(16), msg, 28, DARK)]))
-            kids.append(node("Pointer", rt(ax, ay, x, y + 60, 90, 110), image("TutorialHand", WHITE, False),
+            kids.append(node("Hand", rt(ax, ay, x, y, 90, 100), image("TutorialHand", WHITE, False),
                              comp("Animator", clips=[dict(name="Bounce", length=0.8, speed=1.0, loop=True)],
                                   defaultClip="Bounce")))
-            kids[-1]["rotation"] = [0.0, 0.0, float(angle)]
+            kids[-1]["rotation"] = [0.0, 0.0, angle]
         boxes.append(node(name, rt_full(), None, children=kids, active=False))
     return node("Tutorial", rt_full(), None, children=boxes), [b["name"] for b in boxes]
 
@@ -1276,7 +1277,7 @@ def tutorial():
 def building_label_template():
     T = "Templates/BuildingLabel"
     me = T + "#TitleBuilding"
-    return node("BuildingLabel", rt(0, 0, 0, 0, 230, 120, 0.5, 0), None, comp("TitleBuilding",
+    return node("BuildingLabel", rt(0.5, 0.5, 0, 0, 230, 120, 0.5, 0), None, comp("TitleBuilding",
         myBuilding=None, stateButton=T + "/StateButton", butFire=T + "/ButFire", butUpgrade=T + "/ButUpgrade",
         butEarn=T + "/ButEarn", fireState=T + "/FireState", upgradeState=T + "/UpgradeState",
         earnState=T + "/EarnState", textState=T + "/StateButton/TextState", burnMoney=T + "/ButFire/BurnMoney",
@@ -1316,7 +1317,7 @@ def city_labels(ci):
         bid = BUILDING_ID_BASE[ci] + bi
         kids.append(obj("Label%d" % bid, [comp("TitleBuilding",
             myBuilding="Cities/%s/Buildings/B%d" % (info["obj"], bid))], instance="Templates/BuildingLabel"))
-    kids.append(node("BankTruckLabel", rt(0, 0, 0, 0, 200, 110, 0.5, 0), None, comp("TitleBankTruck",
+    kids.append(node("BankTruckLabel", rt(0.5, 0.5, 0, 0, 200, 110, 0.5, 0), None, comp("TitleBankTruck",
         myBankTruck="Cities/%s/BankTruck" % info["obj"], butEarn=L + "/BankTruckLabel/ButEarn",
         earMoney=L + "/BankTruckLabel/ButEarn/Money"), children=[
         btn("ButEarn", rt(0.5, 0, 0, 0, 200, 100, 0.5, 0), "CashBubble", L + "/BankTruckLabel#TitleBankTruck",
@@ -1337,7 +1338,7 @@ def templates():
                             obj("Helmet", pos=(0, 1.9, 0), scale=(0.8, 0.35, 0.8)),
                             obj("WaterGun", active=False, pos=(0, 1.2, 0.6), children=[
                                 obj("Jet", pos=(0, 0.3, 2.0), scale=(0.25, 0.25, 4.0))])]))
-    earn = node("EffectEarnMoney", rt(0, 0, 0, 0, 200, 60, 0.5, 0), text("+$", FONT_BIG, "#FFE066"),
+    earn = node("EffectEarnMoney", rt(0.5, 0.5, 0, 0, 200, 60, 0.5, 0), text("+$", FONT_BIG, "#FFE066"),
                 comp("Animator", clips=[dict(name="Rise", length=1.0, speed=1.0, loop=False)], defaultClip="Rise"),
                 comp("DisableMe"))
     poof = obj("EffectPoof", [comp("Animator", clips=[dict(name="Puff", length=0.8, speed=1.0, loop=False)],
@@ -1573,7 +1574,7 @@ def sprites():
     icon("MusicOff", "#8E9AA6", "♪")
     icon("SoundOn", "#3C8DDE", "♫")
     icon("SoundOff", "#8E9AA6", "♫")
-    icon("TutorialHand", "#FFFFFF", "☝", "#2B2D42", size=96)
+    icon("TutorialHand", "#FFD23F", "☝", "#2B2D42", size=96)
     icon("BadgeNone", "#59636E", "?")
     for i, c in enumerate(["#CD7F32", "#C0C0C0", "#FFD700"]):
         s["Badge%d" % i] = dict(size=128, layers=[L("star", points=8, innerRatio=0.7, fill=c, outline="#5C4400", outlineWidth=4),
@@ -1669,7 +1670,39 @@ def sprites():
             L("roundrect", radius=30, fill=info["ground"], gradient="#2B2D42", outline="#FFFFFF", outlineWidth=5),
             L("rect", rect=[20, 40, 240, 8], fill="#59636E"), L("rect", rect=[130, 10, 8, 90], fill="#59636E")])
     s["MapLock"] = dict(size=[100, 100], border=30, layers=[L("roundrect", radius=30, fill="#FFFFFF")])
+    # The front end packs every sprite and the font into one 2048 x 2048 atlas: keep the
+    # big ones modest (they are scaled to their rectangles anyway).
+    for name, sp in s.items():
+        size = sp.get("size", 64)
+        w, h = (size, size) if isinstance(size, int) else size
+        limit = 96 if name.startswith(("Manager", "Building", "Flag")) else 160
+        if max(w, h) > limit:
+            shrink(sp, limit / float(max(w, h)))
     return {"sprites": s}
+
+
+def shrink(sp, k):
+    """Scales a sprite recipe's pixel measures by k."""
+    def n(v):
+        return max(1, int(round(v * k)))
+    size = sp.get("size", 64)
+    sp["size"] = n(size) if isinstance(size, int) else [n(size[0]), n(size[1])]
+    if "border" in sp:
+        b = sp["border"]
+        sp["border"] = n(b) if isinstance(b, int) else [int(round(v * k)) for v in b]
+    for layer in sp["layers"]:
+        for key in ("radius", "thickness", "outlineWidth", "inset", "width"):
+            if key in layer and layer[key]:
+                layer[key] = n(layer[key])
+        if "size" in layer:
+            layer["size"] = n(layer["size"])
+        if "rect" in layer:
+            layer["rect"] = [int(round(v * k)) for v in layer["rect"]]
+        if "points" in layer and isinstance(layer["points"], list):
+            layer["points"] = [[round(x * k, 1), round(y * k, 1)] for x, y in layer["points"]]
+        for key in ("from", "to"):
+            if key in layer:
+                layer[key] = [round(v * k, 1) for v in layer[key]]
 
 
 # ---------------------------------------------------------------------------------------
