@@ -699,9 +699,11 @@ def city_scene(ci):
         quests.append(dict(nameQuest=text, typeQuest=tq, idSpecial=sid, targetValue=target, currentValue=0,
                            iconQuest=QUEST_ICON[tq], isDone=0, typeReward=tr, indexReward=mindex,
                            valueReward=value, pointTarget=point))
+    # The tilted view covers about 70 units of street north to south but only 22 across, so
+    # the camera mostly pans sideways.
     level = comp("LevelMap", nameMap=info["name"], iconBadge=info["badge"],
                  myTitleBankTruck="Canvas/Labels/%s/BankTruckLabel" % info["obj"],
-                 limitXAxis=[-half_w - 4, half_w + 4], limitZAxis=[-half_h - 12, half_h + 4],
+                 limitXAxis=[-(half_w - 2), half_w - 2], limitZAxis=[-(half_h * 0.4 + 4), half_h * 0.4],
                  levelBuildings=bpaths, levelCar=truck_path, listQuest=quests)
     city = obj(info["obj"], [level],
                [ground, roads, station_obj, obj("Buildings", children=buildings),
