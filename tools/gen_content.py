@@ -1381,7 +1381,7 @@ def game_object():
         butX2Diamond=Pn + "/BoxComeBack/Window/ButX2Diamond", butX2WatchAd=Pn + "/BoxComeBack/Window/ButX2WatchAd",
         cooldownXIncome=H + "/SideRight/ButXIncome/Cooldown", iconAdsXIncome=H + "/SideRight/ButXIncome/IconAds",
         textXIncome=H + "/SideRight/ButXIncome/TextXIncome", isXIncome=False, timeXIncome=GAME["timeXIncome"],
-        myCamera="CameraRig", myCanvas="Canvas", minMaxViewCam=[20.0, 34.0], speedZoomTouch=0.6,
+        myCamera="CameraRig", myCanvas="Canvas", minMaxViewCam=[20.0, 30.0], speedZoomTouch=0.6,
         sliderZoom=H + "/SideRight/SliderZoom",
         tutorialStep=0, listButSide=H + "/SideButtons", listButSetting=H + "/Settings",
         # the call button and dispatch
