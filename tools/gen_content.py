@@ -972,6 +972,8 @@ def panels():
                         pic("IconManager", rt(0, 0.5, 10, 0, 116, 116, 0, 0.5), "ManagerEmpty"),
                         label("TextClass", rt(0, 1, 140, -8, 240, 40, 0, 1), "NORMAL", 26, DARK, "MiddleLeft"),
                         label("TextLevel", rt(0, 0, 140, 10, 200, 40, 0, 0), "Lv: 1", 26, DARK, "MiddleLeft"),
+                        node("StarsBack", rt(0, 0.5, 380, 0, 200, 40, 0, 0.5), None, children=[
+                            pic("Star%d" % k, rt(0, 0.5, k * 40, 0, 36, 36, 0, 0.5), "StarEmpty") for k in range(5)]),
                         node("Stars", rt(0, 0.5, 380, 0, 200, 40, 0, 0.5), None, children=[
                             pic("Star%d" % k, rt(0, 0.5, k * 40, 0, 36, 36, 0, 0.5), "Star", active=False) for k in range(5)]),
                         pic("Flag", rt(1, 1, -12, -12, 60, 40, 1, 1), "Flag0"),
