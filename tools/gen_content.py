@@ -11,6 +11,7 @@ Fields the C++ code does not reflect yet (a component still being written) are l
 the output and listed as warnings, so the content always loads; regenerate after the code
 gains them.
 """
+import copy
 import json
 import math
 import os
@@ -1455,8 +1456,19 @@ def canvas():
         pic("PanelLockAll", rt_full(), "", [0, 0, 0, 0], raycast=True, active=False),
         comp_fps(),
     ]
+    keep_portraits_upright(kids)
     return obj("Canvas", [comp("Canvas", referenceResolution=[720.0, 1280.0], scaleMode="ScaleWithScreenSize",
                                matchWidthOrHeight=0.0, sortingOrder=0)], kids)
+
+
+def keep_portraits_upright(nodes):
+    """Manager portraits are taller than wide: show them unstretched wherever they appear."""
+    for o in nodes:
+        if o["name"] in ("IconManager", "IconReward", "IconBuilding"):
+            for c in o.get("components", []):
+                if c["type"] == "Image":
+                    c["fields"]["preserveAspect"] = True
+        keep_portraits_upright(o.get("children", []))
 
 
 def comp_fps():
@@ -1681,6 +1693,7 @@ def sprites():
     # The front end packs every sprite and the font into one 2048 x 2048 atlas: keep the
     # big ones modest (they are scaled to their rectangles anyway).
     for name, sp in s.items():
+        sp["layers"] = copy.deepcopy(sp["layers"])  # recipes share layer lists; scale each once
         size = sp.get("size", 64)
         w, h = (size, size) if isinstance(size, int) else size
         limit = 96 if name.startswith(("Manager", "Building", "Flag")) else 160
