@@ -1292,9 +1292,9 @@ def building_label_template():
         iconNoManager="ManagerEmpty"), children=[
         btn("StateButton", rt(1, 1, 0, 0, 60, 40, 1, 0), "ButtonGrey", me, "ButChangeState", active=False,
             children=[label("TextState", rt_full(), "", 18)]),
-        btn("ButFire", rt(0.5, 0, 0, 0, 200, 96, 0.5, 0), "ButtonRed", me, "ButFire", children=[
-            pic("Icon", rt(0, 0.5, 8, 0, 60, 60, 0, 0.5), "IconFlame"),
-            label("BurnMoney", rt(1, 0.5, -10, 0, 124, 60, 1, 0.5), "$0", FONT_MID, WHITE, "MiddleRight")]),
+        btn("ButFire", rt(0.5, 0, 0, 0, 230, 90, 0.5, 0), "ButtonRed", me, "ButFire", children=[
+            pic("Icon", rt(0, 0.5, 8, 0, 56, 56, 0, 0.5), "IconFlame"),
+            label("BurnMoney", rt(1, 0.5, -10, 0, 156, 60, 1, 0.5), "$0", 28, WHITE, "MiddleRight")]),
         btn("FireState", rt(0.5, 0, 0, 0, 210, 80, 0.5, 0), "LabelBack", me, "ButBurnState", active=False, children=[
             pic("Icon", rt(0, 0.5, 6, 0, 54, 54, 0, 0.5), "IconFireman"),
             label("NumFireman", rt(1, 1, -10, -4, 130, 36, 1, 1), "x4", FONT_MID, "#FFB627", "MiddleRight"),
@@ -1304,7 +1304,7 @@ def building_label_template():
         node("UpgradeState", rt_full(), None, active=False),
         btn("EarnState", rt(0.5, 0, 0, 0, 220, 84, 0.5, 0), "LabelBack", me, "ButUpgrade", active=False, children=[
             pic("IconManager", rt(0, 0.5, 6, 0, 64, 64, 0, 0.5), "ManagerEmpty"),
-            label("EarMoney", rt(1, 1, -10, -4, 140, 38, 1, 1), "$0", FONT_MID, "#FFE8A3", "MiddleRight"),
+            label("EarMoney", rt(1, 1, -10, -4, 150, 38, 1, 1), "$0", 28, "#FFE8A3", "MiddleRight"),
             pic("Bar", rt(1, 0, -10, 10, 140, 22, 1, 0), "BarBack", children=[
                 pic("Fill", rt_full(3), "BarFill", "#7BD65B", fillMethod="Horizontal", fillAmount=0.0),
                 pic("FillSpeed", rt_full(3), "BarFill", "#3CC8FF", fillMethod="Horizontal", fillAmount=0.0,
@@ -1328,7 +1328,7 @@ def city_labels(ci):
         btn("ButEarn", rt(0.5, 0, 0, 0, 200, 100, 0.5, 0), "CashBubble", L + "/BankTruckLabel#TitleBankTruck",
             "ButWatchAdToGetMoney", active=False, children=[
             pic("Icon", rt(0, 0.5, 8, 6, 56, 56, 0, 0.5), "IconAd"),
-            label("Money", rt(1, 0.5, -10, 6, 120, 50, 1, 0.5), "$0", FONT_MID, DARK, "MiddleRight")])]))
+            label("Money", rt(1, 0.5, -10, 6, 130, 50, 1, 0.5), "$0", 26, DARK, "MiddleRight")])]))
     return node(info["obj"], rt_full(), None, children=kids, active=(ci == 0))
 
 
