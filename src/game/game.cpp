@@ -7,6 +7,7 @@
 #include "game/core/camera_manager.h"
 #include "game/core/game_manager.h"
 #include "game/fire/fire_components.h"
+#include "game/staff/staff_components.h"
 
 namespace game {
 
@@ -19,6 +20,7 @@ void RegisterGameComponents() {
   RegisterContentComponents();
   // After the content's registrations: the fire components and the buildings' links to them.
   RegisterFireComponents();
+  RegisterStaffComponents();  // staff: the building panel's links to the manager panels
 }
 
 }  // namespace game

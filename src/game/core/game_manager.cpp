@@ -56,6 +56,7 @@ GameManager::GameManager() {
   RegisterCall("ButTutorialStep18", &GameManager::ButTutorialStep18);
   RegisterCall("ButTutorialStep19", &GameManager::ButTutorialStep19);
   RegisterCameraCalls();
+  RegisterStaffCalls();  // staff
 }
 
 GameManager::~GameManager() {
@@ -247,6 +248,7 @@ void GameManager::Reflect(engine::Reflector& r) {
   r.Field("isXIncome", isXIncome);
   r.Field("timeXIncome", timeXIncome);
   ReflectDispatch(r);
+  ReflectStaff(r);  // staff
 
   r.Field("limitXAxis", limitXAxis);
   r.Field("limitZAxis", limitZAxis);
