@@ -62,6 +62,8 @@ void BoxManagerList::CallStart(BoxBuildingUpgrade* boxBuildingUpgrade, bool show
         if (!runs) continue;
       }
       engine::Object* copy = world()->Instantiate(*itemManager, rows);
+      // Rows are named by roster position so tools and scripts can address each one.
+      copy->SetName(itemManager->name() + std::to_string(i));
       if (auto* row = copy->GetComponent<ItemManager>()) FillRow(*row, i);
       ++made;
     }

@@ -60,8 +60,10 @@ void BoxManagerUpgrade::CallStart(int indexManager) {
     for (int k = rows->ChildCount() - 1; k >= 0; --k)
       if (rows->Child(k) != skillItem) world()->Destroy(rows->Child(k));
     skillItem->SetActive(true);
-    for (SkillManagement skill : m.listIdSkill) {
+    for (size_t k = 0; k < m.listIdSkill.size(); ++k) {
+      const SkillManagement skill = m.listIdSkill[k];
       engine::Object* copy = world()->Instantiate(*skillItem, rows);
+      copy->SetName(skillItem->name() + std::to_string(k));  // addressable, like the list's rows
       if (engine::Object* label = copy->Child(0)) SetText(label->GetComponent<engine::Text>(), SkillText(skill));
     }
     skillItem->SetActive(false);
