@@ -843,11 +843,11 @@ def hud():
             pic("IconAds", rt(1, 0, 8, -8, 44, 44, 1, 0), "IconAd"),
             label("Caption", rt(0.5, 0, 0, -6, 130, 30, 0.5, 1), "30 MIN", 20)]),
         btn("ButZoomIn", rt(0.5, 1, 0, -150, 72, 72, 0.5, 1), "ButtonPlus", GM, "ButZoomIn"),
-        node("SliderZoom", rt(0.5, 1, 0, -230, 40, 100, 0.5, 1), image("BarBackVertical", WHITE, True),
+        # A horizontal track: the slider's value runs left (zoomed in) to right.
+        node("SliderZoom", rt(0.5, 1, 0, -240, 100, 26, 0.5, 1), image("BarBack", WHITE, True),
              comp("Slider", minValue=0.0, maxValue=1.0, wholeNumbers=False, interactable=True,
-                  handlers=[handler(GM, "SliderZoomChange")]),
-             children=[pic("Handle", rt(0.5, 0, 0, 0, 44, 44, 0.5, 0.5), "Knob")]),
-        btn("ButZoomOut", rt(0.5, 1, 0, -340, 72, 72, 0.5, 1), "ButtonMinus", GM, "ButZoomOut"),
+                  handlers=[handler(GM, "SliderZoomChange")])),
+        btn("ButZoomOut", rt(0.5, 1, 0, -290, 72, 72, 0.5, 1), "ButtonMinus", GM, "ButZoomOut"),
     ])
     call = btn("CallButton", rt(1, 0, -20, 20, 220, 220, 1, 0), "ButtonCall", GM, "ButCallFirecar", children=[
         pic("Fill", rt_full(-8), "Ring", "#FFFFFF", fillMethod="Radial360", fillAmount=1.0, fillOrigin=2),
@@ -1572,8 +1572,12 @@ def sprites():
     icon("IconWheelSpin", "#9B5DE5", "✺", size=128)
     icon("MusicOn", "#3C8DDE", "♪")
     icon("MusicOff", "#8E9AA6", "♪")
-    icon("SoundOn", "#3C8DDE", "♫")
-    icon("SoundOff", "#8E9AA6", "♫")
+    s["MusicOff"]["layers"].append(L("line", **{"from": [14, 14], "to": [50, 50]}, width=6, fill="#E63946"))
+    speaker = [L("polygon", points=[[14, 26], [24, 26], [36, 14], [36, 50], [24, 38], [14, 38]], fill="#FFFFFF")]
+    s["SoundOn"] = dict(size=64, layers=[L("circle", fill="#3C8DDE", outline="#000000", outlineWidth=2)] + speaker +
+                        [L("glyph", rect=[36, 12, 20, 40], text=")", fill="#FFFFFF", size=30, bold=True)])
+    s["SoundOff"] = dict(size=64, layers=[L("circle", fill="#8E9AA6", outline="#000000", outlineWidth=2)] + speaker +
+                         [L("line", **{"from": [14, 14], "to": [50, 50]}, width=6, fill="#E63946")])
     icon("TutorialHand", "#FFD23F", "☝", "#2B2D42", size=96)
     icon("BadgeNone", "#59636E", "?")
     for i, c in enumerate(["#CD7F32", "#C0C0C0", "#FFD700"]):
