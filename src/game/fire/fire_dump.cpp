@@ -64,6 +64,9 @@ nlohmann::json Fireman(const FireManManager& fireman) {
 nlohmann::json Truck(const FireCarManager& truck, const std::vector<FireCarManager*>* current) {
   const bool listed =
       current != nullptr && std::find(current->begin(), current->end(), &truck) != current->end();
+  // The waypoints of the current route by node name, so a script can check the road taken.
+  nlohmann::json route = nlohmann::json::array();
+  for (const engine::Object* waypoint : truck.listPath) route.push_back(waypoint ? waypoint->name() : "");
   return {{"path", truck.object()->Path()},
           {"stateCar", truck.stateCar},
           {"position", Position(truck.object())},
@@ -74,6 +77,8 @@ nlohmann::json Truck(const FireCarManager& truck, const std::vector<FireCarManag
           {"standing", truck.standCar},
           {"gold", truck.isGoldTruck},
           {"numberFireman", truck.numberFireman},
+          {"route", std::move(route)},
+          {"indexPath", truck.indexPath},
           {"inCurrentCity", listed}};
 }
 
