@@ -11,6 +11,7 @@ Fields the C++ code does not reflect yet (a component still being written) are l
 the output and listed as warnings, so the content always loads; regenerate after the code
 gains them.
 """
+import copy
 import json
 import math
 import os
@@ -699,9 +700,11 @@ def city_scene(ci):
         quests.append(dict(nameQuest=text, typeQuest=tq, idSpecial=sid, targetValue=target, currentValue=0,
                            iconQuest=QUEST_ICON[tq], isDone=0, typeReward=tr, indexReward=mindex,
                            valueReward=value, pointTarget=point))
+    # The tilted view covers about 70 units of street north to south but only 22 across, so
+    # the camera mostly pans sideways.
     level = comp("LevelMap", nameMap=info["name"], iconBadge=info["badge"],
                  myTitleBankTruck="Canvas/Labels/%s/BankTruckLabel" % info["obj"],
-                 limitXAxis=[-half_w - 4, half_w + 4], limitZAxis=[-half_h - 12, half_h + 4],
+                 limitXAxis=[-(half_w - 2), half_w - 2], limitZAxis=[-(half_h * 0.4 + 4), half_h * 0.4],
                  levelBuildings=bpaths, levelCar=truck_path, listQuest=quests)
     city = obj(info["obj"], [level],
                [ground, roads, station_obj, obj("Buildings", children=buildings),
@@ -970,6 +973,8 @@ def panels():
                         pic("IconManager", rt(0, 0.5, 10, 0, 116, 116, 0, 0.5), "ManagerEmpty"),
                         label("TextClass", rt(0, 1, 140, -8, 240, 40, 0, 1), "NORMAL", 26, DARK, "MiddleLeft"),
                         label("TextLevel", rt(0, 0, 140, 10, 200, 40, 0, 0), "Lv: 1", 26, DARK, "MiddleLeft"),
+                        node("StarsBack", rt(0, 0.5, 380, 0, 200, 40, 0, 0.5), None, children=[
+                            pic("Star%d" % k, rt(0, 0.5, k * 40, 0, 36, 36, 0, 0.5), "StarEmpty") for k in range(5)]),
                         node("Stars", rt(0, 0.5, 380, 0, 200, 40, 0, 0.5), None, children=[
                             pic("Star%d" % k, rt(0, 0.5, k * 40, 0, 36, 36, 0, 0.5), "Star", active=False) for k in range(5)]),
                         pic("Flag", rt(1, 1, -12, -12, 60, 40, 1, 1), "Flag0"),
@@ -1227,10 +1232,10 @@ TUTORIAL = [
     ("boxWelcome", "Welcome, Chief!\nMaple Street needs a fire service. Let's get to work.", None, 40,
      "ButTutorialStep1", "LET'S GO"),
     ("boxCheckBuilding", "Tap the fire button on the Corner Bakery to set it on fire.", (0.5, 0.5, 0, 75, UP), -330, None, None),
-    ("boxGetRewardA", "A quest is complete! Claim your reward.", (0, 0, 361, 335, DOWN), 0, None, None),
-    ("boxCallFirecar", "Call a fire truck! Each truck brings a fireman.", (1, 0, -130, 300, DOWN), 0, None, None),
+    ("boxGetRewardA", "A quest is complete! Claim your reward.", (0, 0, 361, 335, DOWN), -190, None, None),
+    ("boxCallFirecar", "Call a fire truck! Each truck brings a fireman.", (1, 0, -130, 300, DOWN), -190, None, None),
     ("boxTapSpeedUp", "Tap anywhere to make the crew work faster!", (0.5, 0.5, 0, -100, UP), 330, None, None),
-    ("boxGetRewardB", "The fire is out. Claim the quest reward!", (0, 0, 361, 240, DOWN), 0, None, None),
+    ("boxGetRewardB", "The fire is out. Claim the quest reward!", (0, 0, 361, 240, DOWN), -190, None, None),
     ("boxGetMoney", "The bakery is open again! Tap the cash to collect.", (0.5, 0.5, 0, 367, DOWN), -330, None, None),
     ("boxBuildingInfo", "Tap the building's label to open it.", (0.5, 0.5, 0, 75, UP), -330, None, None),
     ("boxUseManager", "Put a manager in charge for more income.", (0.5, 0.5, 140, 30, UP), -540, None, None),
@@ -1242,7 +1247,7 @@ TUTORIAL = [
      "ButTutorialStep14", "GOT IT"),
     ("boxUpgradeBuildingA", "Upgrade the building: more cash every cycle, and faster.", (0.5, 0.5, 0, -235, DOWN), -540, None, None),
     ("boxUpgradeBuildingB", "Close the building panel.", (0.5, 0.5, 268, 291, UP), -540, None, None),
-    ("boxUpgradeFiremanA", "Train your fire crew: tap the crew button.", (1, 0, -94, 433, DOWN), 0, None, None),
+    ("boxUpgradeFiremanA", "Train your fire crew: tap the crew button.", (1, 0, -94, 433, DOWN), -190, None, None),
     ("boxUpgradeFiremanB", "Level up the crew: faster trucks, shorter fires.", (0.5, 0.5, 150, -275, DOWN), -560, None, None),
     ("boxUpgradeFiremanC", "All set! Close the panel and build your city.", (0.5, 0.5, 268, 321, UP), -560, None, None),
 ]
@@ -1287,9 +1292,9 @@ def building_label_template():
         iconNoManager="ManagerEmpty"), children=[
         btn("StateButton", rt(1, 1, 0, 0, 60, 40, 1, 0), "ButtonGrey", me, "ButChangeState", active=False,
             children=[label("TextState", rt_full(), "", 18)]),
-        btn("ButFire", rt(0.5, 0, 0, 0, 200, 96, 0.5, 0), "ButtonRed", me, "ButFire", children=[
-            pic("Icon", rt(0, 0.5, 8, 0, 60, 60, 0, 0.5), "IconFlame"),
-            label("BurnMoney", rt(1, 0.5, -10, 0, 124, 60, 1, 0.5), "$0", FONT_MID, WHITE, "MiddleRight")]),
+        btn("ButFire", rt(0.5, 0, 0, 0, 230, 90, 0.5, 0), "ButtonRed", me, "ButFire", children=[
+            pic("Icon", rt(0, 0.5, 8, 0, 56, 56, 0, 0.5), "IconFlame"),
+            label("BurnMoney", rt(1, 0.5, -10, 0, 156, 60, 1, 0.5), "$0", 28, WHITE, "MiddleRight")]),
         btn("FireState", rt(0.5, 0, 0, 0, 210, 80, 0.5, 0), "LabelBack", me, "ButBurnState", active=False, children=[
             pic("Icon", rt(0, 0.5, 6, 0, 54, 54, 0, 0.5), "IconFireman"),
             label("NumFireman", rt(1, 1, -10, -4, 130, 36, 1, 1), "x4", FONT_MID, "#FFB627", "MiddleRight"),
@@ -1299,7 +1304,7 @@ def building_label_template():
         node("UpgradeState", rt_full(), None, active=False),
         btn("EarnState", rt(0.5, 0, 0, 0, 220, 84, 0.5, 0), "LabelBack", me, "ButUpgrade", active=False, children=[
             pic("IconManager", rt(0, 0.5, 6, 0, 64, 64, 0, 0.5), "ManagerEmpty"),
-            label("EarMoney", rt(1, 1, -10, -4, 140, 38, 1, 1), "$0", FONT_MID, "#FFE8A3", "MiddleRight"),
+            label("EarMoney", rt(1, 1, -10, -4, 150, 38, 1, 1), "$0", 28, "#FFE8A3", "MiddleRight"),
             pic("Bar", rt(1, 0, -10, 10, 140, 22, 1, 0), "BarBack", children=[
                 pic("Fill", rt_full(3), "BarFill", "#7BD65B", fillMethod="Horizontal", fillAmount=0.0),
                 pic("FillSpeed", rt_full(3), "BarFill", "#3CC8FF", fillMethod="Horizontal", fillAmount=0.0,
@@ -1323,7 +1328,7 @@ def city_labels(ci):
         btn("ButEarn", rt(0.5, 0, 0, 0, 200, 100, 0.5, 0), "CashBubble", L + "/BankTruckLabel#TitleBankTruck",
             "ButWatchAdToGetMoney", active=False, children=[
             pic("Icon", rt(0, 0.5, 8, 6, 56, 56, 0, 0.5), "IconAd"),
-            label("Money", rt(1, 0.5, -10, 6, 120, 50, 1, 0.5), "$0", FONT_MID, DARK, "MiddleRight")])]))
+            label("Money", rt(1, 0.5, -10, 6, 130, 50, 1, 0.5), "$0", 26, DARK, "MiddleRight")])]))
     return node(info["obj"], rt_full(), None, children=kids, active=(ci == 0))
 
 
@@ -1379,7 +1384,7 @@ def game_object():
         butX2Diamond=Pn + "/BoxComeBack/Window/ButX2Diamond", butX2WatchAd=Pn + "/BoxComeBack/Window/ButX2WatchAd",
         cooldownXIncome=H + "/SideRight/ButXIncome/Cooldown", iconAdsXIncome=H + "/SideRight/ButXIncome/IconAds",
         textXIncome=H + "/SideRight/ButXIncome/TextXIncome", isXIncome=False, timeXIncome=GAME["timeXIncome"],
-        myCamera="CameraRig", myCanvas="Canvas", minMaxViewCam=[20.0, 34.0], speedZoomTouch=0.6,
+        myCamera="CameraRig", myCanvas="Canvas", minMaxViewCam=[20.0, 30.0], speedZoomTouch=0.6,
         sliderZoom=H + "/SideRight/SliderZoom",
         tutorialStep=0, listButSide=H + "/SideButtons", listButSetting=H + "/Settings",
         # the call button and dispatch
@@ -1451,8 +1456,19 @@ def canvas():
         pic("PanelLockAll", rt_full(), "", [0, 0, 0, 0], raycast=True, active=False),
         comp_fps(),
     ]
+    keep_portraits_upright(kids)
     return obj("Canvas", [comp("Canvas", referenceResolution=[720.0, 1280.0], scaleMode="ScaleWithScreenSize",
                                matchWidthOrHeight=0.0, sortingOrder=0)], kids)
+
+
+def keep_portraits_upright(nodes):
+    """Manager portraits are taller than wide: show them unstretched wherever they appear."""
+    for o in nodes:
+        if o["name"] in ("IconManager", "IconReward", "IconBuilding"):
+            for c in o.get("components", []):
+                if c["type"] == "Image":
+                    c["fields"]["preserveAspect"] = True
+        keep_portraits_upright(o.get("children", []))
 
 
 def comp_fps():
@@ -1677,6 +1693,7 @@ def sprites():
     # The front end packs every sprite and the font into one 2048 x 2048 atlas: keep the
     # big ones modest (they are scaled to their rectangles anyway).
     for name, sp in s.items():
+        sp["layers"] = copy.deepcopy(sp["layers"])  # recipes share layer lists; scale each once
         size = sp.get("size", 64)
         w, h = (size, size) if isinstance(size, int) else size
         limit = 96 if name.startswith(("Manager", "Building", "Flag")) else 160
