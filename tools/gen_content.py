@@ -336,10 +336,10 @@ COUNTRIES = [
 
 CLASS_ECONOMY = {
     # income per level, upgrade price per level, stars at start
-    "Normal": ("25", "300", 0),
-    "Rare": ("90", "1200", 1),
-    "Epic": ("350", "5000", 1),
-    "Legendary": ("1500", "25000", 2),
+    "Normal": ("40", "400", 0),
+    "Rare": ("150", "1500", 1),
+    "Epic": ("600", "6000", 1),
+    "Legendary": ("2500", "30000", 2),
 }
 
 ROSTER = [
