@@ -6,6 +6,7 @@ recipes are laid out here once, so a designer changes a number in one table and 
 
     python3 tools/gen_content.py            # writes content/
     python3 tools/gen_content.py --check    # prints the economy and graph report only
+    python3 tools/gen_content.py --verify   # exit 1 when content/ differs from what it would write
 
 Fields the C++ code does not reflect yet (a component still being written) are left out of
 the output and listed as warnings, so the content always loads; regenerate after the code
@@ -335,10 +336,10 @@ COUNTRIES = [
 
 CLASS_ECONOMY = {
     # income per level, upgrade price per level, stars at start
-    "Normal": ("25", "300", 0),
-    "Rare": ("90", "1200", 1),
-    "Epic": ("350", "5000", 1),
-    "Legendary": ("1500", "25000", 2),
+    "Normal": ("40", "400", 0),
+    "Rare": ("150", "1500", 1),
+    "Epic": ("600", "6000", 1),
+    "Legendary": ("2500", "30000", 2),
 }
 
 ROSTER = [
@@ -1846,6 +1847,17 @@ def main():
         print("warning:", w)
     if check_only:
         return
+    if "--verify" in sys.argv:
+        stale = []
+        for name, data in files.items():
+            path = os.path.join(OUT, name)
+            want = json.dumps(data, indent=1, ensure_ascii=False) + "\n"
+            have = open(path, encoding="utf-8").read() if os.path.exists(path) else None
+            if have != want:
+                stale.append(name)
+        for name in stale:
+            print("stale:", name)
+        sys.exit(1 if stale else 0)
     for name, data in files.items():
         path = os.path.join(OUT, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)
