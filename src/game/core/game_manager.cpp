@@ -9,7 +9,6 @@
 #include "engine/camera.h"
 #include "engine/log.h"
 #include "engine/store/store.h"
-#include "engine/weak.h"
 #include "engine/world.h"
 #include "game/buildings/building_manager.h"
 #include "game/cities/level_map.h"
@@ -20,13 +19,6 @@
 namespace game {
 
 GameManager* GameManager::instane = nullptr;
-
-namespace {
-// Reads as null once the registered instance is freed. A world freed without its life cycle
-// (a restart that starts a new world in the same process) leaves `instane` pointing at freed
-// memory; only a live instance may keep a newer one from registering.
-engine::Weak<GameManager> liveInstane;
-}  // namespace
 
 GameManager::GameManager() {
   RegisterDispatchCalls();
@@ -76,14 +68,13 @@ engine::Analytics& GameManager::analytics() const { return world()->analytics();
 // ---- creation ----------------------------------------------------------------------------
 
 void GameManager::Awake() {
-  if (instane != nullptr && instane != this && liveInstane.Get() != nullptr) {
+  if (instane != nullptr && instane != this) {
     // A second copy would load every building again into the first one's timers.
     engine::Log::Error("a second GameManager in the scene ('" + object()->Path() +
                        "') is ignored");
     return;
   }
   instane = this;
-  liveInstane = this;
   RestoreCameraZoom();
   volumeMusic = ReadFlag(store(), kKeyVolumeMusic, volumeMusic);
   volumeSound = ReadFlag(store(), kKeyVolumeSound, volumeSound);
