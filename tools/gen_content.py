@@ -1839,15 +1839,16 @@ def main():
             filter_scene(o)
     for p in files["roster.json"]["patches"]:
         drop_fields("GameManager", p["fields"], "roster")
-    for i, s in enumerate(stats):
+    verify = "--verify" in sys.argv
+    for i, s in enumerate([] if verify else stats):
         print("%s: %d nodes, %d one-way links, %d two-way streets" % (CITY_INFO[i]["name"], s["nodes"], s["one_way"], s["two_way"]))
-    for line in economy_report():
+    for line in [] if verify else economy_report():
         print(line)
-    for w in sorted(set(WARNINGS)):
+    for w in [] if verify else sorted(set(WARNINGS)):
         print("warning:", w)
     if check_only:
         return
-    if "--verify" in sys.argv:
+    if verify:
         stale = []
         for name, data in files.items():
             path = os.path.join(OUT, name)
