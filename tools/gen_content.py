@@ -296,7 +296,7 @@ CITY_QUESTS = [
         ("Earn $5M", "CollectMoney", -1, 5000000, "Money", 0, 0),
         ("Win 10 diamonds from boxes or the wheel", "CollectDiamond", -1, 10, "Manager", 1, 14),
         ("Put out 10 fires", "ExtinguishFire", -1, 10, "Diamond", 25, 0),
-        ("Upgrade buildings 40 times", "UpgradeBuilding", -1, 40, "Wheel", 3, 0),
+        ("Upgrade buildings 25 times", "UpgradeBuilding", -1, 25, "Wheel", 3, 0),
     ],
     [
         ("Burn the Metro Deli", "BurningBuilding", "b0", 1, "Manager", 1, 9),
@@ -306,10 +306,10 @@ CITY_QUESTS = [
         ("Place 5 managers", "UseManager", -1, 5, "Wheel", 3, 0),
         ("Upgrade managers 15 times", "UpgradeManager", -1, 15, "Manager", 1, 18),
         ("Win 30 diamonds from boxes or the wheel", "CollectDiamond", -1, 30, "Gold", 150, 0),
-        ("Upgrade the Grand Plaza Hotel 10 times", "UpgradeBuilding", "b8", 10, "Money", 0, 0),
+        ("Upgrade the Metro Deli 8 times", "UpgradeBuilding", "b0", 8, "Money", 0, 0),
         ("Earn $1B", "CollectMoney", -1, 1000000000, "Manager", 1, 19),
         ("Put out 11 fires", "ExtinguishFire", -1, 11, "Diamond", 40, 0),
-        ("Earn $20B", "CollectMoney", -1, 20000000000, "Wheel", 5, 0),
+        ("Earn $10B", "CollectMoney", -1, 10000000000, "Wheel", 5, 0),
     ],
 ]
 
