@@ -12,31 +12,12 @@
 #include <sstream>
 #include <string>
 
-#include "engine/reflect.h"
 #include "fixture.h"
-#include "game/buildings/building_manager.h"
 
 namespace {
 
 using content_test::TempContent;
 using nlohmann::json;
-
-// Whether BuildingManager already reflects a field (the building code adds its road node and
-// fireman slots).
-bool BuildingReflects(const char* field) {
-  struct Finder : engine::Reflector {
-    const char* wanted;
-    bool found = false;
-    void Check(const char* name) { found = found || std::string(name) == wanted; }
-    void Visit(const char* n, int32_t&) override { Check(n); }
-    void ObjectRef(const char* n, engine::Object*&) override { Check(n); }
-    void ComponentRef(const char* n, engine::Component*&, const engine::ComponentType&) override { Check(n); }
-  } finder;
-  finder.wanted = field;
-  game::BuildingManager b;
-  b.Reflect(finder);
-  return finder.found;
-}
 
 json Node(const std::string& name, std::initializer_list<std::string> to, const std::string& roads) {
   json links = json::array();
@@ -47,8 +28,8 @@ json Node(const std::string& name, std::initializer_list<std::string> to, const 
 json Building(const std::string& city, const std::string& name, int id, const std::string& node) {
   std::string path = "Cities/" + city + "/Buildings/" + name;
   json fields = {{"idBuilding", id}, {"nameBuilding", name}};
-  if (BuildingReflects("myNode")) fields["myNode"] = "Cities/" + city + "/Roads/" + node;
-  if (BuildingReflects("pointFireMan")) fields["pointFireMan"] = path + "/Slots";
+  fields["myNode"] = "Cities/" + city + "/Roads/" + node;
+  fields["pointFireMan"] = path + "/Slots";
   return {{"name", name},
           {"components", {{{"type", "BuildingManager"}, {"fields", fields}}}},
           {"children", {{{"name", "Slots"}, {"children", {{{"name", "s0"}}, {{"name", "s1"}}}}}}}};
@@ -148,8 +129,7 @@ TEST(Validate, ASoundGamePassesWithAShortOkLine) {
 struct BrokenCopy {
   const char* what;
   std::function<void(Files&)> breakIt;
-  std::string expected;              // a whole line of the output
-  const char* needsField = nullptr;  // a BuildingManager field the case relies on
+  std::string expected;  // a whole line of the output
 };
 
 json& At(Files& f, const std::string& file, const std::string& pointer) { return f[file][json::json_pointer(pointer)]; }
@@ -219,25 +199,27 @@ std::vector<BrokenCopy> BrokenCopies() {
        },
        "scene/10-cities.json: " + kBuildingA1 +
            "/components/0/fields/myNode: Cities/CityA/Buildings/B1: myNode \"N4\" cannot be "
-           "reached from \"Node1\": no truck can get there",
-       "myNode"},
+           "reached from \"Node1\": no truck can get there"},
       {"building node on another city's roads",
        [](Files& f) { At(f, kCities, kBuildingA1 + "/components/0/fields/myNode") = "Cities/CityB/Roads/N3"; },
        "scene/10-cities.json: " + kBuildingA1 +
            "/components/0/fields/myNode: Cities/CityA/Buildings/B1: myNode \"N3\" is not in "
-           "the city's graph Cities/CityA/Roads",
-       "myNode"},
+           "the city's graph Cities/CityA/Roads"},
       {"duplicate building id",
        [](Files& f) { At(f, kCities, kCityB + "/children/1/children/0/components/0/fields/idBuilding") = 1; },
        "scene/10-cities.json: " + kCityB +
            "/children/1/children/0/components/0/fields/idBuilding: Cities/CityB/Buildings/B0: "
            "idBuilding 1 is also used by Cities/CityA/Buildings/B1 (ids must be unique over all cities: they key the "
            "saved state)"},
+      {"fire needing no firemen",
+       [](Files& f) { At(f, kCities, kBuildingA1 + "/components/0/fields/numberFireman") = 0; },
+       "scene/10-cities.json: " + kBuildingA1 +
+           "/components/0/fields/numberFireman: Cities/CityA/Buildings/B1: numberFireman 0 (expected at least 1: the "
+           "firemen a fire needs)"},
       {"too few fireman slots", [](Files& f) { At(f, kCities, kBuildingA1 + "/children/0/children").erase(1); },
        "scene/10-cities.json: " + kBuildingA1 +
            "/components/0/fields/pointFireMan: Cities/CityA/Buildings/B1: 1 fireman slot(s) "
-           "under Cities/CityA/Buildings/B1/Slots; a truck can bring 2 firemen (expected at least 2 slots)",
-       "pointFireMan"},
+           "under Cities/CityA/Buildings/B1/Slots; a truck can bring 2 firemen (expected at least 2 slots)"},
       {"idManager not the roster position",
        [](Files& f) { At(f, "roster.json", "/patches/0/fields/listManager/1/idManager") = 5; },
        "roster.json: /patches/0/fields/listManager/1/idManager: Game: idManager 5 (expected 1, the manager's position "
@@ -315,7 +297,6 @@ std::vector<BrokenCopy> BrokenCopies() {
 TEST(Validate, BrokenCopiesPrintThePlaceAndReason) {
   for (const BrokenCopy& c : BrokenCopies()) {
     SCOPED_TRACE(c.what);
-    if (c.needsField && !BuildingReflects(c.needsField)) continue;  // that building field is not there yet
     Files files = MiniGame();
     c.breakIt(files);
     Outcome r = Validate(files);

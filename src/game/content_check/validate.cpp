@@ -39,48 +39,6 @@ using engine::Object;
 // most as many as there are slots, so it sets no further minimum.
 constexpr int kLargestTruckLoad = 2;
 
-// Reads one top-level designer field by name. Some fields the checks need (a building's road
-// node and fireman slots) belong to code still being written; reading them by their reflected
-// name lets the check run as soon as the field exists, and say so when it does not.
-class Peek : public engine::Reflector {
- public:
-  explicit Peek(std::string name) : name_(std::move(name)) {}
-  bool found = false;
-  int64_t number = 0;
-  Object* object = nullptr;
-  Component* component = nullptr;
-
-  void Visit(const char* name, int32_t& value) override {
-    Take(name, [&] { number = value; });
-  }
-  void Visit(const char* name, int64_t& value) override {
-    Take(name, [&] { number = value; });
-  }
-  void ObjectRef(const char* name, Object*& ref) override {
-    Take(name, [&] { object = ref; });
-  }
-  void ComponentRef(const char* name, Component*& ref, const engine::ComponentType&) override {
-    Take(name, [&] { component = ref; });
-  }
-  bool BeginList(const char*, size_t&) override { return false; }
-  bool BeginRecord(const char*) override { return false; }
-
- private:
-  template <class Fn>
-  void Take(const char* name, Fn fn) {
-    if (found || name_ != name) return;
-    found = true;
-    fn();
-  }
-  std::string name_;
-};
-
-Peek PeekField(Component& c, const char* name) {
-  Peek peek(name);
-  c.Reflect(peek);
-  return peek;
-}
-
 bool InTemplates(const Object* o) {
   while (o->parent()) o = o->parent();
   return o->name() == "Templates" && !o->activeSelf();
@@ -258,9 +216,7 @@ void CheckCityRoads(Context& cx) {
     for (size_t b = 0; b < city->levelBuildings.size(); ++b) {
       BuildingManager* building = city->levelBuildings[b];
       if (!building) continue;  // reported with the buildings
-      Peek node = PeekField(*building, "myNode");
-      if (!node.found) continue;  // buildings have no road node yet
-      auto* n = dynamic_cast<Node*>(node.component);
+      Node* n = building->myNode;
       if (!n) {
         cx.At(building, "myNode", "no myNode (expected the road node in front of the building)");
       } else if (!inGraph(n)) {
@@ -340,15 +296,17 @@ void CheckBuildings(Context& cx) {
 
 void CheckFiremanSlots(Context& cx) {
   for (BuildingManager* b : cx.buildings) {
-    Peek slots = PeekField(*b, "pointFireMan");
-    if (!slots.found) return;  // buildings have no fireman slots yet
-    if (!slots.object) {
+    if (b->numberFireman < 1)
+      cx.At(b, "numberFireman",
+            "numberFireman " + std::to_string(b->numberFireman) + " (expected at least 1: the firemen a fire needs)");
+    const Object* slots = b->pointFireMan;
+    if (!slots) {
       cx.At(b, "pointFireMan", "no pointFireMan (expected the parent of the fireman slots)");
-    } else if (slots.object->ChildCount() < kLargestTruckLoad) {
+    } else if (slots->ChildCount() < kLargestTruckLoad) {
       cx.At(b, "pointFireMan",
-            std::to_string(slots.object->ChildCount()) + " fireman slot(s) under " + slots.object->Path() +
-                "; a truck can bring " + std::to_string(kLargestTruckLoad) + " firemen (expected at least " +
-                std::to_string(kLargestTruckLoad) + " slots)");
+            std::to_string(slots->ChildCount()) + " fireman slot(s) under " + slots->Path() + "; a truck can bring " +
+                std::to_string(kLargestTruckLoad) + " firemen (expected at least " + std::to_string(kLargestTruckLoad) +
+                " slots)");
     }
   }
 }
