@@ -509,14 +509,6 @@ int RunValidate(const std::filesystem::path& contentDir, std::ostream& out) {
   engine::World world;
   world.SetStore(&store);
   world.SetAnalytics(&analytics);
-  // Tear the scene down with its OnDestroy calls, so nothing (GameManager::instane) keeps
-  // pointing into this world once it is gone.
-  struct TearDown {
-    engine::World& world;
-    ~TearDown() {
-      while (world.TopLevelCount() > 0) world.DestroyImmediate(world.TopLevel(world.TopLevelCount() - 1));
-    }
-  } tearDown{world};
   engine::LoadResult load = engine::LoadScene(world, contentDir);
   std::vector<ContentError> problems = load.errors;
   RecipeNames recipes = ReadRecipeNames(contentDir, problems);
