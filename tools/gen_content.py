@@ -1461,7 +1461,8 @@ def game_object():
     camera = obj("CameraRig", [comp("CameraManager", SmoothTime=0.3, isFollow=False, isMovePoint=False)],
                  [obj("MainCamera", [comp("Camera", orthographicSize=22.0, nearClip=0.3, farClip=400.0,
                                           backgroundColor="#6FA84F"), comp("ShadowDistance", shadowDistance=120.0)],
-                      pos=(0, 40, -57.1), rot=(35, 0, 0))])
+                      # atan(1 / 1.75): the tilt at which a drag keeps the ground under the finger
+                      pos=(0, 40, -70.0), rot=(29.74, 0, 0))])
     return game, camera
 
 
