@@ -113,6 +113,7 @@ void GameManager::ClaimQuest(int indexQuest) {
   engine::Object* shown = nullptr;
   if (templ != nullptr) {
     shown = world()->Instantiate(*templ, containQuestReward);
+    shown->SetName(templ->name() + std::to_string(indexQuest));  // tells the cards of quick claims apart
     shown->SetActive(true);
     card = shown->GetComponent<CardReward>();
   }
