@@ -3,6 +3,7 @@
 // true now and moves to its subsystem's file when that code lands.
 #include "engine/store/store.h"
 #include "engine/world.h"
+#include "game/ads/ad_controller.h"
 #include "game/bignum/string_math.h"
 #include "game/cities/level_map.h"
 #include "game/core/game_manager.h"
@@ -46,16 +47,14 @@ void GameManager::LoadLevelMap() {
     myFireCar = &city->GetListFireCar();
     UpdateButtonFirecarState();
   }
+  // ---- ads: every city load asks for an interstitial ----
+  if (AdController::instance != nullptr) AdController::instance->showInterstitial();
 }
 
 // HandleCamera and the rest of the camera input are in camera_input.cpp.
 
 void GameManager::UpdateQuest() {}
 
-void GameManager::OpenWatchAdOffer(int code, const std::string& valueReward) {
-  (void)valueReward;  // the offer panel lays itself out with it once it exists
-  typeReward = code;
-  SetShown(boxConfirmWatchAd, true);
-}
+// OpenWatchAdOffer is in ads/reward_routing.cpp.
 
 }  // namespace game
