@@ -162,7 +162,7 @@ struct AdNetworkSettings {
   float rewardedSeconds = 15.0f;     // a rewarded video's countdown; the reward is earned at its end
   float interstitialSeconds = 5.0f;  // an interstitial's countdown; the close button shows at its end
   int failNextLoads = 0;             // the next N loads fail whatever the fill rate
-  std::vector<std::string> knownUnits;  // when not empty, a load for any other unit fails
+  std::vector<std::string> knownUnits = {};  // when not empty, a load for any other unit fails
   std::string rewardType = "Reward";
   double rewardAmount = 1;
   uint32_t seed = 1;
