@@ -42,7 +42,6 @@ TEST_F(AdsTest, ThePanelDescribesEachOffer) {
 TEST_F(AdsTest, EachCompletedOfferGrantsThroughItsOwnerAndReportsItsPlacement) {
   std::vector<std::string> calls;
   game::AdHooks().rewardFreeBox = [&] { calls.push_back("free box"); };
-  game::AdHooks().butSpinWheel = [&] { calls.push_back("wheel with " + std::to_string(gm->totalWheel)); };
   game::AdHooks().rewardBankTruck = [&] { calls.push_back("bank truck"); };
   Start();
   gm->boxComeBack->SetActive(true);
@@ -53,7 +52,7 @@ TEST_F(AdsTest, EachCompletedOfferGrantsThroughItsOwnerAndReportsItsPlacement) {
     gm->OpenWatchAdOffer(code, "");
     WatchToTheEnd();
   }
-  EXPECT_EQ(calls, (std::vector<std::string>{"free box", "wheel with 1", "bank truck"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"free box", "bank truck"}));
   EXPECT_EQ(gm->totalGold, "100");
   EXPECT_EQ(gm->totalDiamond, "20");
   EXPECT_EQ(gm->totalWheel, 1);
@@ -67,18 +66,17 @@ TEST_F(AdsTest, EachCompletedOfferGrantsThroughItsOwnerAndReportsItsPlacement) {
                                       "Reward x income", "Reward x come back", "Reward bank truck", "Reward gold truck"}));
 }
 
-TEST_F(AdsTest, AnOwnerNotInTheGameIsLoggedAndASpinIsKept) {
+TEST_F(AdsTest, AnOwnerNotInTheGameIsLogged) {
   Start();
   engine::LogCapture log;
-  for (int code : {0, 3, 6}) {
+  for (int code : {0, 6}) {
     gm->OpenWatchAdOffer(code, "");
     WatchToTheEnd();
   }
   int warnings = 0;
   for (const auto& line : log.lines()) warnings += line.level == engine::LogLevel::Warning;
-  EXPECT_EQ(warnings, 3);
-  EXPECT_EQ(gm->totalWheel, 1);
-  EXPECT_EQ(EventValues("rv_finish", "placement").size(), 3u);
+  EXPECT_EQ(warnings, 2);
+  EXPECT_EQ(EventValues("rv_finish", "placement").size(), 2u);
 }
 
 TEST_F(AdsTest, TheRewardFollowsTheOfferOpenedLast) {

@@ -1,6 +1,6 @@
 #pragma once
-// Rewards of watch-ad offers whose owners live in other folders: the loot-box shop and the
-// spin wheel (rewards) and the bank truck (cities). Their code installs its entry when it
+// Rewards of watch-ad offers whose owners live in other folders: the loot-box shop (rewards)
+// and the bank truck (cities). Their code installs its entry when it
 // registers its components, so the ads code builds, runs and tests without it. An entry left
 // empty falls back to what is noted beside it; a reward that cannot be granted is logged.
 #include <functional>
@@ -14,9 +14,6 @@ struct AdLinks {
   // which is the whole rule.
   std::function<void()> rewardFreeGold;
   std::function<void()> rewardFreeDiamond;
-  // GameManager::ButSpinWheel: opens the wheel once a spin is there. Empty: the spin is kept
-  // and the wheel stays shut (logged).
-  std::function<void()> butSpinWheel;
   // RewardMoney of the current city's bank-truck label. Empty: logged.
   std::function<void()> rewardBankTruck;
 };

@@ -81,8 +81,7 @@ void AdController::RewardVideo() {
     case 3:
       game->totalWheel += 1;
       game->UpdateWheel();
-      if (links.butSpinWheel) links.butSpinWheel();
-      else engine::Log::Warning("RewardVideo: no spin wheel in this game; the spin is kept");
+      game->ButSpinWheel();  // now opens the wheel
       placement = "Reward wheel spin";
       break;
     case 4:

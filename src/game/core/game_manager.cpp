@@ -36,6 +36,7 @@ GameManager::GameManager() {
   RegisterCall("RewardX2ComeBack", &GameManager::RewardX2ComeBack);
   RegisterCall("ButXIncome", &GameManager::ButXIncome);
   RegisterCall("RewardXIncome", &GameManager::RewardXIncome);
+  RegisterCall("ButSpinWheel", &GameManager::ButSpinWheel);  // spin wheel
   RegisterCall("ButTutorialStep1", &GameManager::ButTutorialStep1);
   RegisterCall("ButTutorialStep2", &GameManager::ButTutorialStep2);
   RegisterCall("ButTutorialStep3", &GameManager::ButTutorialStep3);
@@ -295,6 +296,9 @@ void GameManager::Reflect(engine::Reflector& r) {
   r.Field("listCountry", listCountry);
   r.Field("typeReward", typeReward);
   r.Field("boxConfirmWatchAd", boxConfirmWatchAd);
+  // ---- spin wheel ----
+  r.Field("maxGoldReward", maxGoldReward);
+  r.Field("maxDiamondReward", maxDiamondReward);
 
   // ---- buildings ----
   r.Field("listFiremanPre", listFiremanPre);

@@ -285,8 +285,14 @@ class GameManager : public engine::Behaviour<GameManager> {
   std::string GetManagerMoneyIncome(int levelInput, int indexManager) const;
   void UpdateButtonFirecarState();
   void UpdateQuest();
-  // Sets the watch-ad offer code and opens the shared offer panel.
+  // Sets the watch-ad offer code and opens the shared offer panel (ads/reward_routing.cpp).
   void OpenWatchAdOffer(int code, const std::string& valueReward);
+
+  // ---- spin wheel (rewards/spin_wheel.cpp) ----
+  int maxGoldReward = 100;    // gold prizes: up to this many per crew level
+  int maxDiamondReward = 40;  // diamond prizes: likewise
+  // The wheel button: opens the wheel with a spin in hand, else offers one for an ad.
+  void ButSpinWheel();
 
   // ---- run-time state: not designer fields, so not reflected; public so that tests and the
   // state dump can read it ----
