@@ -2,6 +2,7 @@
 
 #include "engine/registry.h"
 #include "game/buildings/building_manager.h"
+#include "game/cities/city_links.h"
 #include "game/cities/level_map.h"
 #include "game/content_components.h"
 #include "game/core/camera_manager.h"
@@ -21,6 +22,8 @@ void RegisterGameComponents() {
   // After the content's registrations: the fire components and the buildings' links to them.
   RegisterFireComponents();
   RegisterStaffComponents();  // staff: the building panel's links to the manager panels
+  // cities: the quest list refresh after typed progress
+  RegisterCityLinks();
 }
 
 }  // namespace game

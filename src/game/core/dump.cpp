@@ -1,6 +1,7 @@
 #include "game/core/dump.h"
 
 #include "game/buildings/building_dump.h"
+#include "game/cities/quest_dump.h"
 #include "game/fire/fire_dump.h"
 #include "game/staff/staff_components.h"
 
@@ -99,6 +100,7 @@ nlohmann::json DumpGame(engine::World& world) {
   }
   state["buildings"] = DumpBuildings(world);
   state["managers"] = DumpManagers(world);  // staff
+  state["quests"] = DumpQuests(world);
   nlohmann::json fire = DumpFire(world);  // callButton, trucks, firemen
   for (auto& [key, value] : fire.items()) state[key] = std::move(value);
   state["texts"] = DumpTexts(world);

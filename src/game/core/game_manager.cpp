@@ -22,6 +22,7 @@ GameManager* GameManager::instane = nullptr;
 
 GameManager::GameManager() {
   RegisterDispatchCalls();
+  RegisterCityCalls();
   // Buttons in the content and delayed calls reach these by name.
   RegisterCall("ButRemoveAd", &GameManager::ButRemoveAd);
   RegisterCall("ButMusicChange", &GameManager::ButMusicChange);
@@ -249,6 +250,7 @@ void GameManager::Reflect(engine::Reflector& r) {
   r.Field("timeXIncome", timeXIncome);
   ReflectDispatch(r);
   ReflectStaff(r);  // staff
+  ReflectCities(r);
 
   r.Field("limitXAxis", limitXAxis);
   r.Field("limitZAxis", limitZAxis);

@@ -9,8 +9,8 @@
 //   income.cpp        the income timers, the income per minute, RoundNumber
 //   offline.cpp       offline earnings, the come-back panel, timed double income
 //   tutorial.cpp      the tutorial steps
-//   placeholders.cpp  the smallest bodies of steps that the camera, city, quest,
-//                     dispatch and ad code complete
+//   placeholders.cpp  the smallest bodies of steps that the ad code completes
+//   cities/           showing and changing cities, the quest panel, quest rewards
 //   staff/roster.cpp  the manager roster; staff/crew.cpp the fireman crew and its panel
 #include <cstdint>
 #include <string>
@@ -355,6 +355,36 @@ class GameManager : public engine::Behaviour<GameManager> {
   float GetSpeedFightFireman() const;
   void ReflectDispatch(engine::Reflector& r);
   void RegisterDispatchCalls();
+
+  // ---- cities and quests (cities/) ----
+  // Showing a city, moving between cities, the badge, the quest panel and quest rewards.
+  // Defined in cities/city_flow.cpp, cities/quest_panel.cpp and cities/quest_reward.cpp.
+  engine::Text* textMap = nullptr;          // the current city's name
+  engine::Object* signNewMap = nullptr;     // a new city is available
+  engine::Object* panelLockAll = nullptr;   // blocks input while the badge is awarded
+  engine::Object* boxNextLevel = nullptr;   // the guide pointing to the next city
+  engine::Object* preBadge = nullptr;       // badge template
+  engine::Object* containBadge = nullptr;
+  engine::Object* containQuest = nullptr;   // the quest rows; child 0 is the row template
+  engine::Text* textProcessQuest = nullptr;  // claimed "/" total of the current city
+  engine::Image* imgProcessQuest = nullptr;
+  engine::Object* containQuestReward = nullptr;  // child 0 is the reward card template
+  int maxGoldReward = 100;     // reference sizes of the gold and diamond card tiers
+  int maxDiamondReward = 40;
+  int currentProcessQuest = 0;  // claimed quests of the current city; not content
+  int maxProcessQuest = 0;      // quests of the current city; not content
+
+  void ChangeLevelMap();
+  void ChangeLevelMapIndex(int indexLoad);
+  void ButChangeLevelMap();
+  void ShowBadge();
+  void ShowBadgeLevel();
+  void ShowGuideNextCity();
+  void ShowQuest();
+  void ButShowHideQuests();
+  void ClaimQuest(int indexQuest);
+  void ReflectCities(engine::Reflector& r);
+  void RegisterCityCalls();
 
  private:
   engine::SavedStore& store() const;
