@@ -9,9 +9,9 @@
 //   income.cpp        the income timers, the income per minute, RoundNumber
 //   offline.cpp       offline earnings, the come-back panel, timed double income
 //   tutorial.cpp      the tutorial steps
-//   placeholders.cpp  the smallest bodies of steps that the camera, roster, dispatch and
-//                     ad code complete
+//   placeholders.cpp  the smallest bodies of steps that the ad code completes
 //   cities/           showing and changing cities, the quest panel, quest rewards
+//   staff/roster.cpp  the manager roster; staff/crew.cpp the fireman crew and its panel
 #include <cstdint>
 #include <string>
 #include <vector>
