@@ -8,6 +8,7 @@
 #include "game/core/camera_manager.h"
 #include "game/core/game_manager.h"
 #include "game/fire/fire_components.h"
+#include "game/staff/staff_components.h"
 
 namespace game {
 
@@ -20,6 +21,7 @@ void RegisterGameComponents() {
   RegisterContentComponents();
   // After the content's registrations: the fire components and the buildings' links to them.
   RegisterFireComponents();
+  RegisterStaffComponents();  // staff: the building panel's links to the manager panels
   // cities: the quest list refresh after typed progress
   RegisterCityLinks();
 }

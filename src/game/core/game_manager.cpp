@@ -57,6 +57,7 @@ GameManager::GameManager() {
   RegisterCall("ButTutorialStep18", &GameManager::ButTutorialStep18);
   RegisterCall("ButTutorialStep19", &GameManager::ButTutorialStep19);
   RegisterCameraCalls();
+  RegisterStaffCalls();  // staff
 }
 
 GameManager::~GameManager() {
@@ -248,6 +249,7 @@ void GameManager::Reflect(engine::Reflector& r) {
   r.Field("isXIncome", isXIncome);
   r.Field("timeXIncome", timeXIncome);
   ReflectDispatch(r);
+  ReflectStaff(r);  // staff
   ReflectCities(r);
 
   r.Field("limitXAxis", limitXAxis);

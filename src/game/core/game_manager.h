@@ -289,6 +289,22 @@ class GameManager : public engine::Behaviour<GameManager> {
   // Sets the watch-ad offer code and opens the shared offer panel.
   void OpenWatchAdOffer(int code, const std::string& valueReward);
 
+  // ---- staff (staff/): the roster's saved state, the manager and crew panels ----
+  std::string upgradeFireman = "1000";  // price of a crew level, per level
+  void UpdateLevelManager(int indexManager);
+  void UpdateStarManager(int indexManager);
+  void UpdateUnlockManager(int indexManager);
+  std::string GetManagerMoneyUpgrade(int levelInput, int indexManager) const;
+  // Push a manager's new level / stars into every building it runs, in every city.
+  void UpdateIncomeBuilding(int idManager);
+  void UpdateCooldownBuilding(int idManager);
+  void ButManagerList();
+  void ButFiremanUpgrade();
+  void UpdateFiremanData();
+  std::string GetFiremanMoneyUpgrade() const;
+  void ReflectStaff(engine::Reflector& r);
+  void RegisterStaffCalls();
+
   // ---- run-time state: not designer fields, so not reflected; public so that tests and the
   // state dump can read it ----
   bool isStartGame = false;  // set at the end of the first frame; pause handling waits for it
