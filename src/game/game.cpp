@@ -1,6 +1,7 @@
 #include "game/game.h"
 
 #include "engine/registry.h"
+#include "game/ambience/ambience_components.h"
 #include "game/buildings/building_manager.h"
 #include "game/cities/level_map.h"
 #include "game/content_components.h"
@@ -19,6 +20,8 @@ void RegisterGameComponents() {
   RegisterContentComponents();
   // After the content's registrations: the fire components and the buildings' links to them.
   RegisterFireComponents();
+  // ambience: the onlookers buildings send off
+  RegisterAmbienceComponents();
 }
 
 }  // namespace game

@@ -339,6 +339,10 @@ class GameManager : public engine::Behaviour<GameManager> {
   void ReflectDispatch(engine::Reflector& r);
   void RegisterDispatchCalls();
 
+  // ---- bank truck (cities/title_bank_truck.cpp) ----
+  // The watched bank-truck ad: RewardMoney of the current city's bank-truck label.
+  void RewardBankTruck();
+
  private:
   engine::SavedStore& store() const;
   engine::Analytics& analytics() const;
