@@ -1,6 +1,7 @@
 #include "game/game.h"
 
 #include "engine/registry.h"
+#include "game/ambience/ambience_components.h"
 #include "game/buildings/building_manager.h"
 #include "game/cities/city_links.h"
 #include "game/cities/level_map.h"
@@ -24,6 +25,8 @@ void RegisterGameComponents() {
   RegisterStaffComponents();  // staff: the building panel's links to the manager panels
   // cities: the quest list refresh after typed progress
   RegisterCityLinks();
+  // ambience: the onlookers buildings send off
+  RegisterAmbienceComponents();
 }
 
 }  // namespace game

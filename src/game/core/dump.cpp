@@ -1,5 +1,6 @@
 #include "game/core/dump.h"
 
+#include "game/ambience/ambience_dump.h"
 #include "game/buildings/building_dump.h"
 #include "game/cities/quest_dump.h"
 #include "game/fire/fire_dump.h"
@@ -103,6 +104,7 @@ nlohmann::json DumpGame(engine::World& world) {
   state["quests"] = DumpQuests(world);
   nlohmann::json fire = DumpFire(world);  // callButton, trucks, firemen
   for (auto& [key, value] : fire.items()) state[key] = std::move(value);
+  state["ambience"] = DumpAmbience(world);  // pedestrians, bank trucks
   state["texts"] = DumpTexts(world);
   state["store"] = DumpStore(world);
   return state;

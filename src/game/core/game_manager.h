@@ -391,6 +391,10 @@ class GameManager : public engine::Behaviour<GameManager> {
   void ReflectCities(engine::Reflector& r);
   void RegisterCityCalls();
 
+  // ---- bank truck (cities/title_bank_truck.cpp) ----
+  // The watched bank-truck ad: RewardMoney of the current city's bank-truck label.
+  void RewardBankTruck();
+
  private:
   engine::SavedStore& store() const;
   engine::Analytics& analytics() const;
