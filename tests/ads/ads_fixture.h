@@ -11,6 +11,7 @@
 #include "game/ads/ad_controller.h"
 #include "game/ads/ad_links.h"
 #include "game/ads/box_confirm_watch_ad.h"
+#include "game/cities/level_map.h"
 
 namespace ads_test {
 
@@ -27,9 +28,15 @@ class AdsTest : public core_test::CoreTest {
   bool useInter = true;
   bool blockAds = false;
 
+  game::LevelMap* city = nullptr;
+
   AdsTest() {
     saved_ = game::AdHooks();
+    game::RegisterAdLinks();
     extraScene = [this](engine::World& w, game::GameManager& gm) {
+      engine::Object* cityObject = w.Create("City0");
+      city = cityObject->AddComponent<game::LevelMap>();
+      gm.listLevelMap = {cityObject};
       ads = w.Create("Ads")->AddComponent<game::AdController>();
       ads->bannerAndroid = "banner-a";
       ads->bannerIOS = "banner-i";

@@ -19,7 +19,6 @@ class WheelTest : public AdsTest {
   BoxSpinWheel* wheel = nullptr;
   game::ArrowSpinCollider* pointer = nullptr;
   game::BlinkLightWheel* ring = nullptr;
-  game::LevelMap* city = nullptr;
   engine::AudioSource* tick = nullptr;
   // Stop k shows segment stops[k]: deliberately not the identity, so a mix-up shows.
   std::vector<int> stops = {3, 0, 1, 2, 7, 4, 5, 6};
@@ -30,10 +29,6 @@ class WheelTest : public AdsTest {
       ads(w, gm);
       gm.listManager = {Manager(0, false), Manager(1, true)};
       gm.listManager[1].level = 3;
-      engine::Object* cityObject = w.Create("City0");
-      city = cityObject->AddComponent<game::LevelMap>();
-      gm.listLevelMap = {cityObject};
-
       engine::Object* panel = w.Create("BoxSpinWheel");
       wheel = panel->AddComponent<BoxSpinWheel>();
       gm.boxSpinWheel = panel;

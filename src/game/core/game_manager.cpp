@@ -22,6 +22,7 @@ GameManager* GameManager::instane = nullptr;
 
 GameManager::GameManager() {
   RegisterDispatchCalls();
+  RegisterCityCalls();
   // Buttons in the content and delayed calls reach these by name.
   RegisterCall("ButRemoveAd", &GameManager::ButRemoveAd);
   RegisterCall("ButMusicChange", &GameManager::ButMusicChange);
@@ -57,6 +58,7 @@ GameManager::GameManager() {
   RegisterCall("ButTutorialStep18", &GameManager::ButTutorialStep18);
   RegisterCall("ButTutorialStep19", &GameManager::ButTutorialStep19);
   RegisterCameraCalls();
+  RegisterStaffCalls();  // staff
 }
 
 GameManager::~GameManager() {
@@ -248,6 +250,8 @@ void GameManager::Reflect(engine::Reflector& r) {
   r.Field("isXIncome", isXIncome);
   r.Field("timeXIncome", timeXIncome);
   ReflectDispatch(r);
+  ReflectStaff(r);  // staff
+  ReflectCities(r);
 
   r.Field("limitXAxis", limitXAxis);
   r.Field("limitZAxis", limitZAxis);
@@ -296,9 +300,6 @@ void GameManager::Reflect(engine::Reflector& r) {
   r.Field("listCountry", listCountry);
   r.Field("typeReward", typeReward);
   r.Field("boxConfirmWatchAd", boxConfirmWatchAd);
-  // ---- spin wheel ----
-  r.Field("maxGoldReward", maxGoldReward);
-  r.Field("maxDiamondReward", maxDiamondReward);
 
   // ---- buildings ----
   r.Field("listFiremanPre", listFiremanPre);

@@ -9,51 +9,17 @@
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/reflect.h"
-#include "engine/store/store.h"
 #include "engine/world.h"
 #include "game/bignum/string_math.h"
-#include "game/buildings/building_links.h"
-#include "game/buildings/building_manager.h"
 #include "game/cities/level_map.h"
 #include "game/core/game_manager.h"
-#include "game/core/save_keys.h"
 #include "game/core/scene_helpers.h"
 
 namespace game {
 
-SpinWheelLinks& WheelLinks() {
-  static SpinWheelLinks links;
-  return links;
-}
-
 namespace {
 
 enum PrizeKind { kManager = 0, kMoney = 1, kGold = 2, kDiamond = 3 };
-
-// The roster's rules for a changed manager, used until the roster code installs its own.
-void UpdateLevelManager(GameManager& gm, int m) {
-  if (WheelLinks().updateLevelManager) return WheelLinks().updateLevelManager(m);
-  engine::SavedStore& s = gm.world()->store();
-  s.SetInt(KeyManagerLevel(m), gm.listManager[m].level);
-  s.Flush();
-}
-
-void UpdateUnlockManager(GameManager& gm, int m) {
-  if (WheelLinks().updateUnlockManager) return WheelLinks().updateUnlockManager(m);
-  engine::SavedStore& s = gm.world()->store();
-  s.SetInt(KeyManagerUnlock(m), gm.listManager[m].unlocked ? 1 : 0);
-  s.Flush();
-}
-
-void UpdateIncomeBuilding(GameManager& gm, int m) {
-  if (WheelLinks().updateIncomeBuilding) return WheelLinks().updateIncomeBuilding(m);
-  for (engine::Object* cityObject : gm.listLevelMap) {
-    LevelMap* city = cityObject != nullptr ? cityObject->GetComponent<LevelMap>() : nullptr;
-    if (city == nullptr) continue;
-    for (BuildingManager* building : city->levelBuildings)
-      if (building != nullptr && building->idManager == m) building->UpdateLevelManager();
-  }
-}
 
 // Adds to the current city's quests of one kind that `counts` picks; saves each one changed
 // and refreshes the quest list once.
@@ -69,7 +35,7 @@ void CountQuests(GameManager& gm, TypeQuest kind, int64_t amount, Counts counts)
     city->SaveQuest(j);
     changed = true;
   }
-  if (changed && Links().showQuest) Links().showQuest();
+  if (changed) gm.ShowQuest();
 }
 
 bool BelowTarget(const QuestInfor& quest) { return quest.currentValue < quest.targetValue; }
@@ -325,12 +291,12 @@ void BoxSpinWheel::SetRewardSpinWheel(int indexReward) {
       ManagerCharacter& manager = gm->listManager[m];
       if (!manager.unlocked) {
         manager.unlocked = true;
-        UpdateUnlockManager(*gm, m);
+        gm->UpdateUnlockManager(m);
         return;
       }
       manager.level += static_cast<int>(SmallAmount(value));
-      UpdateLevelManager(*gm, m);
-      UpdateIncomeBuilding(*gm, m);
+      gm->UpdateLevelManager(m);
+      gm->UpdateIncomeBuilding(m);
       CountQuests(*gm, TypeQuest::UpgradeManager, 1,
                   [m](const QuestInfor& quest) { return quest.idSpecial == m || quest.idSpecial == -1; });
       break;

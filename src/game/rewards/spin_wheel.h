@@ -2,7 +2,6 @@
 // The spin wheel panel, its pointer and its light ring. Each spin takes one wheel spin from
 // the wallet when the wheel stops; opening the wheel deals a fresh random prize onto every
 // segment; the stop is drawn first and the wheel is turned to it.
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -118,15 +117,5 @@ class BlinkLightWheel : public engine::Behaviour<BlinkLightWheel> {
  private:
   void FindLights();
 };
-
-// What a manager prize needs of the roster code (staff), which installs these when it lands.
-// Empty entries do the roster's own rule here: save the level or the unlock at once, and
-// let every building the manager runs take up the new income.
-struct SpinWheelLinks {
-  std::function<void(int)> updateLevelManager;
-  std::function<void(int)> updateUnlockManager;
-  std::function<void(int)> updateIncomeBuilding;
-};
-SpinWheelLinks& WheelLinks();
 
 }  // namespace game
