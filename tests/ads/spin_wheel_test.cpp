@@ -171,6 +171,17 @@ TEST_F(WheelTest, TapsCloseAndBackKeyAreIgnoredDuringASpin) {
   EXPECT_FALSE(gm->boxSpinWheel->activeSelf());
 }
 
+TEST_F(WheelTest, WithMusicOffTheWheelLeavesTheBackgroundAlone) {
+  Start();
+  gm->volumeMusic = 0;
+  gm->myAudioBackground->clip = "Quiet";
+  Open(1);
+  wheel->ButCloseBox();
+  EXPECT_FALSE(gm->boxSpinWheel->activeSelf());
+  EXPECT_EQ(gm->myAudioBackground->clip, "Quiet");
+  EXPECT_FALSE(gm->myAudioBackground->isPlaying());
+}
+
 TEST_F(WheelTest, AReadyWheelWithNoSpinInTheWalletDoesNotTurn) {
   Start();
   Open(1);
