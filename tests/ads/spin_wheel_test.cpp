@@ -173,12 +173,13 @@ TEST_F(WheelTest, TapsCloseAndBackKeyAreIgnoredDuringASpin) {
 
 TEST_F(WheelTest, WithMusicOffTheWheelLeavesTheBackgroundAlone) {
   Start();
-  gm->volumeMusic = 0;
-  gm->myAudioBackground->clip = "Quiet";
+  gm->ButMusicChange();  // music off: the background stops
+  ASSERT_EQ(gm->volumeMusic, 0);
+  const std::string clip = gm->myAudioBackground->clip;
   Open(1);
   wheel->ButCloseBox();
   EXPECT_FALSE(gm->boxSpinWheel->activeSelf());
-  EXPECT_EQ(gm->myAudioBackground->clip, "Quiet");
+  EXPECT_EQ(gm->myAudioBackground->clip, clip);
   EXPECT_FALSE(gm->myAudioBackground->isPlaying());
 }
 
