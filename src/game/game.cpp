@@ -1,7 +1,6 @@
 #include "game/game.h"
 
 #include "engine/registry.h"
-#include "game/ads/ad_links.h"
 #include "game/buildings/building_manager.h"
 #include "game/cities/city_links.h"
 #include "game/cities/level_map.h"
@@ -25,7 +24,6 @@ void RegisterGameComponents() {
   RegisterStaffComponents();  // staff: the building panel's links to the manager panels
   // cities: the quest list refresh after typed progress
   RegisterCityLinks();
-  RegisterAdLinks();  // ads: the interstitial on each city load
 }
 
 }  // namespace game

@@ -21,8 +21,4 @@ struct AdLinks {
 // The one set of ad links of the game.
 AdLinks& AdHooks();
 
-// Installs the ads' entries in other folders' links (the interstitial on each city load).
-// Idempotent.
-void RegisterAdLinks();
-
 }  // namespace game

@@ -8,7 +8,6 @@
 #include "game/ads/ad_links.h"
 #include "game/ads/box_confirm_watch_ad.h"
 #include "game/bignum/string_math.h"
-#include "game/cities/city_links.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_helpers.h"
 
@@ -17,12 +16,6 @@ namespace game {
 AdLinks& AdHooks() {
   static AdLinks links;
   return links;
-}
-
-void RegisterAdLinks() {
-  CityHooks().showInterstitial = [] {
-    if (AdController::instance != nullptr) AdController::instance->showInterstitial();
-  };
 }
 
 void GameManager::OpenWatchAdOffer(int code, const std::string& valueReward) {
