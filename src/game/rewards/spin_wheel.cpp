@@ -42,7 +42,8 @@ bool BelowTarget(const QuestInfor& quest) { return quest.currentValue < quest.ta
 
 // A dealt amount is always a plain decimal of a few digits; anything else counts as nothing.
 int64_t SmallAmount(const std::string& value) {
-  if (value.empty() || value.size() > 18 || !std::all_of(value.begin(), value.end(), ::isdigit)) return 0;
+  const bool digits = std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (value.empty() || value.size() > 18 || !digits) return 0;
   return std::stoll(value);
 }
 
