@@ -2,6 +2,7 @@
 
 #include "game/buildings/building_dump.h"
 #include "game/fire/fire_dump.h"
+#include "game/rewards/rewards_dump.h"
 
 #include <string>
 #include <string_view>
@@ -99,6 +100,7 @@ nlohmann::json DumpGame(engine::World& world) {
   state["buildings"] = DumpBuildings(world);
   nlohmann::json fire = DumpFire(world);  // callButton, trucks, firemen
   for (auto& [key, value] : fire.items()) state[key] = std::move(value);
+  state["rewards"] = DumpRewards(world);
   state["texts"] = DumpTexts(world);
   state["store"] = DumpStore(world);
   return state;

@@ -181,6 +181,18 @@ class GameManager : public engine::Behaviour<GameManager> {
   int typeReward = 0;  // the watch-ad offer on show
   engine::Object* boxConfirmWatchAd = nullptr;
 
+  // ---- rewards ----
+  // Defined in rewards/. Reward sizes of the loot boxes, the wheel and the quest cards.
+  int maxGoldReward = 100;
+  int maxDiamondReward = 40;
+  int maxUpgradeReward = 20;
+  int maxWheelReward = 10;
+  void ButShopLootBox();
+  // Opens the wheel when a spin is owned; otherwise offers one for an advertisement.
+  void ButSpinWheel();
+  void ReflectRewards(engine::Reflector& r);
+  void RegisterRewardCalls();
+
   // ---- buildings ----
   std::vector<engine::Object*> listFiremanPre;  // fireman templates
   engine::Object* boxConfirmFire = nullptr;
