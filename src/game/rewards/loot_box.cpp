@@ -6,14 +6,10 @@
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/reflect.h"
-#include "engine/store/store.h"
 #include "engine/world.h"
 #include "game/bignum/string_math.h"
-#include "game/buildings/building_links.h"
-#include "game/buildings/building_manager.h"
 #include "game/cities/level_map.h"
 #include "game/core/game_manager.h"
-#include "game/core/save_keys.h"
 #include "game/core/scene_helpers.h"
 
 namespace game {
@@ -45,17 +41,7 @@ void CountCollectBelowTarget(GameManager& gm, TypeQuest kind, int64_t amount) {
     city->SaveQuest(j);
     changed = true;
   }
-  if (changed && Links().showQuest) Links().showQuest();
-}
-
-// Every building of every city run by the manager takes up its new income.
-void UpdateIncomeBuildings(GameManager& gm, int indexManager) {
-  for (engine::Object* cityObject : gm.listLevelMap) {
-    LevelMap* city = cityObject != nullptr ? cityObject->GetComponent<LevelMap>() : nullptr;
-    if (city == nullptr) continue;
-    for (BuildingManager* building : city->levelBuildings)
-      if (building != nullptr && building->idManager == indexManager) building->UpdateLevelManager();
-  }
+  if (changed) gm.ShowQuest();
 }
 
 struct BoxSettings {
@@ -80,17 +66,15 @@ bool Manager(GameManager& gm, int indexManager, int levels) {
     return false;
   }
   ManagerCharacter& manager = gm.listManager[indexManager];
-  engine::SavedStore& store = gm.world()->store();
   if (manager.unlocked) {
     manager.level = AddSaturated(manager.level, levels);
-    store.SetInt(KeyManagerLevel(indexManager), manager.level);
-    store.Flush();
-    UpdateIncomeBuildings(gm, indexManager);
-    CountQuestProgress(TypeQuest::UpgradeManager, indexManager, 1);
+    gm.UpdateLevelManager(indexManager);
+    gm.UpdateIncomeBuilding(indexManager);
+    LevelMap* city = gm.GetCurrentLevelMap();
+    if (city != nullptr && ApplyQuestProgress(*city, TypeQuest::UpgradeManager, indexManager, 1)) gm.ShowQuest();
   } else {
     manager.unlocked = true;
-    store.SetInt(KeyManagerUnlock(indexManager), 1);
-    store.Flush();
+    gm.UpdateUnlockManager(indexManager);
   }
   return true;
 }

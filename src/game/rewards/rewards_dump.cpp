@@ -55,6 +55,24 @@ nlohmann::json DumpShop(const BoxShopLootBox& shop) {
           {"cards", std::move(cards)}};
 }
 
+// The wheel's state and the prizes on its segments; the angle is the wheel's turn about z.
+nlohmann::json DumpWheel(const BoxSpinWheel& wheel) {
+  nlohmann::json out = {{"shown", wheel.object()->activeInHierarchy()},
+                        {"openDone", wheel.openDone},
+                        {"allowTap", wheel.allowTap},
+                        {"spinning", wheel.spinning},
+                        {"mesReward", wheel.mesReward},
+                        {"itemNumber", wheel.itemNumber},
+                        {"codeResult", wheel.codeResult},
+                        {"anglePerItem", wheel.anglePerItem},
+                        {"typePrize", wheel.typePrize},
+                        {"indexPrize", wheel.indexPrize},
+                        {"valuePrize", wheel.valuePrize}};
+  if (wheel.contentWheel != nullptr) out["angle"] = wheel.contentWheel->localRotation.ToEuler().z;
+  if (wheel.textStatus != nullptr) out["textStatus"] = wheel.textStatus->text;
+  return out;
+}
+
 }  // namespace
 
 nlohmann::json DumpRewards(engine::World& world) {
@@ -64,6 +82,8 @@ nlohmann::json DumpRewards(engine::World& world) {
   if (gm != nullptr) out["typeReward"] = gm->typeReward;
   if (const auto* shop = FindComponent<BoxShopLootBox>(world, gm != nullptr ? gm->boxShopLootBox : nullptr))
     out["shop"] = DumpShop(*shop);
+  if (const auto* wheel = FindComponent<BoxSpinWheel>(world, gm != nullptr ? gm->boxSpinWheel : nullptr))
+    out["wheel"] = DumpWheel(*wheel);
   return out;
 }
 
