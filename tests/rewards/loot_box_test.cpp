@@ -1,5 +1,7 @@
 // The loot-box shop on the default content: prices, what each box may deal, and what the
 // confirmation does to the wallet, the roster and the quests.
+#include "game/rewards/loot_box.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +16,6 @@
 #include "game/buildings/building_manager.h"
 #include "game/core/run_time_profit.h"
 #include "game/core/scene_helpers.h"
-#include "game/rewards/loot_box.h"
 #include "rewards/default_game.h"
 
 namespace rewards_test {
@@ -86,8 +87,10 @@ TEST_F(LootBox, PaidBoxesOpenOnlyWhenTheWalletCoversThePrice) {
     shop->ButConfirmCard();  // clears the table without paying
     std::string& wallet = c.typeBox == 1 ? gm->totalGold : gm->totalDiamond;
     wallet = c.wallet;
-    if (c.typeBox == 1) shop->ButBlueBox();
-    else shop->ButGoldBox();
+    if (c.typeBox == 1)
+      shop->ButBlueBox();
+    else
+      shop->ButGoldBox();
     EXPECT_EQ(wallet, c.left);
     EXPECT_EQ(store.GetString(c.typeBox == 1 ? game::kKeyTotalGold : game::kKeyTotalDiamond, "absent"),
               c.opens ? c.left : "absent");
@@ -142,10 +145,10 @@ TEST_F(LootBox, EveryDealStaysWithinItsBoxLimits) {
       for (CardReward* card : cards) {
         const std::string& icon = card->iconCard->sprite;
         const std::string& text = card->textValue->text;
-        EXPECT_EQ(card->borderCard->sprite, card->tier == ClassManager::Normal   ? card->borderNormal
-                                            : card->tier == ClassManager::Rare   ? card->borderRare
-                                            : card->tier == ClassManager::Epic   ? card->borderEpic
-                                                                                 : card->borderLegendary);
+        EXPECT_EQ(card->borderCard->sprite, card->tier == ClassManager::Normal ? card->borderNormal
+                                            : card->tier == ClassManager::Rare ? card->borderRare
+                                            : card->tier == ClassManager::Epic ? card->borderEpic
+                                                                               : card->borderLegendary);
         if (icon.starts_with("ManagerFull")) {
           ASSERT_LT(managerCard, shop->listRewardManager.size());
           const int index = shop->listRewardManager[managerCard];
@@ -215,11 +218,18 @@ TEST_F(LootBox, EveryDealStaysWithinItsBoxLimits) {
 
 TEST_F(LootBox, AmountTiersFollowTheRoundedQuarters) {
   const std::tuple<int64_t, int, ClassManager> cases[] = {
-      {80, 100, ClassManager::Legendary}, {76, 100, ClassManager::Legendary}, {75, 100, ClassManager::Epic},
-      {51, 100, ClassManager::Epic},      {50, 100, ClassManager::Rare},      {26, 100, ClassManager::Rare},
-      {25, 100, ClassManager::Normal},    {1, 100, ClassManager::Normal},
+      {80, 100, ClassManager::Legendary},
+      {76, 100, ClassManager::Legendary},
+      {75, 100, ClassManager::Epic},
+      {51, 100, ClassManager::Epic},
+      {50, 100, ClassManager::Rare},
+      {26, 100, ClassManager::Rare},
+      {25, 100, ClassManager::Normal},
+      {1, 100, ClassManager::Normal},
       // 0.25 × 2 = 0.5 rounds to the even 0, 0.75 × 2 = 1.5 to 2.
-      {1, 2, ClassManager::Rare},         {2, 2, ClassManager::Epic},         {3, 2, ClassManager::Legendary},
+      {1, 2, ClassManager::Rare},
+      {2, 2, ClassManager::Epic},
+      {3, 2, ClassManager::Legendary},
   };
   for (const auto& [value, reference, tier] : cases)
     EXPECT_EQ(game::AmountTier(value, reference), tier) << value << " of " << reference;
@@ -281,7 +291,7 @@ TEST_F(LootBox, ConfirmPaysTheWalletAndCountsCollectingQuestsBelowTarget) {
   SetQuests({Quest(TypeQuest::CollectMoney, -1, 2000000000), Quest(TypeQuest::CollectMoney, 4, 10, 10),
              Quest(TypeQuest::CollectGold, 3, 100, 99), Quest(TypeQuest::CollectGold, -1, 50, 50),
              Quest(TypeQuest::CollectDiamond, -1, 10)});
-  shop->SetRewardCard(0);  // shows the overlay and an effect ...
+  shop->SetRewardCard(0);           // shows the overlay and an effect ...
   shop->listRewardManager.clear();  // ... then the deal is set by hand
   shop->listRewardLevel.clear();
   shop->rewardMoney = "1234567890123";
@@ -336,7 +346,8 @@ TEST_F(LootBox, MoneyCardsCompoundWithinADeal) {
   for (int deal = 0; deal < 400 && !seen; ++deal) {
     shop->SetRewardCard(0);
     const auto cards = Cards();
-    if (cards.size() == 2 && cards[0]->iconCard->sprite == "MoneyPackA" && cards[1]->iconCard->sprite == "MoneyPackA") {
+    if (cards.size() == 2 && cards[0]->iconCard->sprite == "MoneyPackA" &&
+        cards[1]->iconCard->sprite == "MoneyPackA") {
       seen = true;
       EXPECT_EQ(cards[0]->textValue->text, "+$370");
       EXPECT_EQ(cards[1]->textValue->text, "+" + game::ShortAmount("3700", true));
@@ -352,8 +363,9 @@ TEST_F(LootBox, MoneyCardsCompoundWithinADeal) {
 }
 
 TEST_F(LootBox, FreeOffersGoThroughTheWatchAdPanel) {
-  const std::pair<void (BoxShopLootBox::*)(), int> offers[] = {
-      {&BoxShopLootBox::ButFreeBox, 0}, {&BoxShopLootBox::ButFreeGoldPack, 1}, {&BoxShopLootBox::ButFreeDiamondPack, 2}};
+  const std::pair<void (BoxShopLootBox::*)(), int> offers[] = {{&BoxShopLootBox::ButFreeBox, 0},
+                                                               {&BoxShopLootBox::ButFreeGoldPack, 1},
+                                                               {&BoxShopLootBox::ButFreeDiamondPack, 2}};
   for (const auto& [button, code] : offers) {
     gm->boxConfirmWatchAd->SetActive(false);
     gm->typeReward = -1;
@@ -365,7 +377,7 @@ TEST_F(LootBox, FreeOffersGoThroughTheWatchAdPanel) {
     EXPECT_EQ(gm->totalDiamond, "0");
   }
   // The advertisement's reward deals the free box.
-  shop->SetRewardCard(0);
+  game::DealFreeLootBox();
   EXPECT_TRUE(shop->effectFreeBox->activeSelf());
   EXPECT_TRUE(shop->boxReward->activeSelf());
 }

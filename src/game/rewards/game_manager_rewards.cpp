@@ -6,9 +6,7 @@
 
 namespace game {
 
-void GameManager::RegisterRewardCalls() {
-  RegisterCall("ButShopLootBox", &GameManager::ButShopLootBox);
-}
+void GameManager::RegisterRewardCalls() { RegisterCall("ButShopLootBox", &GameManager::ButShopLootBox); }
 
 void GameManager::ReflectRewards(engine::Reflector& r) {
   r.Field("maxUpgradeReward", maxUpgradeReward);

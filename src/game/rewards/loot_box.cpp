@@ -62,7 +62,8 @@ namespace reward_apply {
 
 bool Manager(GameManager& gm, int indexManager, int levels) {
   if (indexManager < 0 || indexManager >= static_cast<int>(gm.listManager.size())) {
-    engine::Log::Warning("reward: manager " + std::to_string(indexManager) + " is not in the roster; card skipped");
+    engine::Log::Warning("reward: manager " + std::to_string(indexManager) +
+                         " is not in the roster; card skipped");
     return false;
   }
   ManagerCharacter& manager = gm.listManager[indexManager];
@@ -71,7 +72,8 @@ bool Manager(GameManager& gm, int indexManager, int levels) {
     gm.UpdateLevelManager(indexManager);
     gm.UpdateIncomeBuilding(indexManager);
     LevelMap* city = gm.GetCurrentLevelMap();
-    if (city != nullptr && ApplyQuestProgress(*city, TypeQuest::UpgradeManager, indexManager, 1)) gm.ShowQuest();
+    if (city != nullptr && ApplyQuestProgress(*city, TypeQuest::UpgradeManager, indexManager, 1))
+      gm.ShowQuest();
   } else {
     manager.unlocked = true;
     gm.UpdateUnlockManager(indexManager);
@@ -84,7 +86,8 @@ void Money(GameManager& gm, const std::string& amount) {
   gm.totalMoney = StringMath::CongSoNguyen(gm.totalMoney, amount);
   gm.UpdateMoney();
   // Quest progress counts at most 900 million per reward.
-  const int64_t progress = StringMath::NumBigger("900000000", amount, false) ? QuestAmountFromMoney(amount) : 900000000;
+  const int64_t progress =
+      StringMath::NumBigger("900000000", amount, false) ? QuestAmountFromMoney(amount) : 900000000;
   CountCollectBelowTarget(gm, TypeQuest::CollectMoney, progress);
 }
 
@@ -131,10 +134,17 @@ void CardReward::SetTier(ClassManager tierInput) {
   const std::string* border = &borderNormal;
   engine::Color color = colorNormal;
   switch (tierInput) {
-    case ClassManager::Normal: break;
-    case ClassManager::Rare: border = &borderRare, color = colorRare; break;
-    case ClassManager::Epic: border = &borderEpic, color = colorEpic; break;
-    case ClassManager::Legendary: border = &borderLegendary, color = colorLegendary; break;
+    case ClassManager::Normal:
+      break;
+    case ClassManager::Rare:
+      border = &borderRare, color = colorRare;
+      break;
+    case ClassManager::Epic:
+      border = &borderEpic, color = colorEpic;
+      break;
+    case ClassManager::Legendary:
+      border = &borderLegendary, color = colorLegendary;
+      break;
   }
   SetSprite(borderCard, *border);
   if (colorCard != nullptr) colorCard->color = color;
@@ -150,17 +160,25 @@ namespace {
 const std::string& ByTier(ClassManager tier, const std::string& a, const std::string& b, const std::string& c,
                           const std::string& d) {
   switch (tier) {
-    case ClassManager::Normal: return a;
-    case ClassManager::Rare: return b;
-    case ClassManager::Epic: return c;
-    case ClassManager::Legendary: return d;
+    case ClassManager::Normal:
+      return a;
+    case ClassManager::Rare:
+      return b;
+    case ClassManager::Epic:
+      return c;
+    case ClassManager::Legendary:
+      return d;
   }
   return a;
 }
 }  // namespace
 
-const std::string& CardReward::MoneyPack(ClassManager t) const { return ByTier(t, moneyPackA, moneyPackB, moneyPackC, moneyPackD); }
-const std::string& CardReward::GoldPack(ClassManager t) const { return ByTier(t, goldPackA, goldPackB, goldPackC, goldPackD); }
+const std::string& CardReward::MoneyPack(ClassManager t) const {
+  return ByTier(t, moneyPackA, moneyPackB, moneyPackC, moneyPackD);
+}
+const std::string& CardReward::GoldPack(ClassManager t) const {
+  return ByTier(t, goldPackA, goldPackB, goldPackC, goldPackD);
+}
 const std::string& CardReward::DiamondPack(ClassManager t) const {
   return ByTier(t, diamondPackA, diamondPackB, diamondPackC, diamondPackD);
 }
@@ -281,7 +299,8 @@ void BoxShopLootBox::SetRewardCard(int typeBox) {
 
   std::string running = gm->GetTotalIncome();
   const int goldCap = ClampToInt(static_cast<int64_t>(gm->maxGoldReward) * std::min(gm->levelFireman, 100));
-  const int diamondCap = ClampToInt(static_cast<int64_t>(gm->maxDiamondReward) * std::min(gm->levelFireman, 50));
+  const int diamondCap =
+      ClampToInt(static_cast<int64_t>(gm->maxDiamondReward) * std::min(gm->levelFireman, 50));
 
   engine::Random& random = world()->random();
   const BoxSettings boxes[] = {
@@ -302,12 +321,14 @@ void BoxShopLootBox::SetRewardCard(int typeBox) {
   // Locked and owned managers alike, in roster order.
   std::vector<int> pool;
   for (int i = 0; i < static_cast<int>(gm->listManager.size()); ++i)
-    if (std::find(box.pool.begin(), box.pool.end(), gm->listManager[i].classType) != box.pool.end()) pool.push_back(i);
+    if (std::find(box.pool.begin(), box.pool.end(), gm->listManager[i].classType) != box.pool.end())
+      pool.push_back(i);
 
   engine::Object* templ = containCard != nullptr ? containCard->Child(0) : nullptr;
   if (containCard != nullptr)
     for (int i = containCard->ChildCount() - 1; i >= 1; --i) world()->Destroy(containCard->Child(i));
-  if (templ == nullptr) engine::Log::Warning("BoxShopLootBox: no card template under containCard; the deal is not shown");
+  if (templ == nullptr)
+    engine::Log::Warning("BoxShopLootBox: no card template under containCard; the deal is not shown");
 
   for (int j = 0; j < cards; ++j) {
     engine::Object* cardObject = templ;
@@ -370,6 +391,18 @@ void BoxShopLootBox::SetRewardCard(int typeBox) {
   }
   SetShown(boxReward, true);
   dealPending = true;
+}
+
+void DealFreeLootBox() {
+  GameManager* gm = GameManager::instane;
+  BoxShopLootBox* shop = gm != nullptr && gm->boxShopLootBox != nullptr
+                             ? gm->boxShopLootBox->GetComponent<BoxShopLootBox>()
+                             : nullptr;
+  if (shop == nullptr) {
+    engine::Log::Warning("the free loot box was earned but the scene has no shop panel to deal it");
+    return;
+  }
+  shop->SetRewardCard(0);
 }
 
 void BoxShopLootBox::ButConfirmCard() {

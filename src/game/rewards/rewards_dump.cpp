@@ -77,8 +77,9 @@ nlohmann::json DumpWheel(const BoxSpinWheel& wheel) {
 
 nlohmann::json DumpRewards(engine::World& world) {
   nlohmann::json out = nlohmann::json::object();
-  GameManager* gm = GameManager::instane != nullptr && GameManager::instane->world() == &world ? GameManager::instane
-                                                                                                 : nullptr;
+  GameManager* gm = GameManager::instane != nullptr && GameManager::instane->world() == &world
+                        ? GameManager::instane
+                        : nullptr;
   if (gm != nullptr) out["typeReward"] = gm->typeReward;
   if (const auto* shop = FindComponent<BoxShopLootBox>(world, gm != nullptr ? gm->boxShopLootBox : nullptr))
     out["shop"] = DumpShop(*shop);
