@@ -14,6 +14,7 @@
 #include "engine/ui.h"
 #include "game/bignum/string_math.h"
 #include "game/buildings/building_manager.h"
+#include "game/core/dump.h"
 #include "game/core/run_time_profit.h"
 #include "game/core/scene_helpers.h"
 #include "rewards/default_game.h"
@@ -392,6 +393,25 @@ TEST_F(LootBox, StorePacksAddTheirFixedAmountsSilently) {
   EXPECT_EQ(gm->totalDiamond, "21000");
   EXPECT_EQ(store.GetString(game::kKeyTotalDiamond, ""), "21000");
   EXPECT_TRUE(world.audio().ClipsPlayed().empty());
+}
+
+// A tester reads the deal on the table from the state dump, card by card.
+TEST_F(LootBox, TheDumpShowsTheDealOnTheTable) {
+  SetIncome("500");
+  shop->SetRewardCard(2);
+  const nlohmann::json dumped = game::DumpGame(world).at("rewards").at("shop");
+  EXPECT_TRUE(dumped.at("boxReward").get<bool>());
+  EXPECT_TRUE(dumped.at("dealPending").get<bool>());
+  EXPECT_EQ(dumped.at("rewardMoney"), shop->rewardMoney);
+  const std::vector<CardReward*> cards = Cards();
+  ASSERT_EQ(dumped.at("cards").size(), cards.size());
+  for (size_t i = 0; i < cards.size(); ++i) {
+    EXPECT_EQ(dumped["cards"][i]["text"], cards[i]->textValue->text);
+    EXPECT_EQ(dumped["cards"][i]["icon"], cards[i]->iconCard->sprite);
+  }
+  shop->ButConfirmCard();
+  Frame();
+  EXPECT_TRUE(game::DumpGame(world)["rewards"]["shop"]["cards"].empty());
 }
 
 }  // namespace
