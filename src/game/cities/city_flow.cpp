@@ -84,7 +84,7 @@ void GameManager::LoadLevelMap() {
   store().SetInt(kKeyIndexLevelMap, indexLevelMap);
   store().Flush();
   ShowQuest();
-  if (AdController::instance != nullptr && CityHooks().showInterstitial) CityHooks().showInterstitial();
+  if (AdController::instance != nullptr) AdController::instance->showInterstitial();
   if (world()->hasAnalytics())
     analytics().Send("progress", {{"level", std::to_string(indexLevelMap + 1)},
                                   {"status", textProcessQuest != nullptr
