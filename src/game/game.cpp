@@ -8,6 +8,7 @@
 #include "game/core/camera_manager.h"
 #include "game/core/game_manager.h"
 #include "game/fire/fire_components.h"
+#include "game/rewards/reward_links.h"
 #include "game/staff/staff_components.h"
 
 namespace game {
@@ -24,6 +25,7 @@ void RegisterGameComponents() {
   RegisterStaffComponents();  // staff: the building panel's links to the manager panels
   // cities: the quest list refresh after typed progress
   RegisterCityLinks();
+  RegisterRewardLinks();  // rewards: the free loot box after its advertisement
 }
 
 }  // namespace game
