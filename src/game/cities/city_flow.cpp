@@ -70,7 +70,8 @@ void GameManager::LoadLevelMap() {
   }
   LevelMap* city = GetCurrentLevelMap();
   if (city == nullptr) {
-    engine::Log::Error("city " + std::to_string(indexLevelMap) + " is not a city (LevelMap); nothing is shown");
+    if (!listLevelMap.empty())
+      engine::Log::Error("city " + std::to_string(indexLevelMap) + " is not a city (LevelMap); nothing is shown");
     return;
   }
   limitXAxis = city->limitXAxis;

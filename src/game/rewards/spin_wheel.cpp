@@ -21,39 +21,14 @@
 
 namespace game {
 
-SpinWheelLinks& WheelLinks() {
-  static SpinWheelLinks links;
-  return links;
-}
-
 namespace {
 
 enum PrizeKind { kManager = 0, kMoney = 1, kGold = 2, kDiamond = 3 };
 
-// The roster's rules for a changed manager, used until the roster code installs its own.
-void UpdateLevelManager(GameManager& gm, int m) {
-  if (WheelLinks().updateLevelManager) return WheelLinks().updateLevelManager(m);
-  engine::SavedStore& s = gm.world()->store();
-  s.SetInt(KeyManagerLevel(m), gm.listManager[m].level);
-  s.Flush();
-}
-
-void UpdateUnlockManager(GameManager& gm, int m) {
-  if (WheelLinks().updateUnlockManager) return WheelLinks().updateUnlockManager(m);
-  engine::SavedStore& s = gm.world()->store();
-  s.SetInt(KeyManagerUnlock(m), gm.listManager[m].unlocked ? 1 : 0);
-  s.Flush();
-}
-
-void UpdateIncomeBuilding(GameManager& gm, int m) {
-  if (WheelLinks().updateIncomeBuilding) return WheelLinks().updateIncomeBuilding(m);
-  for (engine::Object* cityObject : gm.listLevelMap) {
-    LevelMap* city = cityObject != nullptr ? cityObject->GetComponent<LevelMap>() : nullptr;
-    if (city == nullptr) continue;
-    for (BuildingManager* building : city->levelBuildings)
-      if (building != nullptr && building->idManager == m) building->UpdateLevelManager();
-  }
-}
+// A manager prize goes through the roster's own saving and building refresh.
+void UpdateLevelManager(GameManager& gm, int m) { gm.UpdateLevelManager(m); }
+void UpdateUnlockManager(GameManager& gm, int m) { gm.UpdateUnlockManager(m); }
+void UpdateIncomeBuilding(GameManager& gm, int m) { gm.UpdateIncomeBuilding(m); }
 
 // Adds to the current city's quests of one kind that `counts` picks; saves each one changed
 // and refreshes the quest list once.

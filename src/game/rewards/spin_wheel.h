@@ -119,14 +119,4 @@ class BlinkLightWheel : public engine::Behaviour<BlinkLightWheel> {
   void FindLights();
 };
 
-// What a manager prize needs of the roster code (staff), which installs these when it lands.
-// Empty entries do the roster's own rule here: save the level or the unlock at once, and
-// let every building the manager runs take up the new income.
-struct SpinWheelLinks {
-  std::function<void(int)> updateLevelManager;
-  std::function<void(int)> updateUnlockManager;
-  std::function<void(int)> updateIncomeBuilding;
-};
-SpinWheelLinks& WheelLinks();
-
 }  // namespace game

@@ -4,7 +4,6 @@
 #include "engine/world.h"
 #include "game/buildings/box_building_upgrade.h"
 #include "game/buildings/building_links.h"
-#include "game/cities/city_links.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_helpers.h"
 #include "game/staff/manager_list.h"
@@ -35,18 +34,6 @@ void RegisterStaffComponents() {
     if (card == nullptr) return;
     card->CallStart(indexManager);
     SetShown(gm->boxManagerUpgrade, true);
-  };
-
-  // Quest rewards change managers through the roster's own writes and building walk.
-  CityLinks& city = CityHooks();
-  city.updateLevelManager = [](int indexManager) {
-    if (GameManager::instane != nullptr) GameManager::instane->UpdateLevelManager(indexManager);
-  };
-  city.updateUnlockManager = [](int indexManager) {
-    if (GameManager::instane != nullptr) GameManager::instane->UpdateUnlockManager(indexManager);
-  };
-  city.updateIncomeBuilding = [](int idManager) {
-    if (GameManager::instane != nullptr) GameManager::instane->UpdateIncomeBuilding(idManager);
   };
 }
 
