@@ -101,14 +101,14 @@ class RenderTest : public ::testing::Test {
     cam->localPosition = {0, 20, -17};
     cam->localRotation = engine::Quat::Euler(50, 0, 0);
     camera_ = cam->AddComponent<engine::Camera>();
-    camera_->orthographicSize = 9;
+    camera_->orthographicSize = 11;
     camera_->backgroundColor = {0.55f, 0.8f, 0.4f, 1};
 
     engine::Object* street = world_->Create("Street");
     const game::BuildingState states[] = {game::BuildingState::clean, game::BuildingState::burnt, game::BuildingState::light};
     for (int i = 0; i < 3; ++i) {
       engine::Object* b = world_->Create("Building" + std::to_string(i), street);
-      b->localPosition = {-6.0f + 6 * i, 0, 3};
+      b->localPosition = {-5.0f + 5 * i, 0, 3};
       auto* bm = b->AddComponent<game::BuildingManager>();
       bm->idBuilding = i;
       bm->buildState = states[i];
@@ -226,12 +226,12 @@ TEST_F(RenderTest, BuildingsLookTheirState) {
   // Lit windows: the restored building has warm yellow windows, the clean one none.
   auto yellow = [&](int i) {
     Vec2 s = ScreenOf(buildings_[i]->object()->position() + Vec3{0, 2, -1.6f});
-    return Count(pic, {s.x - 50, s.y - 60, 100, 120}, [](Rgb c) { return c.r > 0.9f && c.g > 0.8f && c.b < 0.65f; });
+    return Count(pic, {s.x - 50, s.y - 60, 100, 120}, [](Rgb c) { return c.r > 0.95f && c.g > 0.88f && c.b > 0.35f && c.b < 0.75f; });
   };
   EXPECT_GT(yellow(2), 40);
   EXPECT_EQ(yellow(0), 0);
   buildings_[0]->buildState = game::BuildingState::light;
-  EXPECT_GT(yellow(0) + [&] { auto p2 = Draw(); pic = p2; return 0; }(), -1);
+  pic = Draw();
   EXPECT_GT(yellow(0), 40) << "turning light lights the windows";
 }
 

@@ -35,11 +35,15 @@ in float vMode;
 out vec4 outColor;
 void main() {
   vec4 t = texture(uTexture, vUv);
-  if (vMode > 0.5) {
+  if (vMode > 0.5 && vMode < 1.5) {
     // Distance-field glyph: 0.5 is the outline; the ramp is one screen pixel wide.
     float w = max(fwidth(t.a) * 0.75, 0.01);
     float a = smoothstep(0.5 - w, 0.5 + w, t.a);
     outColor = vec4(vColor.rgb, vColor.a * a);
+  } else if (vMode > 1.5) {
+    // Greyed out (a disabled button): the picture's brightness, tinted.
+    float g = dot(t.rgb, vec3(0.3, 0.59, 0.11));
+    outColor = vec4(vec3(g) * vColor.rgb, t.a * vColor.a);
   } else {
     outColor = t * vColor;
   }

@@ -19,7 +19,7 @@ struct Vertex {
   float x, y, z;
   float u, v;
   Rgba8 color;
-  float mode;  // 0: texture × colour; 1: a distance-field glyph tinted with the colour
+  float mode;  // 0: texture × colour; 1: a distance-field glyph tinted with the colour; 2: greyed
 };
 
 using Mat4 = std::array<float, 16>;  // column-major, as GL wants it

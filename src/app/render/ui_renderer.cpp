@@ -50,13 +50,16 @@ Vertex V(Vec2 p, float u, float v, Rgba8 c, float mode = 0) { return {p.x, p.y, 
 struct Emitter {
   Batch& batch;
   const Rotator& rot;
-  void Quad(Vec2 p0, Vec2 p1, float u0, float v0, float u1, float v1, Rgba8 c, float mode = 0) {
+  float defaultMode = 0;
+  void Quad(Vec2 p0, Vec2 p1, float u0, float v0, float u1, float v1, Rgba8 c, float mode = -1) {
+    if (mode < 0) mode = defaultMode;
     // p0 lower-left, p1 upper-right; v0 is the bottom's texture row.
     batch.Quad(V(rot.Apply({p0.x, p0.y}), u0, v0, c, mode), V(rot.Apply({p1.x, p0.y}), u1, v0, c, mode),
                V(rot.Apply({p1.x, p1.y}), u1, v1, c, mode), V(rot.Apply({p0.x, p1.y}), u0, v1, c, mode));
   }
   void Tri(Vec2 a, Vec2 b, Vec2 c, Vec2 ua, Vec2 ub, Vec2 uc, Rgba8 col) {
-    batch.Triangle(V(rot.Apply(a), ua.x, ua.y, col), V(rot.Apply(b), ub.x, ub.y, col), V(rot.Apply(c), uc.x, uc.y, col));
+    batch.Triangle(V(rot.Apply(a), ua.x, ua.y, col, defaultMode), V(rot.Apply(b), ub.x, ub.y, col, defaultMode),
+                   V(rot.Apply(c), uc.x, uc.y, col, defaultMode));
   }
 };
 
@@ -129,8 +132,8 @@ Color Mul(Color a, float k, float alpha = 1) { return {a.r * k, a.g * k, a.b * k
 
 Color Greyed(Color c) {
   float grey = c.r * 0.3f + c.g * 0.59f + c.b * 0.11f;
-  auto mix = [&](float v) { return (v * 0.35f + grey * 0.65f) * 0.75f; };
-  return {mix(c.r), mix(c.g), mix(c.b), c.a * 0.85f};
+  auto mix = [&](float v) { return (v * 0.2f + grey * 0.8f) * 0.8f; };
+  return {mix(c.r), mix(c.g), mix(c.b), c.a * 0.9f};
 }
 
 }  // namespace
@@ -174,6 +177,7 @@ void UiRenderer::DrawObject(engine::Object& object, const engine::Canvas& canvas
     Rect r = rect;
     if (button && !button->interactable) {
       c = Greyed(c);
+      e.defaultMode = 2;
     } else if (button && button->pressed()) {
       c = Mul(c, 0.8f);
       // Pressed buttons sink a little.
@@ -227,6 +231,7 @@ void UiRenderer::DrawObject(engine::Object& object, const engine::Canvas& canvas
           RadialFill(e, r, uv, col, amount, image->fillOrigin, image->fillClockwise);
           break;
       }
+      e.defaultMode = 0;
     }
   }
 

@@ -139,7 +139,7 @@ void DrawBuilding(Painter& p, engine::World& world, game::BuildingManager& b, Wo
       fire = true;
       break;
     case game::BuildingState::light:
-      window = Hex(0xFFE680);
+      window = Hex(0xFFF08A);
       roof = Shade(wall, 0.7f);
       break;
   }
@@ -166,7 +166,7 @@ void DrawBuilding(Painter& p, engine::World& world, game::BuildingManager& b, Wo
         float x = -faceHalf + (c + 0.5f) * (faceHalf * 2 / cols);
         Color wc = window;
         if (b.buildState == game::BuildingState::light && Hash(b.idBuilding * 131 + side * 17 + f * 7 + c) % 5 == 0)
-          wc = Hex(0xFFF5C2);
+          wc = Hex(0xFFE0A0);
         p.Decal(centre + n * depth + along * x + up * y, along * 0.28f, up * 0.26f, n, wc);
       }
     }
