@@ -128,6 +128,14 @@ void World::Destroy(Object* object, float delaySeconds) {
   destroyQueue_.push_back({object, nullptr, 0});
 }
 
+void World::DestroyImmediate(Object* object) {
+  if (object == nullptr || object == root_.get()) return;
+  DestroyObjectNow(object);
+  // Inside a frame the steps walk components_ by index; the Destroy step compacts it then.
+  if (step_ == FrameStep::Idle)
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+}
+
 void World::Destroy(Component* component) {
   if (component == nullptr || component->dying_) return;
   component->dying_ = true;

@@ -64,6 +64,9 @@ class World {
   // seconds of scaled time).
   void Destroy(Object* object, float delaySeconds = 0);
   void Destroy(Component* component);
+  // Frees an object and its subtree now (OnDisable / OnDestroy only for what was woken).
+  // For tearing down a failed content load before anything wakes; game code uses Destroy.
+  void DestroyImmediate(Object* object);
   // From the top level: "City0/Buildings/Bakery".
   Object* Find(std::string_view path) const;
   int TopLevelCount() const;

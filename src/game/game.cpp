@@ -3,6 +3,7 @@
 #include "engine/registry.h"
 #include "game/buildings/building_manager.h"
 #include "game/cities/level_map.h"
+#include "game/content_components.h"
 #include "game/core/camera_manager.h"
 #include "game/core/game_manager.h"
 
@@ -14,6 +15,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<CameraManager>("CameraManager");
   ComponentRegistry::Register<BuildingManager>("BuildingManager");
   ComponentRegistry::Register<LevelMap>("LevelMap");
+  RegisterContentComponents();
 }
 
 }  // namespace game

@@ -1,13 +1,128 @@
 #include "game/buildings/box_building_upgrade.h"
 
+#include "engine/math.h"
+#include "engine/object.h"
 #include "engine/reflect.h"
-#include "game/content_components.h"
+#include "game/bignum/string_math.h"
+#include "game/buildings/building_links.h"
+#include "game/buildings/building_manager.h"
+#include "game/buildings/title_building.h"
+#include "game/core/game_manager.h"
+#include "game/core/scene_helpers.h"
 
 namespace game {
 
+std::string CycleText(float seconds) { return std::to_string(engine::RoundToInt(seconds)); }
+
 BoxBuildingUpgrade::BoxBuildingUpgrade() {
-  // Behaviour comes with its issue.
-  RegisterPendingCalls(*this, {"ButUpgrade", "ButAutoEarn", "ButAddManager", "ButUpdateManager", "ButCloseBox"});
+  RegisterCall("ButUpgrade", &BoxBuildingUpgrade::ButUpgrade);
+  RegisterCall("ButAutoEarn", &BoxBuildingUpgrade::ButAutoEarn);
+  RegisterCall("ButAddManager", &BoxBuildingUpgrade::ButAddManager);
+  RegisterCall("ButUpdateManager", &BoxBuildingUpgrade::ButUpdateManager);
+  RegisterCall("ButCloseBox", &BoxBuildingUpgrade::ButCloseBox);
+}
+
+// Income (never doubled here), cycle and next price of the building.
+void BoxBuildingUpgrade::ShowFigures() {
+  SetText(textLevel, std::to_string(myBuilding->levelBuilding));
+  SetText(textIncome, ShortAmount(myBuilding->GetBuildingIncome(), true));
+  SetText(textTime, CycleText(myBuilding->GetTimeCooldow(myBuilding->levelBuilding)));
+  SetText(textCostUpgrade, ShortAmount(myBuilding->GetMoneyUpgrade(myBuilding->levelBuilding), true));
+}
+
+void BoxBuildingUpgrade::ShowManagerSlot() {
+  const ManagerCharacter* manager = myBuilding->Manager();
+  SetShown(butManagerEmpty, manager == nullptr);
+  SetShown(butManagerFull, manager != nullptr);
+  if (manager == nullptr) {
+    SetText(textLvManager, "No!");
+    return;
+  }
+  SetSprite(iconManager, manager->iconFull);
+  SetText(textLvManager, "Level " + std::to_string(manager->level));
+}
+
+void BoxBuildingUpgrade::CallStart(BuildingManager* buildingInput) {
+  myBuilding = buildingInput;
+  if (myBuilding == nullptr) return;
+  SetSprite(iconBuilding, myBuilding->iconBuilding);
+  SetText(textName, myBuilding->nameBuilding);
+  ShowManagerSlot();
+  ShowFigures();
+  SetShown(iconAutoEarn, myBuilding->GetEarnAuto());
+}
+
+void BoxBuildingUpgrade::ButUpgrade() {
+  GameManager* gm = GameManager::instane;
+  if (gm == nullptr || myBuilding == nullptr) return;
+  if (gm->tutorialStep == 15) gm->ButTutorialStep15();
+  const std::string price = myBuilding->GetMoneyUpgrade(myBuilding->levelBuilding);
+  if (!StringMath::NumBigger(gm->totalMoney, price, true)) return;
+  gm->PlayOneShot(gm->clipUpgradeBuilding);
+  gm->totalMoney = StringMath::TruSoNguyen(gm->totalMoney, price);
+  gm->UpdateMoney();
+  myBuilding->levelBuilding += 1;
+  myBuilding->UpdateLevelBuilding();
+  ShowFigures();
+  CountQuestProgress(TypeQuest::UpgradeBuilding, myBuilding->idBuilding, 1);
+}
+
+void BoxBuildingUpgrade::ButAutoEarn() {
+  GameManager* gm = GameManager::instane;
+  if (gm == nullptr || myBuilding == nullptr) return;
+  if (!StringMath::NumBigger(gm->totalMoney, myBuilding->costAutoEarn, true)) return;
+  gm->totalMoney = StringMath::TruSoNguyen(gm->totalMoney, myBuilding->costAutoEarn);
+  gm->UpdateMoney();
+  myBuilding->UpdateEarnAuto();
+  if (myBuilding->myTitle != nullptr) myBuilding->myTitle->ButEarn();
+  SetShown(butAutoEarn, false);
+}
+
+void BoxBuildingUpgrade::ButAddManager() {
+  GameManager* gm = GameManager::instane;
+  if (gm == nullptr) return;
+  if (gm->tutorialStep > 0) {
+    if (gm->tutorialStep != 9) return;
+    gm->ButTutorialStep9();
+  }
+  gm->PlayOneShot(gm->clipButtonTap);
+  if (Links().openManagerList) Links().openManagerList(*this);
+}
+
+void BoxBuildingUpgrade::ButUpdateManager() {
+  GameManager* gm = GameManager::instane;
+  if (gm == nullptr || myBuilding == nullptr) return;
+  if (gm->tutorialStep == 11) gm->ButTutorialStep11();
+  gm->PlayOneShot(gm->clipButtonTap);
+  if (Links().openManagerUpgrade) Links().openManagerUpgrade(myBuilding->idManager);
+}
+
+void BoxBuildingUpgrade::ButCloseBox() {
+  GameManager* gm = GameManager::instane;
+  if (gm != nullptr) {
+    if (gm->tutorialStep == 16) gm->ButTutorialStep16();
+    gm->PlayOneShot(gm->clipCloseBox);
+  }
+  object()->SetActive(false);
+}
+
+void BoxBuildingUpgrade::UpdateManager(int newIdManager) {
+  if (myBuilding == nullptr) return;
+  myBuilding->UpdateManager(newIdManager);
+  ShowManagerSlot();
+  // Manager quests name a roster index; re-applying the same manager counts again.
+  if (myBuilding->Manager() != nullptr) CountQuestProgress(TypeQuest::UseManager, newIdManager, 1);
+  SetText(textIncome, ShortAmount(myBuilding->GetBuildingIncome(), true));
+  SetText(textTime, CycleText(myBuilding->GetTimeCooldow(myBuilding->levelBuilding)));
+  myBuilding->UpdateEarnAuto();
+  if (myBuilding->myTitle != nullptr) myBuilding->myTitle->ButEarn();
+  SetShown(iconAutoEarn, myBuilding->GetEarnAuto());
+}
+
+void BoxBuildingUpgrade::UpdateStar() {
+  if (myBuilding == nullptr) return;
+  SetText(textTime, CycleText(myBuilding->GetTimeCooldow(myBuilding->levelBuilding)));
+  myBuilding->UpdateStarManager();
 }
 
 void BoxBuildingUpgrade::Reflect(engine::Reflector& r) {

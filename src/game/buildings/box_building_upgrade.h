@@ -1,5 +1,8 @@
 #pragma once
-// The building upgrade panel: level, income, cycle, manager slot and auto-earn of one building.
+// The building upgrade panel: level, income, cycle, manager slot and auto-earn of one
+// building at a time, opened from the building's label.
+#include <string>
+
 #include "engine/component.h"
 #include "engine/ui.h"
 
@@ -26,7 +29,24 @@ class BoxBuildingUpgrade : public engine::Behaviour<BoxBuildingUpgrade> {
   engine::Image* iconManager = nullptr;
   BuildingManager* myBuilding = nullptr;  // set by CallStart, not by content
 
+  void CallStart(BuildingManager* buildingInput);
+  void ButUpgrade();
+  void ButAutoEarn();
+  void ButAddManager();
+  void ButUpdateManager();
+  void ButCloseBox();
+  // Assigns (a roster index) or clears (-1) the building's manager and refreshes.
+  void UpdateManager(int newIdManager);
+  void UpdateStar();
+
   void Reflect(engine::Reflector& r) override;
+
+ private:
+  void ShowManagerSlot();
+  void ShowFigures();
 };
+
+// The cycle length as the panel shows it: whole seconds, halves to the even neighbour.
+std::string CycleText(float seconds);
 
 }  // namespace game

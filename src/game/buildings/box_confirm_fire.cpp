@@ -1,13 +1,62 @@
 #include "game/buildings/box_confirm_fire.h"
 
+#include "engine/object.h"
 #include "engine/reflect.h"
-#include "game/content_components.h"
+#include "game/bignum/string_math.h"
+#include "game/buildings/building_links.h"
+#include "game/core/game_manager.h"
+#include "game/core/scene_helpers.h"
 
 namespace game {
 
+namespace {
+bool Affordable(const std::string& price) {
+  const GameManager* gm = GameManager::instane;
+  return gm != nullptr && StringMath::NumBigger(gm->totalMoney, price, true);
+}
+}  // namespace
+
 BoxConfirmFire::BoxConfirmFire() {
-  // Behaviour comes with its issue.
-  RegisterPendingCalls(*this, {"ButConfirm", "ButCloseBox"});
+  RegisterCall("RecheckMoney", &BoxConfirmFire::RecheckMoney);
+  RegisterCall("ButConfirm", &BoxConfirmFire::ButConfirm);
+  RegisterCall("ButCloseBox", &BoxConfirmFire::ButCloseBox);
+}
+
+void BoxConfirmFire::ShowBox(const std::string& iconBuild, const std::string& nameBuild,
+                             const std::string& costBuild) {
+  SetSprite(iconBuilding, iconBuild);
+  costFireFight = costBuild;
+  SetText(textName, "BUILDING: " + nameBuild);
+  SetText(textCost, "COST: " + ShortAmount(costBuild, true));
+  RecheckMoney();
+}
+
+void BoxConfirmFire::RecheckMoney() {
+  const bool affordable = Affordable(costFireFight);
+  if (butConfirm != nullptr) butConfirm->interactable = affordable;
+  // One pending recheck at most, however often the panel is shown.
+  CancelInvoke("RecheckMoney");
+  if (!affordable) Invoke("RecheckMoney", 1);
+}
+
+void BoxConfirmFire::ButCloseBox() {
+  CancelInvoke();
+  object()->SetActive(false);
+}
+
+void BoxConfirmFire::ButConfirm() {
+  GameManager* gm = GameManager::instane;
+  if (gm == nullptr) return;
+  // The wallet may have shrunk since the button was last turned on (a purchase elsewhere
+  // within the recheck second): charging then would take more than the wallet holds.
+  if (!Affordable(costFireFight)) {
+    RecheckMoney();
+    return;
+  }
+  gm->totalMoney = StringMath::TruSoNguyen(gm->totalMoney, costFireFight);
+  if (Links().butFireCar) Links().butFireCar();
+  gm->UpdateMoney();
+  ButCloseBox();
 }
 
 void BoxConfirmFire::Reflect(engine::Reflector& r) {

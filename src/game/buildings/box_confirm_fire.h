@@ -1,5 +1,6 @@
 #pragma once
-// Confirmation panel: a building's picture, name and a price; confirming pays and dispatches.
+// Confirmation panel: a building's picture, name and a price; confirming pays the price and
+// dispatches a truck. The confirm button is interactable only while the price is affordable.
 #include <string>
 
 #include "engine/component.h"
@@ -16,6 +17,13 @@ class BoxConfirmFire : public engine::Behaviour<BoxConfirmFire> {
   engine::Text* textCost = nullptr;
   engine::Button* butConfirm = nullptr;
   std::string costFireFight = "0";  // money string
+
+  void ShowBox(const std::string& iconBuild, const std::string& nameBuild, const std::string& costBuild);
+  // Turns the confirm button on once the wallet covers the price, checking again each second
+  // while it does not.
+  void RecheckMoney();
+  void ButCloseBox();
+  void ButConfirm();
 
   void Reflect(engine::Reflector& r) override;
 };

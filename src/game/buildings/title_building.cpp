@@ -1,14 +1,159 @@
 #include "game/buildings/title_building.h"
 
+#include <cctype>
+
+#include "engine/camera.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/object.h"
 #include "engine/reflect.h"
+#include "engine/world.h"
+#include "game/bignum/string_math.h"
+#include "game/buildings/box_building_upgrade.h"
+#include "game/buildings/building_links.h"
 #include "game/buildings/building_manager.h"
-#include "game/content_components.h"
+#include "game/core/game_manager.h"
+#include "game/core/scene_helpers.h"
 
 namespace game {
 
+engine::Vec2 WorldToCanvas(engine::World& world, const engine::Canvas* canvas, engine::Vec3 worldPos) {
+  const engine::Camera* camera = world.mainCamera();
+  if (camera == nullptr || canvas == nullptr) return {};
+  const engine::Vec3 viewport = camera->WorldToViewportPoint(worldPos);
+  const engine::Vec2 size = canvas->size();
+  return {viewport.x * size.x - 0.5f * size.x, viewport.y * size.y - 0.5f * size.y};
+}
+
 TitleBuilding::TitleBuilding() {
-  // Behaviour comes with its issue.
-  RegisterPendingCalls(*this, {"ButFire", "ButEarn", "ButUpgrade", "ButBurnState", "ButChangeState"});
+  RegisterCall("ButFire", &TitleBuilding::ButFire);
+  RegisterCall("ButEarn", &TitleBuilding::ButEarn);
+  RegisterCall("ButUpgrade", &TitleBuilding::ButUpgrade);
+  RegisterCall("ButBurnState", &TitleBuilding::ButBurnState);
+  RegisterCall("ButChangeState", &TitleBuilding::ButChangeState);
+}
+
+// ---- placement ----------------------------------------------------------------------------
+
+void TitleBuilding::Place() {
+  if (pointTarget == nullptr || myRect == nullptr) return;
+  const GameManager* gm = GameManager::instane;
+  const engine::Canvas* canvas = gm != nullptr && gm->myCanvas != nullptr ? gm->myCanvas : engine::UiCanvasOf(*object());
+  myRect->anchoredPosition = WorldToCanvas(*world(), canvas, pointTarget->position());
+}
+
+void TitleBuilding::Start() {
+  if (myBuilding != nullptr) pointTarget = myBuilding->pointTitle;
+  myRect = GetComponent<engine::RectTransform>();
+  Place();
+}
+
+void TitleBuilding::LateUpdate() {
+  Place();
+  const GameManager* gm = GameManager::instane;
+  const bool speedUp = gm != nullptr && gm->speedUpUse > 1;
+  SetShown(processEarnSpeed, speedUp);
+  SetShown(processEarn, !speedUp);
+}
+
+// ---- layout -------------------------------------------------------------------------------
+
+void TitleBuilding::SetTitleState(BuildingState newState) {
+  SetShown(butFire, newState == BuildingState::clean);
+  SetShown(butUpgrade, false);
+  SetShown(butEarn, false);
+  SetShown(fireState, newState == BuildingState::burnt);
+  SetShown(upgradeState, false);
+  SetShown(earnState, newState == BuildingState::light);
+  if (myBuilding == nullptr) return;
+  switch (newState) {
+    case BuildingState::clean:
+      SetText(burnMoney, ShortAmount(myBuilding->moneyBurnt, true));
+      break;
+    case BuildingState::burnt:
+      SetText(numFireman, "x" + std::to_string(myBuilding->numberFireman));
+      break;
+    case BuildingState::light: {
+      const ManagerCharacter* manager = myBuilding->Manager();
+      SetSprite(iconManager, manager != nullptr ? manager->iconHead : iconNoManager);
+      // Never doubled here: the building shows the doubled amount with the earn button.
+      SetText(earMoney, ShortAmount(myBuilding->GetBuildingIncome(), true));
+      break;
+    }
+  }
+}
+
+// ---- actions ------------------------------------------------------------------------------
+
+void TitleBuilding::ButFire() {
+  GameManager* gm = GameManager::instane;
+  if (gm == nullptr || myBuilding == nullptr) return;
+  // The tutorial lets only its own building burn.
+  if (gm->tutorialStep > 0) {
+    if (myBuilding->idBuilding != 0) return;
+    gm->ButTutorialStep2();
+  }
+  if (gm->isPressCameraMove) return;
+  // The button exists only in clean; a stray call must not burn a building twice.
+  if (myBuilding->buildState != BuildingState::clean) return;
+  if (!StringMath::NumBigger(gm->totalMoney, myBuilding->moneyBurnt, true)) {
+    engine::Log::Info("show shop money");
+    return;
+  }
+  gm->PlayOneShot(gm->clipBuildingCheck);
+  gm->totalMoney = StringMath::TruSoNguyen(gm->totalMoney, myBuilding->moneyBurnt);
+  myBuilding->ChangeBuildingState(BuildingState::burnt);
+  gm->UpdateMoney();
+  CountQuestProgress(TypeQuest::BurningBuilding, myBuilding->idBuilding, 1);
+}
+
+void TitleBuilding::ButEarn() {
+  GameManager* gm = GameManager::instane;
+  if (gm == nullptr || myBuilding == nullptr) return;
+  if (gm->tutorialStep == 7) gm->ButTutorialStep7();
+  if (gm->isPressCameraMove || !IsShown(butEarn)) return;
+  gm->PlayOneShot(gm->clipGetCash);
+  myBuilding->SetClickEarnMoney();
+  SetShown(butEarn, false);
+  engine::Camera* camera = world()->mainCamera();
+  if (gm->effectEarnMoney != nullptr && camera != nullptr) {
+    const engine::Vec2 pointer = world()->input().mousePosition();
+    const engine::Vec3 at = camera->ScreenToWorldPoint(engine::Vec3{pointer.x, pointer.y, 10});
+    engine::Object* effect = world()->Instantiate(*gm->effectEarnMoney, at, gm->effectEarnMoney->rotation());
+    effect->SetActive(true);
+    world()->Destroy(effect, 1);
+  }
+}
+
+void TitleBuilding::ButUpgrade() {
+  GameManager* gm = GameManager::instane;
+  if (gm == nullptr || myBuilding == nullptr) return;
+  // At step 7 the tutorial waits for the earn button.
+  if (gm->tutorialStep == 7) return;
+  if (gm->tutorialStep == 8) gm->ButTutorialStep8();
+  if (gm->isPressCameraMove) return;
+  gm->PlayOneShot(gm->clipButtonTap);
+  if (gm->boxBuildingUpgrade == nullptr) return;
+  if (auto* box = gm->boxBuildingUpgrade->GetComponent<BoxBuildingUpgrade>()) box->CallStart(myBuilding);
+  gm->boxBuildingUpgrade->SetActive(true);
+}
+
+void TitleBuilding::ButBurnState() {
+  GameManager* gm = GameManager::instane;
+  if (gm == nullptr) return;
+  gm->PlayOneShot(gm->clipButtonTap);
+  if (Links().butFiremanUpgrade) Links().butFiremanUpgrade();
+}
+
+void TitleBuilding::ButChangeState() {
+  if (myBuilding == nullptr) return;
+  myBuilding->NextBuildingState();
+  std::string name = BuildingStateName(myBuilding->buildState);
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  SetText(textState, name);
+  const bool burnt = myBuilding->buildState == BuildingState::burnt;
+  SetShown(stateButton, !burnt);
+  SetShown(fireState, burnt);
 }
 
 void TitleBuilding::Reflect(engine::Reflector& r) {

@@ -1,13 +1,17 @@
 #pragma once
-// The floating label of a building: its state sub-panels, texts, bars and action buttons.
+// The floating label of a building: it follows the building on screen, lays itself out for
+// the building's state and carries the player's actions on it (set on fire, collect a cycle,
+// open the upgrade panel, open the crew upgrade panel, step the state).
 #include <string>
 
 #include "engine/component.h"
+#include "engine/math.h"
 #include "engine/ui.h"
 
 namespace game {
 
 class BuildingManager;
+enum class BuildingState;
 
 class TitleBuilding : public engine::Behaviour<TitleBuilding> {
  public:
@@ -16,10 +20,10 @@ class TitleBuilding : public engine::Behaviour<TitleBuilding> {
   BuildingManager* myBuilding = nullptr;
   engine::Object* stateButton = nullptr;
   engine::Object* butFire = nullptr;
-  engine::Object* butUpgrade = nullptr;
+  engine::Object* butUpgrade = nullptr;  // every state hides it
   engine::Object* butEarn = nullptr;
   engine::Object* fireState = nullptr;
-  engine::Object* upgradeState = nullptr;
+  engine::Object* upgradeState = nullptr;  // every state hides it
   engine::Object* earnState = nullptr;
   engine::Text* textState = nullptr;
   engine::Text* burnMoney = nullptr;
@@ -34,7 +38,23 @@ class TitleBuilding : public engine::Behaviour<TitleBuilding> {
   engine::Object* pointTarget = nullptr;
   engine::RectTransform* myRect = nullptr;
 
+  void SetTitleState(BuildingState newState);
+  void ButFire();
+  void ButEarn();
+  void ButUpgrade();
+  void ButBurnState();
+  void ButChangeState();
+
+  void Start() override;
+  void LateUpdate() override;
   void Reflect(engine::Reflector& r) override;
+
+ private:
+  void Place();
 };
+
+// The canvas position over a world point, relative to the canvas centre, through the main
+// camera: what a label uses as its anchored position. (0, 0) without a camera.
+engine::Vec2 WorldToCanvas(engine::World& world, const engine::Canvas* canvas, engine::Vec3 worldPos);
 
 }  // namespace game

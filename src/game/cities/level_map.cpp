@@ -7,6 +7,8 @@
 #include "engine/store/store.h"
 #include "engine/world.h"
 #include "game/buildings/building_manager.h"
+#include "game/cities/title_bank_truck.h"
+#include "game/fire/fire_car_manager.h"
 #include "game/core/save_keys.h"
 
 namespace game {
@@ -39,9 +41,11 @@ void LevelMap::SaveQuest(int indexSave) {
 void LevelMap::Reflect(engine::Reflector& r) {
   r.Field("nameMap", nameMap);
   r.Field("iconBadge", iconBadge);
+  r.Field("myTitleBankTruck", myTitleBankTruck);
   r.Field("limitXAxis", limitXAxis);
   r.Field("limitZAxis", limitZAxis);
   r.Field("levelBuildings", levelBuildings);
+  r.Field("levelCar", levelCar);
   r.Field("listQuest", listQuest);
 }
 

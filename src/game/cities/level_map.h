@@ -11,14 +11,23 @@
 namespace game {
 
 class BuildingManager;
+class FireCarManager;
+class TitleBankTruck;
 
 class LevelMap : public engine::Behaviour<LevelMap> {
  public:
   std::string nameMap = "Street";
   std::string iconBadge;  // sprite of the badge earned by finishing the city
+  TitleBankTruck* myTitleBankTruck = nullptr;
   engine::Vec2 limitXAxis;
   engine::Vec2 limitZAxis;
   std::vector<BuildingManager*> levelBuildings;
+  // The city's scene truck: its first truck and the template of every new one.
+  FireCarManager* levelCar = nullptr;
+  std::vector<FireCarManager*> listFireCar;  // in creation order; not content
+  bool runSpawnFirecar = false;
+  float timeSpawnFirecar = 3;
+  float runTimeSpawnFirecar = 0;
   std::vector<QuestInfor> listQuest;
 
   // Progress of every quest from the store. A "Current" that is not a decimal integer

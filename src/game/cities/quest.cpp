@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "game/cities/level_map.h"
+
 namespace game {
 
 namespace {
@@ -24,6 +26,18 @@ int64_t AddQuestProgress(int64_t current, int64_t amount) {
   if (amount < 0 && current < std::numeric_limits<int64_t>::min() - amount)
     return std::numeric_limits<int64_t>::min();
   return current + amount;
+}
+
+bool ApplyQuestProgress(LevelMap& city, TypeQuest kind, int id, int64_t amount) {
+  bool changed = false;
+  for (int j = 0; j < static_cast<int>(city.listQuest.size()); ++j) {
+    QuestInfor& quest = city.listQuest[j];
+    if (quest.typeQuest != kind || (quest.idSpecial != id && quest.idSpecial != -1)) continue;
+    quest.currentValue = AddQuestProgress(quest.currentValue, amount);
+    city.SaveQuest(j);
+    changed = true;
+  }
+  return changed;
 }
 
 }  // namespace game

@@ -12,6 +12,8 @@ class Object;
 
 namespace game {
 
+class LevelMap;
+
 enum class TypeQuest {
   CollectMoney = 0,
   CollectGold = 1,
@@ -75,6 +77,12 @@ struct QuestInfor {
 // counts as the largest value, and sums stop there instead of wrapping.
 int64_t QuestAmountFromMoney(std::string_view money);
 int64_t AddQuestProgress(int64_t current, int64_t amount);
+
+// The typed progress rule: every quest of the city, in list order, of the given kind whose
+// idSpecial is id or -1 gains amount and is saved at its position. Neither isDone nor the
+// target is consulted. Returns whether any quest changed; the caller then rebuilds the quest
+// list.
+bool ApplyQuestProgress(LevelMap& city, TypeQuest kind, int id, int64_t amount);
 
 }  // namespace game
 

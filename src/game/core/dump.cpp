@@ -3,11 +3,13 @@
 #include <string>
 #include <string_view>
 
+#include "engine/camera.h"
 #include "engine/object.h"
 #include "engine/reflect.h"
 #include "engine/store/store.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "game/core/camera_manager.h"
 #include "game/core/game_manager.h"
 
 namespace game {
@@ -41,6 +43,20 @@ nlohmann::json DumpWallet(const GameManager& gm) {
           {"moneyOffset", gm.moneyOffset}};
 }
 
+// The camera object's place, the zoom and the camera's glide and follow.
+nlohmann::json DumpCamera(const GameManager& gm) {
+  nlohmann::json camera = {{"valueRun", gm.valueRun}, {"isZooming", gm.isZooming}};
+  if (gm.myCamera != nullptr) {
+    const engine::Vec3 at = gm.myCamera->object()->position();
+    camera["position"] = {at.x, at.y, at.z};
+    camera["isFollow"] = gm.myCamera->isFollow;
+    camera["isMovePoint"] = gm.myCamera->isMovePoint;
+    if (const auto* view = gm.myCamera->object()->GetComponentInChildren<engine::Camera>(true))
+      camera["orthographicSize"] = view->orthographicSize;
+  }
+  return camera;
+}
+
 // Object path -> text of every UI text, active or not, walked in hierarchy order; when two
 // objects share a path the first one is kept.
 nlohmann::json DumpTexts(engine::World& world) {
@@ -71,6 +87,8 @@ nlohmann::json DumpGame(engine::World& world) {
     state["wallet"] = DumpWallet(*gm);
     state["indexLevelMap"] = gm->indexLevelMap;
     state["tutorialStep"] = gm->tutorialStep;
+    state["speedUpUse"] = gm->speedUpUse;
+    state["camera"] = DumpCamera(*gm);
     PanelCollector collector;
     gm->Reflect(collector);
     state["panels"] = std::move(collector.panels);

@@ -54,6 +54,7 @@ GameManager::GameManager() {
   RegisterCall("ButTutorialStep17", &GameManager::ButTutorialStep17);
   RegisterCall("ButTutorialStep18", &GameManager::ButTutorialStep18);
   RegisterCall("ButTutorialStep19", &GameManager::ButTutorialStep19);
+  RegisterCameraCalls();
 }
 
 engine::SavedStore& GameManager::store() const { return world()->store(); }
@@ -95,8 +96,15 @@ void GameManager::RestoreCameraZoom() {
     valueRun = 0;
   }
   if (sliderZoom != nullptr) sliderZoom->SetValueWithoutNotify(maxZoom > 0 ? valueRun / maxZoom : 0);
-  if (engine::Camera* camera = world()->mainCamera())
-    camera->orthographicSize = valueRun + minMaxViewCam.x;
+  if (engine::Camera* camera = GameCamera()) camera->orthographicSize = valueRun + minMaxViewCam.x;
+}
+
+// The camera on the camera object; the main camera when the scene links none. At creation
+// the camera may not have claimed the main slot yet, so the link comes first.
+engine::Camera* GameManager::GameCamera() const {
+  if (myCamera != nullptr && myCamera->object() != nullptr)
+    if (engine::Camera* camera = myCamera->object()->GetComponentInChildren<engine::Camera>(true)) return camera;
+  return world()->mainCamera();
 }
 
 void GameManager::LoadBuildings() {
@@ -266,6 +274,14 @@ void GameManager::Reflect(engine::Reflector& r) {
   r.Field("boxUpgradeFiremanB", boxUpgradeFiremanB);
   r.Field("boxUpgradeFiremanC", boxUpgradeFiremanC);
 
+  r.Field("boxManagerUpgrade", boxManagerUpgrade);
+  r.Field("boxFiremanUpgrade", boxFiremanUpgrade);
+  r.Field("boxManagerList", boxManagerList);
+  r.Field("boxShopLootBox", boxShopLootBox);
+  r.Field("boxSpinWheel", boxSpinWheel);
+  r.Field("boxConfirmManager", boxConfirmManager);
+  r.Field("boxGlobalMap", boxGlobalMap);
+
   r.Field("textLevelFireman", textLevelFireman);
   r.Field("levelFireman", levelFireman);
   r.Field("starFireman", starFireman);
@@ -273,6 +289,11 @@ void GameManager::Reflect(engine::Reflector& r) {
   r.Field("listCountry", listCountry);
   r.Field("typeReward", typeReward);
   r.Field("boxConfirmWatchAd", boxConfirmWatchAd);
+
+  // ---- buildings ----
+  r.Field("listFiremanPre", listFiremanPre);
+  r.Field("boxConfirmFire", boxConfirmFire);
+  r.Field("boxBuildingUpgrade", boxBuildingUpgrade);
 }
 
 }  // namespace game

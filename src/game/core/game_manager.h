@@ -157,6 +157,15 @@ class GameManager : public engine::Behaviour<GameManager> {
   engine::Object* boxUpgradeFiremanB = nullptr;
   engine::Object* boxUpgradeFiremanC = nullptr;
 
+  // ---- panels of the staff, rewards and city code (with the others, they stop the camera) ----
+  engine::Object* boxManagerUpgrade = nullptr;
+  engine::Object* boxFiremanUpgrade = nullptr;
+  engine::Object* boxManagerList = nullptr;
+  engine::Object* boxShopLootBox = nullptr;
+  engine::Object* boxSpinWheel = nullptr;
+  engine::Object* boxConfirmManager = nullptr;
+  engine::Object* boxGlobalMap = nullptr;
+
   // ---- fireman crew, managers, ads (used by the loading code) ----
   engine::Text* textLevelFireman = nullptr;
   int levelFireman = 1;
@@ -165,6 +174,11 @@ class GameManager : public engine::Behaviour<GameManager> {
   std::vector<CountryCharacter> listCountry;
   int typeReward = 0;  // the watch-ad offer on show
   engine::Object* boxConfirmWatchAd = nullptr;
+
+  // ---- buildings ----
+  std::vector<engine::Object*> listFiremanPre;  // fireman templates
+  engine::Object* boxConfirmFire = nullptr;
+  engine::Object* boxBuildingUpgrade = nullptr;
 
   // ---- life cycle ----
   void Awake() override;  // registration and loading
@@ -221,6 +235,20 @@ class GameManager : public engine::Behaviour<GameManager> {
 
   // ---- camera ----
   void HandleCamera();
+  // Moves the camera object there, at height 0, inside the city limits narrowed by the zoom.
+  void SetLimitMove(engine::Vec3 position);
+  void SliderZoomChange();
+  void ButZoomIn();
+  void ButZoomOut();
+  void EventMouseDown();
+  void EvenMouseDrag();
+  void EvenMouseUp();
+  void LeftMouseDrag();
+  void ClickSpeedUp();  // starts or renews the one-second speed-up
+  void ResetSpeedUp();
+  void SetCameraFollow();
+  // The canvas position, from the canvas centre, over a world point (floating labels).
+  engine::Vec2 WorldToUI(engine::Vec3 worldPos) const;
 
   // ---- tutorial ----
   void CheckTutorials();
@@ -282,6 +310,16 @@ class GameManager : public engine::Behaviour<GameManager> {
   void ShowEarnEffect(const RunTimeProfit& record);
   void AddCollectMoneyProgress(const std::string& profit);
   void RestoreCameraZoom();
+  engine::Camera* GameCamera() const;
+  engine::Object* CameraObject() const;
+  void RegisterCameraCalls();
+  bool IsCameraBlocked();
+  void ApplyZoom();
+  void SaveZoom();
+  // Each time a city is shown: its stored camera place.
+  void PlaceCameraInCity();
+  std::vector<engine::Object**> panelsThatStopTheCamera;
+  bool panelFieldsFound = false;
 
   bool isSaveDeleted = false;  // after ResetSaveData nothing more is written
 };

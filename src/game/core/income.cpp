@@ -93,7 +93,7 @@ std::string GameManager::GetTotalIncome() const {
 
 void GameManager::UpdateTextIncome() {
   indexIncome = 0;
-  moneyIncomePerMin = "0";
+  moneyIncomePerMin = std::string("0");  // a plain literal trips a false -Wrestrict in GCC 12
   runGetMoneyIncome = true;
 }
 

@@ -35,7 +35,8 @@ void GameManager::ComputeOfflineEarnings() {
   const int64_t oldTime = ReadLong(store(), kKeyOldTime, now);
   // A stored time in the future (the clock was set back) counts as never away; the
   // leave-time save that follows replaces it.
-  const int64_t away = std::max<int64_t>(now - oldTime, 0);
+  int64_t away = 0;
+  if (oldTime < now && __builtin_sub_overflow(now, oldTime, &away)) away = kMaxSecondsAway;
   timeLeaved = static_cast<int>(std::min<int64_t>(away, kMaxSecondsAway));
   // Whole money per second of the buildings that collect by themselves, running or not.
   std::string perSecond = "0";

@@ -38,13 +38,12 @@ void GameManager::LoadLevelMap() {
   if (LevelMap* city = GetCurrentLevelMap()) {
     limitXAxis = city->limitXAxis;
     limitZAxis = city->limitZAxis;
+    PlaceCameraInCity();
     store().SetInt(KeyUnlockLevelMap(indexLevelMap), 1);
     store().SetInt(kKeyIndexLevelMap, indexLevelMap);
     store().Flush();
   }
 }
-
-void GameManager::HandleCamera() {}
 
 void GameManager::UpdateButtonFirecarState() {}
 

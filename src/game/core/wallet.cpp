@@ -170,7 +170,7 @@ void GameManager::SaveLeaveTime() {
 }
 
 void GameManager::SendTimePlay() {
-  ++timePlayGame;
+  if (timePlayGame < INT32_MAX) ++timePlayGame;
   store().SetInt(kKeyTimePlayGame, timePlayGame);
   store().Flush();
   analytics().Send("timer", {{"timer", std::to_string(timePlayGame)}});

@@ -1,0 +1,201 @@
+// The building's states, the label's layout in each, the state button, and the fire
+// countdown with everything that happens when a fire goes out.
+#include <gtest/gtest.h>
+
+#include "buildings/town.h"
+#include "game/ambience/people.h"
+#include "game/core/run_time_profit.h"
+#include "game/core/scene_helpers.h"
+
+namespace buildings_test {
+namespace {
+
+struct StateTest : ::testing::Test {
+  LinksReset links;
+  engine::MemoryStore store;
+};
+
+TEST_F(StateTest, EachStateShowsItsModelAndLabelLayoutAndIsSaved) {
+  Town town(store);
+  town.b(0).moneyBurnt = "2500";
+  town.b(0).numberFireman = 3;
+  town.Frame();
+  struct Row {
+    BuildingState state;
+    bool clean, burnt, fire, light;            // models
+    bool butFire, fireState, earnState;        // label
+  };
+  const Row rows[] = {
+      {BuildingState::clean, true, false, false, false, true, false, false},
+      {BuildingState::burnt, false, true, true, false, false, true, false},
+      {BuildingState::light, true, false, false, true, false, false, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(BuildingStateName(row.state));
+    BuildingManager& b = town.b(0);
+    b.ChangeBuildingState(row.state);
+    EXPECT_EQ(IsShown(b.buildClean), row.clean);
+    EXPECT_EQ(IsShown(b.buildBurnt), row.burnt);
+    EXPECT_EQ(IsShown(b.buildFire), row.fire);
+    EXPECT_EQ(IsShown(b.buildLight), row.light);
+    TitleBuilding& l = town.label(0);
+    EXPECT_EQ(IsShown(l.butFire), row.butFire);
+    EXPECT_EQ(IsShown(l.fireState), row.fireState);
+    EXPECT_EQ(IsShown(l.earnState), row.earnState);
+    EXPECT_FALSE(IsShown(l.butUpgrade));
+    EXPECT_FALSE(IsShown(l.upgradeState));
+    EXPECT_FALSE(IsShown(l.butEarn));
+    EXPECT_EQ(store.GetInt("BuildingState0", -1), static_cast<int>(row.state));
+    EXPECT_FALSE(store.IsDirty("BuildingState0"));  // flushed at once
+  }
+  EXPECT_EQ(town.label(0).burnMoney->text, "$2.5K");
+  EXPECT_EQ(town.label(0).numFireman->text, "x3");
+  EXPECT_EQ(town.label(0).earMoney->text, "$100");
+  EXPECT_EQ(town.label(0).iconManager->sprite, "NoManager");
+}
+
+TEST_F(StateTest, BurntRestoresFullFlamesAndLeavesCountersAlone) {
+  Town town(store);
+  town.Frame();
+  BuildingManager& b = town.b(0);
+  b.buildFire->Child(0)->localScale = {0.2f, 0.2f, 0.2f};
+  b.countFireman = 2;
+  b.ChangeBuildingState(BuildingState::burnt);
+  EXPECT_FLOAT_EQ(b.buildFire->Child(0)->localScale.x, 1);
+  EXPECT_FLOAT_EQ(b.buildFire->Child(1)->localScale.y, 1);
+  EXPECT_EQ(b.countFireman, 2);
+  EXPECT_FALSE(b.setFireTime);
+}
+
+TEST_F(StateTest, StateButtonCyclesForFreeAndNamesTheState) {
+  Town town(store);
+  town.b(0).moneyBurnt = "700";
+  town.Frame();
+  const std::string money = town.gm->totalMoney;
+  TitleBuilding& l = town.label(0);
+  l.ButChangeState();
+  EXPECT_EQ(town.b(0).buildState, BuildingState::burnt);
+  EXPECT_EQ(l.textState->text, "BURNT");
+  EXPECT_FALSE(IsShown(l.stateButton));
+  EXPECT_TRUE(IsShown(l.fireState));
+  l.ButChangeState();
+  EXPECT_EQ(l.textState->text, "LIGHT");
+  EXPECT_TRUE(IsShown(l.stateButton));
+  EXPECT_FALSE(IsShown(l.fireState));
+  // Back to clean: the fire button with its price.
+  l.ButChangeState();
+  EXPECT_EQ(town.b(0).buildState, BuildingState::clean);
+  EXPECT_EQ(l.textState->text, "CLEAN");
+  EXPECT_TRUE(IsShown(l.butFire));
+  EXPECT_EQ(l.burnMoney->text, "$700");
+  EXPECT_EQ(town.gm->totalMoney, money);
+}
+
+// Fire duration against crew level: at least 5 s, and the bar measured against timeBurning.
+TEST_F(StateTest, FireCountdownLengthFollowsCrewLevelWithFiveSecondFloor) {
+  struct Case {
+    float timeBurning;
+    int levelFireman;
+    float expected;
+  };
+  const Case cases[] = {{5, 1, 5}, {5, 40, 5}, {20, 10, 15}, {20, 1, 19.5f}, {8, 10, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.timeBurning << " s, level " << c.levelFireman);
+    engine::MemoryStore fresh;
+    Town town(fresh);
+    town.gm->levelFireman = c.levelFireman;
+    BuildingManager& b = town.b(0);
+    b.timeBurning = c.timeBurning;
+    town.Frame();
+    b.ChangeBuildingState(BuildingState::burnt);
+    b.SetRunFireTime();
+    EXPECT_FLOAT_EQ(b.runTimeBurning, c.expected);
+    b.runTimeBurning = 99;  // a second start does nothing
+    b.SetRunFireTime();
+    EXPECT_FLOAT_EQ(b.runTimeBurning, 99);
+  }
+}
+
+TEST_F(StateTest, FireBarStartsBelowFullWhenTheCrewShortensTheFire) {
+  Town town(store);
+  town.gm->levelFireman = 10;
+  BuildingManager& b = town.b(0);
+  b.timeBurning = 20;
+  town.Frame();
+  b.ChangeBuildingState(BuildingState::burnt);
+  b.SetRunFireTime();
+  town.world.Frame(0);
+  EXPECT_FLOAT_EQ(town.label(0).processFire->fillAmount, 0.75f);
+  EXPECT_FLOAT_EQ(b.buildFire->Child(0)->localScale.x, 0.75f);
+  town.Run(5, 0.5f);
+  EXPECT_NEAR(town.label(0).processFire->fillAmount, 0.5f, 1e-4);
+}
+
+TEST_F(StateTest, FireOutLightsTheBuildingAndStartsItsIncome) {
+  std::vector<float> happy;
+  std::vector<std::pair<std::string, float>> cheers;
+  Links().setHappy = [&](FireManManager&, float delay) { happy.push_back(delay); };
+  Links().setMoveDelay = [&](PeopleManager& p, float delay) { cheers.emplace_back(p.object()->name(), delay); };
+  int questRebuilds = 0;
+  Links().showQuest = [&] { ++questRebuilds; };
+  TownOptions options;
+  options.before = [](Town& t) {
+    t.city->listQuest = {Quest(TypeQuest::ExtinguishFire, -1), Quest(TypeQuest::ExtinguishFire, 0),
+                         Quest(TypeQuest::ExtinguishFire, 1), Quest(TypeQuest::BurningBuilding, -1)};
+    t.city->listQuest[0].isDone = 1;  // the rule ignores the done flag
+    t.b(0).listPeoples = {t.world.Create("Walker")->AddComponent<PeopleManager>(),
+                          t.world.Create("Runner")->AddComponent<PeopleManager>()};
+  };
+  Town town(store, options);
+  town.Frame();
+  BuildingManager& b = town.b(0);
+  b.ChangeBuildingState(BuildingState::burnt);
+  town.Arrive(*town.Unload(0));
+  town.Arrive(*town.Unload(0));
+  b.countFireman = b.numberFireman;
+  b.SetRunFireTime();
+  town.world.audio().ClearHistory();
+
+  town.Run(4.9f);
+  EXPECT_EQ(b.buildState, BuildingState::burnt);
+  town.Run(0.2f);
+  EXPECT_EQ(b.buildState, BuildingState::light);
+  EXPECT_FALSE(b.setFireTime);
+  EXPECT_EQ(b.runTimeBurning, 0);
+  EXPECT_EQ(town.world.audio().ClipsPlayed(), std::vector<std::string>{"BuildingFinish"});
+  EXPECT_TRUE(town.gm->listRunProfit[b.indexRunProfit].isRun);
+  EXPECT_TRUE(IsShown(b.effectConfettis));
+  EXPECT_EQ(happy, (std::vector<float>{2.0f, 2.25f}));
+  EXPECT_EQ(cheers, (std::vector<std::pair<std::string, float>>{{"Walker", 0}, {"Runner", 1}}));
+  EXPECT_EQ(town.city->listQuest[0].currentValue, 1);
+  EXPECT_EQ(town.city->listQuest[1].currentValue, 1);
+  EXPECT_EQ(town.city->listQuest[2].currentValue, 0);
+  EXPECT_EQ(town.city->listQuest[3].currentValue, 0);
+  EXPECT_EQ(questRebuilds, 1);
+  EXPECT_EQ(store.GetString(KeyQuestCurrent("City0", 1), ""), "1");
+  // The firemen's entries stay: a building burns once in ordinary play.
+  EXPECT_EQ(b.myFireman.size(), 2u);
+  EXPECT_EQ(b.countFireman, 4);
+
+  town.Run(3.1f);
+  EXPECT_FALSE(IsShown(b.effectConfettis));
+}
+
+TEST_F(StateTest, TutorialStepFiveEndsWhenItsBuildingIsSaved) {
+  TownOptions options;
+  options.tutorialDone = false;
+  Town town(store, options);
+  town.Frame();
+  town.gm->tutorialStep = 5;
+  for (int i : {1, 0}) {
+    BuildingManager& b = town.b(i);
+    b.ChangeBuildingState(BuildingState::burnt);
+    b.SetRunFireTime();
+    town.Run(5.1f);
+    EXPECT_EQ(b.buildState, BuildingState::light);
+    EXPECT_EQ(town.gm->tutorialStep, i == 1 ? 5 : 6) << "building " << i;
+  }
+}
+
+}  // namespace
+}  // namespace buildings_test
