@@ -175,6 +175,9 @@ class RenderTest : public ::testing::Test {
     barImg->color = {0.9f, 0.3f, 0.24f, 1};
     barImg->fillMethod = engine::FillMethod::Horizontal;
     barImg->fillAmount = 0.5f;
+    // The game's own code needs a whole game around it; here only their looks count.
+    for (engine::Component* c : world_->Components())
+      if (c->object()->IsChildOf(street)) c->SetEnabled(false);
     world_->Frame(1.0f / 60);
   }
 

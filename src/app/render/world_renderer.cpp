@@ -336,7 +336,8 @@ void WorldRenderer::Draw(engine::World& world, Batch& batch, int width, int heig
   }
 
   for (engine::Component* c : all) {
-    if (!c->isActiveAndEnabled() || c->object()->isDying()) continue;
+    // What is on screen follows the objects, not whether their code runs.
+    if (!c->object()->activeInHierarchy() || c->object()->isDying() || c->isDying()) continue;
     engine::Object& o = *c->object();
     if (auto* b = dynamic_cast<game::BuildingManager*>(c)) {
       DrawBuilding(p, world, *b, stats_, sprites_);
