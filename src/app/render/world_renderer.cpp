@@ -176,18 +176,16 @@ void DrawBuilding(Painter& p, engine::World& world, game::BuildingManager& b, Wo
   if (fire) {
     // The fire shrinks with the countdown once enough firemen spray.
     float k = 1;
-    auto remaining = ReadNumber(b, "runTimeBurning");
-    auto total = ReadNumber(b, "timeBurning");
-    auto running = ReadFlag(b, "setFireTime");
-    if (running.value_or(false) && remaining && total && *total > 0) k = engine::Clamp(*remaining / *total, 0.15f, 1.0f);
+    if (b.setFireTime && b.timeBurning > 0) k = engine::Clamp(b.runTimeBurning / b.timeBurning, 0.15f, 1.0f);
     const Sprite* flame = sprites.Find("_flame");
     const Sprite* smoke = sprites.Find("_smoke");
     std::vector<std::pair<Vec3, float>> spots;
-    engine::Object* fireRoot = ReadObject(b, "buildFire");
+    // The content's flame points, which the game itself scales down as the fire dies.
+    engine::Object* fireRoot = b.buildFire;
     if (fireRoot && fireRoot->activeInHierarchy() && fireRoot->ChildCount() > 0) {
       for (int i = 0; i < fireRoot->ChildCount(); ++i) {
         engine::Object* c = fireRoot->Child(i);
-        if (c->activeInHierarchy()) spots.push_back({c->position(), std::fabs(c->lossyScale().x) * k});
+        if (c->activeInHierarchy()) spots.push_back({c->position(), std::fabs(c->lossyScale().x) * (b.setFireTime ? 1.0f : k)});
       }
     } else {
       spots = {{centre + up * half.y + right * (-half.x * 0.4f), 1.0f * k},
