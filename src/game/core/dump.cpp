@@ -1,5 +1,7 @@
 #include "game/core/dump.h"
 
+#include "game/buildings/building_dump.h"
+
 #include <string>
 #include <string_view>
 
@@ -93,6 +95,7 @@ nlohmann::json DumpGame(engine::World& world) {
     gm->Reflect(collector);
     state["panels"] = std::move(collector.panels);
   }
+  state["buildings"] = DumpBuildings(world);
   state["texts"] = DumpTexts(world);
   state["store"] = DumpStore(world);
   return state;
