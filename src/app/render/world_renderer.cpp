@@ -185,7 +185,14 @@ void DrawBuilding(Painter& p, engine::World& world, game::BuildingManager& b, Wo
     if (fireRoot && fireRoot->activeInHierarchy() && fireRoot->ChildCount() > 0) {
       for (int i = 0; i < fireRoot->ChildCount(); ++i) {
         engine::Object* c = fireRoot->Child(i);
-        if (c->activeInHierarchy()) spots.push_back({c->position(), std::fabs(c->lossyScale().x) * (b.setFireTime ? 1.0f : k)});
+        if (!c->activeInHierarchy()) continue;
+        // A point inside the box would burn unseen: it flames from the roof above it.
+        Vec3 at = c->position();
+        Vec3 local = o.InverseTransformPoint(at);
+        if (std::fabs(local.x) < half.x / std::max(std::fabs(scale.x), 1e-4f) && std::fabs(local.z) < half.z / std::max(std::fabs(scale.z), 1e-4f) &&
+            at.y < pos.y + size.y)
+          at.y = pos.y + size.y;
+        spots.push_back({at, std::fabs(c->lossyScale().x) * (b.setFireTime ? 1.0f : k)});
       }
     } else {
       spots = {{centre + up * half.y + right * (-half.x * 0.4f), 1.0f * k},
