@@ -6,6 +6,7 @@
 #include "game/content_components.h"
 #include "game/core/camera_manager.h"
 #include "game/core/game_manager.h"
+#include "game/fire/fire_components.h"
 
 namespace game {
 
@@ -16,6 +17,8 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<BuildingManager>("BuildingManager");
   ComponentRegistry::Register<LevelMap>("LevelMap");
   RegisterContentComponents();
+  // After the content's registrations: the fire components and the buildings' links to them.
+  RegisterFireComponents();
 }
 
 }  // namespace game

@@ -124,6 +124,9 @@ TEST_F(IncomeTest, EarnButtonShowsAndPaysTheCollectedAmount) {
     EXPECT_EQ(fresh.GetString("TotalMoney", ""), town.gm->totalMoney);
     EXPECT_FALSE(IsShown(l.butEarn));
     EXPECT_EQ(town.world.audio().ClipsPlayed(), std::vector<std::string>{"GetCash"});
+    engine::Object* effect = town.world.Find("EarnEffect");
+    ASSERT_NE(effect, nullptr);  // under the pointer, removed a second later
+    EXPECT_TRUE(effect->activeSelf());
     const RunTimeProfit& record = town.gm->listRunProfit[0];
     EXPECT_TRUE(record.isRun);
     EXPECT_EQ(record.running, 0);
@@ -131,6 +134,8 @@ TEST_F(IncomeTest, EarnButtonShowsAndPaysTheCollectedAmount) {
     EXPECT_EQ(town.city->listQuest[0].currentValue, 200);
     EXPECT_EQ(town.city->listQuest[1].currentValue, 200);
     EXPECT_EQ(town.city->listQuest[2].currentValue, 200);
+    town.Run(1.1f);
+    EXPECT_EQ(town.world.Find("EarnEffect"), nullptr);
     town.gm->listRunProfit[0].running = town.gm->listRunProfit[0].totalTime;
     town.Frame();
     l.ButEarn();

@@ -181,6 +181,32 @@ TEST_F(StateTest, FireOutLightsTheBuildingAndStartsItsIncome) {
   EXPECT_FALSE(IsShown(b.effectConfettis));
 }
 
+// Ordinary play burns a building once; after the state button has brought it back to clean,
+// a paid fire starts from nothing instead of being complete with no countdown to end it.
+TEST_F(StateTest, PayingForASecondFireStartsFromAnEmptyCount) {
+  Town town(store);
+  town.Frame();
+  BuildingManager& b = town.b(0);
+  TitleBuilding& l = town.label(0);
+  l.ButFire();
+  for (int n = 0; n < 4; ++n) town.Arrive(*town.Unload(0));
+  b.numberFiremanRegister = 4;
+  town.Run(5.1f);
+  ASSERT_EQ(b.buildState, BuildingState::light);
+  l.ButChangeState();
+  ASSERT_EQ(b.buildState, BuildingState::clean);
+  EXPECT_EQ(b.countFireman, 4);  // the state button leaves the counters alone
+  l.ButFire();
+  EXPECT_EQ(b.buildState, BuildingState::burnt);
+  EXPECT_EQ(b.countFireman, 0);
+  EXPECT_EQ(b.numberFiremanRegister, 0);
+  EXPECT_EQ(b.NumberSlotFireman(), 3);
+  EXPECT_TRUE(b.myFireman.empty());
+  EXPECT_EQ(store.GetInt("CountFireman0", -1), 0);
+  EXPECT_EQ(store.GetString("IndexFireman0", "?"), "");
+  EXPECT_EQ(l.numFireman->text, "x4");
+}
+
 TEST_F(StateTest, TutorialStepFiveEndsWhenItsBuildingIsSaved) {
   TownOptions options;
   options.tutorialDone = false;

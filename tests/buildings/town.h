@@ -121,6 +121,7 @@ class Town {
     firemanTemplate = Child(templates, "Fireman");
     auto* fm = firemanTemplate->AddComponent<FireManManager>();
     fm->waterGun = Child(firemanTemplate, "Gun", false);
+    engine::Object* earnEffect = Child(templates, "EarnEffect");
 
     engine::Object* canvasObject = world.Create("Canvas");
     engine::Canvas* canvas = canvasObject->AddComponent<engine::Canvas>();
@@ -130,6 +131,7 @@ class Town {
     gm->myAudioOneShot = game->AddComponent<engine::AudioSource>();
     gm->myCanvas = canvas;
     gm->listFiremanPre = {firemanTemplate};
+    gm->effectEarnMoney = earnEffect;
     gm->textTotalMoney = TextUnder(canvasObject, "Money");
 
     engine::Object* confirmObject = Child(canvasObject, "BoxConfirmFire", false);

@@ -471,6 +471,22 @@ void BuildingManager::LoadFireman() {
   UpdateNumberFireman();
 }
 
+void BuildingManager::ClearLastFire() {
+  if (countFireman == 0 && numberFiremanRegister == 0 && listIndexPointFireman.empty() && myFireman.empty())
+    return;
+  RemoveOldFireman(static_cast<int>(listIndexPointFireman.size()));
+  myFireman.clear();
+  listIndexPointFireman.clear();
+  countFireman = 0;
+  numberFiremanRegister = 0;
+  setFireTime = false;
+  runTimeBurning = 0;
+  engine::SavedStore& store = world()->store();
+  store.SetString(KeyIndexFireman(idBuilding), "");
+  store.SetInt(KeyCountFireman(idBuilding), 0);
+  store.Flush();
+}
+
 // ---- designer fields ----------------------------------------------------------------------
 
 void BuildingManager::Reflect(engine::Reflector& r) {

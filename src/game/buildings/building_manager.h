@@ -110,6 +110,10 @@ class BuildingManager : public engine::Behaviour<BuildingManager> {
   void UpdateNumberFireman();
   void SaveFireman(bool saveMoneyOffset);
   void LoadFireman();
+  // Clears what an earlier fire left (counts, slots, firemen and their saved keys), so that a
+  // building brought back to clean burns like a new one. Nothing to do in ordinary play,
+  // where a building burns once.
+  void ClearLastFire();
 
   // The income record, or nullptr before loading (or with an index outside the list).
   RunTimeProfit* Record() const;

@@ -17,14 +17,6 @@
 
 namespace game {
 
-engine::Vec2 WorldToCanvas(engine::World& world, const engine::Canvas* canvas, engine::Vec3 worldPos) {
-  const engine::Camera* camera = world.mainCamera();
-  if (camera == nullptr || canvas == nullptr) return {};
-  const engine::Vec3 viewport = camera->WorldToViewportPoint(worldPos);
-  const engine::Vec2 size = canvas->size();
-  return {viewport.x * size.x - 0.5f * size.x, viewport.y * size.y - 0.5f * size.y};
-}
-
 TitleBuilding::TitleBuilding() {
   RegisterCall("ButFire", &TitleBuilding::ButFire);
   RegisterCall("ButEarn", &TitleBuilding::ButEarn);
@@ -36,10 +28,9 @@ TitleBuilding::TitleBuilding() {
 // ---- placement ----------------------------------------------------------------------------
 
 void TitleBuilding::Place() {
-  if (pointTarget == nullptr || myRect == nullptr) return;
   const GameManager* gm = GameManager::instane;
-  const engine::Canvas* canvas = gm != nullptr && gm->myCanvas != nullptr ? gm->myCanvas : engine::UiCanvasOf(*object());
-  myRect->anchoredPosition = WorldToCanvas(*world(), canvas, pointTarget->position());
+  if (gm == nullptr || pointTarget == nullptr || myRect == nullptr) return;
+  myRect->anchoredPosition = gm->WorldToUI(pointTarget->position());
 }
 
 void TitleBuilding::Start() {
@@ -102,6 +93,9 @@ void TitleBuilding::ButFire() {
   }
   gm->PlayOneShot(gm->clipBuildingCheck);
   gm->totalMoney = StringMath::TruSoNguyen(gm->totalMoney, myBuilding->moneyBurnt);
+  // After a trip round the state button the last fire's count would leave this one
+  // complete before any truck came, with no countdown to end it.
+  myBuilding->ClearLastFire();
   myBuilding->ChangeBuildingState(BuildingState::burnt);
   gm->UpdateMoney();
   CountQuestProgress(TypeQuest::BurningBuilding, myBuilding->idBuilding, 1);

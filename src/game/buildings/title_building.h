@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/component.h"
-#include "engine/math.h"
 #include "engine/ui.h"
 
 namespace game {
@@ -52,9 +51,5 @@ class TitleBuilding : public engine::Behaviour<TitleBuilding> {
  private:
   void Place();
 };
-
-// The canvas position over a world point, relative to the canvas centre, through the main
-// camera: what a label uses as its anchored position. (0, 0) without a camera.
-engine::Vec2 WorldToCanvas(engine::World& world, const engine::Canvas* canvas, engine::Vec3 worldPos);
 
 }  // namespace game

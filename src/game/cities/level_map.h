@@ -30,6 +30,17 @@ class LevelMap : public engine::Behaviour<LevelMap> {
   float runTimeSpawnFirecar = 0;
   std::vector<QuestInfor> listQuest;
 
+  // ---- trucks (defined in fire/city_trucks.cpp) ----
+  // The truck list, starting with levelCar when it is empty. GameManager::myFireCar points at
+  // it while the city is current.
+  std::vector<FireCarManager*>& GetListFireCar();
+  // Restarts the spawn timer.
+  void SetSpawnFirecar();
+  // While the timer runs: fills the call button, and at its end copies levelCar as a new idle
+  // truck at the start node.
+  void RunSpawnFirecar();
+  void Update() override;
+
   // Progress of every quest from the store. A "Current" that is not a decimal integer
   // starts at 0 with a warning instead of stopping the load.
   void LoadQuest();

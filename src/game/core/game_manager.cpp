@@ -21,6 +21,7 @@ namespace game {
 GameManager* GameManager::instane = nullptr;
 
 GameManager::GameManager() {
+  RegisterDispatchCalls();
   // Buttons in the content and delayed calls reach these by name.
   RegisterCall("ButRemoveAd", &GameManager::ButRemoveAd);
   RegisterCall("ButMusicChange", &GameManager::ButMusicChange);
@@ -241,6 +242,7 @@ void GameManager::Reflect(engine::Reflector& r) {
   r.Field("textXIncome", textXIncome);
   r.Field("isXIncome", isXIncome);
   r.Field("timeXIncome", timeXIncome);
+  ReflectDispatch(r);
 
   r.Field("limitXAxis", limitXAxis);
   r.Field("limitZAxis", limitZAxis);

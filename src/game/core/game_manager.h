@@ -36,8 +36,11 @@ class Text;
 
 namespace game {
 
+class BuildingManager;
 class CameraManager;
+class FireCarManager;
 class LevelMap;
+enum class BuildingState;
 
 class GameManager : public engine::Behaviour<GameManager> {
  public:
@@ -300,6 +303,38 @@ class GameManager : public engine::Behaviour<GameManager> {
   engine::Vec3 current_position;
   engine::Vec3 camera_position;
   bool isPressCameraFirst = false;
+
+  // ---- dispatch (fire/) ----
+  // The call button, the choice of the building a truck is sent to, the crew it carries and
+  // the gold truck. Defined in fire/dispatch.cpp.
+  engine::Button* butFireCar = nullptr;
+  engine::Image* processFirecar = nullptr;  // fill: 1 ready, 0 not ready; the spawn timer fills it
+  engine::Object* messageFirecar = nullptr;  // shown when a not-ready button is pressed
+  engine::Text* textMoneyFirecar = nullptr;
+  engine::Text* textNameFirecar = nullptr;
+  engine::Text* textMessageFirecar = nullptr;
+  std::string moneyCallFirecar = "1000";
+  std::string iconFireTruck = "IconFireTruck";  // sprites of the button icon
+  std::string iconGoldTruck = "IconGoldTruck";
+  engine::Image* iconFirecar = nullptr;
+  bool isGoldTruck = false;     // a free call with a full crew is pending; not saved
+  bool canCallFirecar = false;  // set only by SetButCallState
+  // The current city's truck list itself (LevelMap::listFireCar); the newest truck is last.
+  std::vector<FireCarManager*>* myFireCar = nullptr;
+
+  void SetButCallState(bool stateInput, const std::string& messageShow);
+  void ButCallFirecar();
+  void ButFireCar();
+  bool CheckBuildingBurning() const;
+  BuildingManager* GetTargetBuilding() const;
+  engine::Object* GetBuildingState(BuildingState stateBuilding) const;
+  void ListCarRemove(FireCarManager* carRemove);
+  void ButGoldTruck();
+  void RewardGoldTruck();
+  float GetSpeedMoveFireman() const;
+  float GetSpeedFightFireman() const;
+  void ReflectDispatch(engine::Reflector& r);
+  void RegisterDispatchCalls();
 
  private:
   engine::SavedStore& store() const;

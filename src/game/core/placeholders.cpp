@@ -42,10 +42,11 @@ void GameManager::LoadLevelMap() {
     store().SetInt(KeyUnlockLevelMap(indexLevelMap), 1);
     store().SetInt(kKeyIndexLevelMap, indexLevelMap);
     store().Flush();
+    // The city's trucks serve the call button.
+    myFireCar = &city->GetListFireCar();
+    UpdateButtonFirecarState();
   }
 }
-
-void GameManager::UpdateButtonFirecarState() {}
 
 void GameManager::UpdateQuest() {}
 

@@ -1,10 +1,221 @@
 #include "game/fire/fire_car_manager.h"
 
+#include <algorithm>
+
+#include "engine/log.h"
+#include "engine/object.h"
 #include "engine/reflect.h"
+#include "engine/world.h"
 #include "game/buildings/building_manager.h"
+#include "game/core/game_manager.h"
+#include "game/core/scene_helpers.h"
+#include "game/fire/fire_man_manager.h"
 #include "game/fire/graph.h"
+#include "game/fire/steering.h"
 
 namespace game {
+
+PathD RouteOrEmpty(const Graph* graph, Node* start, Node* end) {
+  if (graph == nullptr) {
+    engine::Log::Error("a route was asked for without a road network");
+    return PathD();
+  }
+  try {
+    return graph->GetShortestPath(start, end);
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("no route: ") + e.what());
+    return PathD();
+  }
+}
+
+FireCarManager::FireCarManager() = default;
+
+FireCarManager::FireCarManager(const FireCarManager& other)
+    : Behaviour(other),
+      speedMove(other.speedMove),
+      myGraph(other.myGraph),
+      nodeStart(other.nodeStart),
+      nodeCurrent(other.nodeCurrent),
+      nodeEnd(other.nodeEnd),
+      listSkin(other.listSkin),
+      goldTruckSkin(other.goldTruckSkin),
+      stateCar(other.stateCar),
+      buildTarget(other.buildTarget),
+      containFireman(other.containFireman),
+      isBusy(other.isBusy),
+      canDestroy(other.canDestroy),
+      numberFireman(other.numberFireman) {}
+
+void FireCarManager::Start() {
+  if (!isSetUp) SetStartCar();
+}
+
+void FireCarManager::SetStartCar() {
+  isSetUp = true;
+  SetShown(goldTruckSkin, false);
+  for (engine::Object* skin : listSkin) SetShown(skin, false);
+  if (!listSkin.empty())
+    SetShown(listSkin[world()->random().Range(0, static_cast<int>(listSkin.size()))], true);
+  buildTarget = nullptr;
+  nodeCurrent = nodeStart;
+  stateCar = 0;
+  if (nodeStart != nullptr && nodeStart->object() != nullptr) {
+    object()->SetPosition(nodeStart->object()->position());
+    object()->SetRotation(nodeStart->object()->rotation());
+  }
+  isBusy = false;
+  isMoving = false;
+}
+
+void FireCarManager::SetGoldTruck() {
+  for (engine::Object* skin : listSkin) SetShown(skin, false);
+  SetShown(goldTruckSkin, true);
+  isGoldTruck = true;
+}
+
+void FireCarManager::SetMove(BuildingManager* newTarget) {
+  if (isBusy) return;
+  Node* destination = nodeStart;
+  if (newTarget != nullptr) {
+    if (newTarget->myNode == nodeCurrent || newTarget == buildTarget) return;
+    buildTarget = newTarget;
+    destination = newTarget->myNode;
+    stateCar = 1;
+  }
+  FollowRoute(RouteOrEmpty(myGraph, nodeCurrent, destination));
+  isMoving = true;
+  isBusy = true;
+}
+
+void FireCarManager::SetMoveAway() {
+  FollowRoute(RouteOrEmpty(myGraph, nodeCurrent, nodeEnd));
+  isMoving = true;
+  stateCar = 2;
+}
+
+void FireCarManager::FollowRoute(const PathD& route) {
+  listPath.clear();
+  for (Node* node : route.nodes()) {
+    listPath.push_back(node->object());
+    engine::Log::Info(node->name());
+  }
+  indexPath = 0;
+  pointTarget = listPath.empty() ? nullptr : listPath.front();
+}
+
+float FireCarManager::GetDistanceNode(const BuildingManager* newTarget) const {
+  if (newTarget == nullptr) return 0;
+  return RouteOrEmpty(myGraph, nodeStart, newTarget->myNode).length();
+}
+
+int FireCarManager::GetNumNode(const BuildingManager* newTarget) const {
+  if (newTarget == nullptr) return 0;
+  return static_cast<int>(RouteOrEmpty(myGraph, nodeStart, newTarget->myNode).nodes().size());
+}
+
+void FireCarManager::Update() {
+  const float dt = world()->time().deltaTime;
+  if (standCar) {
+    runTimeStand += dt;
+    if (runTimeStand >= timeStand + (isGoldTruck ? 1.0f : 0.0f)) {
+      standCar = false;
+      SetMoveAway();
+    }
+  }
+  if (!isMoving) return;
+  if (pointTarget == nullptr) {
+    // An empty route: nowhere to go.
+    isMoving = false;
+    return;
+  }
+  engine::Object* self = object();
+  const engine::Vec3 target = pointTarget->position();
+  const engine::Vec3 aim{target.x, self->position().y, target.z};
+  if (engine::Distance(self->position(), aim) > kWaypointReach) {
+    const GameManager* gm = GameManager::instane;
+    const float speedUpUse = gm != nullptr ? gm->speedUpUse : 1.0f;
+    const float bonus = gm != nullptr ? gm->GetSpeedMoveFireman() : 0.0f;
+    SteerTowards(*self, aim, speedUpUse + speedMove + bonus, dt);
+    return;
+  }
+
+  self->SetPosition(aim);
+  nodeCurrent = pointTarget->GetComponent<Node>();
+  ++indexPath;
+  if (indexPath < static_cast<int>(listPath.size())) {
+    pointTarget = listPath[indexPath];
+    return;
+  }
+
+  isMoving = false;
+  standCar = true;
+  runTimeStand = 0;
+  const std::string where = nodeCurrent != nullptr ? nodeCurrent->name() : std::string();
+  if (where == "Node1") {
+    self->SetPosition(pointTarget->position());
+    self->SetRotation(pointTarget->rotation());
+    isBusy = false;
+    if (GameManager::instane != nullptr) GameManager::instane->UpdateButtonFirecarState();
+  } else if (where == "NodeEnd") {
+    if (GameManager::instane != nullptr) GameManager::instane->ListCarRemove(this);
+    if (canDestroy) world()->Destroy(self);
+  } else {
+    DropCrew();
+  }
+}
+
+void FireCarManager::DropCrew() {
+  countFiremanBack = 0;
+  BuildingManager* building = buildTarget;
+  GameManager* gm = GameManager::instane;
+  if (building == nullptr || gm == nullptr) return;
+  const int freeSlots = building->NumberSlotFireman();
+  if (numberFireman > freeSlots) building->RemoveOldFireman(numberFireman - freeSlots);
+  if (gm->listFiremanPre.empty()) {
+    engine::Log::Error("no fireman templates (listFiremanPre): the truck at '" +
+                       building->object()->Path() + "' drops nobody");
+    return;
+  }
+  engine::Object* parent = containFireman;
+  for (int i = 0; i < numberFireman; ++i) {
+    const int pick = world()->random().Range(0, static_cast<int>(gm->listFiremanPre.size()));
+    const engine::Object* templ = gm->listFiremanPre[pick];
+    if (templ == nullptr) continue;
+    const int slot = building->GetIndexSlotFireman();
+    engine::Object* slotObject =
+        (slot >= 0 && building->pointFireMan != nullptr) ? building->pointFireMan->Child(slot) : nullptr;
+    if (slotObject == nullptr) {
+      // The content gives the building fewer slots than a truck carries.
+      engine::Log::Error("building '" + building->object()->Path() +
+                         "' has no free fireman slot for a fireman of its truck");
+      continue;
+    }
+    engine::Object* copy =
+        world()->Instantiate(*templ, object()->position(), engine::Quat::Identity(), parent);
+    copy->SetActive(true);  // templates may be kept inactive
+    FireManManager* fireman = copy->GetComponentInChildren<FireManManager>(true);
+    if (fireman == nullptr) {
+      engine::Log::Error("fireman template '" + templ->name() + "' has no FireManManager");
+      world()->Destroy(copy);
+      continue;
+    }
+    fireman->myFireCar = this;
+    fireman->buildBurnt = building;
+    fireman->MoveToPoint(slotObject, static_cast<float>(i) * 0.5f, isGoldTruck);
+    building->myFireman.push_back(fireman);
+  }
+}
+
+void FireCarManager::CheckMoveBack() {
+  ++countFiremanBack;
+  if (countFiremanBack >= static_cast<int>(listFiremanNow.size())) {
+    buildTarget = nullptr;
+    isBusy = false;
+    SetMove(nullptr);
+    isBusy = false;  // the homeward truck can be sent again
+    if (GameManager::instane != nullptr) GameManager::instane->UpdateButtonFirecarState();
+  }
+}
 
 void FireCarManager::Reflect(engine::Reflector& r) {
   r.Field("speedMove", speedMove);

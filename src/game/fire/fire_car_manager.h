@@ -1,5 +1,6 @@
 #pragma once
-// One fire truck: drives road routes, drops its crew at a burning building, leaves the map.
+// One fire truck: drives road routes like a vehicle (turning at a limited rate, moving along
+// its own facing), drops its crew at a burning building, waits, and leaves the map.
 #include <vector>
 
 #include "engine/component.h"
@@ -11,24 +12,25 @@ class BuildingManager;
 class FireManManager;
 class Graph;
 class Node;
+class PathD;
 
 class FireCarManager : public engine::Behaviour<FireCarManager> {
  public:
   float speedMove = 5;
   Graph* myGraph = nullptr;
-  Node* nodeStart = nullptr;
-  Node* nodeCurrent = nullptr;
-  Node* nodeEnd = nullptr;
+  Node* nodeStart = nullptr;    // where trucks appear; also home
+  Node* nodeCurrent = nullptr;  // the last node reached
+  Node* nodeEnd = nullptr;      // the exit
   std::vector<engine::Object*> listSkin;
   engine::Object* goldTruckSkin = nullptr;
   int stateCar = 0;  // 0 idle, 1 sent to a building, 2 leaving the map
   BuildingManager* buildTarget = nullptr;
-  engine::Object* containFireman = nullptr;
+  engine::Object* containFireman = nullptr;  // firemen are created under it, not under the truck
   bool isBusy = false;
   bool canDestroy = false;  // true for the copies the spawn timer makes
   int numberFireman = 1;
 
-  // Runtime state of the drive and the stop; not content.
+  // Runtime state of the drive and the stop; not content, and not copied with the truck.
   std::vector<engine::Object*> listPath;
   int indexPath = 0;
   bool isMoving = false;
@@ -40,7 +42,33 @@ class FireCarManager : public engine::Behaviour<FireCarManager> {
   float runTimeStand = 0;
   bool isGoldTruck = false;
 
+  FireCarManager();
+  // A copy takes the scene values only; the drive, the stop and the gold flag start afresh.
+  FireCarManager(const FireCarManager& other);
+
+  void Start() override;
+  void Update() override;
   void Reflect(engine::Reflector& r) override;
+
+  // Idle at nodeStart with a random normal skin.
+  void SetStartCar();
+  void SetGoldTruck();
+  // To the building's node, or home to nodeStart when newTarget is null. Ignored while busy.
+  void SetMove(BuildingManager* newTarget);
+  void SetMoveAway();
+  // Length and node count of the route from nodeStart to the building's node.
+  float GetDistanceNode(const BuildingManager* newTarget) const;
+  int GetNumNode(const BuildingManager* newTarget) const;
+  void CheckMoveBack();
+
+ private:
+  void FollowRoute(const PathD& route);
+  void DropCrew();
+  bool isSetUp = false;  // SetStartCar ran: the first frame does not reset a dispatched copy
 };
+
+// The shortest route, or an empty one with the reason in the log when the road content is
+// broken or a node is missing: a truck then stays where it is instead of stopping the game.
+PathD RouteOrEmpty(const Graph* graph, Node* start, Node* end);
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
-// One fireman: runs from the truck to a slot of the burning building and sprays water.
+// One fireman: runs from the truck to a slot of the burning building, sprays water and counts
+// for the building; when the fire is out he celebrates and vanishes.
 #include <string>
 
 #include "engine/animation.h"
@@ -22,14 +23,33 @@ class FireManManager : public engine::Behaviour<FireManManager> {
 
   // Runtime state; not content.
   float speedMove = 5;
-  engine::Object* targetMove = nullptr;
+  engine::Weak<engine::Object> targetMove;
   bool isMove = false;
-  bool isPoint = false;
+  bool isPoint = false;  // running to a slot (true) or back into the truck (false)
   std::string nowAniName;
   float nowAniSpeed = 1;
   bool isGoldTruck = false;
 
+  FireManManager();
+
+  // Each of these three first cancels the fireman's pending delayed call.
+  void MoveToPoint(engine::Object* newTarget, float timeDelay, bool isGold);
+  void MoveToCar(float timeDelay);
+  void ShowDestroy(float timeDelay);
+
+  void SetMove();
+  void SetRun();
+  // Sprays; numCount units are added to the building (0 for a fireman restored from a save).
+  void SetFireWater(int numCount);
+  void SetHappy(float timeDelay);
+  void SetDestroy();
+
+  void OnEnable() override;
+  void Update() override;
   void Reflect(engine::Reflector& r) override;
+
+ private:
+  void PlayAnimation(const std::string& clip, float speed);
 };
 
 }  // namespace game

@@ -1,11 +1,10 @@
 #pragma once
-// Walks its object along the shortest road path between two nodes.
+// Walks its object along the shortest road path between two nodes, a fixed step per frame.
 #include "engine/component.h"
+#include "engine/routine.h"
+#include "game/fire/graph.h"
 
 namespace game {
-
-class Graph;
-class Node;
 
 class Follower : public engine::Behaviour<Follower> {
  public:
@@ -14,10 +13,21 @@ class Follower : public engine::Behaviour<Follower> {
   Node* m_End = nullptr;
   float m_Speed = 0.01f;  // world units per frame, not per second
 
-  // Runtime state: the node being approached. The path itself comes with the behaviour.
-  Node* m_Current = nullptr;
+  // Runtime state.
+  PathD m_Path;
+  Node* m_Current = nullptr;  // the node being approached, or none
 
+  // From the path's first node along every node of it. An empty path logs an error and
+  // leaves the object where it is.
+  void Follow(const PathD& path);
+
+  void Start() override;
+  void Update() override;
   void Reflect(engine::Reflector& r) override;
+
+ private:
+  engine::Routine FollowPath();
+  engine::RoutineId routine_ = 0;
 };
 
 }  // namespace game

@@ -1,0 +1,229 @@
+// GameManager's fire-truck call: the call button and its states, the dispatch to the nearest
+// building that still lacks firemen, the crew sizes, the gold truck, and the crew-level
+// formulas the trucks and buildings read.
+#include <algorithm>
+
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/reflect.h"
+#include "engine/store/store.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "game/bignum/string_math.h"
+#include "game/buildings/building_links.h"
+#include "game/buildings/building_manager.h"
+#include "game/cities/level_map.h"
+#include "game/core/camera_manager.h"
+#include "game/core/game_manager.h"
+#include "game/core/save_keys.h"
+#include "game/core/scene_helpers.h"
+#include "game/fire/fire_car_manager.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kNotReady = "The fire truck is not ready yet!";
+constexpr const char* kNoMoney = "Not enough money!";
+constexpr const char* kNoFire = "No fires need extinguishing!";
+
+bool NeedsFiremen(const BuildingManager* building) {
+  return building != nullptr && building->buildState == BuildingState::burnt &&
+         building->numberFiremanRegister < building->numberFireman;
+}
+
+// Steps 1 and 2 of the dispatch: the first building in need with the strictly shortest route
+// from the start node of the city's scene truck. An unreachable building measures 0.
+BuildingManager* NearestInNeed(const LevelMap& city) {
+  BuildingManager* best = nullptr;
+  float bestLength = 0;
+  for (BuildingManager* building : city.levelBuildings) {
+    if (!NeedsFiremen(building)) continue;
+    const float length = city.levelCar != nullptr ? city.levelCar->GetDistanceNode(building) : 0.0f;
+    if (best == nullptr || length < bestLength) {
+      best = building;
+      bestLength = length;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+void GameManager::RegisterDispatchCalls() {
+  RegisterCall("ButCallFirecar", &GameManager::ButCallFirecar);
+  RegisterCall("ButFireCar", &GameManager::ButFireCar);
+  RegisterCall("ButGoldTruck", &GameManager::ButGoldTruck);
+  RegisterCall("RewardGoldTruck", &GameManager::RewardGoldTruck);
+  RegisterCall("UpdateButtonFirecarState", &GameManager::UpdateButtonFirecarState);
+}
+
+void GameManager::ReflectDispatch(engine::Reflector& r) {
+  r.Field("butFireCar", butFireCar);
+  r.Field("processFirecar", processFirecar);
+  r.Field("messageFirecar", messageFirecar);
+  r.Field("textMoneyFirecar", textMoneyFirecar);
+  r.Field("textNameFirecar", textNameFirecar);
+  r.Field("textMessageFirecar", textMessageFirecar);
+  r.Money("moneyCallFirecar", moneyCallFirecar);
+  r.Field("iconFireTruck", iconFireTruck);
+  r.Field("iconGoldTruck", iconGoldTruck);
+  r.Field("iconFirecar", iconFirecar);
+}
+
+void GameManager::UpdateButtonFirecarState() {
+  const LevelMap* city = GetCurrentLevelMap();
+  if (city != nullptr && city->runSpawnFirecar) {
+    SetButCallState(false, kNotReady);
+    return;
+  }
+  if (!isGoldTruck && !StringMath::NumBigger(totalMoney, moneyCallFirecar, true)) {
+    SetButCallState(false, kNoMoney);
+    return;
+  }
+  bool idleTruck = false;
+  if (myFireCar != nullptr)
+    idleTruck = std::any_of(myFireCar->begin(), myFireCar->end(),
+                            [](const FireCarManager* car) { return car != nullptr && car->stateCar == 0; });
+  if (idleTruck && CheckBuildingBurning())
+    SetButCallState(true, "");
+  else if (idleTruck)
+    SetButCallState(false, kNoFire);
+  else
+    SetButCallState(false, kNotReady);
+}
+
+void GameManager::SetButCallState(bool stateInput, const std::string& messageShow) {
+  if (stateInput) {
+    SetShown(textNameFirecar, false);
+    SetShown(textMoneyFirecar, true);
+    SetText(textMoneyFirecar, isGoldTruck ? "Free" : ShortAmount(moneyCallFirecar, true));
+    SetFill(processFirecar, 1);
+  } else {
+    SetShown(textNameFirecar, true);
+    SetShown(textMoneyFirecar, false);
+    SetFill(processFirecar, 0);
+    SetText(textMessageFirecar, messageShow);
+  }
+  canCallFirecar = stateInput;
+}
+
+void GameManager::ButCallFirecar() {
+  if (!canCallFirecar) {
+    SetShown(messageFirecar, true);
+    return;
+  }
+  if (!isGoldTruck && !StringMath::NumBigger(totalMoney, moneyCallFirecar, true)) {
+    // The wallet changed without the button being told: never charge into a negative total.
+    UpdateButtonFirecarState();
+    SetShown(messageFirecar, true);
+    return;
+  }
+  PlayOneShot(clipCallFirecar);
+  if (!isGoldTruck) {
+    totalMoney = StringMath::TruSoNguyen(totalMoney, moneyCallFirecar);
+    moneyOffset = StringMath::CongSoNguyen(moneyOffset, moneyCallFirecar);
+    // The lowered wallet rides in the escrow's flush: a crash between two flushes would
+    // refund a fee that was never taken.
+    store().SetString(kKeyTotalMoney, totalMoney);
+    SaveMoneyOffset();
+  }
+  ButFireCar();
+  if (LevelMap* city = GetCurrentLevelMap()) {
+    city->runTimeSpawnFirecar = 0;
+    city->runSpawnFirecar = true;
+  }
+  UpdateMoney();
+}
+
+void GameManager::ButFireCar() {
+  LevelMap* city = GetCurrentLevelMap();
+  if (city == nullptr) return;
+  BuildingManager* target = NearestInNeed(*city);
+  if (target == nullptr) return;
+  if (myFireCar == nullptr || myFireCar->empty() || myFireCar->back() == nullptr) {
+    engine::Log::Error("no truck to dispatch in city '" + city->object()->Path() + "'");
+    return;
+  }
+  FireCarManager* truck = myFireCar->back();
+
+  int crew = 0;
+  int units = 0;
+  if (isGoldTruck) {
+    const int slots = target->pointFireMan != nullptr ? target->pointFireMan->ChildCount() : 0;
+    crew = std::min(slots, target->numberFireman);
+    units = 5 * crew;
+    truck->SetGoldTruck();
+    isGoldTruck = false;
+    SetSprite(iconFirecar, iconFireTruck);
+  } else {
+    crew = usingBoost ? 2 : 1;
+    units = crew;
+  }
+  target->numberFiremanRegister += units;
+  truck->numberFireman = crew;
+  truck->SetMove(target);
+
+  bool questChanged = false;
+  for (int j = 0; j < static_cast<int>(city->listQuest.size()); ++j) {
+    QuestInfor& quest = city->listQuest[j];
+    if (quest.typeQuest != TypeQuest::CallFiretruck) continue;
+    quest.currentValue = AddQuestProgress(quest.currentValue, units);
+    city->SaveQuest(j);
+    questChanged = true;
+  }
+  if (questChanged && Links().showQuest) Links().showQuest();
+
+  if (tutorialStep == 4 && target->idBuilding == 0 &&
+      target->numberFiremanRegister >= target->numberFireman) {
+    if (myCamera != nullptr) myCamera->SetTargetFollow(truck->object());
+    ButTutorialStep4();
+  }
+}
+
+bool GameManager::CheckBuildingBurning() const {
+  const LevelMap* city = GetCurrentLevelMap();
+  if (city == nullptr) return false;
+  return std::any_of(city->levelBuildings.begin(), city->levelBuildings.end(), NeedsFiremen);
+}
+
+BuildingManager* GameManager::GetTargetBuilding() const {
+  const LevelMap* city = GetCurrentLevelMap();
+  return city != nullptr ? NearestInNeed(*city) : nullptr;
+}
+
+engine::Object* GameManager::GetBuildingState(BuildingState stateBuilding) const {
+  const LevelMap* city = GetCurrentLevelMap();
+  if (city == nullptr) return nullptr;
+  for (BuildingManager* building : city->levelBuildings)
+    if (building != nullptr && building->buildState == stateBuilding) return building->object();
+  return nullptr;
+}
+
+void GameManager::ListCarRemove(FireCarManager* carRemove) {
+  LevelMap* city = GetCurrentLevelMap();
+  if (myFireCar != nullptr) {
+    auto found = std::find(myFireCar->begin(), myFireCar->end(), carRemove);
+    if (found != myFireCar->end()) myFireCar->erase(found);
+  }
+  if (city != nullptr && myFireCar != &city->listFireCar) {
+    if (myFireCar != nullptr) city->listFireCar = *myFireCar;
+    myFireCar = &city->listFireCar;
+  }
+}
+
+void GameManager::ButGoldTruck() { OpenWatchAdOffer(7, ""); }
+
+void GameManager::RewardGoldTruck() {
+  isGoldTruck = true;
+  SetSprite(iconFirecar, iconGoldTruck);
+  SetText(textMoneyFirecar, "Free");
+}
+
+float GameManager::GetSpeedMoveFireman() const {
+  return std::min(static_cast<float>(levelFireman) / 3.0f, 5.0f);
+}
+
+float GameManager::GetSpeedFightFireman() const { return static_cast<float>(levelFireman) * 0.5f; }
+
+}  // namespace game

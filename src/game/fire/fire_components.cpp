@@ -1,0 +1,37 @@
+#include "game/fire/fire_components.h"
+
+#include "engine/registry.h"
+#include "game/buildings/building_links.h"
+#include "game/core/game_manager.h"
+#include "game/fire/fire_car_manager.h"
+#include "game/fire/fire_man_manager.h"
+#include "game/fire/follower.h"
+#include "game/fire/graph.h"
+
+namespace game {
+
+void RegisterFireComponents() {
+  using engine::ComponentRegistry;
+  ComponentRegistry::Register<Node>("Node");
+  ComponentRegistry::Register<Graph>("Graph");
+  ComponentRegistry::Register<FireCarManager>("FireCarManager");
+  ComponentRegistry::Register<FireManManager>("FireManManager");
+  ComponentRegistry::Register<Follower>("Follower");
+
+  // What the buildings ask of the firemen and of the dispatch.
+  BuildingLinks& links = Links();
+  links.setHappy = [](FireManManager& fireman, float timeDelay) { fireman.SetHappy(timeDelay); };
+  links.showDestroy = [](FireManManager& fireman, float timeDelay) { fireman.ShowDestroy(timeDelay); };
+  links.setFireWater = [](FireManManager& fireman, int numCount) { fireman.SetFireWater(numCount); };
+  links.butFireCar = [] {
+    if (GameManager::instane != nullptr) GameManager::instane->ButFireCar();
+  };
+  links.moneyCallFirecar = [] {
+    return GameManager::instane != nullptr ? GameManager::instane->moneyCallFirecar : std::string("0");
+  };
+  links.getSpeedFightFireman = [] {
+    return GameManager::instane != nullptr ? GameManager::instane->GetSpeedFightFireman() : 0.0f;
+  };
+}
+
+}  // namespace game
