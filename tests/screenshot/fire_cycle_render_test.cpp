@@ -39,6 +39,15 @@ bool LitWindow(Rgb c) { return c.r > 0.95f && c.g > 0.88f && c.b > 0.35f && c.b 
 bool Charred(Rgb c) { return c.r < 0.35f && c.g < 0.3f && c.b < 0.3f; }
 bool White(Rgb c) { return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f; }
 
+// The town's label and panel buttons as content makes them: an image to press on and a
+// button bound to the game's handler, on top of their siblings.
+void Clickable(engine::Object* o, engine::Component& target, const char* call, engine::Color colour) {
+  o->AddComponent<engine::Image>()->color = colour;
+  auto* button = o->AddComponent<engine::Button>();
+  button->onClick = [&target, call] { target.SendCall(call); };
+  o->SetAsLastSibling();
+}
+
 TEST(FireCycleRender, BurntThenLitThenTheMoneyTextChanges) {
   Xvfb xvfb;
   ASSERT_TRUE(xvfb.ok()) << "Xvfb did not start; scripts/deps.sh test installs it";
@@ -71,7 +80,21 @@ TEST(FireCycleRender, BurntThenLitThenTheMoneyTextChanges) {
   rt->pivot = {0.5f, 1};
   rt->sizeDelta = {0, 120};
   town.gm->textTotalMoney->fontSize = 64;
+  Clickable(town.label(0).butFire, town.label(0), "ButFire", {0.2f, 0.45f, 0.9f, 1});
+  Clickable(town.label(0).butEarn, town.label(0), "ButEarn", {0.3f, 0.8f, 0.3f, 1});
   town.Frame();
+  // Presses go in through the window's mouse handling, like a player's.
+  window.SetScreenSize(W, H);
+  window.SetInput(&town.world.injector());
+  auto click = [&](engine::Object* o) {
+    ASSERT_TRUE(o->activeInHierarchy()) << o->Path() << " is not shown";
+    engine::Vec2 at = engine::UiScreenRect(*o).center();
+    ASSERT_EQ(engine::UiHitTest(town.world, at), o->GetComponent<engine::Button>()) << o->Path() << " is covered";
+    window.InjectMouse(at, 0, true);
+    town.Frame();
+    window.InjectMouse(at, 0, false);
+    town.Frame();
+  };
 
   BuildingManager& b = town.b(0);
   Vec3 s = town.camera->WorldToScreenPoint(b.object()->position() + Vec3{0, 1.5f, 0});
@@ -90,10 +113,8 @@ TEST(FireCycleRender, BurntThenLitThenTheMoneyTextChanges) {
   EXPECT_EQ(Count(clean, around, Flame), 0);
   EXPECT_EQ(Count(clean, facade, LitWindow), 0);
 
-  // The label's fire button, then the confirm panel's.
-  town.label(0).ButFire();
-  town.confirm->ButConfirm();
-  town.Frame();
+  // The label's fire button.
+  click(town.label(0).butFire);
   ASSERT_EQ(b.buildState, BuildingState::burnt);
   auto burnt = draw("burnt");
   EXPECT_GT(Count(burnt, around, Flame), 150) << "a burning building shows flames";
@@ -116,12 +137,12 @@ TEST(FireCycleRender, BurntThenLitThenTheMoneyTextChanges) {
   std::string before = town.gm->textTotalMoney->text;
   int whiteBefore = Count(lit, top, White);
   town.Run(b.GetTimeCooldow(b.levelBuilding) + 0.5f);
-  town.label(0).ButEarn();
-  town.Frame();
+  click(town.label(0).butEarn);
   ASSERT_NE(town.gm->textTotalMoney->text, before);
   auto paid = draw("paid");
   EXPECT_GT(whiteBefore, 100) << "the money text is drawn";
   EXPECT_NE(Count(paid, top, White), whiteBefore) << "the money text on screen changed";
+  window.SetInput(nullptr);
 }
 
 }  // namespace
