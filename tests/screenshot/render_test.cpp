@@ -309,6 +309,22 @@ TEST_F(RenderTest, MouseDrivesTheGameThroughTheWindow) {
   window_->SetInput(nullptr);
 }
 
+TEST_F(RenderTest, TextPlacedInTheWorldShowsWhereItStands) {
+  // The earn-money effect is a copy of a template put in the world, not on a canvas.
+  engine::Object* effect = world_->Create("EffectEarnMoney");
+  effect->localPosition = {0, 1, -6};
+  auto* t = effect->AddComponent<engine::Text>();
+  t->text = "+$1.5K";
+  t->fontSize = 60;
+  t->color = {1, 1, 0.2f, 1};
+  Vec2 at = ScreenOf(effect->position());
+  auto yellowText = [](Rgb c) { return c.r > 0.9f && c.g > 0.9f && c.b < 0.35f; };
+  auto pic = Draw();
+  EXPECT_GT(Count(pic, {at.x - 110, at.y - 35, 220, 70}, yellowText), 200);
+  effect->SetActive(false);
+  EXPECT_EQ(Count(Draw(), {at.x - 110, at.y - 35, 220, 70}, yellowText), 0);
+}
+
 TEST_F(RenderTest, AFrameIsAFewBatchedDrawCalls) {
   Draw();
   const auto& s = renderer_->stats();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/camera.h"
 #include "engine/object.h"
 #include "engine/ui.h"
 #include "engine/world.h"
@@ -146,7 +147,38 @@ void UiRenderer::Draw(engine::World& world, Batch& batch, int width, int height)
     if (auto* canvas = dynamic_cast<engine::Canvas*>(c); canvas && canvas->isActiveAndEnabled()) canvases.push_back(canvas);
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const engine::Canvas* a, const engine::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  DrawWorldSpace(world, batch, height);
   for (engine::Canvas* canvas : canvases) DrawTree(*canvas->object(), *canvas, batch, true);
+}
+
+void UiRenderer::DrawWorldSpace(engine::World& world, Batch& batch, int height) {
+  engine::Camera* camera = world.mainCamera();
+  if (!camera) return;
+  const float unit = height / 1280.0f;  // canvas units to pixels, as a portrait canvas
+  for (engine::Component* c : world.Components()) {
+    auto* text = dynamic_cast<engine::Text*>(c);
+    auto* image = dynamic_cast<engine::Image*>(c);
+    if (!text && !image) continue;
+    engine::Object& o = *c->object();
+    if (!c->isActiveAndEnabled() || o.isDying() || o.GetComponentInParent<engine::Canvas>()) continue;
+    engine::Vec3 p = camera->WorldToScreenPoint(o.position());
+    if (p.z < camera->nearClip || p.z > camera->farClip) continue;
+    float k = unit * std::fabs(o.lossyScale().x);
+    Vec2 size{220, 70};
+    if (auto* rt = o.GetComponent<engine::RectTransform>()) size = rt->sizeDelta;
+    Rect r{p.x - size.x * k * 0.5f, p.y - size.y * k * 0.5f, size.x * k, size.y * k};
+    Rotator none;
+    Emitter e{batch, none};
+    ++elements_;
+    if (image && image->color.a > 0) {
+      const Sprite* sprite = image->sprite.empty() ? nullptr : sprites_.Find(image->sprite);
+      Uv uv = sprite ? UvOf(sprite->region) : UvOf(atlas_.white());
+      e.Quad({r.x, r.y}, {r.xMax(), r.yMax()}, uv.u0, uv.v0, uv.u1, uv.v1, ToRgba8(image->color));
+    }
+    if (text && !text->text.empty())
+      for (const PlacedGlyph& g : font_.Layout(text->text, text->fontSize * k, r, text->alignment, text->color))
+        e.Quad({g.x0, g.y0}, {g.x1, g.y1}, g.u0, g.v0, g.u1, g.v1, ToRgba8(g.color), 1);
+  }
 }
 
 void UiRenderer::DrawTree(engine::Object& object, const engine::Canvas& canvas, Batch& batch, bool root) {

@@ -25,6 +25,9 @@ class UiRenderer {
  private:
   void DrawTree(engine::Object& object, const engine::Canvas& canvas, Batch& batch, bool root);
   void DrawObject(engine::Object& object, const engine::Canvas& canvas, Batch& batch);
+  // Texts and images placed in the world rather than on a canvas (the earn-money effect):
+  // drawn where the camera sees their object, before the canvases.
+  void DrawWorldSpace(engine::World& world, Batch& batch, int height);
 
   Atlas& atlas_;
   Font& font_;
