@@ -51,6 +51,29 @@ TEST(SpriteRecipe, ProblemsNameTheSpriteAndTheLayer) {
   EXPECT_NE(problems[3].find("layer 2: a polygon needs 3"), std::string::npos);
 }
 
+TEST(SpriteRecipe, PicturesComeFromTheRasterisedIconSet) {
+  std::vector<std::string> problems;
+  app::render::Sprite meta;
+  auto dirs = app::render::PictureDirs("/nonexistent-content");
+  Bitmap b = app::render::PaintSprite(
+      "Truck", json::parse(R"({"size": [64, 32], "layers": [{"shape": "picture", "name": "fire-engine"}]})"), nullptr, nullptr,
+      problems, meta, dirs);
+  ASSERT_TRUE(problems.empty()) << problems[0];
+  // Fitted by height into the middle of the wide sprite: its red body shows, the sides stay clear.
+  int red = 0;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 16; x < 48; ++x) red += Px(b, x, y)[3] > 200 && Px(b, x, y)[0] > 180 && Px(b, x, y)[1] < 90;
+  EXPECT_GT(red, 150);
+  EXPECT_EQ(Px(b, 2, 16)[3], 0);
+  // Names are file names inside the pictures folders, nothing else.
+  for (const char* bad : {"no-such-picture", "../twemoji/fire-engine", "/etc/passwd"}) {
+    problems.clear();
+    app::render::PaintSprite("Bad", json{{"layers", {{{"shape", "picture"}, {"name", bad}}}}}, nullptr, nullptr, problems, meta, dirs);
+    ASSERT_EQ(problems.size(), 1u) << bad;
+    EXPECT_NE(problems[0].find("no picture"), std::string::npos);
+  }
+}
+
 TEST(TextMarkup, ColourTagsSplitRunsAndNest) {
   engine::Color white = engine::Color::White();
   auto runs = app::render::ParseMarkup("Away <color=#00ff00>1 hours <color=red>!</color></color> done <b>x</b> <size=3>", white);

@@ -5,6 +5,11 @@
 #include <fstream>
 #include <functional>
 
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
+
 #include "app/render/font.h"
 #include "engine/log.h"
 #include "engine/math.h"
@@ -143,10 +148,35 @@ const char* kBuiltIn = R"({
   "_round": {"size": 64, "border": 24, "layers": [{"shape": "roundrect", "radius": 24, "fill": "#FFFFFF"}]}
 })";
 
+bool LoadPicture(const std::string& name, const std::vector<std::filesystem::path>& dirs, Bitmap& out) {
+  // Names are plain file names: no path may climb out of the pictures folders.
+  if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name.find("..") != std::string::npos)
+    return false;
+  for (const auto& dir : dirs) {
+    std::filesystem::path file = dir / (name + ".png");
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(file.string().c_str(), &w, &h, &n, 4);
+    if (!data) continue;
+    out = Bitmap(w, h);
+    std::copy(data, data + static_cast<size_t>(w) * h * 4, out.pixels.begin());
+    stbi_image_free(data);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
+std::vector<std::filesystem::path> PictureDirs(const std::filesystem::path& content) {
+  std::vector<std::filesystem::path> dirs{content / "pictures"};
+#ifdef FIRETOWN_PICTURES
+  dirs.emplace_back(FIRETOWN_PICTURES);
+#endif
+  return dirs;
+}
+
 Bitmap PaintSprite(const std::string& name, const json& recipe, Font* font, Font* boldFont,
-                   std::vector<std::string>& problems, Sprite& meta) {
+                   std::vector<std::string>& problems, Sprite& meta, const std::vector<std::filesystem::path>& pictureDirs) {
   auto problem = [&](const std::string& what) { problems.push_back("sprite \"" + name + "\": " + what); };
   int w = 64, h = 64;
   if (recipe.contains("size")) {
@@ -234,6 +264,35 @@ Bitmap PaintSprite(const std::string& name, const json& recipe, Font* font, Font
       continue;
     }
 
+    if (shape == "picture") {
+      Bitmap pic;
+      std::string file = L.value("name", "");
+      if (!LoadPicture(file, pictureDirs, pic)) {
+        problem(where + ": no picture \"" + file + "\"");
+        continue;
+      }
+      // Fitted into the box with its aspect, sampled bilinearly.
+      float k = std::min(box.w / pic.width, box.h / pic.height);
+      float pw = pic.width * k, ph = pic.height * k;
+      float ox = box.x + (box.w - pw) * 0.5f, oy = box.y + (box.h - ph) * 0.5f;
+      for (int y = std::max(0, static_cast<int>(oy)); y < std::min(h, static_cast<int>(std::ceil(oy + ph))); ++y)
+        for (int x = std::max(0, static_cast<int>(ox)); x < std::min(w, static_cast<int>(std::ceil(ox + pw))); ++x) {
+          float sx = (x + 0.5f - ox) / k - 0.5f, sy = (y + 0.5f - oy) / k - 0.5f;
+          int x0 = std::clamp(static_cast<int>(std::floor(sx)), 0, pic.width - 1), y0 = std::clamp(static_cast<int>(std::floor(sy)), 0, pic.height - 1);
+          int x1 = std::min(x0 + 1, pic.width - 1), y1 = std::min(y0 + 1, pic.height - 1);
+          float fx = engine::Clamp(sx - x0, 0.0f, 1.0f), fy = engine::Clamp(sy - y0, 0.0f, 1.0f);
+          float c[4];
+          for (int i = 0; i < 4; ++i) {
+            float top = pic.at(x0, y0)[i] * (1 - fx) + pic.at(x1, y0)[i] * fx;
+            float bottom = pic.at(x0, y1)[i] * (1 - fx) + pic.at(x1, y1)[i] * fx;
+            c[i] = (top * (1 - fy) + bottom * fy) / 255.0f;
+          }
+          // The layer's fill tints the picture (white keeps its colours).
+          Over(bitmap.at(x, y), {c[0] * fill.r, c[1] * fill.g, c[2] * fill.b, fill.a}, c[3]);
+        }
+      continue;
+    }
+
     std::function<float(float, float)> sd;
     float cx = box.x + box.w * 0.5f, cy = box.y + box.h * 0.5f, hx = box.w * 0.5f, hy = box.h * 0.5f;
     if (shape == "rect") {
@@ -313,7 +372,7 @@ void SpriteSet::AddAll(const json& sprites, Atlas& atlas, Font* font, Font* bold
       continue;
     }
     Sprite meta;
-    Bitmap b = PaintSprite(it.key(), it.value(), font, boldFont, problems_, meta);
+    Bitmap b = PaintSprite(it.key(), it.value(), font, boldFont, problems_, meta, pictureDirs_);
     meta.region = atlas.Add(b);
     if (!meta.region.valid()) {
       problems_.push_back("sprite \"" + it.key() + "\": the texture atlas is full");
@@ -324,6 +383,7 @@ void SpriteSet::AddAll(const json& sprites, Atlas& atlas, Font* font, Font* bold
 }
 
 void SpriteSet::Load(const std::filesystem::path& recipes, Atlas& atlas, Font* font, Font* boldFont) {
+  pictureDirs_ = PictureDirs(recipes.parent_path());
   AddAll(json::parse(kBuiltIn), atlas, font, boldFont);
   std::ifstream in(recipes);
   if (in) {

@@ -24,10 +24,15 @@ struct Sprite {
   bool sliced() const { return border[0] || border[1] || border[2] || border[3]; }
 };
 
+// Where `picture` layers find NAME.png: the content's pictures/ folder first, then the
+// pictures the build rasterised from assets/.
+std::vector<std::filesystem::path> PictureDirs(const std::filesystem::path& content);
+
 // Paints one recipe. Problems (an unknown shape, a bad colour) are appended to `problems`
 // with the sprite's name; what can be drawn still is.
 Bitmap PaintSprite(const std::string& name, const nlohmann::json& recipe, Font* font, Font* boldFont,
-                   std::vector<std::string>& problems, Sprite& meta);
+                   std::vector<std::string>& problems, Sprite& meta,
+                   const std::vector<std::filesystem::path>& pictureDirs = {});
 
 class SpriteSet {
  public:
@@ -41,6 +46,7 @@ class SpriteSet {
 
  private:
   void AddAll(const nlohmann::json& sprites, Atlas& atlas, Font* font, Font* boldFont);
+  std::vector<std::filesystem::path> pictureDirs_;
   std::map<std::string, Sprite, std::less<>> sprites_;
   std::vector<std::string> problems_;
   std::vector<std::string> warned_;
