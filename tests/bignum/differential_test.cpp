@@ -7,16 +7,20 @@
 // Where the game deliberately refuses what the literal steps let through, the expectation
 // says so explicitly:
 // - a subtrahend above the minuend in value, and a zero divisor, are range errors;
-// - multiplication and division check every character of both operands (the literal steps
-//   skip some, e.g. of a factor when the other is zero), and so does Mul of its number.
+// - multiplication, division and comparison check every character of both operands (the
+//   literal steps skip some: a factor when the other is zero, texts whose lengths settle the
+//   comparison), and so does Mul of its number.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 #include <thread>
 #include <vector>
 
+#include "bignum/random_digits.h"
 #include "bignum/reference_string_math.h"
 #include "game/bignum/string_math.h"
 
@@ -25,23 +29,8 @@ namespace {
 using game::StringMath;
 using Ref = reference::StringMath;
 
-// SplitMix64: cheap and plenty random for spreading test inputs.
-class Rng {
- public:
-  using result_type = std::uint64_t;
-  explicit Rng(std::uint64_t seed) : state_(seed) {}
-  static constexpr result_type min() { return 0; }
-  static constexpr result_type max() { return ~result_type(0); }
-  result_type operator()() {
-    std::uint64_t z = (state_ += 0x9e3779b97f4a7c15u);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9u;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebu;
-    return z ^ (z >> 31);
-  }
-
- private:
-  std::uint64_t state_;
-};
+using bignum_testing::RandomDigits;
+using bignum_testing::Rng;
 
 constexpr std::size_t kCasesPerOperation = 1'000'000;
 constexpr unsigned kThreads = 2;
@@ -148,22 +137,6 @@ std::size_t DrawLength(Rng& rng, Lengths profile = Lengths::Spread) {
 }
 
 char RandomDigit(Rng& rng) { return char('0' + rng() % 10); }
-
-std::string RandomDigits(Rng& rng, std::size_t length) {
-  std::string digits(length, '0');
-  std::uint64_t bits = 0;
-  int left = 0;
-  for (char& d : digits) {
-    if (left == 0) {
-      bits = rng();
-      left = 19;
-    }
-    d = char('0' + bits % 10);
-    bits /= 10;
-    --left;
-  }
-  return digits;
-}
 
 // A money string of the given length, canonical or not.
 std::string DrawMoney(Rng& rng, std::size_t length) {
@@ -325,8 +298,11 @@ CaseResult CaseCompare(Rng& rng) {
   MaybeSpoil(rng, a);
   MaybeSpoil(rng, b);
   const bool isEqual = rng() % 2;
-  return {{a, b, AsText(isEqual)}, Literal([&] { return Ref::NumBigger(a, b, isEqual); }),
-          Ours([&] { return StringMath::NumBigger(a, b, isEqual); })};
+  CaseResult r{{a, b, AsText(isEqual)}, {},
+               Ours([&] { return StringMath::NumBigger(a, b, isEqual); })};
+  r.expected = CheckedEverywhere(Literal([&] { return Ref::NumBigger(a, b, isEqual); }),
+                                 HasNonDigit(a) || HasNonDigit(b), r);
+  return r;
 }
 
 CaseResult CaseMulHelper(Rng& rng) {
@@ -403,7 +379,11 @@ CaseResult CaseDecimalSubtract(Rng& rng) {
 struct Operation {
   const char* name;
   CaseResult (*draw)(Rng&);
+  std::size_t textOperands;  // the first inputs that are number texts (not flags or counts)
 };
+
+// Longest operand whose length the coverage check asks for.
+constexpr std::size_t kLongestChecked = 80;
 
 struct Tally {
   std::size_t cases = 0;
@@ -412,8 +392,16 @@ struct Tally {
   std::size_t strictOnly = 0;
   std::size_t mismatches = 0;
   std::vector<std::string> firstMismatches;
+  // How many number operands of each length (leading zeros and stray characters counted)
+  // were drawn, the last entry for everything longer.
+  std::array<std::size_t, kLongestChecked + 2> lengths{};
+  std::size_t emptyOperands = 0;
+  std::size_t leadingZeroOperands = 0;  // "0" itself is canonical
 
   void Add(const Tally& other) {
+    for (std::size_t i = 0; i < lengths.size(); ++i) lengths[i] += other.lengths[i];
+    emptyOperands += other.emptyOperands;
+    leadingZeroOperands += other.leadingZeroOperands;
     cases += other.cases;
     formatErrors += other.formatErrors;
     rangeErrors += other.rangeErrors;
@@ -434,6 +422,12 @@ Tally RunShare(const Operation& op, std::uint64_t seed, std::size_t count) {
     tally.formatErrors += r.expected.kind == Outcome::Kind::FormatError;
     tally.rangeErrors += r.expected.kind == Outcome::Kind::RangeError;
     tally.strictOnly += r.strictOnly;
+    for (std::size_t k = 0; k < op.textOperands; ++k) {
+      const std::string& text = r.inputs[k];
+      ++tally.lengths[std::min(text.size(), kLongestChecked + 1)];
+      tally.emptyOperands += text.empty();
+      tally.leadingZeroOperands += text.size() > 1 && text[0] == '0';
+    }
     if (r.actual == r.expected) continue;
     ++tally.mismatches;
     if (tally.firstMismatches.size() < 5) {
@@ -448,17 +442,42 @@ Tally RunShare(const Operation& op, std::uint64_t seed, std::size_t count) {
   return tally;
 }
 
-class Differential : public ::testing::TestWithParam<Operation> {};
+// The slow operations are split into shards so that ctest runs their parts side by side;
+// the shards of one operation draw from distinct seeds and together make its million cases.
+struct Shard {
+  Operation op;
+  unsigned index;
+  unsigned count;
+};
+
+void PrintTo(const Shard& shard, std::ostream* out) {
+  *out << shard.op.name << " " << shard.index + 1 << "/" << shard.count;
+}
+
+std::vector<Shard> Shards(std::initializer_list<std::pair<Operation, unsigned>> operations) {
+  std::vector<Shard> shards;
+  for (const auto& [op, count] : operations) {
+    for (unsigned i = 0; i < count; ++i) shards.push_back({op, i, count});
+  }
+  return shards;
+}
+
+class Differential : public ::testing::TestWithParam<Shard> {};
 
 TEST_P(Differential, AgreesWithLiteralSteps) {
-  const Operation& op = GetParam();
+  const Shard& shard = GetParam();
+  const Operation& op = shard.op;
+  const unsigned parts = shard.count * kThreads;
+  ASSERT_EQ(kCasesPerOperation % parts, 0u);
   const auto start = std::chrono::steady_clock::now();
   std::vector<Tally> shares(kThreads);
   std::vector<std::thread> workers;
   for (unsigned t = 0; t < kThreads; ++t) {
-    const std::uint64_t seed = 0x5EED0000u + 977u * t + std::hash<std::string>{}(op.name) % 1000;
+    const unsigned part = shard.index * kThreads + t;
+    const std::uint64_t seed =
+        0x5EED0000u + 977u * part + std::hash<std::string>{}(op.name) % 1000;
     workers.emplace_back(
-        [&, t, seed] { shares[t] = RunShare(op, seed, kCasesPerOperation / kThreads); });
+        [&, t, seed] { shares[t] = RunShare(op, seed, kCasesPerOperation / parts); });
   }
   for (auto& w : workers) w.join();
   Tally total;
@@ -466,25 +485,63 @@ TEST_P(Differential, AgreesWithLiteralSteps) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-  std::printf("%-18s %zu cases in %.2f s: %zu format errors (%zu refused by the game only), "
-              "%zu range errors\n",
-              op.name, total.cases, seconds, total.formatErrors, total.strictOnly,
-              total.rangeErrors);
-  EXPECT_EQ(total.cases, kCasesPerOperation);
+  std::printf("%-18s shard %u/%u: %zu cases in %.2f s: %zu format errors (%zu refused by the "
+              "game only), %zu range errors\n",
+              op.name, shard.index + 1, shard.count, total.cases, seconds, total.formatErrors,
+              total.strictOnly, total.rangeErrors);
+  std::size_t longOperands = 0;
+  for (std::size_t n = 60; n < total.lengths.size(); ++n) longOperands += total.lengths[n];
+  std::printf("%-18s operands: %zu of 60 characters or more, %zu with leading zeros, %zu empty\n",
+              "", longOperands, total.leadingZeroOperands, total.emptyOperands);
+  EXPECT_EQ(total.cases * shard.count, kCasesPerOperation);
+  // Texts that are not canonical must be among the operands, and every length from the
+  // empty text up to the longest.
+  EXPECT_GT(total.leadingZeroOperands, 0u);
+  EXPECT_GT(total.emptyOperands, 0u);
+  for (std::size_t n = 0; n <= kLongestChecked; ++n) {
+    EXPECT_GT(total.lengths[n], 0u) << "no operand of length " << n;
+  }
   EXPECT_EQ(total.mismatches, 0u);
   for (const auto& m : total.firstMismatches) ADD_FAILURE() << m;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     StringMath, Differential,
-    ::testing::Values(Operation{"CongSoNguyen", CaseAdd}, Operation{"TruSoNguyen", CaseSubtract},
-                      Operation{"NhanSoNguyen", CaseMultiply},
-                      Operation{"ChiaSoNguyen", CaseDivide}, Operation{"NumBigger", CaseCompare},
-                      Operation{"Mul", CaseMulHelper}, Operation{"Dev", CaseDev},
-                      Operation{"MyRemove", CaseMyRemove}, Operation{"MyConvert", CaseMyConvert},
-                      Operation{"StringToCurrentcy", CaseCurrency},
-                      Operation{"CongSoThuc", CaseDecimalAdd},
-                      Operation{"TruSoThuc", CaseDecimalSubtract}),
-    [](const ::testing::TestParamInfo<Operation>& info) { return std::string(info.param.name); });
+    ::testing::ValuesIn(Shards({
+        {{"CongSoNguyen", CaseAdd, 2}, 1},
+        {{"TruSoNguyen", CaseSubtract, 2}, 1},
+        {{"NhanSoNguyen", CaseMultiply, 2}, 2},
+        {{"ChiaSoNguyen", CaseDivide, 2}, 4},
+        {{"NumBigger", CaseCompare, 2}, 1},
+        {{"Mul", CaseMulHelper, 1}, 1},
+        {{"Dev", CaseDev, 2}, 2},
+        {{"MyRemove", CaseMyRemove, 1}, 1},
+        {{"MyConvert", CaseMyConvert, 1}, 1},
+        {{"StringToCurrentcy", CaseCurrency, 1}, 1},
+        {{"CongSoThuc", CaseDecimalAdd, 2}, 2},
+        {{"TruSoThuc", CaseDecimalSubtract, 2}, 2},
+    })),
+    [](const ::testing::TestParamInfo<Shard>& info) {
+      const Shard& shard = info.param;
+      std::string name = shard.op.name;
+      if (shard.count > 1) {
+        name += "_" + std::to_string(shard.index + 1) + "of" + std::to_string(shard.count);
+      }
+      return name;
+    });
+
+// The reference keeps each chain of multiples instead of redoing it; that must change nothing.
+TEST(StringMathReference, KeepingChainsChangesNoResult) {
+  using Letter = reference::LetterStringMath;
+  Rng rng(0xC4A1);
+  for (int i = 0; i < 20'000; ++i) {
+    const std::string a = DrawMoney(rng, Lengths::Steep), b = DrawMoney(rng, Lengths::Steep);
+    ASSERT_EQ(Ref::NhanSoNguyen(a, b), Letter::NhanSoNguyen(a, b)) << a << " * " << b;
+    ASSERT_EQ(Ref::Dev(a, b), Letter::Dev(a, b)) << a << " Dev " << b;
+    if (!WithoutLeadingZeros(b).empty()) {
+      ASSERT_EQ(Ref::ChiaSoNguyen(a, b), Letter::ChiaSoNguyen(a, b)) << a << " / " << b;
+    }
+  }
+}
 
 }  // namespace

@@ -4,6 +4,12 @@
 // arrays parsed one character at a time. The differential test holds the game's fast
 // StringMath to exactly these results, and the benchmark measures against them.
 //
+// One liberty, which changes no result: within one product or one quotient digit the
+// multiples of the same number are one chain of additions, and StringMath walks the chain
+// once instead of once per multiple (see Multiples). That keeps the differential test quick.
+// LetterStringMath is the same code making every multiple afresh, as the steps are written;
+// the benchmark measures that one.
+//
 // Not game code: a character that is not a digit fails where this version parses it and
 // nowhere else, and no range checks are made (a subtrahend above the minuend or a zero
 // divisor give whatever the steps give).
@@ -21,7 +27,8 @@ struct FormatError : std::runtime_error {
   FormatError() : std::runtime_error("not a digit") {}
 };
 
-class StringMath {
+template <bool KeepChains>
+class BasicStringMath {
  public:
   static std::string CongSoNguyen(const std::string& a, const std::string& b) {
     // 1. Pad the shorter on the left.
@@ -90,10 +97,11 @@ class StringMath {
     // 1.
     const std::vector<int> digits = DigitArray(b);
     // 2. and 3. Partial products from the units digit up, summed in that order.
+    Multiples multiples(a);
     std::string total;
     std::size_t k = 0;
     for (std::size_t i = digits.size(); i-- > 0; ++k) {
-      const std::string partial = Mul(a, digits[i]) + std::string(k, '0');
+      const std::string partial = multiples.Mul(digits[i]) + std::string(k, '0');
       total = CongSoNguyen(total, partial);
     }
     // 4.
@@ -105,6 +113,31 @@ class StringMath {
     for (int i = 0; i < x; ++i) result = CongSoNguyen(result, a);
     return result;
   }
+
+  // Mul(a, x) for one a and several x. Mul(a, x) is the x-th step of one and the same chain of
+  // additions (Mul(a, x) = CongSoNguyen(Mul(a, x - 1), a), Mul(a, 0) = ""), so the steps
+  // already made are kept and the chain is only walked further when a larger x is asked
+  // for: the same texts as calling Mul each time, without redoing the additions. The text
+  // returned stays valid until the next call.
+  class Multiples {
+   public:
+    explicit Multiples(const std::string& a) : a_(a) {
+      steps_.reserve(10);
+      steps_.emplace_back();
+    }
+    const std::string& Mul(int x) {
+      if constexpr (!KeepChains) {
+        steps_.back() = BasicStringMath::Mul(a_, x);
+        return steps_.back();
+      }
+      while (int(steps_.size()) <= x) steps_.push_back(CongSoNguyen(steps_.back(), a_));
+      return steps_[x];
+    }
+
+   private:
+    const std::string& a_;
+    std::vector<std::string> steps_;
+  };
 
   static bool NumBigger(const std::string& a, const std::string& b, bool isEqual) {
     if (a == b) return isEqual;
@@ -147,14 +180,15 @@ class StringMath {
   }
 
   static std::string Dev(const std::string& p, const std::string& b) {
+    Multiples multiples(b);
     for (int k = 1; k <= 9; ++k) {
-      const std::string m = Mul(b, k);
+      const std::string& m = multiples.Mul(k);
       if (m == p) return std::to_string(k) + "~0";
       if (NumBigger(m, p, false)) {
-        return std::to_string(k - 1) + "~" + DropOneZero(TruSoNguyen(p, Mul(b, k - 1)));
+        return std::to_string(k - 1) + "~" + DropOneZero(TruSoNguyen(p, multiples.Mul(k - 1)));
       }
     }
-    return "9~" + DropOneZero(TruSoNguyen(p, Mul(b, 9)));
+    return "9~" + DropOneZero(TruSoNguyen(p, multiples.Mul(9)));
   }
 
   static std::string MyRemove(const std::string& s) {
@@ -382,5 +416,8 @@ class StringMath {
     return text;
   }
 };
+
+using StringMath = BasicStringMath<true>;
+using LetterStringMath = BasicStringMath<false>;
 
 }  // namespace reference

@@ -229,6 +229,7 @@ TEST(StringMathErrors, FormatErrorNamesOperationAndOperand) {
       {[] { StringMath::ChiaSoNguyen("10", "0a"); }, "ChiaSoNguyen", "strNum2", 1},
       {[] { StringMath::NumBigger("1a", "12", true); }, "NumBigger", "strNum1", 1},
       {[] { StringMath::NumBigger("12", "1.", true); }, "NumBigger", "strNum2", 1},
+      {[] { StringMath::NumBigger("123", " 9", true); }, "NumBigger", "strNum2", 0},
       {[] { StringMath::Mul("9 ", 0); }, "Mul", "BigNum", 1},
       {[] { StringMath::Dev("1", "-5"); }, "Dev", "strSmallNum", 0},
       {[] { StringMath::Dev("1o", "5"); }, "Dev", "strBigNum", 1},
@@ -250,10 +251,31 @@ TEST(StringMathErrors, FormatErrorNamesOperationAndOperand) {
   }
 }
 
-TEST(StringMathErrors, ComparisonReadsOnlyEqualLengthTexts) {
-  EXPECT_TRUE(StringMath::NumBigger("1x", "9", false));
-  EXPECT_FALSE(StringMath::NumBigger("x", "10", true));
-  EXPECT_TRUE(StringMath::NumBigger("-5", "-5", true));
+// Length alone would settle these; a damaged amount must still not pass for a number.
+TEST(StringMathErrors, ComparisonChecksEveryCharacter) {
+  EXPECT_THROW(StringMath::NumBigger("1x", "9", false), MoneyFormatError);
+  EXPECT_THROW(StringMath::NumBigger("100", "-5", true), MoneyFormatError);
+  EXPECT_THROW(StringMath::NumBigger("-5", "-5", true), MoneyFormatError);
+}
+
+// A step that works on amounts stops on either kind with one catch.
+TEST(StringMathErrors, OneBaseTypeForEveryError) {
+  const std::function<void()> calls[] = {
+      [] { StringMath::CongSoNguyen("1", "x"); },   [] { StringMath::TruSoNguyen("1", "2"); },
+      [] { StringMath::ChiaSoNguyen("1", "0"); },   [] { StringMath::NumBigger("1", "x", true); },
+      [] { StringMath::TruSoThuc("1", "1..0"); },
+  };
+  int caught = 0;
+  for (const auto& call : calls) {
+    try {
+      call();
+    } catch (const game::MoneyError& e) {
+      ++caught;
+      EXPECT_FALSE(e.operation().empty());
+      EXPECT_NE(std::string(e.what()).find(e.operation()), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_EQ(caught, int(std::size(calls)));
 }
 
 TEST(StringMathErrors, DisplayDoesNotCheckCharacters) {

@@ -3,10 +3,12 @@
 // already checked, and write their canonical result into a caller-provided char buffer so a
 // caller can keep the heap out of its hot path.
 //
-// Addition and subtraction walk the digits one by one. Multiplication and division group
-// the digits nine at a time into base-10^9 limbs: still decimal (each limb is exactly nine
-// digits of the text, no binary conversion of the whole number), but it turns a 30-digit
-// product into 16 machine multiplications instead of 900 digit steps.
+// Checking, addition and subtraction work on eight digits at once, as the bytes of one
+// machine word (a carry or borrow runs from byte to byte exactly as it does from digit to
+// digit). Multiplication and division group the digits nine at a time into base-10^9 limbs:
+// still decimal (each limb is exactly nine digits of the text, no binary conversion of the
+// whole number), but it turns a 30-digit product into 16 machine multiplications instead of
+// 900 digit steps.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -17,12 +19,7 @@ namespace game::bignum_detail {
 constexpr std::size_t kNoFault = std::string_view::npos;
 
 // Position of the first character that is not '0'-'9', or kNoFault.
-inline std::size_t FirstNonDigit(std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (static_cast<unsigned char>(text[i] - '0') > 9) return i;
-  }
-  return kNoFault;
-}
+std::size_t FirstNonDigit(std::string_view text);
 
 inline std::string_view SkipLeadingZeros(std::string_view text) {
   std::size_t first = 0;

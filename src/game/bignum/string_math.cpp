@@ -66,15 +66,17 @@ bool LengthFirstGreater(std::string_view a, std::string_view b) {
 
 }  // namespace
 
+MoneyError::MoneyError(std::string_view operation, const std::string& message)
+    : std::runtime_error(message), operation_(operation) {}
+
 MoneyFormatError::MoneyFormatError(std::string_view operation, std::string_view operand,
                                    std::string_view text, std::size_t position)
-    : std::invalid_argument(FormatMessage(operation, operand, text, position)),
-      operation_(operation),
+    : MoneyError(operation, FormatMessage(operation, operand, text, position)),
       operand_(operand),
       position_(position) {}
 
 MoneyRangeError::MoneyRangeError(std::string_view operation, const std::string& message)
-    : std::domain_error(std::string(operation) + ": " + message), operation_(operation) {}
+    : MoneyError(operation, std::string(operation) + ": " + message) {}
 
 void StringMath::CongSoNguyenInto(std::string& out, std::string_view strNum1,
                                   std::string_view strNum2) {
@@ -151,11 +153,10 @@ std::string StringMath::ChiaSoNguyen(std::string_view strNum1, std::string_view 
 }
 
 bool StringMath::NumBigger(std::string_view strNum1, std::string_view strNum2, bool isEqual) {
-  if (strNum1 == strNum2) return isEqual;
-  if (strNum1.size() != strNum2.size()) return strNum1.size() > strNum2.size();
   RequireDigits("NumBigger", "strNum1", strNum1);
   RequireDigits("NumBigger", "strNum2", strNum2);
-  return strNum1.compare(strNum2) > 0;
+  if (strNum1 == strNum2) return isEqual;
+  return LengthFirstGreater(strNum1, strNum2);
 }
 
 std::string StringMath::Mul(std::string_view BigNum, int x) {

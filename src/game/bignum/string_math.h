@@ -4,10 +4,13 @@
 // leading zeros, zero written "0") and computes on those texts with StringMath alone.
 //
 // Every operation is a pure function of its arguments. Results match the long-hand digit
-// algorithms the game was designed with for every input, canonical or not (leading zeros,
-// the empty text); the arithmetic itself is done with faster decimal kernels.
+// algorithms the game was designed with for every input they accept, canonical or not
+// (leading zeros, the empty text); the arithmetic itself is done with faster decimal
+// kernels. Where those algorithms would quietly give a wrong number, or read past a bad
+// character, these operations raise an error instead (below).
 //
-// Errors are exceptions and no partial result ever escapes:
+// Errors are exceptions and no partial result ever escapes. Both kinds share the base
+// MoneyError, so a caller whose step works on amounts can abandon it with one catch:
 // - MoneyFormatError: a character that is not allowed where it stands (anything but '0'-'9'
 //   in a money string; a decimal text may also hold one '.').
 // - MoneyRangeError: a result a money string cannot hold (a difference below zero, a division
@@ -20,28 +23,35 @@
 
 namespace game {
 
+// Bad amounts mostly come from outside the code (a damaged save, a content file), hence a
+// runtime error. what() names the operation and the operand.
+class MoneyError : public std::runtime_error {
+ public:
+  const std::string& operation() const { return operation_; }
+
+ protected:
+  MoneyError(std::string_view operation, const std::string& message);
+
+ private:
+  std::string operation_;
+};
+
 // Names the operation, the parameter that held the bad text, and where in it the fault is.
-class MoneyFormatError : public std::invalid_argument {
+class MoneyFormatError : public MoneyError {
  public:
   MoneyFormatError(std::string_view operation, std::string_view operand, std::string_view text,
                    std::size_t position);
-  const std::string& operation() const { return operation_; }
   const std::string& operand() const { return operand_; }
   std::size_t position() const { return position_; }
 
  private:
-  std::string operation_;
   std::string operand_;
   std::size_t position_;
 };
 
-class MoneyRangeError : public std::domain_error {
+class MoneyRangeError : public MoneyError {
  public:
   MoneyRangeError(std::string_view operation, const std::string& message);
-  const std::string& operation() const { return operation_; }
-
- private:
-  std::string operation_;
 };
 
 class StringMath {
@@ -69,8 +79,9 @@ class StringMath {
                                std::string_view strNum2);
 
   // strNum1 > strNum2, or isEqual when the texts are identical. Length decides first, so the
-  // answer is numeric only for canonical texts ("010" is larger than "9"). Only operands of
-  // equal length are read character by character, so only those can raise MoneyFormatError.
+  // answer is numeric only for canonical texts ("010" is larger than "9"). Like the other
+  // operations it checks every character, so a damaged amount never passes for a number
+  // just because its length settles the comparison.
   static bool NumBigger(std::string_view strNum1, std::string_view strNum2, bool isEqual);
 
   // --- Helpers of the operations above. The game calls only the operations; the helpers are

@@ -1,6 +1,7 @@
 // Short display form of amounts and the operations on decimal texts with a fraction part.
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "game/bignum/string_math.h"
 
@@ -85,14 +86,16 @@ std::array<std::string, 2> StringMath::StringToCurrentcy(std::string_view c, boo
   std::string shown = w ? "$" : "";
   if (magnitude == nullptr) {  // below 1000 (the empty text too): shown as it is
     shown += c;
-    return {shown, ""};
+    return {std::move(shown), ""};
   }
   const std::string_view kept = c.substr(0, c.size() - magnitude->removed);
+  const std::string_view suffix = useDV ? magnitude->suffix : "";
+  shown.reserve(shown.size() + kept.size() + 1 + suffix.size());  // one allocation at most
   shown += kept.substr(0, kept.size() - magnitude->decimals);
   shown += '.';
   shown += kept.substr(kept.size() - magnitude->decimals);
-  if (useDV) shown += magnitude->suffix;
-  return {shown, magnitude->longName};
+  shown += suffix;
+  return {std::move(shown), magnitude->longName};
 }
 
 std::string StringMath::CongSoThuc(std::string_view strNum1, std::string_view strNum2) {

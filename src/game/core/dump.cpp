@@ -1,6 +1,7 @@
 #include "game/core/dump.h"
 
 #include "game/buildings/building_dump.h"
+#include "game/fire/fire_dump.h"
 
 #include <string>
 #include <string_view>
@@ -96,6 +97,8 @@ nlohmann::json DumpGame(engine::World& world) {
     state["panels"] = std::move(collector.panels);
   }
   state["buildings"] = DumpBuildings(world);
+  nlohmann::json fire = DumpFire(world);  // callButton, trucks, firemen
+  for (auto& [key, value] : fire.items()) state[key] = std::move(value);
   state["texts"] = DumpTexts(world);
   state["store"] = DumpStore(world);
   return state;
