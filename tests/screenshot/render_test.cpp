@@ -325,6 +325,22 @@ TEST_F(RenderTest, TextPlacedInTheWorldShowsWhereItStands) {
   EXPECT_EQ(Count(Draw(), {at.x - 110, at.y - 35, 220, 70}, yellowText), 0);
 }
 
+TEST_F(RenderTest, ACutOutOverlayLeavesItsMaskAHole) {
+  auto before = Draw();
+  // The guide's overlay: a dark full-screen cut-out image under a mask that marks the hole.
+  engine::Object* mask = UiObject(*world_, "Mask", canvas_->object(), {0.5f, 0.5f}, {0, 0}, {200, 200});
+  mask->AddComponent<engine::Image>()->color = {1, 0, 1, 1};
+  engine::Object* overlay = UiObject(*world_, "Overlay", mask, {0.5f, 0.5f}, {0, 0}, {2000, 3000});
+  auto* dark = overlay->AddComponent<engine::Image>();
+  dark->color = {0, 0, 0, 0.8f};
+  dark->stencilComparison = 6;
+  auto after = Draw();
+  engine::Rect hole = engine::UiScreenRect(*mask);
+  auto inside = [&](const app::render::Bitmap& p) { return Mean(p, hole.x + 3, hole.y + 3, hole.xMax() - 3, hole.yMax() - 3); };
+  EXPECT_NEAR(inside(after).luma(), inside(before).luma(), 0.01f) << "the hole shows the game as it is, without the mask";
+  EXPECT_LT(Mean(after, 0, 0, 100, 100).luma(), Mean(before, 0, 0, 100, 100).luma() * 0.4f) << "everything else is dimmed";
+}
+
 TEST_F(RenderTest, AFrameIsAFewBatchedDrawCalls) {
   Draw();
   const auto& s = renderer_->stats();

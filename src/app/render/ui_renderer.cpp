@@ -129,6 +129,20 @@ void SlicedQuad(Emitter& e, const Rect& r, const Sprite& s, Rgba8 c, float scale
     }
 }
 
+// An image drawn everywhere except inside its mask (the overlay with a hole of the guide):
+// the not-equal stencil comparison, or the cut-out image component that asks for it.
+bool IsCutout(const engine::Image& image) { return image.stencilComparison == 6 || image.TypeName() == "CutoutMashUI"; }
+
+// The mask of a cut-out is its parent's image: the shape of the hole, not drawn itself.
+bool IsMaskOfCutout(const engine::Object& object) {
+  for (int i = 0; i < object.ChildCount(); ++i) {
+    const engine::Object* c = object.Child(i);
+    const auto* img = c->GetComponent<engine::Image>();
+    if (c->activeSelf() && img && img->enabled() && IsCutout(*img)) return true;
+  }
+  return false;
+}
+
 Color Mul(Color a, float k, float alpha = 1) { return {a.r * k, a.g * k, a.b * k, a.a * alpha}; }
 
 Color Greyed(Color c) {
@@ -193,7 +207,7 @@ void UiRenderer::DrawObject(engine::Object& object, const engine::Canvas& canvas
   auto* image = object.GetComponent<engine::Image>();
   auto* text = object.GetComponent<engine::Text>();
   auto* slider = object.GetComponent<engine::Slider>();
-  bool drawImage = image && image->enabled();
+  bool drawImage = image && image->enabled() && !IsMaskOfCutout(object);
   bool drawText = text && text->enabled() && !text->text.empty();
   if (!drawImage && !drawText && !slider) return;
 
@@ -232,7 +246,23 @@ void UiRenderer::DrawObject(engine::Object& object, const engine::Canvas& canvas
       }
       Uv uv = sprite ? UvOf(sprite->region) : UvOf(atlas_.white());
       float amount = engine::Clamp(image->fillAmount, 0.0f, 1.0f);
-      switch (image->fillMethod) {
+      const engine::Object* maskObject = IsCutout(*image) ? object.parent() : nullptr;
+      const auto* mask = maskObject ? maskObject->GetComponent<engine::Image>() : nullptr;
+      if (mask && mask->enabled()) {
+        // The rectangle less the hole: up to four bands around it.
+        Rect h = engine::UiScreenRect(*maskObject);
+        float hx0 = std::clamp(h.x, r.x, r.xMax()), hx1 = std::clamp(h.xMax(), r.x, r.xMax());
+        float hy0 = std::clamp(h.y, r.y, r.yMax()), hy1 = std::clamp(h.yMax(), r.y, r.yMax());
+        auto piece = [&](float x0, float y0, float x1, float y1) {
+          if (x1 <= x0 || y1 <= y0) return;
+          Vec2 a = uv.At((x0 - r.x) / r.width, (y0 - r.y) / r.height), b = uv.At((x1 - r.x) / r.width, (y1 - r.y) / r.height);
+          e.Quad({x0, y0}, {x1, y1}, a.x, a.y, b.x, b.y, col);
+        };
+        piece(r.x, r.y, r.xMax(), hy0);            // below
+        piece(r.x, hy1, r.xMax(), r.yMax());       // above
+        piece(r.x, hy0, hx0, hy1);                 // left
+        piece(hx1, hy0, r.xMax(), hy1);            // right
+      } else switch (image->fillMethod) {
         case engine::FillMethod::None:
           if (sprite && sprite->sliced())
             SlicedQuad(e, r, *sprite, col, scale);
