@@ -341,6 +341,29 @@ TEST_F(RenderTest, ACutOutOverlayLeavesItsMaskAHole) {
   EXPECT_LT(Mean(after, 0, 0, 100, 100).luma(), Mean(before, 0, 0, 100, 100).luma() * 0.4f) << "everything else is dimmed";
 }
 
+TEST_F(RenderTest, RotatedImagesTurnAndSlidersShowTheirValue) {
+  // A wide bar turned a quarter turn stands upright (the spin wheel turns this way).
+  engine::Object* bar = UiObject(*world_, "Turned", canvas_->object(), {0.5f, 0.5f}, {0, 200}, {300, 40});
+  bar->AddComponent<engine::Image>()->color = {1, 0, 1, 1};
+  bar->localRotation = engine::Quat::Euler(0, 0, 90);
+  engine::Object* zoom = UiObject(*world_, "Zoom", canvas_->object(), {0.5f, 0.5f}, {0, -250}, {400, 30});
+  zoom->AddComponent<engine::Image>()->color = {0.1f, 0.1f, 0.1f, 1};
+  auto* slider = zoom->AddComponent<engine::Slider>();
+  slider->SetValueWithoutNotify(0.25f);
+  auto pic = Draw();
+  engine::Rect r = engine::UiScreenRect(*bar);
+  Vec2 c = r.center();
+  auto magenta = [](Rgb p) { return p.r > 0.9f && p.g < 0.1f && p.b > 0.9f; };
+  float along = r.width * 0.4f, across = r.height * 0.3f;
+  EXPECT_GT(Count(pic, {c.x - across, c.y - along, 2 * across, 2 * along}, magenta), 0.95f * 4 * across * along) << "upright";
+  EXPECT_EQ(Count(pic, {c.x + r.height, c.y - across, along - r.height, 2 * across}, magenta), 0) << "not lying flat";
+  // The slider's fill runs from its left end to its value; the track shows beyond it.
+  engine::Rect z = engine::UiScreenRect(*zoom);
+  auto gold = [](Rgb p) { return p.r > 0.9f && p.g > 0.7f && p.b < 0.3f; };
+  EXPECT_GT(Count(pic, {z.x + 2, z.y + 12, z.width * 0.2f, z.height - 24}, gold), 0.9f * z.width * 0.2f * (z.height - 24));
+  EXPECT_EQ(Count(pic, {z.x + z.width * 0.45f, z.y + 2, z.width * 0.5f, z.height - 4}, gold), 0);
+}
+
 TEST_F(RenderTest, AFrameIsAFewBatchedDrawCalls) {
   Draw();
   const auto& s = renderer_->stats();
