@@ -145,6 +145,12 @@ const char* kBuiltIn = R"({
   "_disc": {"size": 32, "layers": [{"shape": "circle", "inset": 1, "fill": "#FFFFFF"}]},
   "_star": {"size": 48, "layers": [{"shape": "star", "fill": "#FFFFFF"}]},
   "_ring": {"size": 64, "layers": [{"shape": "ring", "thickness": 6, "fill": "#FFFFFF"}]},
+  "_tree": {"size": [64, 80], "layers": [
+    {"shape": "rect", "rect": [27, 50, 10, 28], "fill": "#8D5A3B"},
+    {"shape": "circle", "rect": [4, 24, 36, 34], "fill": "#4CAF50", "gradient": "#2E7D32"},
+    {"shape": "circle", "rect": [24, 22, 36, 36], "fill": "#5CBF60", "gradient": "#388E3C"},
+    {"shape": "circle", "rect": [12, 2, 40, 40], "fill": "#7CD67F", "gradient": "#43A047"}]},
+  "_shadow": {"size": 32, "layers": [{"shape": "circle", "fill": "#000000", "opacity": 0.25}]},
   "_round": {"size": 64, "border": 24, "layers": [{"shape": "roundrect", "radius": 24, "fill": "#FFFFFF"}]}
 })";
 

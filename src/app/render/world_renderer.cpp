@@ -26,6 +26,7 @@ using engine::Quat;
 using engine::Vec3;
 
 constexpr Vec3 kLight{0.45f, 0.8f, -0.35f};  // towards the sun
+constexpr float kInfinityF = 1e30f;
 
 Color Shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 Color Mix(Color a, Color b, float t) {
@@ -307,6 +308,10 @@ void WorldRenderer::Draw(engine::World& world, Batch& batch, int width, int heig
   }
 
   std::vector<engine::Component*> all = world.Components();
+  // Where trees must not grow: along the roads and round the buildings.
+  std::vector<std::pair<Vec3, Vec3>> roadSegments;
+  float roadHalf = 1;
+  std::vector<std::pair<Vec3, float>> lots;
   // Roads: every connection of every graph once, as asphalt with a dashed centre line.
   for (engine::Component* c : all) {
     auto* graph = dynamic_cast<game::Graph*>(c);
@@ -332,7 +337,9 @@ void WorldRenderer::Draw(engine::World& world, Batch& batch, int width, int heig
     for (auto& [a, b] : segments) {
       p.Strip(a, b, half, 0.021f, Hex(0x5B6068));
       ++stats_.roads;
+      roadSegments.push_back({a, b});
     }
+    roadHalf = std::max(roadHalf, half);
     for (auto& [a, b] : segments) {
       float len = engine::Distance(Vec3{a.x, 0, a.z}, Vec3{b.x, 0, b.z});
       Vec3 d = engine::Normalized(Vec3{b.x - a.x, 0, b.z - a.z});
@@ -346,6 +353,7 @@ void WorldRenderer::Draw(engine::World& world, Batch& batch, int width, int heig
     engine::Object& o = *c->object();
     if (auto* b = dynamic_cast<game::BuildingManager*>(c)) {
       DrawBuilding(p, world, *b, stats_, sprites_);
+      lots.push_back({o.position(), 3.2f * std::max(std::fabs(o.lossyScale().x), std::fabs(o.lossyScale().z))});
     } else if (auto* car = dynamic_cast<game::FireCarManager*>(c)) {
       bool gold = car->isGoldTruck || (car->goldTruckSkin && car->goldTruckSkin->activeInHierarchy());
       Color body = Hex(kSkinColours[0]);
@@ -396,6 +404,46 @@ void WorldRenderer::Draw(engine::World& world, Batch& batch, int width, int heig
     }
   }
 
+  // Trees on the open grass, on a fixed grid so they stay put as the camera moves.
+  if (!roadSegments.empty()) {
+    std::vector<Vec3> ground;
+    for (engine::Vec2 sp : {engine::Vec2{0, 0}, engine::Vec2{static_cast<float>(width), 0},
+                            engine::Vec2{static_cast<float>(width), static_cast<float>(height)}, engine::Vec2{0, static_cast<float>(height)}})
+      if (auto g = camera->ScreenPointToGround(sp)) ground.push_back(*g);
+    if (ground.size() == 4) {
+      float x0 = kInfinityF, x1 = -kInfinityF, z0 = kInfinityF, z1 = -kInfinityF;
+      for (const Vec3& g : ground) x0 = std::min(x0, g.x), x1 = std::max(x1, g.x), z0 = std::min(z0, g.z), z1 = std::max(z1, g.z);
+      const float cell = 3.5f;
+      const Sprite* tree = sprites_.Find("_tree");
+      const Sprite* shadow = sprites_.Find("_shadow");
+      int planted = 0;
+      for (float gz = std::floor(z1 / cell) * cell; gz >= z0 - cell && planted < 400; gz -= cell)
+        for (float gx = std::floor(x0 / cell) * cell; gx <= x1 + cell && planted < 400; gx += cell) {
+          uint32_t h = Hash(static_cast<uint64_t>(static_cast<int64_t>(gx / cell) * 73856093) ^ static_cast<uint64_t>(static_cast<int64_t>(gz / cell) * 19349663));
+          if (h % 3 != 0) continue;
+          Vec3 at{gx + (h >> 8) % 100 / 100.0f * cell * 0.6f, 0, gz + (h >> 16) % 100 / 100.0f * cell * 0.6f};
+          bool clear = true;
+          for (auto& [a, b] : roadSegments) {
+            Vec3 ab{b.x - a.x, 0, b.z - a.z}, ap{at.x - a.x, 0, at.z - a.z};
+            float len = engine::Dot(ab, ab);
+            float t = len > 0 ? engine::Clamp(engine::Dot(ap, ab) / len, 0.0f, 1.0f) : 0;
+            if (engine::Distance(Vec3{a.x + ab.x * t, 0, a.z + ab.z * t}, Vec3{at.x, 0, at.z}) < roadHalf + 1.2f) {
+              clear = false;
+              break;
+            }
+          }
+          for (auto& [c2, r] : lots)
+            if (clear && engine::Distance(Vec3{c2.x, 0, c2.z}, at) < r + 1.0f) clear = false;
+          if (!clear) continue;
+          float s = 1.5f + (h >> 24) % 100 / 100.0f * 0.8f;
+          p.Disc(at + Vec3{0.2f, 0, 0.15f}, 0.42f * s, 0.01f, Hex(0x74B04E), 10);
+          p.Billboard(tree, at, 1.25f * s, 1.6f * s, {1, 1, 1, 1});
+          ++planted;
+        }
+      (void)shadow;
+    }
+  }
+
   // Effects placed in the world by name (earn money, confetti, vanish), when outside the UI.
   std::function<void(engine::Object*)> visit = [&](engine::Object* o) {
     if (!o->activeSelf() || IsUi(*o)) return;
@@ -430,7 +478,17 @@ void WorldRenderer::Draw(engine::World& world, Batch& batch, int width, int heig
   batch.End();
   // See-through billboards: depth-tested against the scene but not written, drawn in order.
   batch.Begin(m, atlas_.texture(), true, false);
-  for (size_t i = 0; i + 2 < overlay.size(); i += 3) batch.Triangle(overlay[i], overlay[i + 1], overlay[i + 2]);
+  // Billboards far to near, so nearer flames, trees and drops cover farther ones.
+  std::vector<std::pair<float, size_t>> order;
+  for (size_t i = 0; i + 5 < overlay.size(); i += 6) {
+    const Vertex& v = overlay[i];
+    order.push_back({engine::Dot(Vec3{v.x, v.y, v.z}, p.camForward), i});
+  }
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (const auto& [depth, i] : order) {
+    batch.Triangle(overlay[i], overlay[i + 1], overlay[i + 2]);
+    batch.Triangle(overlay[i + 3], overlay[i + 4], overlay[i + 5]);
+  }
   batch.End();
 }
 
