@@ -88,7 +88,16 @@ int RunPlay(Args args) {
       if (window.sound()) window.sound()->SetPaused(paused);
       last = clock::now();
     }
-    if (paused) continue;
+    if (paused) {
+      // Keep showing the last picture (the window may need repainting while it waits).
+      if (!iconified) {
+        int fw, fh;
+        window.window().FramebufferSize(fw, fh);
+        window.renderer().Present(fw, fh);
+        window.window().Swap();
+      }
+      continue;
+    }
 
     auto now = clock::now();
     float dt = std::chrono::duration<float>(now - last).count();
