@@ -6,6 +6,7 @@
 
 #include "buildings/town.h"
 #include "engine/log.h"
+#include "game/fire/fire_components.h"
 #include "game/core/scene_helpers.h"
 
 namespace buildings_test {
@@ -295,6 +296,37 @@ TEST_F(RestartTest, StoredValuesOfTheWrongRangeFallBackToDefaults) {
   EXPECT_EQ(town.b(0).levelBuilding, 1);
   EXPECT_EQ(town.b(0).idManager, -1);
   EXPECT_EQ(log.Count(engine::LogLevel::Warning), 3);
+}
+
+}  // namespace
+}  // namespace buildings_test
+
+namespace buildings_test {
+namespace {
+
+// With the fire code installed: restored firemen spray through it, the complete count starts
+// the countdown at load, and at the end the firemen cheer and are gone, their entries left.
+TEST_F(RestartTest, RestoredFireEndsWithTheRealFiremen) {
+  BurnWithArrivals(3, 0, 3);
+  RegisterFireComponents();
+  TownOptions options;
+  options.before = [](Town& t) { t.b(0).numberFireman = 3; };
+  Town town(store, options);
+  town.Frame();
+  BuildingManager& b = town.b(0);
+  ASSERT_EQ(b.myFireman.size(), 3u);
+  EXPECT_EQ(b.myFireman[0]->nowAniName, "IdleWater");
+  EXPECT_TRUE(b.setFireTime);
+  EXPECT_EQ(b.countFireman, 3);
+  town.Run(5.0f);
+  ASSERT_EQ(b.buildState, BuildingState::light);
+  EXPECT_EQ(b.myFireman[2]->nowAniName, "JumpB");
+  town.Run(2.6f);  // the last one leaves 2.5 s after the fire
+  EXPECT_EQ(b.myFireman.size(), 3u);
+  for (const auto& fireman : b.myFireman) EXPECT_EQ(fireman.Get(), nullptr);
+  // A dump or a save after they left must not trip over them.
+  b.SaveFireman(false);
+  EXPECT_EQ(store.GetString("IndexFireman0", "?"), "");
 }
 
 }  // namespace

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/registry.h"
 #include "engine/ui.h"
@@ -348,7 +351,9 @@ const BrokenCase kBroken[] = {
      R"J({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"label": "A"}}]}]})J",
      "scene/00.json: /objects/0/components/0/fields/label: \"A\" has no Text component (the field's type)"},
     {"unknown component type", R"J({"objects": [{"name": "A", "components": [{"type": "Probee"}]}]})J",
-     "scene/00.json: /objects/0/components/0/type: unknown component type \"Probee\" (not registered)"},
+     "scene/00.json: /objects/0/components/0/type: unknown component type \"Probee\" (not registered; did you mean \"Probe\"?)"},
+    {"unknown component type far from any", R"J({"objects": [{"name": "A", "components": [{"type": "Xylophone"}]}]})J",
+     "scene/00.json: /objects/0/components/0/type: unknown component type \"Xylophone\" (not registered)"},
     {"bad enum name", R"J({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"mood": "angry"}}]}]})J",
      "scene/00.json: /objects/0/components/0/fields/mood: unknown value \"angry\" (expected one of: calm, busy, burning)"},
     {"non-canonical money", R"J({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"price": "015"}}]}]})J",
@@ -432,6 +437,103 @@ TEST_F(LoaderTest, ATemplateErrorIsReportedOnceNotPerCopy) {
   auto r = Load();
   ASSERT_EQ(r.errors.size(), 1u) << Errors(r);
   EXPECT_EQ(r.errors[0].jsonPath, "/objects/0/children/0/components/0/fields/door");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LoaderTest, AnUnreadableFileDoesNotBuryItsErrorUnderMissingReferences) {
+  content.Write("scene/00.json", R"J({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"door": "B", "count": "x"}}]}]})J");
+  content.Write("scene/10.json", R"J({"objects": [{"name": "B",]})J");
+  auto r = Load();
+  ASSERT_EQ(r.errors.size(), 2u) << Errors(r);
+  EXPECT_EQ(r.errors[0].jsonPath, "/objects/0/components/0/fields/count");
+  EXPECT_EQ(r.errors[1].file, "scene/10.json");
+}
+
+TEST_F(LoaderTest, PlacesLeadBackToTheEntries) {
+  content.Write("scene/00.json", R"J({"objects": [
+    {"name": "Templates", "active": false, "children": [{"name": "T", "components": [{"type": "Probe", "fields": {"levels": [1, 2]}}],
+      "children": [{"name": "Kid"}]}]},
+    {"name": "C", "instance": "Templates/T"}],
+    "patches": [{"target": "C#Probe", "fields": {"count": 3}}]})J");
+  auto r = Load();
+  ASSERT_TRUE(r.ok()) << Errors(r);
+  Probe* copy = ProbeAt("C");
+  auto place = r.PlaceOf(copy, "levels/1");
+  EXPECT_EQ(place.file + " " + place.jsonPath, "scene/00.json /objects/0/children/0/components/0/fields/levels/1");
+  EXPECT_EQ(r.PlaceOf(copy, "count").jsonPath, "/patches/0/fields/count");
+  EXPECT_EQ(r.PlaceOf(world.Find("C")).jsonPath, "/objects/1");
+  EXPECT_EQ(r.PlaceOf(world.Find("C/Kid")).jsonPath, "/objects/0/children/0/children/0") << "a copied part points at the template";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LoaderTest, AFailedLoadRemovesOnlyWhatItMade) {
+  Object* keep = world.Create("Keep");
+  keep->AddComponent<Probe>();
+  content.Write("scene/00.json", R"J({"objects": [{"name": "New", "components": [{"type": "Probe", "fields": {"door": "Keep"}}]},
+    {"name": "Keep"}]})J");
+  auto r = Load();
+  ASSERT_EQ(r.errors.size(), 1u) << Errors(r);
+  EXPECT_EQ(r.errors[0].jsonPath, "/objects/1/name");
+  ASSERT_EQ(world.TopLevelCount(), 1);
+  EXPECT_EQ(world.TopLevel(0), keep);
+  EXPECT_EQ(world.liveComponentCount(), 1);
+  world.Frame(0.1f);  // the world runs on as before
+  EXPECT_EQ(Probe::awakes, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Every value of a scene using every field kind, replaced in turn by a value of every JSON
+// type: the load either succeeds or reports errors with nothing left behind, never crashes.
+TEST_F(LoaderTest, AnyValueOfAnyTypeAnywhereIsReportedNotACrash) {
+  const nlohmann::json scene = nlohmann::json::parse(R"J({"objects": [
+    {"name": "Templates", "active": false, "children": [{"name": "T", "components": [{"type": "Probe", "fields": {"door": "Templates/T"}}]}]},
+    {"name": "Door", "instance": "Templates/T", "position": [1, 2, 3],
+     "components": [{"type": "Text", "fields": {"text": "Open", "alignment": "UpperLeft"}},
+                    {"type": "Button", "fields": {"handlers": [{"target": "Door#Probe", "method": "Ring"}]}}]},
+    {"name": "Thing", "rotation": [0, 90, 0], "components": [{"type": "Probe", "enabled": true, "fields": {
+       "count": 1, "big": 2, "speed": 1.5, "on": true, "title": "t", "price": "10", "mood": "busy", "size": [3, 4],
+       "offset": [5, 6, 7], "turn": [0, 180, 0], "tint": "#FF0000", "door": "Door", "partner": "Door#Probe", "label": "Door",
+       "any": "Door", "levels": [1, 2], "nodes": ["Door", null], "stops": [{"label": "a", "at": "Door", "wait": 2}],
+       "home": {"label": "h", "at": "Door"}}}],
+     "children": [{"name": "Kid"}]}],
+    "patches": [{"target": "Thing#Probe", "fields": {"count": 3}}]})J");
+  const nlohmann::json replacements[] = {nullptr, true, 0, -1, 1.5, "x", "Door", nlohmann::json::array(),
+                                         nlohmann::json::object(), {1, 2, 3}, {{"name", "X"}}};
+  content.Write("scene/00.json", scene.dump());
+  auto clean = Load();
+  ASSERT_TRUE(clean.ok()) << Errors(clean);
+
+  std::vector<nlohmann::json::json_pointer> leaves;
+  std::function<void(const nlohmann::json&, const nlohmann::json::json_pointer&)> collect = [&](const nlohmann::json& v, const auto& at) {
+    leaves.push_back(at);
+    if (v.is_object())
+      for (auto it = v.begin(); it != v.end(); ++it) collect(*it, at / it.key());
+    if (v.is_array())
+      for (size_t i = 0; i < v.size(); ++i) collect(v[i], at / i);
+  };
+  collect(scene, nlohmann::json::json_pointer());
+  for (const auto& at : leaves) {
+    for (const auto& value : replacements) {
+      World fresh;
+      nlohmann::json broken = scene;
+      broken[at] = value;
+      content.Write("scene/00.json", broken.dump());
+      auto r = engine::LoadScene(fresh, content.dir());
+      if (!r.ok()) {
+        EXPECT_EQ(fresh.TopLevelCount(), 0) << at.to_string() << " = " << value.dump();
+        for (const auto& e : r.errors) EXPECT_EQ(e.file, "scene/00.json") << e.ToString();
+      }
+    }
+  }
 }
 
 }  // namespace

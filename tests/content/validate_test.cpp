@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -80,7 +83,8 @@ json City(const std::string& name, int firstId) {
 }
 
 json Segment(const std::string& name) {
-  return {{"name", name}, {"children", {{{"name", "Back"}}, {{"name", "Image"}}, {{"name", "Text"}}}}};
+  json image = {{"name", "Image"}, {"components", {{{"type", "Image"}, {"fields", {{"sprite", "Coin"}}}}}}};
+  return {{"name", name}, {"children", {{{"name", "Back"}}, image, {{"name", "Text"}}}}};
 }
 
 using Files = std::map<std::string, json>;
@@ -90,7 +94,8 @@ Files MiniGame() {
   files["scene/00-game.json"] = {
       {"objects",
        {{{"name", "Game"},
-         {"components", {{{"type", "GameManager"}, {"fields", {{"listLevelMap", {"Cities/CityA", "Cities/CityB"}}}}}}}},
+         {"components",
+          {{{"type", "GameManager"}, {"fields", {{"listLevelMap", {"Cities/CityA", "Cities/CityB"}}, {"timeXIncome", 1800}}}}}}},
         {{"name", "Wheel"},
          {"components",
           {{{"type", "BoxSpinWheel"}, {"fields", {{"prize", {0, 1, 0, 1}}, {"listPrize", {"Wheel/S0", "Wheel/S1"}}}}},
@@ -101,6 +106,7 @@ Files MiniGame() {
   const char* classes[] = {"Normal", "Rare", "Epic"};
   for (int i = 0; i < 3; ++i)
     managers.push_back({{"idManager", i}, {"nameManager", "M" + std::to_string(i)}, {"flag", i % 2}, {"classType", classes[i]}});
+  files["sprites.json"] = {{"sprites", {{"Coin", {{"size", 64}}}}}};
   files["roster.json"] = {
       {"patches",
        {{{"target", "Game#GameManager"},
@@ -220,6 +226,14 @@ std::vector<BrokenCopy> BrokenCopies() {
        [](Files& f) { At(f, kCities, kCityB + "/components/0/fields/listQuest/1/targetValue") = 0; },
        "scene/10-cities.json: " + kCityB + "/components/0/fields/listQuest/1/targetValue: Cities/CityB: targetValue 0 (expected "
        "a positive goal)"},
+      {"building quest for a building of another city",
+       [](Files& f) {
+         json& quest = At(f, kCities, kCityA + "/components/0/fields/listQuest/2");
+         quest["typeQuest"] = "UpgradeBuilding";
+         quest["idSpecial"] = 10;
+       },
+       "scene/10-cities.json: " + kCityA + "/components/0/fields/listQuest/2/idSpecial: Cities/CityA: idSpecial 10 is no "
+       "building of this city (expected -1 or the idBuilding of one of its buildings)"},
       {"tutorial building missing",
        [](Files& f) { At(f, kCities, kCityA + "/children/1/children/0/components/0/fields/idBuilding") = 7; },
        "scene/10-cities.json: " + kCityA + "/components/0/fields/levelBuildings: Cities/CityA: city 0 has no building with "
@@ -245,6 +259,14 @@ std::vector<BrokenCopy> BrokenCopies() {
        [](Files& f) { At(f, "scene/00-game.json", "/objects/1/components/0/fields/prize") = json::array({0, 0}); },
        "scene/00-game.json: /objects/1/components/0/fields/listPrize/1: Wheel: segment 1 is under no stop of the prize table (it "
        "could never be won)"},
+      {"double income not the offered 30 minutes",
+       [](Files& f) { At(f, "scene/00-game.json", "/objects/0/components/0/fields/timeXIncome") = 30; },
+       "scene/00-game.json: /objects/0/components/0/fields/timeXIncome: Game: timeXIncome is 30 seconds; the offer promises 30 "
+       "minutes (expected 1800)"},
+      {"sprite without a recipe",
+       [](Files& f) { At(f, "scene/00-game.json", "/objects/1/children/1/children/1/components/0/fields/sprite") = "Cion"; },
+       "scene/00-game.json: /objects/1/children/1/children/1/components/0/fields/sprite: Wheel/S1/Image: sprite \"Cion\" has no "
+       "recipe in sprites.json"},
   };
 }
 
@@ -278,6 +300,25 @@ TEST(Validate, TheDefaultContentIsSound) {
   if (!std::filesystem::exists(dir / "scene")) GTEST_SKIP() << "no default content yet";
   std::ostringstream out;
   EXPECT_EQ(game::RunValidate(dir, out), 0) << out.str();
+}
+
+}  // namespace
+
+namespace {
+
+// The command itself: problems on standard output, exit status 1.
+TEST(Validate, TheCommandExitsOneAndPrintsTheProblems) {
+  TempContent content;
+  content.Write("scene/00.json", R"J({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})J");
+  std::string command = std::string(FIRETOWN_BINARY) + " validate '" + content.dir().string() + "'";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  char buffer[512];
+  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+  int status = pclose(pipe);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_NE(out.find("scene/00.json: /objects/0/components/0/type: unknown component type \"Nope\""), std::string::npos) << out;
 }
 
 }  // namespace

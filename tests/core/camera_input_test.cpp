@@ -272,7 +272,8 @@ TEST_F(CameraTest, ShownPanelsStopTheCamera) {
   engine::Object* GameManager::*panels[] = {
       &GameManager::boxComeBack,    &GameManager::boxConfirmWatchAd, &GameManager::boxManagerUpgrade,
       &GameManager::boxFiremanUpgrade, &GameManager::boxManagerList, &GameManager::boxShopLootBox,
-      &GameManager::boxSpinWheel,   &GameManager::boxConfirmManager, &GameManager::boxGlobalMap};
+      &GameManager::boxSpinWheel,   &GameManager::boxConfirmManager, &GameManager::boxGlobalMap,
+      &GameManager::boxConfirmFire, &GameManager::boxBuildingUpgrade};
   for (auto field : panels) {
     if (gm->*field == nullptr) gm->*field = world->Create("Panel");
     engine::Object* panel = gm->*field;
@@ -369,6 +370,44 @@ TEST_F(CameraTest, DumpShowsTheCameraAndTheSpeedUp) {
   EXPECT_EQ(dump["camera"]["isFollow"], false);
   EXPECT_EQ(dump["camera"]["isMovePoint"], false);
   EXPECT_EQ(dump["camera"]["isZooming"], false);
+}
+
+}  // namespace
+
+namespace {
+
+// A button or slider inside the drag area takes its press: no pan, no speed-up.
+TEST_F(CameraTest, PressesOnControlsInTheDragAreaAreTheControls) {
+  Start();
+  engine::Object* canvas = ui.canvas->object();
+  auto place = [&](const char* name, Vec2 centre) {
+    engine::Object* o = world->Create(name, canvas);
+    auto* rect = o->AddComponent<engine::RectTransform>();
+    rect->anchorMin = rect->anchorMax = {0, 0};
+    rect->anchoredPosition = centre;
+    rect->sizeDelta = {100, 100};
+    o->AddComponent<engine::Image>();
+    return o;
+  };
+  int clicks = 0;
+  auto* button = place("ButZoomOut", {600, 640})->AddComponent<engine::Button>();
+  button->onClick = [&] { ++clicks; };
+  Tap({600, 640});
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FLOAT_EQ(gm->speedUpUse, 1);
+  button->interactable = false;  // a greyed button is still not the city
+  Tap({600, 640});
+  EXPECT_FLOAT_EQ(gm->speedUpUse, 1);
+
+  place("Slider", {600, 300})->AddComponent<engine::Slider>();
+  Drag({{600, 300}, {560, 360}, {500, 400}});
+  EXPECT_EQ(CameraAt(), Vec3{});
+  EXPECT_FALSE(store().HasKey("PointXLevelMap0"));
+
+  // A label image without a control does not stop the camera.
+  place("Label", {360, 640});
+  Tap(kCentre);
+  EXPECT_FLOAT_EQ(gm->speedUpUse, gm->speedUp);
 }
 
 }  // namespace

@@ -235,8 +235,7 @@ class CoreTest : public ::testing::Test {
 
  private:
   void Drop() {
-    world.reset();  // frees without life-cycle calls, so the registration is cleared by hand
-    game::GameManager::instane = nullptr;
+    world.reset();  // frees without life-cycle calls, as the app does after a quit
     gm = nullptr;
     clock = nullptr;
     elapsed_ = 0;

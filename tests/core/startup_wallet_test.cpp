@@ -13,6 +13,7 @@
 
 using namespace core_test;
 using engine::LogLevel;
+using game::GameManager;
 
 namespace {
 
@@ -60,8 +61,10 @@ TEST_F(CoreTest, EmptyStoreStartsWithTheDefaultsAndStoresTheWalletAtOnce) {
   EXPECT_FALSE(ui.boxComeBack->activeSelf());  // nothing earned: no come-back panel
   EXPECT_EQ(ui.textIncomeMoney->text, "$0/min");
 
-  // The second launch runs no tutorial and leaves the scene's buttons alone.
+  // The second launch runs no tutorial and leaves the scene's buttons alone. The freed world
+  // took its registration with it, so the new GameManager is the one instance.
   Quit();
+  EXPECT_EQ(GameManager::instane, nullptr);
   analytics.Clear();
   Launch();
   Frames(1);

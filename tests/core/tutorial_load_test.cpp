@@ -7,6 +7,7 @@
 #include "game/buildings/building_manager.h"
 #include "game/cities/level_map.h"
 #include "game/core/dump.h"
+#include "game/core/save_keys.h"
 
 using namespace core_test;
 using game::GameManager;
@@ -140,6 +141,25 @@ TEST_F(CoreTest, DumpShowsWalletTutorialPanelsTextsAndStore) {
   EXPECT_EQ(dump["texts"]["Canvas/TotalMoney"], "10.0K");
   EXPECT_EQ(dump["store"]["TotalMoney"], "10000");
   EXPECT_EQ(dump["store"]["NumberPlayGame"], 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Saves written by one version must be read by the next: the key names are fixed.
+TEST(SaveKeys, IndicesInPlainDecimalAndQuestKeysWithTheCityName) {
+  const std::pair<std::string, std::string> cases[] = {
+      {game::KeyUnlockLevelMap(12), "UnlockLevelMap12"}, {game::KeyNewMap(0), "NewMap0"},
+      {game::KeyPointXLevelMap(3), "PointXLevelMap3"},   {game::KeyPointZLevelMap(3), "PointZLevelMap3"},
+      {game::KeyQuestCurrent("Street", 10), "QuestStreet10Current"},
+      {game::KeyQuestIsDone("Street", 2), "QuestStreet2IsDone"},
+      {game::KeyManagerLevel(7), "ManagerLevel7"},       {game::KeyManagerStar(7), "ManagerStar7"},
+      {game::KeyManagerUnlock(7), "ManagerUnlock7"},     {game::KeyBuildingState(105), "BuildingState105"},
+      {game::KeyBuildingLevel(0), "BuildingLevel0"},     {game::KeyIDManager(4), "IDManager4"},
+      {game::KeyCountFireman(4), "CountFireman4"},       {game::KeyIndexFireman(4), "IndexFireman4"},
+  };
+  for (const auto& [key, expected] : cases) EXPECT_EQ(key, expected);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/content/loader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -79,6 +80,36 @@ std::string JoinNames(const std::vector<std::string>& names) {
   return out;
 }
 
+size_t EditDistance(std::string_view a, std::string_view b) {
+  std::vector<size_t> row(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    size_t diagonal = row[0];
+    row[0] = i;
+    for (size_t j = 1; j <= b.size(); ++j) {
+      size_t above = row[j];
+      bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) == std::tolower(static_cast<unsigned char>(b[j - 1]));
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// " (not registered; did you mean "Text"?)" for a misspelt component type name.
+std::string UnknownTypeHint(const std::string& type) {
+  std::string best;
+  size_t bestDistance = std::max<size_t>(2, type.size() / 3) + 1;
+  for (const std::string& name : ComponentRegistry::Names()) {
+    size_t d = EditDistance(type, name);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = name;
+    }
+  }
+  return best.empty() ? " (not registered)" : " (not registered; did you mean \"" + best + "\"?)";
+}
+
 bool IsCanonicalMoney(const std::string& s) {
   if (s.empty()) return false;
   if (!std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
@@ -131,6 +162,35 @@ std::optional<Color> ParseColor(const json& v) {
     return Color{(*n)[0], (*n)[1], (*n)[2], n->size() == 4 ? (*n)[3] : 1.0f};
   }
   return std::nullopt;
+}
+
+ContentFile ReadJsonFile(const std::filesystem::path& path, const std::string& file) {
+  ContentFile result;
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return result;
+  result.exists = true;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    result.error = ContentError{file, "", "cannot be read"};
+    return result;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  try {
+    result.doc = json::parse(text.str());
+  } catch (const json::parse_error& e) {
+    // "[json.exception.parse_error.101] parse error at line 3, column 5: syntax error ..."
+    std::string what = e.what();
+    std::string place, message = what;
+    size_t at = what.find(" at line ");
+    size_t colon = at == std::string::npos ? std::string::npos : what.find(": ", at);
+    if (colon != std::string::npos) {
+      place = what.substr(at + 4, colon - at - 4);
+      message = what.substr(colon + 2);
+    }
+    result.error = ContentError{file, place, "not valid JSON: " + message};
+  }
+  return result;
 }
 
 // A template copy: references that lead into `from` lead into `to` instead.
@@ -191,7 +251,7 @@ class FieldReader : public Reflector {
     std::vector<std::string> visited;
     std::string jsonPath;
     FieldPath field;
-    std::string what;  // "Button" or "record field handlers", for unknown-key messages
+    std::string what;  // "Button" or "the record \"home\"", for unknown-key messages
   };
   // The JSON value for the field `name` of the innermost container (nullptr when absent);
   // sets the field's paths.
@@ -207,24 +267,22 @@ class FieldReader : public Reflector {
   FieldPath hereField_;   // its field path
 };
 
-// Sets the one reference at `target` in a component, leaving everything else alone.
+// Sets the one reference at `target` in a component, leaving everything else alone. Lists
+// are walked by index like the reader does; only those on the way to the target are entered.
 class RefSetter : public Reflector {
  public:
   RefSetter(const FieldPath& target, Object* object, Component* component)
       : target_(target), object_(object), component_(component) {}
-  bool done() const { return done_; }
 
   void ObjectRef(const char* name, Object*& ref) override {
     if (Step(name) && path_.size() == target_.size()) {
       ref = object_;
-      done_ = true;
     }
     Pop();
   }
   void ComponentRef(const char* name, Component*& ref, const ComponentType& type) override {
     if (Step(name) && path_.size() == target_.size() && type.accepts(component_)) {
       ref = component_;
-      done_ = true;
     }
     Pop();
   }
@@ -263,7 +321,6 @@ class RefSetter : public Reflector {
   FieldPath path_;
   std::vector<std::pair<size_t, size_t>> lists_;  // (depth of the list, next index)
   std::vector<bool> opened_;
-  bool done_ = false;
 };
 
 class Loader {
@@ -310,6 +367,7 @@ class Loader {
   World& world_;
   std::vector<ContentError>& errors_;
   std::string file_;
+  bool unreadable_ = false;  // a file was not valid JSON: what it defines is missing
   std::vector<Weak<Object>> created_;  // top-level objects of this load
   std::vector<Owner> owners_;          // in the order their first reference was noted
   std::unordered_map<const Component*, size_t> ownerIndex_;
@@ -554,25 +612,14 @@ bool Loader::CheckKeys(const json& entry, std::initializer_list<std::string_view
 
 void Loader::LoadFile(const std::filesystem::path& path, const std::string& file, bool patchesOnly) {
   file_ = file;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Error("", "cannot be read");
-  std::stringstream text;
-  text << in.rdbuf();
-  json doc;
-  try {
-    doc = json::parse(text.str());
-  } catch (const json::parse_error& e) {
-    // "[json.exception.parse_error.101] parse error at line 3, column 5: syntax error ..."
-    std::string what = e.what();
-    std::string place, message = what;
-    size_t at = what.find(" at line ");
-    size_t colon = at == std::string::npos ? std::string::npos : what.find(": ", at);
-    if (colon != std::string::npos) {
-      place = what.substr(at + 4, colon - at - 4);
-      message = what.substr(colon + 2);
-    }
-    return Error(place, "not valid JSON: " + message);
+  ContentFile read = ReadJsonFile(path, file);
+  if (!read.exists) read.error = ContentError{file, "", "cannot be read"};
+  if (read.error) {
+    unreadable_ = true;
+    errors_.push_back(*read.error);
+    return;
   }
+  const json& doc = read.doc;
   if (!doc.is_object())
     return Error("", std::string("expected an object {") + (patchesOnly ? "\"patches\"" : "\"objects\", \"patches\"") +
                          "}, got " + Describe(doc));
@@ -703,7 +750,7 @@ void Loader::BuildComponent(const json& entry, Object& object, bool fromTemplate
   }
   if (!component) {
     std::unique_ptr<Component> made = ComponentRegistry::Create(type);
-    if (!made) return Error(jp + "/type", "unknown component type " + Quote(type) + " (not registered)");
+    if (!made) return Error(jp + "/type", "unknown component type " + Quote(type) + UnknownTypeHint(type));
     component = object.AddComponent(std::move(made));
   }
   if (!fieldsAt_.count(component)) fieldsAt_[component] = {file_, jp};
@@ -815,6 +862,11 @@ void Loader::ResolveReferences() {
         }
       }
       Object* found = path.empty() ? nullptr : world_.Find(path);
+      if (!found && unreadable_) {
+        // Most likely defined in the unreadable file; checked once that file reads.
+        failedRefs_.insert({owner, ref.field});
+        continue;
+      }
       if (!found) {
         fail("no object at " + Quote(path) + " (expected the path of an object from the top, or null)");
         continue;
@@ -827,7 +879,7 @@ void Loader::ResolveReferences() {
         std::string wanted(ref.type.name);
         if (!type.empty()) {
           if (!ComponentRegistry::Has(type)) {
-            fail("unknown component type " + Quote(type) + " after '#'");
+            fail("unknown component type " + Quote(type) + " after '#'" + UnknownTypeHint(type));
             continue;
           }
           for (int k = 0; k < found->ComponentCount() && !componentValue; ++k)
@@ -935,6 +987,10 @@ LoadResult LoadScene(World& world, const std::filesystem::path& contentDir) {
   else
     loader.TakePlaces(result);
   return result;
+}
+
+ContentFile ReadContentFile(const std::filesystem::path& contentDir, const std::string& relative) {
+  return ReadJsonFile(contentDir / relative, relative);
 }
 
 ContentPlace LoadResult::PlaceOf(const Component* component, const std::string& field) const {

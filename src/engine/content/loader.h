@@ -10,10 +10,13 @@
 // components run once, after a load without errors.
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <unordered_map>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -55,5 +58,15 @@ struct LoadResult {
 };
 
 LoadResult LoadScene(World& world, const std::filesystem::path& contentDir);
+
+// One JSON file of the content folder read whole (the recipe files, for checks). `exists`
+// false when there is no such file; a file that is not valid JSON gives `error` with the line
+// and column as its place.
+struct ContentFile {
+  bool exists = false;
+  nlohmann::json doc;
+  std::optional<ContentError> error;
+};
+ContentFile ReadContentFile(const std::filesystem::path& contentDir, const std::string& relative);
 
 }  // namespace engine

@@ -6,6 +6,9 @@
 
 namespace game {
 
+// The "Show" animation starts the flight through this call.
+ShowBadgeEffect::ShowBadgeEffect() { RegisterPendingCalls(*this, {"SetMove"}); }
+
 void ShowBadgeEffect::Reflect(engine::Reflector& r) {
   r.Field("pointMe", pointMe);
   r.Field("pointTarget", pointTarget);

@@ -13,6 +13,7 @@ namespace game {
 
 class ShowBadgeEffect : public engine::Behaviour<ShowBadgeEffect> {
  public:
+  ShowBadgeEffect();
   engine::RectTransform* pointMe = nullptr;
   engine::RectTransform* pointTarget = nullptr;
   engine::Image* iconBadge = nullptr;

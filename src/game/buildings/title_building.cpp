@@ -78,15 +78,14 @@ void TitleBuilding::SetTitleState(BuildingState newState) {
 
 void TitleBuilding::ButFire() {
   GameManager* gm = GameManager::instane;
-  if (gm == nullptr || myBuilding == nullptr) return;
+  // The button exists only in clean; a stray call must not charge for a fire already lit.
+  if (gm == nullptr || myBuilding == nullptr || myBuilding->buildState != BuildingState::clean) return;
   // The tutorial lets only its own building burn.
   if (gm->tutorialStep > 0) {
     if (myBuilding->idBuilding != 0) return;
     gm->ButTutorialStep2();
   }
   if (gm->isPressCameraMove) return;
-  // The button exists only in clean; a stray call must not burn a building twice.
-  if (myBuilding->buildState != BuildingState::clean) return;
   if (!StringMath::NumBigger(gm->totalMoney, myBuilding->moneyBurnt, true)) {
     engine::Log::Info("show shop money");
     return;

@@ -9,9 +9,12 @@
 #include <unordered_set>
 
 #include "engine/analytics/analytics.h"
+#include "engine/audio.h"
 #include "engine/reflect.h"
+#include "engine/reflect_json.h"
 #include "engine/registry.h"
 #include "engine/store/memory_store.h"
+#include "engine/ui.h"
 #include "engine/world.h"
 #include "game/buildings/building_manager.h"
 #include "game/cities/bank_truck_manager.h"
@@ -85,6 +88,7 @@ std::string PathOf(const Component* c) { return c && c->object() ? c->object()->
 struct Context {
   engine::World& world;
   const engine::LoadResult& load;
+  const RecipeNames& recipes;
   std::vector<ContentError> problems;
   GameManager* game = nullptr;
   std::vector<LevelMap*> cities;              // listLevelMap order; null for a broken entry
@@ -146,6 +150,15 @@ void CheckGameManager(Context& cx) {
     if (!city) cx.At(cx.game, "listLevelMap/" + std::to_string(i), NameOf(list[i]) + " is not a city (expected an object with a LevelMap)");
     cx.cities.push_back(city);
   }
+}
+
+// The double-income offer reads "... for 30 minutes": the length must say the same.
+void CheckGameSettings(Context& cx) {
+  if (!cx.game) return;
+  constexpr float kOfferedXIncomeSeconds = 30 * 60;
+  if (cx.game->timeXIncome != kOfferedXIncomeSeconds)
+    cx.At(cx.game, "timeXIncome", "timeXIncome is " + GeneralFloatText(cx.game->timeXIncome) +
+                                      " seconds; the offer promises 30 minutes (expected 1800)");
 }
 
 // Every node once in its graph's list, every connection to a node of the same graph.
@@ -327,6 +340,19 @@ void CheckQuests(Context& cx) {
       std::string at = "listQuest/" + std::to_string(q);
       if (quest.targetValue <= 0)
         cx.At(city, at + "/targetValue", "targetValue " + std::to_string(quest.targetValue) + " (expected a positive goal)");
+      // A typed quest counts one building of its own city, or one manager; -1 counts any.
+      if (quest.idSpecial != -1) {
+        bool buildingQuest = quest.typeQuest == TypeQuest::BurningBuilding || quest.typeQuest == TypeQuest::ExtinguishFire ||
+                             quest.typeQuest == TypeQuest::UpgradeBuilding;
+        bool managerQuest = quest.typeQuest == TypeQuest::UseManager || quest.typeQuest == TypeQuest::UpgradeManager;
+        const auto& own = city->levelBuildings;
+        if (buildingQuest && std::none_of(own.begin(), own.end(), [&](const BuildingManager* b) { return b && b->idBuilding == quest.idSpecial; }))
+          cx.At(city, at + "/idSpecial", "idSpecial " + std::to_string(quest.idSpecial) +
+                                             " is no building of this city (expected -1 or the idBuilding of one of its buildings)");
+        if (managerQuest && (quest.idSpecial < 0 || static_cast<size_t>(quest.idSpecial) >= roster))
+          cx.At(city, at + "/idSpecial", "idSpecial " + std::to_string(quest.idSpecial) + " is not -1 nor a roster index (0.." +
+                                             std::to_string(static_cast<long>(roster) - 1) + ")");
+      }
       if (quest.typeReward == TypeReward::Manager && (quest.indexReward < 0 || static_cast<size_t>(quest.indexReward) >= roster))
         cx.At(city, at + "/indexReward", "indexReward " + std::to_string(quest.indexReward) + " is not a roster index (0.." +
                                              std::to_string(static_cast<long>(roster) - 1) + ") for a Manager reward");
@@ -402,15 +428,68 @@ void CheckWheel(Context& cx) {
   }
 }
 
+// Pictures and sounds named in the scene have their recipes. (The app would draw a plain
+// rectangle or play a blip for a missing one: almost always a misspelt name.)
+void CheckRecipeNames(Context& cx) {
+  auto sprite = [&](const Component* c, const std::string& field, const std::string& name) {
+    if (cx.recipes.sprites && !name.empty() && !cx.recipes.sprites->count(name))
+      cx.At(c, field, "sprite " + Quote(name) + " has no recipe in sprites.json");
+  };
+  auto clip = [&](const Component* c, const std::string& field, const std::string& name) {
+    if (cx.recipes.clips && !name.empty() && !cx.recipes.clips->count(name))
+      cx.At(c, field, "sound " + Quote(name) + " has no recipe in sounds.json");
+  };
+  for (engine::Image* image : cx.All<engine::Image>()) sprite(image, "sprite", image->sprite);
+  for (engine::AudioSource* source : cx.All<engine::AudioSource>()) clip(source, "clip", source->clip);
+  for (LevelMap* city : cx.cities) {
+    if (!city) continue;
+    sprite(city, "iconBadge", city->iconBadge);
+    for (size_t q = 0; q < city->listQuest.size(); ++q)
+      sprite(city, "listQuest/" + std::to_string(q) + "/iconQuest", city->listQuest[q].iconQuest);
+  }
+  if (!cx.game) return;
+  for (size_t i = 0; i < cx.game->listManager.size(); ++i) {
+    const ManagerCharacter& m = cx.game->listManager[i];
+    std::string at = "listManager/" + std::to_string(i) + "/";
+    sprite(cx.game, at + "iconHead", m.iconHead);
+    sprite(cx.game, at + "iconFull", m.iconFull);
+    sprite(cx.game, at + "iconHeadNoBG", m.iconHeadNoBG);
+  }
+  for (size_t i = 0; i < cx.game->listCountry.size(); ++i)
+    sprite(cx.game, "listCountry/" + std::to_string(i) + "/iconCountry", cx.game->listCountry[i].iconCountry);
+  // The game's sound clips are its string fields named clip...
+  nlohmann::json fields = engine::ReflectToJson(*cx.game);
+  for (auto it = fields.begin(); it != fields.end(); ++it)
+    if (it.key().rfind("clip", 0) == 0 && it->is_string()) clip(cx.game, it.key(), it->get<std::string>());
+}
+
 using Check = void (*)(Context&);
 // In order: later checks use what earlier ones gathered (the game manager, the cities).
-constexpr Check kChecks[] = {CheckGameManager, CheckGraphs,  CheckCityRoads, CheckBuildings,
-                             CheckFiremanSlots, CheckQuests, CheckRoster,    CheckWheel};
+constexpr Check kChecks[] = {CheckGameManager, CheckGameSettings, CheckGraphs, CheckCityRoads,  CheckBuildings,
+                             CheckFiremanSlots, CheckQuests,      CheckRoster, CheckWheel,      CheckRecipeNames};
 
 }  // namespace
 
-std::vector<ContentError> CheckGameContent(engine::World& world, const engine::LoadResult& load) {
-  Context cx{world, load, {}, nullptr, {}, {}, {}};
+RecipeNames ReadRecipeNames(const std::filesystem::path& contentDir, std::vector<ContentError>& problems) {
+  RecipeNames names;
+  auto read = [&](const char* file, const char* key, std::optional<std::set<std::string>>& out) {
+    engine::ContentFile f = engine::ReadContentFile(contentDir, file);
+    if (!f.exists) return;  // nothing to check against
+    if (f.error) return problems.push_back(*f.error);
+    auto it = f.doc.is_object() ? f.doc.find(key) : f.doc.end();
+    if (it == f.doc.end() || !it->is_object())
+      return problems.push_back({file, "", std::string("expected an object {\"") + key + "\": {NAME: recipe, ...}}"});
+    out.emplace();
+    for (auto e = it->begin(); e != it->end(); ++e) out->insert(e.key());
+  };
+  read("sprites.json", "sprites", names.sprites);
+  read("sounds.json", "clips", names.clips);
+  return names;
+}
+
+std::vector<ContentError> CheckGameContent(engine::World& world, const engine::LoadResult& load,
+                                           const RecipeNames& recipes) {
+  Context cx{world, load, recipes, {}, nullptr, {}, {}, {}};
   cx.buildings = cx.All<BuildingManager>();
   cx.graphs = cx.All<Graph>();
   for (Check check : kChecks) check(cx);
@@ -436,7 +515,11 @@ int RunValidate(const std::filesystem::path& contentDir, std::ostream& out) {
   } tearDown{world};
   engine::LoadResult load = engine::LoadScene(world, contentDir);
   std::vector<ContentError> problems = load.errors;
-  if (load.ok()) problems = CheckGameContent(world, load);
+  RecipeNames recipes = ReadRecipeNames(contentDir, problems);
+  if (load.ok()) {
+    auto found = CheckGameContent(world, load, recipes);
+    problems.insert(problems.end(), found.begin(), found.end());
+  }
   for (const auto& p : problems) out << p.ToString() << "\n";
   if (!problems.empty()) {
     out << problems.size() << (problems.size() == 1 ? " problem" : " problems") << " in " << contentDir.string()

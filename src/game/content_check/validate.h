@@ -2,7 +2,10 @@
 // `firetown validate`: loads a content folder into a throw-away world and checks the game's
 // invariants on top of the loader's own errors. Prints every problem; returns the exit code.
 #include <filesystem>
+#include <optional>
 #include <ostream>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "engine/content/loader.h"
@@ -18,7 +21,16 @@ namespace game {
 // with broken references would only repeat them). 0 when sound, 1 otherwise.
 int RunValidate(const std::filesystem::path& contentDir, std::ostream& out);
 
+// The names sprites.json and sounds.json define; unset when the file is absent.
+struct RecipeNames {
+  std::optional<std::set<std::string>> sprites;
+  std::optional<std::set<std::string>> clips;
+};
+// Problems reading them go to `problems`.
+RecipeNames ReadRecipeNames(const std::filesystem::path& contentDir, std::vector<engine::ContentError>& problems);
+
 // The game's invariants over a loaded scene; `load` gives the places to report.
-std::vector<engine::ContentError> CheckGameContent(engine::World& world, const engine::LoadResult& load);
+std::vector<engine::ContentError> CheckGameContent(engine::World& world, const engine::LoadResult& load,
+                                                   const RecipeNames& recipes = {});
 
 }  // namespace game

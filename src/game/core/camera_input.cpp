@@ -50,6 +50,18 @@ class PanelFieldFinder : public engine::Reflector {
 
 engine::Vec3 Flat(engine::Vec2 screen) { return {screen.x, screen.y, 0}; }
 
+// A press on a button or a slider belongs to that control. The zoom slider and buttons, and
+// the buttons on the floating building labels, may sit inside the drag area: pressing them
+// must not also pan the city or speed it up.
+bool PressIsOnControl(engine::World& world, engine::Vec2 at) {
+  for (engine::Object* o = engine::UiRaycast(world, at); o != nullptr; o = o->parent()) {
+    if (const auto* button = o->GetComponent<engine::Button>(); button != nullptr && button->enabled()) return true;
+    if (const auto* slider = o->GetComponent<engine::Slider>(); slider != nullptr && slider->enabled()) return true;
+    if (o->GetComponent<engine::Canvas>() != nullptr) return false;
+  }
+  return false;
+}
+
 }  // namespace
 
 void GameManager::RegisterCameraCalls() {
@@ -63,13 +75,13 @@ void GameManager::RegisterCameraCalls() {
 
 bool GameManager::IsCameraBlocked() {
   if (tutorialStep > 0) return true;
-  if (!panelFieldsFound) {
+  if (!panelsThatStopTheCamera.found) {
     PanelFieldFinder finder;
     Reflect(finder);
-    panelsThatStopTheCamera = std::move(finder.fields);
-    panelFieldsFound = true;
+    panelsThatStopTheCamera.fields = std::move(finder.fields);
+    panelsThatStopTheCamera.found = true;
   }
-  for (engine::Object** panel : panelsThatStopTheCamera)
+  for (engine::Object** panel : panelsThatStopTheCamera.fields)
     if (*panel != nullptr && (*panel)->activeInHierarchy()) return true;
   return false;
 }
@@ -114,7 +126,7 @@ void GameManager::HandleCamera() {
   const bool inDragArea = pointer.x > static_cast<float>(screen.width) / 480 * 50 &&
                           pointer.y > height / 10 && pointer.y < height - height / 10;
   if (!inDragArea) return;
-  if (input.GetMouseButtonDown(0)) EventMouseDown();
+  if (input.GetMouseButtonDown(0) && !PressIsOnControl(*world(), pointer)) EventMouseDown();
   if (input.GetMouseButton(0)) EvenMouseDrag();
   if (input.GetMouseButtonUp(0)) EvenMouseUp();
 }

@@ -58,6 +58,10 @@ GameManager::GameManager() {
   RegisterCameraCalls();
 }
 
+GameManager::~GameManager() {
+  if (instane == this) instane = nullptr;
+}
+
 engine::SavedStore& GameManager::store() const { return world()->store(); }
 engine::Analytics& GameManager::analytics() const { return world()->analytics(); }
 

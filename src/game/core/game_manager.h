@@ -47,6 +47,9 @@ class GameManager : public engine::Behaviour<GameManager> {
   static GameManager* instane;
 
   GameManager();
+  // A world freed without destruction calls (a restart, a test) must not leave the
+  // registration pointing at freed memory.
+  ~GameManager() override;
 
   // ---- cities ----
   std::vector<engine::Object*> listLevelMap;
@@ -353,8 +356,20 @@ class GameManager : public engine::Behaviour<GameManager> {
   void SaveZoom();
   // Each time a city is shown: its stored camera place.
   void PlaceCameraInCity();
-  std::vector<engine::Object**> panelsThatStopTheCamera;
-  bool panelFieldsFound = false;
+  // The addresses of the panel fields that stop the camera, found once by name. A copy of
+  // the component finds its own: the addresses point into the object they were taken from.
+  struct PanelFields {
+    std::vector<engine::Object**> fields;
+    bool found = false;
+    PanelFields() = default;
+    PanelFields(const PanelFields&) {}
+    PanelFields& operator=(const PanelFields&) {
+      fields.clear();
+      found = false;
+      return *this;
+    }
+  };
+  PanelFields panelsThatStopTheCamera;
 
   bool isSaveDeleted = false;  // after ResetSaveData nothing more is written
 };

@@ -34,7 +34,8 @@ void GameManager::ComputeOfflineEarnings() {
   const int64_t now = world()->clock().NowLocal();
   const int64_t oldTime = ReadLong(store(), kKeyOldTime, now);
   // A stored time in the future (the clock was set back) counts as never away; the
-  // leave-time save that follows replaces it.
+  // leave-time save that follows replaces it. One so far back that the difference does not
+  // fit counts as the longest absence.
   int64_t away = 0;
   if (oldTime < now && __builtin_sub_overflow(now, oldTime, &away)) away = kMaxSecondsAway;
   timeLeaved = static_cast<int>(std::min<int64_t>(away, kMaxSecondsAway));

@@ -48,6 +48,8 @@ void GameManager::LoadLevelMap() {
   }
 }
 
+// HandleCamera and the rest of the camera input are in camera_input.cpp.
+
 void GameManager::UpdateQuest() {}
 
 void GameManager::OpenWatchAdOffer(int code, const std::string& valueReward) {

@@ -1,0 +1,1859 @@
+#!/usr/bin/env python3
+"""Writes the default content set (content/) of Firetown.
+
+The cities, their road networks, buildings, quests, the UI, the roster, the sprite and sound
+recipes are laid out here once, so a designer changes a number in one table and regenerates:
+
+    python3 tools/gen_content.py            # writes content/
+    python3 tools/gen_content.py --check    # prints the economy and graph report only
+
+Fields the C++ code does not reflect yet (a component still being written) are left out of
+the output and listed as warnings, so the content always loads; regenerate after the code
+gains them.
+"""
+import copy
+import json
+import math
+import os
+import re
+import sys
+from collections import deque
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+OUT = os.path.join(ROOT, "content")
+SRC = os.path.join(ROOT, "src")
+
+# ---------------------------------------------------------------------------------------
+# What the code reflects: scanned from the sources, so content never names a field the
+# loader would refuse.
+
+def _read_sources():
+    files = {}
+    for base, _, names in os.walk(SRC):
+        for n in names:
+            if n.endswith((".h", ".cpp")):
+                p = os.path.join(base, n)
+                with open(p, encoding="utf-8") as f:
+                    files[p] = f.read()
+    return files
+
+_SOURCES = _read_sources()
+_FIELD_RE = re.compile(r'r\.(?:Field|Money)\("(\w+)"')
+
+
+def _body_after(text, start):
+    i = text.index("{", start)
+    depth = 0
+    for j in range(i, len(text)):
+        if text[j] == "{":
+            depth += 1
+        elif text[j] == "}":
+            depth -= 1
+            if depth == 0:
+                return text[i:j + 1]
+    return ""
+
+
+_known_cache = {}
+
+
+def _method_body(cls, method):
+    pat = re.compile(r"\b" + cls + r"::" + method + r"\(\s*(?:engine::)?Reflector&\s*\w*\s*\)\s*(?:const\s*)?\{")
+    for text in _SOURCES.values():
+        m = pat.search(text)
+        if m:
+            return _body_after(text, m.end() - 1)
+    return None
+
+
+def _fields_of_body(cls, body, seen):
+    fields = set(_FIELD_RE.findall(body))
+    # Reflect may hand the reflector on to helpers defined beside other subsystems
+    # (ReflectDispatch(r)) or to a base class (Image::Reflect(r)).
+    for m in re.finditer(r"\b(?:(\w+)::)?(\w+)\(\s*r\s*\)", body):
+        owner, name = m.group(1) or cls, m.group(2)
+        if name in ("Field", "Money") or (owner, name) in seen:
+            continue
+        seen.add((owner, name))
+        sub = _method_body(owner, name)
+        if sub is not None:
+            fields |= _fields_of_body(owner, sub, seen)
+    return fields
+
+
+def known_fields(cls):
+    if cls in _known_cache:
+        return _known_cache[cls]
+    fields = None
+    body = _method_body(cls, "Reflect")
+    if body is not None:
+        fields = _fields_of_body(cls, body, {(cls, "Reflect")})
+    if fields is None:
+        cpat = re.compile(r"(?:class|struct)\s+" + cls + r"\b[^;{]*\{")
+        for text in _SOURCES.values():
+            m = cpat.search(text)
+            if m:
+                body = _body_after(text, m.end() - 1)
+                r = re.search(r"void Reflect\(\s*(?:engine::)?Reflector&\s*\w*\s*\)[^{;]*\{", body)
+                fields = _fields_of_body(cls, _body_after(body, r.end() - 1), {(cls, "Reflect")}) if r else set()
+                # A derived UI image reflects its base's fields.
+                if re.search(r"Behaviour<\s*" + cls + r"\s*,\s*engine::Image\s*>", text):
+                    fields |= known_fields("Image")
+                break
+    _known_cache[cls] = fields if fields is not None else set()
+    return _known_cache[cls]
+
+
+def registered_calls(cls):
+    """Call names a component registers (RegisterCall / RegisterPendingCalls)."""
+    calls = set()
+    for path, text in _SOURCES.items():
+        for m in re.finditer(r'RegisterCall\("(\w+)",\s*&' + cls + r'::', text):
+            calls.add(m.group(1))
+        ctor = re.search(r"\b" + cls + r"::" + cls + r"\(\)\s*(?::[^{]*)?\{", text)
+        if ctor:
+            body = _body_after(text, ctor.end() - 1)
+            for m in re.finditer(r"RegisterPendingCalls\(\*this,\s*\{([^}]*)\}", body):
+                calls |= set(re.findall(r'"(\w+)"', m.group(1)))
+            calls |= set(re.findall(r'RegisterCall\("(\w+)"', body))
+            if "ButOpenLevelMap" in body:
+                calls |= {"ButOpenLevelMap%d" % i for i in range(16)}
+    return calls
+
+
+WARNINGS = []
+
+# ---------------------------------------------------------------------------------------
+# Scene building helpers.
+
+def comp(type_, **fields):
+    return {"type": type_, "fields": fields}
+
+
+def obj(name, comps=None, children=None, active=True, pos=None, rot=None, scale=None, instance=None):
+    o = {"name": name}
+    if not active:
+        o["active"] = False
+    if pos is not None:
+        o["position"] = [round(float(v), 3) for v in pos]
+    if rot is not None:
+        o["rotation"] = [round(float(v), 3) for v in rot]
+    if scale is not None:
+        o["scale"] = [round(float(v), 3) for v in scale]
+    if instance:
+        o["instance"] = instance
+    if comps:
+        o["components"] = comps
+    if children:
+        o["children"] = children
+    return o
+
+
+def handler(target, method):
+    return {"target": target, "method": method}
+
+
+def filter_scene(node, where="", template_calls=None):
+    """Drops fields and handlers the code does not know yet, with a warning for each."""
+    if isinstance(node, list):
+        for x in node:
+            filter_scene(x, where)
+        return
+    path = where + "/" + node["name"] if "name" in node else where
+    for c in node.get("components", []):
+        drop_fields(c["type"], c["fields"], path)
+    for ch in node.get("children", []):
+        filter_scene(ch, path)
+
+
+CALL_OWNER = {}  # "PATH#Type" or "PATH" -> component type, filled as objects are made
+
+
+def drop_fields(type_, fields, where):
+    known = known_fields(type_)
+    for k in list(fields):
+        if k not in known:
+            WARNINGS.append("%s#%s: field %s not reflected yet; left out" % (where, type_, k))
+            del fields[k]
+    if type_ in ("Button", "Slider") and "handlers" in fields:
+        kept = []
+        for h in fields["handlers"]:
+            target = h["target"]
+            ttype = target.split("#")[1] if "#" in target else None
+            if ttype and h["method"] not in registered_calls(ttype):
+                WARNINGS.append("%s: handler %s.%s not registered yet; left out" % (where, ttype, h["method"]))
+                continue
+            kept.append(h)
+        fields["handlers"] = kept
+
+# ---------------------------------------------------------------------------------------
+# The economy. One row per building: name, kind of business, burn price, firemen needed,
+# profit per cycle per level, cycle seconds at level 1, upgrade price per level, fire
+# seconds. Each city is a step up: later cities cost and earn more.
+
+GAME = dict(
+    startMoney="10000",
+    moneyCallFirecar="200",
+    upgradeFireman="1000",
+    timeXIncome=1800.0,       # the offer text promises 30 minutes
+    costX2ComeBack=100,
+    maxGoldReward=100, maxDiamondReward=40, maxUpgradeReward=20, maxWheelReward=10,
+    costBlueBox=300, costGoldBox=150,
+)
+
+CITY_BUILDINGS = [
+    # City 0: the tutorial town. Building id 0 is the tutorial building, next to the station.
+    [
+        ("Corner Bakery", "Bakery_Management", 500, 2, 40, 5, 250, 8),
+        ("Green Grocer", "Grocery_Management", 1500, 2, 100, 7, 700, 10),
+        ("Noodle House", "Restaurant_Management", 4000, 3, 240, 9, 1800, 12),
+        ("Maple Pharmacy", "Pharmacy_Management", 9000, 3, 500, 10, 4000, 12),
+        ("Toy Box", "ToyStore_Management", 18000, 3, 900, 11, 8000, 14),
+        ("Snip & Style", "HairSalon_Management", 32000, 4, 1500, 12, 14000, 15),
+        ("Juice Bar", "Beverage_Management", 55000, 4, 2400, 13, 24000, 16),
+        ("Page Turner Library", "Library_Management", 90000, 4, 3800, 14, 38000, 18),
+        ("Maple Inn", "Hotel_Management", 150000, 5, 6000, 15, 60000, 20),
+    ],
+    # City 1: the harbour.
+    [
+        ("Harbor Fish Market", "Food_Management", 160000, 4, 9000, 10, 90000, 18),
+        ("Sailor's Cafe", "Restaurant_Management", 260000, 4, 15000, 11, 160000, 18),
+        ("Dockside Supermarket", "Supermarket_Management", 480000, 4, 26000, 12, 290000, 20),
+        ("Harbor Clinic", "Hospital_Management", 840000, 5, 42000, 12, 500000, 20),
+        ("Pearl Jewelers", "Jewelery_Management", 1380000, 5, 66000, 13, 850000, 22),
+        ("Beach Sports", "Sports_Management", 2280000, 5, 100000, 14, 1400000, 22),
+        ("Seaview Hotel", "Hotel_Management", 3700000, 5, 155000, 15, 2300000, 24),
+        ("Coral Cosmetics", "Cosmetic_Management", 6000000, 6, 240000, 16, 3800000, 24),
+        ("Harbor Savings Bank", "Bank_Management", 9600000, 6, 370000, 17, 6000000, 26),
+        ("Maritime School", "School_Management", 15000000, 6, 560000, 18, 9500000, 26),
+    ],
+    # City 2: downtown.
+    [
+        ("Metro Deli", "Food_Management", 22500000, 5, 900000, 12, 16000000, 24),
+        ("Uptown Market", "Supermarket_Management", 37500000, 5, 1400000, 12, 27000000, 24),
+        ("Velvet Boutique", "Fashion_Management", 60000000, 5, 2200000, 13, 44000000, 26),
+        ("Skyline Pharmacy", "Pharmacy_Management", 100000000, 6, 3500000, 14, 72000000, 26),
+        ("Glow Beauty Bar", "Cosmetic_Management", 160000000, 6, 5500000, 15, 115000000, 28),
+        ("Diamond Row Jewels", "Jewelery_Management", 260000000, 6, 8600000, 16, 190000000, 28),
+        ("City Arena Sports", "Sports_Management", 425000000, 6, 13500000, 17, 310000000, 30),
+        ("Central Library", "Library_Management", 700000000, 7, 21000000, 18, 500000000, 30),
+        ("Grand Plaza Hotel", "Hotel_Management", 1150000000, 7, 33000000, 19, 820000000, 32),
+        ("First City Bank", "Bank_Management", 1900000000, 7, 52000000, 20, 1350000000, 32),
+        ("St. Mercy Hospital", "Hospital_Management", 3100000000, 8, 82000000, 21, 2200000000, 34),
+    ],
+]
+BUILDING_ID_BASE = [0, 10, 20]
+
+CITY_INFO = [
+    dict(obj="City0", name="Maple Street", badge="Badge0", ground="#7DBA5A"),
+    dict(obj="City1", name="Harbor Bay", badge="Badge1", ground="#8CC7B5"),
+    dict(obj="City2", name="Downtown Heights", badge="Badge2", ground="#A9A9B8"),
+]
+
+# Road grids: columns, rows, spacing; one-way rows and columns ("east"/"west", "north"/
+# "south"); the building sites as (edge kind, row, col, side) and the station's edge.
+CITY_ROADS = [
+    dict(cols=4, rows=4, sp=14.0, oneway_rows={1: "east", 2: "west"}, oneway_cols={},
+         station=("h", 0, 1, -1), exit=("east", 3),
+         sites=[("h", 1, 1, 1), ("h", 0, 0, 1), ("v", 1, 2, 1), ("h", 2, 0, -1), ("v", 0, 0, -1),
+                ("h", 3, 2, 1), ("v", 2, 3, 1), ("h", 3, 0, 1), ("v", 1, 0, -1)]),
+    dict(cols=5, rows=4, sp=14.0, oneway_rows={1: "west", 2: "east"}, oneway_cols={2: "north"},
+         station=("h", 0, 2, -1), exit=("north", 4),
+         sites=[("h", 1, 1, 1), ("h", 0, 0, 1), ("h", 0, 3, 1), ("v", 0, 1, 1), ("h", 2, 2, -1),
+                ("v", 0, 4, 1), ("h", 3, 0, 1), ("h", 3, 3, 1), ("v", 2, 0, -1), ("v", 1, 3, 1)]),
+    dict(cols=5, rows=5, sp=14.0, oneway_rows={1: "east", 3: "west"}, oneway_cols={1: "south", 3: "north"},
+         station=("h", 0, 2, -1), exit=("west", 4),
+         sites=[("h", 1, 1, 1), ("h", 0, 0, 1), ("h", 0, 3, 1), ("v", 1, 2, 1), ("h", 2, 0, -1),
+                ("v", 0, 4, 1), ("h", 4, 0, 1), ("h", 4, 3, 1), ("v", 3, 0, -1), ("v", 2, 4, 1),
+                ("h", 3, 1, 1)]),
+]
+
+# Quests per city: (text, TypeQuest, building index in the city or -1 / manager id, target,
+# TypeReward, reward value, manager index for a manager reward).
+CITY_QUESTS = [
+    [
+        ("Set the Corner Bakery on fire", "BurningBuilding", "b0", 1, "Manager", 1, 0),
+        ("Call 6 fire trucks", "CallFiretruck", -1, 6, "Gold", 30, 0),
+        ("Put out the fire at the Corner Bakery", "ExtinguishFire", "b0", 1, "Money", 0, 0),
+        ("Put a manager in charge", "UseManager", -1, 1, "Diamond", 10, 0),
+        ("Upgrade managers 2 times", "UpgradeManager", -1, 2, "Wheel", 1, 0),
+        ("Restore the Noodle House", "ExtinguishFire", "b2", 1, "Money", 0, 0),
+        ("Upgrade buildings 10 times", "UpgradeBuilding", -1, 10, "Gold", 50, 0),
+        ("Earn $25K", "CollectMoney", -1, 25000, "Manager", 1, 1),
+        ("Burn down 6 buildings", "BurningBuilding", -1, 6, "Wheel", 2, 0),
+        ("Put out 9 fires", "ExtinguishFire", -1, 9, "Diamond", 20, 0),
+        ("Earn $300K", "CollectMoney", -1, 300000, "Money", 0, 0),
+    ],
+    [
+        ("Burn the Harbor Fish Market", "BurningBuilding", "b0", 1, "Manager", 1, 8),
+        ("Call 20 fire trucks", "CallFiretruck", -1, 20, "Gold", 60, 0),
+        ("Put out 3 harbour fires", "ExtinguishFire", -1, 3, "Money", 0, 0),
+        ("Upgrade the Sailor's Cafe 5 times", "UpgradeBuilding", "b1", 5, "Diamond", 15, 0),
+        ("Place 3 managers", "UseManager", -1, 3, "Wheel", 2, 0),
+        ("Win 50 gold from boxes or the wheel", "CollectGold", -1, 50, "Manager", 1, 2),
+        ("Upgrade managers 8 times", "UpgradeManager", -1, 8, "Gold", 80, 0),
+        ("Earn $5M", "CollectMoney", -1, 5000000, "Money", 0, 0),
+        ("Win 10 diamonds from boxes or the wheel", "CollectDiamond", -1, 10, "Manager", 1, 14),
+        ("Put out 10 fires", "ExtinguishFire", -1, 10, "Diamond", 25, 0),
+        ("Upgrade buildings 40 times", "UpgradeBuilding", -1, 40, "Wheel", 3, 0),
+    ],
+    [
+        ("Burn the Metro Deli", "BurningBuilding", "b0", 1, "Manager", 1, 9),
+        ("Call 40 fire trucks", "CallFiretruck", -1, 40, "Gold", 100, 0),
+        ("Put out 4 downtown fires", "ExtinguishFire", -1, 4, "Money", 0, 0),
+        ("Win 100 gold from boxes or the wheel", "CollectGold", -1, 100, "Diamond", 30, 0),
+        ("Place 5 managers", "UseManager", -1, 5, "Wheel", 3, 0),
+        ("Upgrade managers 15 times", "UpgradeManager", -1, 15, "Manager", 1, 18),
+        ("Win 30 diamonds from boxes or the wheel", "CollectDiamond", -1, 30, "Gold", 150, 0),
+        ("Upgrade the Grand Plaza Hotel 10 times", "UpgradeBuilding", "b8", 10, "Money", 0, 0),
+        ("Earn $1B", "CollectMoney", -1, 1000000000, "Manager", 1, 19),
+        ("Put out 11 fires", "ExtinguishFire", -1, 11, "Diamond", 40, 0),
+        ("Earn $20B", "CollectMoney", -1, 20000000000, "Wheel", 5, 0),
+    ],
+]
+
+QUEST_ICON = {
+    "CollectMoney": "QuestMoney", "CollectGold": "QuestGold", "CollectDiamond": "QuestDiamond",
+    "CallFiretruck": "QuestTruck", "BurningBuilding": "QuestFire", "ExtinguishFire": "QuestWater",
+    "UpgradeBuilding": "QuestUpgrade", "UseManager": "QuestManager", "UpgradeManager": "QuestStar",
+}
+
+# The roster: name, class, country index, skills. Income and upgrade prices per level come
+# from the class; stars at start too.
+COUNTRIES = [
+    ("Canada", ["#D52B1E", "#FFFFFF", "#D52B1E"], "v", "✚"),
+    ("Brazil", ["#009C3B"], "h", "◆"),
+    ("Japan", ["#FFFFFF"], "h", "●"),
+    ("Kenya", ["#000000", "#BB0000", "#006600"], "h", None),
+    ("France", ["#0055A4", "#FFFFFF", "#EF4135"], "v", None),
+    ("India", ["#FF9933", "#FFFFFF", "#138808"], "h", None),
+    ("Mexico", ["#006847", "#FFFFFF", "#CE1126"], "v", None),
+    ("Norway", ["#BA0C2F"], "h", "✚"),
+    ("Australia", ["#012169"], "h", "★"),
+    ("Italy", ["#009246", "#FFFFFF", "#CE2B37"], "v", None),
+]
+
+CLASS_ECONOMY = {
+    # income per level, upgrade price per level, stars at start
+    "Normal": ("25", "300", 0),
+    "Rare": ("90", "1200", 1),
+    "Epic": ("350", "5000", 1),
+    "Legendary": ("1500", "25000", 2),
+}
+
+ROSTER = [
+    ("Ava Brooks", "Normal", 0, ["Bakery_Management", "Food_Management"]),
+    ("Tomas Silva", "Normal", 1, ["Grocery_Management", "Supermarket_Management"]),
+    ("Yuki Tanaka", "Normal", 2, ["Restaurant_Management", "Beverage_Management"]),
+    ("Amani Otieno", "Normal", 3, ["Pharmacy_Management", "Hospital_Management"]),
+    ("Claire Dubois", "Normal", 4, ["Fashion_Management", "Cosmetic_Management"]),
+    ("Ravi Mehta", "Normal", 5, ["ToyStore_Management", "School_Management"]),
+    ("Lucia Ramos", "Normal", 6, ["HairSalon_Management", "Cosmetic_Management"]),
+    ("Erik Larsen", "Normal", 7, ["Sports_Management", "Beverage_Management"]),
+    ("Mia Harper", "Rare", 8, ["Hotel_Management", "Restaurant_Management"]),
+    ("Marco Bellini", "Rare", 9, ["Food_Management", "Bakery_Management", "Restaurant_Management"]),
+    ("Hana Sato", "Rare", 2, ["Library_Management", "School_Management"]),
+    ("Noah Tremblay", "Rare", 0, ["Bank_Management", "Jewelery_Management"]),
+    ("Sofia Costa", "Rare", 1, ["Supermarket_Management", "Grocery_Management"]),
+    ("Priya Nair", "Rare", 5, ["Hospital_Management", "Pharmacy_Management"]),
+    ("Jack Wilson", "Epic", 8, ["Sports_Management", "Hotel_Management", "Bank_Management"]),
+    ("Ingrid Berg", "Epic", 7, ["Jewelery_Management", "Fashion_Management"]),
+    ("Diego Herrera", "Epic", 6, ["Restaurant_Management", "Food_Management", "Beverage_Management"]),
+    ("Zawadi Kamau", "Epic", 3, ["School_Management", "Library_Management", "Hospital_Management"]),
+    ("Celeste Laurent", "Legendary", 4, ["Hotel_Management", "Jewelery_Management", "Fashion_Management", "Cosmetic_Management"]),
+    ("Giovanni Russo", "Legendary", 9, ["Bank_Management", "Supermarket_Management", "Hotel_Management", "Restaurant_Management"]),
+]
+
+SKIN_TONES = ["#F1C27D", "#E0AC69", "#C68642", "#8D5524", "#FFDBAC", "#D9A066"]
+HAIR = ["#2C1B10", "#5A3825", "#A0522D", "#E6BE8A", "#1B1B1B", "#B55239", "#707070"]
+CLASS_COLOR = {"Normal": "#8FA3B8", "Rare": "#3C8DDE", "Epic": "#A14FE0", "Legendary": "#F2A900"}
+
+# ---------------------------------------------------------------------------------------
+# Road networks.
+
+class Road:
+    """One city's road graph: nodes with positions and directed connections."""
+
+    def __init__(self):
+        self.names = []
+        self.pos = {}
+        self.out = {}
+
+    def add(self, name, x, z):
+        self.names.append(name)
+        self.pos[name] = (x, 0.0, z)
+        self.out[name] = []
+        return name
+
+    def link(self, a, b, two_way=True):
+        if b not in self.out[a]:
+            self.out[a].append(b)
+        if two_way and a not in self.out[b]:
+            self.out[b].append(a)
+
+    def reachable(self, start, reverse=False):
+        adj = self.out
+        if reverse:
+            adj = {n: [] for n in self.names}
+            for a in self.names:
+                for b in self.out[a]:
+                    adj[b].append(a)
+        seen = {start}
+        q = deque([start])
+        while q:
+            n = q.popleft()
+            for m in adj[n]:
+                if m not in seen:
+                    seen.add(m)
+                    q.append(m)
+        return seen
+
+
+def build_road(spec):
+    cols, rows, sp = spec["cols"], spec["rows"], spec["sp"]
+    road = Road()
+    counter = [1]
+
+    def next_name():
+        counter[0] += 1
+        return "Node%d" % counter[0]
+
+    def ipos(r, c):
+        return ((c - (cols - 1) / 2.0) * sp, (r - (rows - 1) / 2.0) * sp)
+
+    # Mid-block nodes: the station (Node1) and one per building site.
+    mids = {}
+    st = spec["station"]
+    mids[(st[0], st[1], st[2])] = "Node1"
+    inter = {}
+    # Node1 first so it leads the list.
+    road.names.append("Node1")
+    road.out["Node1"] = []
+    for r in range(rows):
+        for c in range(cols):
+            x, z = ipos(r, c)
+            inter[(r, c)] = road.add(next_name(), x, z)
+    for site in spec["sites"]:
+        mids[(site[0], site[1], site[2])] = next_name()
+
+    def edge(a, b, mid_key, direction):
+        """direction: 'both', 'fwd' (a to b) or 'back'."""
+        chain = [a, b]
+        if mid_key in mids:
+            m = mids[mid_key]
+            ax, _, az = road.pos[a]
+            bx, _, bz = road.pos[b]
+            if m not in road.pos:
+                road.pos[m] = ((ax + bx) / 2, 0.0, (az + bz) / 2)
+                road.out.setdefault(m, [])
+                if m not in road.names:
+                    road.names.append(m)
+            chain = [a, m, b]
+        for u, v in zip(chain, chain[1:]):
+            if direction == "both":
+                road.link(u, v)
+            elif direction == "fwd":
+                road.link(u, v, two_way=False)
+            else:
+                road.link(v, u, two_way=False)
+
+    for r in range(rows):
+        for c in range(cols - 1):
+            way = spec["oneway_rows"].get(r)
+            d = "both" if way is None else ("fwd" if way == "east" else "back")
+            edge(inter[(r, c)], inter[(r, c + 1)], ("h", r, c), d)
+    for c in range(cols):
+        for r in range(rows - 1):
+            way = spec["oneway_cols"].get(c)
+            d = "both" if way is None else ("fwd" if way == "north" else "back")
+            edge(inter[(r, c)], inter[(r + 1, c)], ("v", r, c), d)
+
+    # The exit: a two-way stub leaving the grid at one edge.
+    side, idx = spec["exit"]
+    if side == "east":
+        a = inter[(idx, cols - 1)]
+        off = (sp * 0.9, 0)
+    elif side == "west":
+        a = inter[(idx, 0)]
+        off = (-sp * 0.9, 0)
+    else:
+        a = inter[(rows - 1, idx)]
+        off = (0, sp * 0.9)
+    ax, _, az = road.pos[a]
+    road.add("NodeEnd", ax + off[0], az + off[1])
+    road.link(a, "NodeEnd")
+
+    # Sites: position beside the mid node and the direction the building faces.
+    sites = []
+    for site in spec["sites"]:
+        kind, r, c, s = site
+        m = mids[(kind, r, c)]
+        mx, _, mz = road.pos[m]
+        if kind == "h":
+            bx, bz = mx, mz + s * 5.5
+            yaw = 180.0 if s > 0 else 0.0
+        else:
+            bx, bz = mx + s * 5.5, mz
+            yaw = 270.0 if s > 0 else 90.0
+        sites.append(dict(node=m, x=bx, z=bz, yaw=yaw))
+    kind, r, c, s = st
+    mx, _, mz = road.pos["Node1"]
+    station = dict(x=mx, z=mz + s * 6.5, yaw=0.0 if s < 0 else 180.0)
+    return road, sites, station, ipos
+
+
+def check_road(road, sites, label):
+    problems = []
+    n = len(road.names)
+    if not 20 <= n <= 60:
+        problems.append("%s: %d nodes (want 20-60)" % (label, n))
+    if len(set(road.names)) != n:
+        problems.append("%s: duplicate node names" % label)
+    fwd = road.reachable("Node1")
+    back = road.reachable("Node1", reverse=True)
+    for name in road.names:
+        if name not in fwd or name not in back:
+            problems.append("%s: %s is not strongly connected to Node1" % (label, name))
+    one_way = sum(1 for a in road.names for b in road.out[a] if a not in road.out[b])
+    two_way = sum(1 for a in road.names for b in road.out[a] if a in road.out[b]) // 2
+    if one_way == 0 or two_way == 0:
+        problems.append("%s: needs both one-way and two-way streets" % label)
+    for i, a in enumerate(sites):
+        for b in sites[i + 1:]:
+            if math.hypot(a["x"] - b["x"], a["z"] - b["z"]) < 8.5:
+                problems.append("%s: buildings at %s and %s overlap" % (label, a["node"], b["node"]))
+    return problems, one_way, two_way
+
+# ---------------------------------------------------------------------------------------
+# Cities.
+
+BUILDING_COLORS = ["#E8D3A9", "#F2B5A0", "#B9D7EA", "#F6E27F", "#C9E4C5", "#E5C1E5",
+                   "#F4C7A1", "#BFD1E5", "#EAD9C9", "#D7E8B5", "#F0C0C0"]
+
+
+def skill_icon(skill):
+    return "Building" + skill.replace("_Management", "")
+
+
+def building_objects(ci, bi, row, site, city_path):
+    name, skill, burn, nf, profit, cd, up, tburn = row
+    bid = BUILDING_ID_BASE[ci] + bi
+    path = "%s/Buildings/B%d" % (city_path, bid)
+    w = 6.0 + (bi % 3) * 0.5
+    d = 5.5
+    h = 4.0 + (bi % 4) * 1.5 + ci * 2.0
+    color = BUILDING_COLORS[(bi + ci * 3) % len(BUILDING_COLORS)]
+    slots = []
+    # Six slots in an arc between the building front (local +z) and the road.
+    for k, (sx, sz) in enumerate([(-2.6, 3.4), (-1.3, 3.9), (0.0, 4.1), (1.3, 3.9), (2.6, 3.4), (3.4, 1.8)]):
+        slots.append(obj("Slot%d" % k, pos=(sx, 0, sz), rot=(0, 180, 0)))
+    flames = [obj("Flame%d" % k, pos=(fx, h + 0.6, fz), scale=(1.2, 1.6, 1.2))
+              for k, (fx, fz) in enumerate([(-1.5, 0.5), (0.8, -0.6), (1.6, 1.0)])]
+    children = [
+        obj("Clean", pos=(0, h / 2, 0), scale=(w, h, d)),
+        obj("Burnt", active=False, pos=(0, h * 0.35, 0), scale=(w, h * 0.7, d)),
+        obj("Fire", active=False, children=flames),
+        obj("Light", active=False, pos=(0, h / 2, 0), scale=(w + 0.2, h + 0.2, d + 0.2)),
+        obj("PointTitle", pos=(0, h + 2.0, 0)),
+        obj("PointEffect", pos=(0, h + 0.8, 0)),
+        obj("Slots", children=slots),
+        obj("Confetti", active=False, pos=(0, h + 1.0, 0)),
+    ]
+    fields = dict(
+        buildClean=path + "/Clean", buildBurnt=path + "/Burnt", buildFire=path + "/Fire",
+        buildLight=path + "/Light", pointTitle=path + "/PointTitle",
+        pointShowEffect=path + "/PointEffect", meshShow=path + "/Clean",
+        myTitle="Canvas/Labels/%s/Label%d" % (CITY_INFO[ci]["obj"], bid),
+        buildState="clean", myNode="%s/Roads/%s" % (city_path, site["node"]),
+        pointFireMan=path + "/Slots", numberFireman=nf, timeBurning=float(tburn),
+        idBuilding=bid, nameBuilding=name, iconBuilding=skill_icon(skill), levelBuilding=1,
+        profitBuilding=str(profit), timeCooldown=float(cd), moneyBurnt=str(burn),
+        moneyFireFight=str(nf * int(GAME["moneyCallFirecar"])), idManager=-1,
+        levelManagerCanAuto=2, costAutoEarn=str(max(10000, burn * 2)), costUpgrade=str(up),
+        skillManagement=skill, effectConfettis=path + "/Confetti", listPeoples=[],
+    )
+    b = obj("B%d" % bid, [comp("BuildingManager", **fields)], children,
+            pos=(site["x"], 0, site["z"]), rot=(0, site["yaw"], 0))
+    b["_color"] = color
+    return b, path
+
+
+def person(name, city_path, points, loop_kind, start=0, speed=1.6, twitch=False):
+    """A pedestrian: points are (x, z, stand min, stand max, animation)."""
+    path = "%s/People/%s" % (city_path, name)
+    wps = [obj("P%d" % k, pos=(x, 0, z)) for k, (x, z, *_rest) in enumerate(points)]
+    records = [dict(listPoint="%s/Waypoints/P%d" % (path, k), listTime=[float(a), float(b)], aniName=ani)
+               for k, (x, z, a, b, ani) in enumerate(points)]
+    fields = dict(listPath=records, myAnimator=path + "/Figure#Animator", myCharater=path + "/Figure",
+                  speedMove=speed, aniMove="Walk", pathReverse=(loop_kind == "back"),
+                  runOneTime=(loop_kind == "once"), effectDestroy="Templates/EffectPoof",
+                  currentPoint=start, directMove=True)
+    x0, z0 = points[start][0], points[start][1]
+    figure_comps = [comp("Animator", clips=ANIM_PERSON, defaultClip="Idle")]
+    if twitch:  # now and then the figure twitches, to catch the eye
+        figure_comps.append(comp("PlayJerking", myAni=path + "/Figure#Animator"))
+    figure = obj("Figure", figure_comps,
+                 [obj("Body", scale=(0.6, 1.7, 0.6), pos=(0, 0.85, 0))], pos=(x0, 0, z0))
+    return obj(name, [comp("PeopleManager", **fields)], [obj("Waypoints", children=wps), figure])
+
+
+ANIM_PERSON = [dict(name=n, length=l, speed=1.0, loop=lp) for n, l, lp in
+               [("Idle", 2.0, True), ("Walk", 0.8, True), ("Happy", 1.2, True), ("Talk", 2.5, True),
+                ("Look", 3.0, True), ("Phone", 4.0, True)]]
+ANIM_FIREMAN = [dict(name=n, length=l, speed=1.0, loop=lp) for n, l, lp in
+                [("Run", 0.6, True), ("IdleWater", 1.0, True), ("JumpB", 0.9, False)]]
+
+
+def city_scene(ci):
+    info = CITY_INFO[ci]
+    city_path = "Cities/" + info["obj"]
+    road, sites, station, ipos = build_road(CITY_ROADS[ci])
+    problems, one_way, two_way = check_road(road, sites, info["obj"])
+    for p in problems:
+        raise SystemExit("road problem: " + p)
+    spec = CITY_ROADS[ci]
+    half_w = (spec["cols"] - 1) / 2.0 * spec["sp"]
+    half_h = (spec["rows"] - 1) / 2.0 * spec["sp"]
+
+    node_objs = []
+    for n in road.names:
+        x, _, z = road.pos[n]
+        node_objs.append(obj(n, [comp("Node", m_Connections=["%s/Roads/%s" % (city_path, m) for m in road.out[n]])],
+                             pos=(x, 0, z)))
+    roads = obj("Roads", [comp("Graph", m_Nodes=["%s/Roads/%s" % (city_path, n) for n in road.names])], node_objs)
+
+    buildings = []
+    bpaths = []
+    for bi, row in enumerate(CITY_BUILDINGS[ci]):
+        b, p = building_objects(ci, bi, row, sites[bi], city_path)
+        b.pop("_color")
+        buildings.append(b)
+        bpaths.append(p)
+
+    # Onlookers: walk-once pedestrians waiting by buildings 1 and 3, and a back-and-forth
+    # walker listed as an onlooker of building 0; they cheer when the fire is out.
+    people = []
+    def near(site, dx, dz):
+        return site["x"] + dx, site["z"] + dz
+    s0, s1, s3 = sites[0], sites[1], sites[3]
+    x, z = near(s0, -4.5, 0)
+    people.append(person("Walker1", city_path, [(x, z, 1, 3, "Look"), (x, z - 5, 2, 4, "Talk"),
+                                                 (x + 9, z - 5, 1, 2, "Idle")], "back", twitch=True))
+    x, z = near(s1, 4.5, 1)
+    people.append(person("Onlooker1", city_path, [(x, z, 1, 1, "Look"), (x + 4, z - 3, 0.5, 1, "Idle"),
+                                                   (x + 12, z - 3, 0.5, 1, "Idle")], "once"))
+    x, z = near(s3, -4.5, 1)
+    people.append(person("Onlooker2", city_path, [(x, z, 1, 1, "Phone"), (x - 4, z - 3, 0.5, 1, "Idle"),
+                                                   (x - 12, z - 3, 0.5, 1, "Idle")], "once"))
+    # Joggers and strollers around blocks.
+    a, b = ipos(0, 0), ipos(1, 1)
+    people.append(person("Jogger1", city_path, [(a[0] + 3, a[1] + 3, 0.2, 0.5, "Idle"), (b[0] - 3, a[1] + 3, 0.2, 0.5, "Idle"),
+                                                 (b[0] - 3, b[1] - 3, 0.2, 0.5, "Idle"), (a[0] + 3, b[1] - 3, 0.5, 1, "Talk")],
+                         "loop", speed=3.0))
+    c, d = ipos(spec["rows"] - 2, spec["cols"] - 2), ipos(spec["rows"] - 1, spec["cols"] - 1)
+    people.append(person("Stroller1", city_path, [(c[0] + 3, c[1] + 3, 2, 4, "Phone"), (d[0] - 3, c[1] + 3, 1, 2, "Look"),
+                                                   (d[0] - 3, d[1] - 3, 1, 3, "Idle")], "loop", twitch=True))
+    people.append(person("Walker2", city_path, [(c[0] + 3, a[1] + 3, 2, 5, "Talk"), (c[0] + 3, c[1] - 3, 1, 2, "Idle")],
+                         "back", speed=1.4))
+    buildings[0]["components"][0]["fields"]["listPeoples"] = [city_path + "/People/Walker1"]
+    buildings[1]["components"][0]["fields"]["listPeoples"] = [city_path + "/People/Onlooker1"]
+    buildings[3]["components"][0]["fields"]["listPeoples"] = [city_path + "/People/Onlooker2", city_path + "/People/Walker2"]
+
+    n1 = road.pos["Node1"]
+    truck_path = city_path + "/Trucks/FireTruck"
+    skins = [obj(n, active=(k == 0), scale=(2.2, 1.8, 4.6), pos=(0, 0.9, 0)) for k, n in enumerate(["Red", "Crimson", "Lime"])]
+    truck = obj("FireTruck", [comp("FireCarManager", speedMove=5.0, myGraph=city_path + "/Roads",
+                                   nodeStart=city_path + "/Roads/Node1", nodeCurrent=city_path + "/Roads/Node1",
+                                   nodeEnd=city_path + "/Roads/NodeEnd",
+                                   listSkin=[truck_path + "/Skins/" + n for n in ["Red", "Crimson", "Lime"]],
+                                   goldTruckSkin=truck_path + "/GoldSkin", containFireman=city_path + "/Firemen",
+                                   canDestroy=False, numberFireman=1)],
+                [obj("Skins", children=skins), obj("GoldSkin", active=False, scale=(2.3, 1.9, 4.8), pos=(0, 0.95, 0))],
+                pos=n1)
+    bank_path = city_path + "/BankTruck"
+    # The bank truck starts at the far side of town from the station.
+    far = max(road.names, key=lambda n: (road.pos[n][2], -abs(road.pos[n][0])) if n != "NodeEnd" else (-1e9, 0))
+    bank = obj("BankTruck", [comp("BankTruckManager", pointTitle=bank_path + "/PointTitle", speedMove=3.5,
+                                  myGraph=city_path + "/Roads", effectDestroy="Templates/EffectPoof",
+                                  nodeCurrent=city_path + "/Roads/" + far)],
+               [obj("Body", scale=(2.0, 1.8, 3.8), pos=(0, 0.9, 0)), obj("PointTitle", pos=(0, 3.5, 0))],
+               pos=road.pos[far])
+    # A delivery van that drives one shortest path across town.
+    corner = "Node2"
+    van = obj("DeliveryVan", [comp("Follower", m_Graph=city_path + "/Roads", m_Start=city_path + "/Roads/" + corner,
+                                   m_End=city_path + "/Roads/NodeEnd", m_Speed=0.05)],
+              [obj("Body", scale=(1.8, 1.6, 3.2), pos=(0, 0.8, 0))], pos=road.pos[corner])
+
+    station_obj = obj("FireStation", children=[obj("Hall", pos=(0, 2.5, 0), scale=(10, 5, 6)),
+                                               obj("Tower", pos=(3.5, 4.5, -1.5), scale=(2, 9, 2))],
+                      pos=(station["x"], 0, station["z"]), rot=(0, station["yaw"], 0))
+    ground = obj("Ground", pos=(0, -0.05, 0), scale=(half_w * 2 + 30, 0.1, half_h * 2 + 30))
+
+    quests = []
+    for q in CITY_QUESTS[ci]:
+        text, tq, sid, target, tr, value, mindex = q
+        point = None
+        if isinstance(sid, str):
+            bi = int(sid[1:])
+            sid = BUILDING_ID_BASE[ci] + bi
+            point = bpaths[bi]
+        quests.append(dict(nameQuest=text, typeQuest=tq, idSpecial=sid, targetValue=target, currentValue=0,
+                           iconQuest=QUEST_ICON[tq], isDone=0, typeReward=tr, indexReward=mindex,
+                           valueReward=value, pointTarget=point))
+    # The tilted view covers about 70 units of street north to south but only 22 across, so
+    # the camera mostly pans sideways.
+    level = comp("LevelMap", nameMap=info["name"], iconBadge=info["badge"],
+                 myTitleBankTruck="Canvas/Labels/%s/BankTruckLabel" % info["obj"],
+                 limitXAxis=[-(half_w - 2), half_w - 2], limitZAxis=[-(half_h * 0.4 + 4), half_h * 0.4],
+                 levelBuildings=bpaths, levelCar=truck_path, listQuest=quests)
+    city = obj(info["obj"], [level],
+               [ground, roads, station_obj, obj("Buildings", children=buildings),
+                obj("Trucks", children=[truck]), obj("Firemen"), bank,
+                obj("Traffic", children=[van]), obj("People", children=people)],
+               active=(ci == 0))
+    stats = dict(nodes=len(road.names), one_way=one_way, two_way=two_way)
+    return city, stats
+
+# ---------------------------------------------------------------------------------------
+# UI helpers. Canvas units: 720 x 1280 portrait; a rectangle is anchored at a point of its
+# parent (0..1 on each axis) and offset from it.
+
+GM = "Game#GameManager"
+WHITE, DARK, DIM = "#FFFFFF", "#2B2D42", [0, 0, 0, 0.62]
+FONT_BIG, FONT_MID, FONT_SMALL = 40, 30, 24
+
+
+def rt(ax, ay, x, y, w, h, px=0.5, py=0.5):
+    return comp("RectTransform", anchorMin=[ax, ay], anchorMax=[ax, ay], pivot=[px, py],
+                anchoredPosition=[float(x), float(y)], sizeDelta=[float(w), float(h)])
+
+
+def rt_full(inset=0):
+    return comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], pivot=[0.5, 0.5],
+                anchoredPosition=[0.0, 0.0], sizeDelta=[-2.0 * inset, -2.0 * inset])
+
+
+def image(sprite="", color=WHITE, raycast=True, **kw):
+    f = dict(sprite=sprite, color=color, raycastTarget=raycast)
+    f.update(kw)
+    return comp("Image", **f)
+
+
+def text(t, size=FONT_MID, color=WHITE, align="MiddleCenter"):
+    return comp("Text", text=t, fontSize=size, color=color, alignment=align)
+
+
+def button(target, method):
+    return comp("Button", interactable=True, handlers=[handler(target, method)])
+
+
+def node(name, rect, *comps, children=None, active=True):
+    return obj(name, [rect] + [c for c in comps if c], children, active=active)
+
+
+def label(name, rect, t, size=FONT_MID, color=WHITE, align="MiddleCenter", active=True):
+    return node(name, rect, text(t, size, color, align), active=active)
+
+
+def pic(name, rect, sprite, color=WHITE, raycast=False, active=True, children=None, **kw):
+    return node(name, rect, image(sprite, color, raycast, **kw), children=children, active=active)
+
+
+def btn(name, rect, sprite, target, method, caption=None, size=FONT_MID, children=None, active=True,
+        color=WHITE, caption_color=WHITE):
+    kids = list(children or [])
+    if caption is not None:
+        kids.append(label("Caption", rt_full(), caption, size, caption_color))
+    return node(name, rect, image(sprite, color, True), button(target, method), children=kids, active=active)
+
+
+def close_button(target, ax=1, ay=1, x=-20, y=-20):
+    return btn("ButClose", rt(ax, ay, x, y, 84, 84, 1, 1), "ButtonClose", target, "ButCloseBox")
+
+
+def window(path, w, h, title, children, y=0, sprite="PanelWindow"):
+    kids = [pic("Header", rt(0.5, 1, 0, -8, w - 60, 92, 0.5, 1), "PanelHeader",
+                children=[label("Title", rt_full(), title, FONT_BIG)])]
+    kids += children
+    return pic("Window", rt(0.5, 0.5, 0, y, w, h), sprite, raycast=True, children=kids)
+
+
+def panel(name, window_obj, active=False, extra=None, dim_closes=None):
+    """A full-screen panel: a dim backdrop that swallows touches, then its window."""
+    kids = [pic("Dim", rt_full(), "", DIM, raycast=True)]
+    kids.append(window_obj)
+    kids += extra or []
+    return node(name, rt_full(), None, children=kids, active=active)
+
+
+def stars(prefix_path, n=5, size=52, spacing=60, holder=True, y=0):
+    """Star holders; child 0 of each is the lit star (the holder draws the empty star)."""
+    out = []
+    for k in range(n):
+        x = (k - (n - 1) / 2.0) * spacing
+        lit = pic("On", rt_full(), "Star", active=False)
+        out.append(pic("Star%d" % k, rt(0.5, 0.5, x, y, size, size), "StarEmpty", children=[lit]))
+    return out
+
+
+def rt_top(y, h):
+    return comp("RectTransform", anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1],
+                anchoredPosition=[0.0, float(y)], sizeDelta=[0.0, float(h)])
+
+
+def hud():
+    P = "Canvas/HUD"
+    top = node("TopBar", rt_top(0, 128), image("TopBar", WHITE, True), children=[
+        pic("MoneyBox", rt(0, 1, 14, -14, 300, 64, 0, 1), "Pill", children=[
+            pic("Icon", rt(0, 0.5, 4, 0, 60, 60, 0, 0.5), "IconCoin"),
+            label("TextTotalMoney", rt(0, 0.5, 70, 0, 224, 60, 0, 0.5), "$10K", FONT_BIG, WHITE, "MiddleLeft")]),
+        label("TextIncome", rt(0, 1, 84, -82, 240, 34, 0, 1), "$0/min", FONT_SMALL, "#FFE8A3", "MiddleLeft"),
+        pic("GoldBox", rt(0.5, 1, 70, -14, 180, 56, 0.5, 1), "Pill", children=[
+            pic("Icon", rt(0, 0.5, 4, 0, 50, 50, 0, 0.5), "IconGold"),
+            label("TextTotalGold", rt(0, 0.5, 60, 0, 116, 50, 0, 0.5), "0", FONT_MID, WHITE, "MiddleLeft")]),
+        pic("DiamondBox", rt(1, 1, -14, -14, 180, 56, 1, 1), "Pill", children=[
+            pic("Icon", rt(0, 0.5, 4, 0, 50, 50, 0, 0.5), "IconDiamond"),
+            label("TextTotalDiamond", rt(0, 0.5, 60, 0, 116, 50, 0, 0.5), "0", FONT_MID, WHITE, "MiddleLeft")]),
+    ])
+    city = node("CityTitle", rt(0.5, 1, 0, -136, 420, 64, 0.5, 1), image("Ribbon", WHITE, False), children=[
+        label("TextMap", rt_full(), "Maple Street", FONT_MID, WHITE),
+        pic("IconBadge", rt(1, 0.5, 36, 0, 60, 60), "BadgeNone", children=[])])
+    settings = node("Settings", rt(1, 1, -14, -214, 84, 260, 1, 1), None, children=[
+        btn("ButMusic", rt(0.5, 1, 0, 0, 76, 76, 0.5, 1), "MusicOn", GM, "ButMusicChange"),
+        btn("ButSound", rt(0.5, 1, 0, -88, 76, 76, 0.5, 1), "SoundOn", GM, "ButSoundChange"),
+        btn("ButRemoveAd", rt(0.5, 1, 0, -176, 76, 76, 0.5, 1), "IconNoAds", GM, "ButRemoveAd"),
+    ])
+    def side(name, y, sprite, method, caption, extra=None):
+        return btn(name, rt(0, 1, 0, y, 104, 104, 0, 1), sprite, GM, method, children=[
+            label("Caption", rt(0.5, 0, 0, -6, 130, 30, 0.5, 1), caption, 20, WHITE)] + (extra or []))
+    left = node("SideButtons", rt(0, 1, 14, -214, 110, 700, 0, 1), None, children=[
+        side("ButManagers", 0, "IconManagers", "ButManagerList", "MANAGERS"),
+        side("ButShop", -140, "IconShop", "ButShopLootBox", "SHOP"),
+        side("ButWheel", -280, "IconWheel", "ButSpinWheel", "WHEEL", [
+            pic("Count", rt(1, 1, 6, 6, 44, 44, 1, 1), "BadgeRed", children=[
+                label("TextTotalWheel", rt_full(), "0", 22)]),
+            pic("SignAdsSpin", rt(0, 1, -6, 6, 44, 44, 0, 1), "IconAd")]),
+        side("ButMap", -420, "IconMap", "ButChangeLevelMap", "CITIES", [
+            pic("SignNewMap", rt(1, 1, 10, 10, 64, 36, 1, 1), "BadgeNew", active=False)]),
+        side("ButGoldTruck", -560, "IconGoldTruck", "ButGoldTruck", "GOLD TRUCK", [
+            pic("Ad", rt(0, 1, -6, 6, 44, 44, 0, 1), "IconAd")]),
+    ])
+    right = node("SideRight", rt(1, 1, -14, -490, 110, 412, 1, 1), None, children=[
+        btn("ButXIncome", rt(0.5, 1, 0, 0, 104, 104, 0.5, 1), "ButtonRound", GM, "ButXIncome", children=[
+            pic("Cooldown", rt_full(-6), "Ring", "#FFD23F", fillMethod="Radial360", fillAmount=0.0,
+                fillOrigin=2, fillClockwise=True),
+            label("TextXIncome", rt_full(), "x2", FONT_BIG, "#FFD23F"),
+            pic("IconAds", rt(1, 0, 8, -8, 44, 44, 1, 0), "IconAd"),
+            label("Caption", rt(0.5, 0, 0, -6, 130, 30, 0.5, 1), "30 MIN", 20)]),
+        btn("ButZoomIn", rt(0.5, 1, 0, -150, 72, 72, 0.5, 1), "ButtonPlus", GM, "ButZoomIn"),
+        # A horizontal track: the slider's value runs left (zoomed in) to right.
+        node("SliderZoom", rt(0.5, 1, 0, -240, 100, 26, 0.5, 1), image("BarBack", WHITE, True),
+             comp("Slider", minValue=0.0, maxValue=1.0, wholeNumbers=False, interactable=True,
+                  handlers=[handler(GM, "SliderZoomChange")])),
+        btn("ButZoomOut", rt(0.5, 1, 0, -290, 72, 72, 0.5, 1), "ButtonMinus", GM, "ButZoomOut"),
+    ])
+    call = btn("CallButton", rt(1, 0, -20, 20, 220, 220, 1, 0), "ButtonCall", GM, "ButCallFirecar", children=[
+        pic("Fill", rt_full(-8), "Ring", "#FFFFFF", fillMethod="Radial360", fillAmount=1.0, fillOrigin=2),
+        pic("Icon", rt(0.5, 0.5, 0, 22, 130, 100), "IconFireTruck"),
+        label("TextMoney", rt(0.5, 0, 0, 30, 200, 44, 0.5, 0), "$200", FONT_MID, WHITE),
+        label("TextName", rt(0.5, 0, 0, 30, 200, 44, 0.5, 0), "Dispatching...", 22, WHITE, active=False),
+        pic("Message", rt(0.5, 1, -200, 10, 300, 80, 0.5, 0), "Bubble", active=False, children=[
+            label("TextMessage", rt_full(8), "Not enough money!", 24, DARK)]),
+    ])
+    crew = btn("ButFireman", rt(1, 0, -30, 250, 128, 128, 1, 0), "ButtonRound", GM, "ButFiremanUpgrade", children=[
+        pic("Icon", rt(0.5, 0.5, 0, 10, 80, 80), "IconFireman"),
+        label("TextLevelFireman", rt(0.5, 0, 0, 4, 130, 32, 0.5, 0), "Level 1", 22)])
+    qp = "%s/QuestPanel" % P
+    row = node("QuestRow", rt(0.5, 1, 0, 0, 420, 86, 0.5, 1), image("QuestRow", WHITE, True),
+               comp("QuestShow", indexQuest=0, typeQuest="CollectMoney",
+                    objProcess=qp + "/Rows/QuestRow/Process", objComplete=qp + "/Rows/QuestRow/Complete",
+                    textName=qp + "/Rows/QuestRow/TextName", textProcess=qp + "/Rows/QuestRow/Process/TextProcess",
+                    iconQuest=qp + "/Rows/QuestRow/Icon", iconDone=qp + "/Rows/QuestRow/Complete/IconDone",
+                    processQuest=qp + "/Rows/QuestRow/Process/Bar/Fill", pointTarget=None),
+               active=False, children=[
+        pic("Icon", rt(0, 0.5, 8, 0, 66, 66, 0, 0.5), "QuestMoney"),
+        label("TextName", rt(0, 1, 84, -6, 320, 38, 0, 1), "Quest", 22, WHITE, "MiddleLeft"),
+        node("Process", rt(0, 0, 84, 6, 330, 38, 0, 0), None, children=[
+            pic("Bar", rt(0, 0.5, 0, 0, 220, 26, 0, 0.5), "BarBack", children=[
+                pic("Fill", rt_full(3), "BarFill", "#7BD65B", fillMethod="Horizontal", fillAmount=0.0)]),
+            label("TextProcess", rt(0, 0.5, 0, 0, 220, 26, 0, 0.5), "0/1", 20),
+            btn("ButGo", rt(1, 0.5, 0, 0, 92, 38, 1, 0.5), "ButtonBlue", qp + "/Rows/QuestRow#QuestShow",
+                "MoveToTarget", "GO", 22)]),
+        node("Complete", rt(0, 0, 84, 4, 330, 42, 0, 0), None, active=False, children=[
+            pic("IconDone", rt(0, 0.5, 0, 0, 40, 40, 0, 0.5), "IconCheck"),
+            btn("ButClaim", rt(1, 0.5, 0, 0, 150, 42, 1, 0.5), "ButtonGreen", qp + "/Rows/QuestRow#QuestShow",
+                "ClaimQuest", "CLAIM", 24)]),
+    ])
+    quest_panel = node("QuestPanel", rt(0, 0, 12, 20, 440, 340, 0, 0), image("PanelQuest", [1, 1, 1, 0.8], True), children=[
+        label("Title", rt(0, 1, 14, -6, 200, 40, 0, 1), "QUESTS", 26, "#FFE8A3", "MiddleLeft"),
+        pic("ProgressBar", rt(1, 1, -14, -12, 200, 28, 1, 1), "BarBack", children=[
+            pic("Fill", rt_full(3), "BarFill", "#FFB627", fillMethod="Horizontal", fillAmount=0.0),
+            label("TextProcessQuest", rt_full(), "0/0", 20)]),
+        node("Rows", rt(0.5, 1, 0, -54, 430, 280, 0.5, 1), None, children=[row]),
+    ])
+    return node("HUD", rt_full(), None, children=[top, city, settings, left, right, quest_panel, crew, call])
+
+
+def stat_row(name, y, caption, value, icon):
+    return pic(name, rt(0.5, 1, 0, y, 560, 70, 0.5, 1), "PanelRow", children=[
+        pic("Icon", rt(0, 0.5, 10, 0, 54, 54, 0, 0.5), icon),
+        label("Caption", rt(0, 0.5, 76, 0, 240, 60, 0, 0.5), caption, 26, "#5C6784", "MiddleLeft"),
+        label("Value", rt(1, 0.5, -14, 0, 240, 60, 1, 0.5), value, FONT_MID, DARK, "MiddleRight")])
+
+
+def panels():
+    P = "Canvas/Panels"
+    out = []
+
+    # Setting a building on fire, confirmed.
+    p = P + "/BoxConfirmFire"
+    out.append(node("BoxConfirmFire", rt_full(), comp("BoxConfirmFire",
+        iconBuilding=p + "/Window/IconBuilding", textName=p + "/Window/TextName", textCost=p + "/Window/TextCost",
+        butConfirm=p + "/Window/ButConfirm", costFireFight="0"), active=False, children=[
+        pic("Dim", rt_full(), "", DIM, raycast=True),
+        window(p, 600, 560, "SET ON FIRE?", [
+            pic("IconBuilding", rt(0.5, 1, 0, -116, 180, 180, 0.5, 1), "BuildingBakery"),
+            label("TextName", rt(0.5, 1, 0, -310, 540, 44, 0.5, 1), "BUILDING: ", FONT_MID, DARK),
+            label("TextCost", rt(0.5, 1, 0, -360, 540, 44, 0.5, 1), "COST: ", FONT_MID, DARK),
+            btn("ButConfirm", rt(0.5, 0, 0, 30, 300, 92, 0.5, 0), "ButtonRed", p + "#BoxConfirmFire", "ButConfirm", "BURN IT!"),
+            close_button(p + "#BoxConfirmFire")])]))
+
+    # Building upgrade.
+    p = P + "/BoxBuildingUpgrade"
+    w = p + "/Window"
+    out.append(node("BoxBuildingUpgrade", rt_full(), comp("BoxBuildingUpgrade",
+        textName=w + "/Header/Title", textLevel=w + "/LevelBadge/TextLevel", textIncome=w + "/RowIncome/Value",
+        textTime=w + "/RowTime/Value", textLvManager=w + "/Manager/ButManagerFull/TextLvManager",
+        butManagerEmpty=w + "/Manager/ButManagerEmpty", butManagerFull=w + "/Manager/ButManagerFull",
+        butAutoEarn=w + "/ButAutoEarn", iconAutoEarn=w + "/IconAutoEarn",
+        textCostUpgrade=w + "/ButUpgrade/TextCost", textCostAutoEarn=w + "/ButAutoEarn/TextCost",
+        iconBuilding=w + "/IconBuilding", iconManager=w + "/Manager/ButManagerFull/IconManager"),
+        active=False, children=[
+        pic("Dim", rt_full(), "", DIM, raycast=True),
+        window(p, 660, 900, "BUILDING", [
+            pic("IconBuilding", rt(0, 1, 40, -120, 200, 200, 0, 1), "BuildingBakery"),
+            pic("LevelBadge", rt(0, 1, 180, -120, 96, 96, 0, 1), "BadgeRed", children=[
+                label("Caption", rt(0.5, 1, 0, -4, 96, 28, 0.5, 1), "LV", 20),
+                label("TextLevel", rt(0.5, 0, 0, 8, 96, 52, 0.5, 0), "1", FONT_BIG)]),
+            pic("IconAutoEarn", rt(0, 1, 40, -330, 200, 44, 0, 1), "BadgeAuto", active=False, children=[
+                label("Caption", rt_full(), "AUTO EARN", 22)]),
+            node("Manager", rt(1, 1, -40, -120, 300, 250, 1, 1), None, children=[
+                btn("ButManagerEmpty", rt_full(), "ManagerSlotEmpty", p + "#BoxBuildingUpgrade", "ButAddManager",
+                    children=[label("Caption", rt(0.5, 0, 0, 16, 280, 40, 0.5, 0), "+ ADD MANAGER", 26, DARK)]),
+                btn("ButManagerFull", rt_full(), "ManagerSlot", p + "#BoxBuildingUpgrade", "ButUpdateManager",
+                    active=False, children=[
+                    pic("IconManager", rt(0.5, 1, 0, -12, 170, 170, 0.5, 1), "ManagerEmpty"),
+                    label("TextLvManager", rt(0.5, 0, 0, 14, 280, 40, 0.5, 0), "No!", 26, DARK)])]),
+            stat_row("RowIncome", -400, "INCOME", "$0", "IconCoin"),
+            stat_row("RowTime", -480, "CYCLE (s)", "0", "IconClock"),
+            btn("ButAutoEarn", rt(0.5, 1, 0, -570, 420, 84, 0.5, 1), "ButtonBlue", p + "#BoxBuildingUpgrade", "ButAutoEarn",
+                active=False, children=[label("TextCost", rt_full(), "AUTO EARN", 26)]),
+            btn("ButUpgrade", rt(0.5, 0, 0, 40, 440, 120, 0.5, 0), "ButtonGreen", p + "#BoxBuildingUpgrade", "ButUpgrade",
+                children=[label("Caption", rt(0.5, 1, 0, -8, 420, 44, 0.5, 1), "UPGRADE", FONT_BIG),
+                          label("TextCost", rt(0.5, 0, 0, 10, 420, 44, 0.5, 0), "$0", FONT_MID, "#FFF6C9")]),
+            close_button(p + "#BoxBuildingUpgrade")])]))
+
+    # Manager list, its rows and the transfer question.
+    p = P + "/BoxManagerList"
+    rows = p + "/Window/ShowList/Rows"
+    item = rows + "/Item"
+    out.append(node("BoxManagerList", rt_full(), comp("BoxManagerList", itemManager=item,
+        showList=p + "/Window/ShowList", showNoManager=p + "/Window/ShowNoManager"), active=False, children=[
+        pic("Dim", rt_full(), "", DIM, raycast=True),
+        window(p, 680, 1040, "MANAGERS", [
+            node("ShowList", rt(0.5, 1, 0, -116, 640, 880, 0.5, 1), None, children=[
+                node("Rows", rt_full(), None, children=[
+                    node("Item", rt(0.5, 1, 0, 0, 620, 136, 0.5, 1), image("PanelRow", WHITE, True),
+                         button(item + "#ItemManager", "ButItemClick"),
+                         comp("ItemManager", textClass=item + "/TextClass", textLevel=item + "/TextLevel",
+                              listStars=[item + "/Stars/Star%d" % k for k in range(5)],
+                              flagManager=item + "/Flag", iconManager=item + "/IconManager",
+                              showWorking=item + "/ShowWorking"),
+                         children=[
+                        pic("IconManager", rt(0, 0.5, 10, 0, 116, 116, 0, 0.5), "ManagerEmpty"),
+                        label("TextClass", rt(0, 1, 140, -8, 240, 40, 0, 1), "NORMAL", 26, DARK, "MiddleLeft"),
+                        label("TextLevel", rt(0, 0, 140, 10, 200, 40, 0, 0), "Lv: 1", 26, DARK, "MiddleLeft"),
+                        node("StarsBack", rt(0, 0.5, 380, 0, 200, 40, 0, 0.5), None, children=[
+                            pic("Star%d" % k, rt(0, 0.5, k * 40, 0, 36, 36, 0, 0.5), "StarEmpty") for k in range(5)]),
+                        node("Stars", rt(0, 0.5, 380, 0, 200, 40, 0, 0.5), None, children=[
+                            pic("Star%d" % k, rt(0, 0.5, k * 40, 0, 36, 36, 0, 0.5), "Star", active=False) for k in range(5)]),
+                        pic("Flag", rt(1, 1, -12, -12, 60, 40, 1, 1), "Flag0"),
+                        pic("ShowWorking", rt(1, 0, -12, 12, 130, 34, 1, 0), "BadgeAuto", active=False, children=[
+                            label("Caption", rt_full(), "WORKING", 20)])])])]),
+            label("ShowNoManager", rt(0.5, 0.5, 0, 0, 560, 200), "No managers yet!\nWin them from quests, loot boxes and the wheel.",
+                  FONT_MID, DARK, active=False),
+            close_button(p + "#BoxManagerList")])]))
+
+    p = P + "/BoxConfirmManager"
+    out.append(node("BoxConfirmManager", rt_full(), comp("BoxConfirmManager", iconBuilding=p + "/Window/IconBuilding",
+        iconManager=p + "/Window/IconManager", textInformation=p + "/Window/TextInformation"), active=False, children=[
+        pic("Dim", rt_full(), "", DIM, raycast=True),
+        window(p, 620, 620, "MOVE MANAGER?", [
+            pic("IconBuilding", rt(0.5, 1, -130, -120, 170, 170, 0.5, 1), "BuildingBakery"),
+            pic("Arrow", rt(0.5, 1, 0, -175, 60, 60, 0.5, 1), "IconArrowRight"),
+            pic("IconManager", rt(0.5, 1, 130, -120, 170, 170, 0.5, 1), "ManagerEmpty"),
+            label("TextInformation", rt(0.5, 1, 0, -310, 560, 130, 0.5, 1), "", 26, DARK),
+            btn("ButConfirm", rt(0.5, 0, 130, 36, 220, 88, 0.5, 0), "ButtonGreen", p + "#BoxConfirmManager", "ButConfirm", "YES"),
+            btn("ButCancel", rt(0.5, 0, -130, 36, 220, 88, 0.5, 0), "ButtonGrey", p + "#BoxConfirmManager", "ButCloseBox", "NO")])]))
+
+    # Manager upgrade.
+    p = P + "/BoxManagerUpgrade"
+    w = p + "/Window"
+    out.append(node("BoxManagerUpgrade", rt_full(), comp("BoxManagerUpgrade", textClass=w + "/TextClass",
+        textName=w + "/Header/Title", textLevel=w + "/LevelBadge/TextLevel", textIncome=w + "/RowIncome/Value",
+        textUpgrade=w + "/ButUpgrade/TextCost", skillItem=w + "/Skills/Skill",
+        listStars=[w + "/Stars/Star%d" % k for k in range(5)], iconFlag=w + "/Flag", iconManager=w + "/IconManager",
+        butUpgradeStar=w + "/ButUpgradeStar"), active=False, children=[
+        pic("Dim", rt_full(), "", DIM, raycast=True),
+        window(p, 660, 960, "MANAGER", [
+            pic("IconManager", rt(0, 1, 40, -116, 220, 220, 0, 1), "ManagerEmpty"),
+            pic("Flag", rt(0, 1, 200, -116, 66, 44, 0, 1), "Flag0"),
+            label("TextClass", rt(1, 1, -40, -120, 320, 50, 1, 1), "NORMAL", FONT_BIG, "#3C8DDE", "MiddleRight"),
+            pic("LevelBadge", rt(1, 1, -40, -180, 120, 96, 1, 1), "BadgeRed", children=[
+                label("Caption", rt(0.5, 1, 0, -4, 120, 28, 0.5, 1), "LV", 20),
+                label("TextLevel", rt(0.5, 0, 0, 8, 120, 52, 0.5, 0), "1", FONT_BIG)]),
+            node("Stars", rt(0.5, 1, 0, -380, 320, 60, 0.5, 1), None, children=stars(w + "/Stars")),
+            node("Skills", rt(0.5, 1, 0, -450, 560, 130, 0.5, 1), None, children=[
+                pic("Skill", rt(0.5, 1, 0, 0, 560, 40, 0.5, 1), "PanelRow", children=[
+                    label("Text", rt_full(), "Bakery Management", 22, DARK)])]),
+            stat_row("RowIncome", -590, "INCOME / CYCLE", "$0", "IconCoin"),
+            btn("ButUpgradeStar", rt(0.5, 0, -150, 40, 260, 110, 0.5, 0), "ButtonYellow", p + "#BoxManagerUpgrade",
+                "UpgradeStar", children=[label("Caption", rt(0.5, 1, 0, -6, 250, 44, 0.5, 1), "+1 STAR", FONT_MID),
+                                         label("Cost", rt(0.5, 0, 0, 8, 250, 40, 0.5, 0), "100 GOLD", 24, "#7A4B00")]),
+            btn("ButUpgrade", rt(0.5, 0, 150, 40, 280, 110, 0.5, 0), "ButtonGreen", p + "#BoxManagerUpgrade",
+                "ButUpgrade", children=[label("Caption", rt(0.5, 1, 0, -6, 270, 44, 0.5, 1), "LEVEL UP", FONT_MID),
+                                        label("TextCost", rt(0.5, 0, 0, 8, 270, 40, 0.5, 0), "$0", 26, "#FFF6C9")]),
+            close_button(p + "#BoxManagerUpgrade")])]))
+
+    # Fireman crew upgrade.
+    p = P + "/BoxFiremanUpgrade"
+    w = p + "/Window"
+    out.append(node("BoxFiremanUpgrade", rt_full(), comp("BoxFiremanUpgrade", textLevel=w + "/LevelBadge/TextLevel",
+        textSpeedMove=w + "/RowSpeed/Value", textSpeedFire=w + "/RowFire/Value", textUpgrade=w + "/ButUpgrade/TextCost",
+        listStars=[w + "/Stars/Star%d" % k for k in range(5)], butUpgradeStar=w + "/ButUpgradeStar",
+        butUseBoost=w + "/ButUseBoost"), active=False, children=[
+        pic("Dim", rt_full(), "", DIM, raycast=True),
+        window(p, 660, 960, "FIRE CREW", [
+            pic("Icon", rt(0, 1, 40, -116, 200, 200, 0, 1), "IconFireman"),
+            pic("LevelBadge", rt(1, 1, -40, -130, 120, 96, 1, 1), "BadgeRed", children=[
+                label("Caption", rt(0.5, 1, 0, -4, 120, 28, 0.5, 1), "LV", 20),
+                label("TextLevel", rt(0.5, 0, 0, 8, 120, 52, 0.5, 0), "1", FONT_BIG)]),
+            node("Stars", rt(0.5, 1, 90, -250, 320, 60, 0.5, 1), None, children=stars(w + "/Stars")),
+            stat_row("RowSpeed", -340, "TRUCK SPEED", "0m/s", "IconFireTruck"),
+            stat_row("RowFire", -420, "FIRE TIME", "0s/B", "IconClock"),
+            btn("ButUseBoost", rt(0.5, 1, 0, -510, 520, 96, 0.5, 1), "ButtonBlue", p + "#BoxFiremanUpgrade", "ButUseBoost",
+                children=[label("Caption", rt_full(), "CREW BOOST: 2 FIREMEN PER TRUCK", 24)]),
+            btn("ButUpgradeStar", rt(0.5, 0, -150, 40, 260, 110, 0.5, 0), "ButtonYellow", p + "#BoxFiremanUpgrade",
+                "UpgradeStar", children=[label("Caption", rt(0.5, 1, 0, -6, 250, 44, 0.5, 1), "+1 STAR", FONT_MID),
+                                         label("Cost", rt(0.5, 0, 0, 8, 250, 40, 0.5, 0), "100 GOLD", 24, "#7A4B00")]),
+            btn("ButUpgrade", rt(0.5, 0, 150, 40, 280, 110, 0.5, 0), "ButtonGreen", p + "#BoxFiremanUpgrade",
+                "ButUpgrade", children=[label("Caption", rt(0.5, 1, 0, -6, 270, 44, 0.5, 1), "LEVEL UP", FONT_MID),
+                                        label("TextCost", rt(0.5, 0, 0, 8, 270, 40, 0.5, 0), "$0", 26, "#FFF6C9")]),
+            close_button(p + "#BoxFiremanUpgrade")])]))
+    return out
+
+
+def card(name, path, active=True):
+    """A reward card: frame, tinted back, picture and value line."""
+    return node(name, rt(0.5, 0.5, 0, 0, 200, 270), None, comp("CardReward",
+        borderCard=path + "/Border", colorCard=path + "/Color", iconCard=path + "/Icon", textValue=path + "/TextValue",
+        borderNormal="CardBorderNormal", borderRare="CardBorderRare", borderEpic="CardBorderEpic",
+        borderLegendary="CardBorderLegendary", colorNormal="#B8C4D0", colorRare="#6FB3FF",
+        colorEpic="#C58CFF", colorLegendary="#FFD45E",
+        moneyPackA="MoneyPackA", moneyPackB="MoneyPackB", moneyPackC="MoneyPackC", moneyPackD="MoneyPackD",
+        goldPackA="GoldPackA", goldPackB="GoldPackB", goldPackC="GoldPackC", goldPackD="GoldPackD",
+        diamondPackA="DiamondPackA", diamondPackB="DiamondPackB", diamondPackC="DiamondPackC",
+        diamondPackD="DiamondPackD", iconWheelSpin="IconWheelSpin"), active=active, children=[
+        pic("Color", rt_full(8), "CardBack", "#B8C4D0"),
+        pic("Border", rt_full(), "CardBorderNormal"),
+        pic("Icon", rt(0.5, 0.5, 0, 24, 150, 150), "MoneyPackA"),
+        label("TextValue", rt(0.5, 0, 0, 20, 190, 44, 0.5, 0), "+0", FONT_MID, DARK)])
+
+
+def panels_more():
+    P = "Canvas/Panels"
+    out = []
+    # Loot-box shop.
+    p = P + "/BoxShopLootBox"
+    w = p + "/Window"
+    r = p + "/BoxReward"
+    def box_offer(name, x, sprite, method, caption, cost_name, cost, cost_icon):
+        return btn(name, rt(0.5, 1, x, -120, 190, 300, 0.5, 1), "PanelOffer", p + "#BoxShopLootBox", method, children=[
+            pic("Box", rt(0.5, 1, 0, -16, 150, 150, 0.5, 1), sprite),
+            label("Caption", rt(0.5, 1, 0, -172, 180, 40, 0.5, 1), caption, 24, DARK),
+            pic("Price", rt(0.5, 0, 0, 14, 170, 56, 0.5, 0), "ButtonGreen", children=[
+                pic("Icon", rt(0, 0.5, 6, 0, 40, 40, 0, 0.5), cost_icon),
+                label(cost_name, rt(1, 0.5, -8, 0, 120, 50, 1, 0.5), cost, 26, WHITE, "MiddleRight")])])
+    def pack(name, x, y, sprite, method, caption, active=True):
+        return btn(name, rt(0.5, 1, x, y, 190, 170, 0.5, 1), "PanelOffer", p + "#BoxShopLootBox", method, active=active,
+                   children=[pic("Icon", rt(0.5, 1, 0, -10, 110, 110, 0.5, 1), sprite),
+                             label("Caption", rt(0.5, 0, 0, 8, 180, 40, 0.5, 0), caption, 24, DARK)])
+    out.append(node("BoxShopLootBox", rt_full(), comp("BoxShopLootBox", boxReward=r,
+        effectFreeBox=r + "/EffectFreeBox", effectBlueBox=r + "/EffectBlueBox", effectGoldBox=r + "/EffectGoldBox",
+        containCard=r + "/ContainCard", costBlueBox=GAME["costBlueBox"], costGoldBox=GAME["costGoldBox"],
+        textCostBlue=w + "/BlueBox/Price/TextCostBlue", textCostGold=w + "/GoldBox/Price/TextCostGold"),
+        active=False, children=[
+        pic("Dim", rt_full(), "", DIM, raycast=True),
+        window(p, 680, 1000, "SHOP", [
+            box_offer("FreeBox", -210, "LootBoxFree", "ButFreeBox", "FREE BOX", "TextFree", "FREE", "IconAd"),
+            box_offer("BlueBox", 0, "LootBoxBlue", "ButBlueBox", "BLUE BOX", "TextCostBlue", str(GAME["costBlueBox"]), "IconGold"),
+            box_offer("GoldBox", 210, "LootBoxGold", "ButGoldBox", "GOLD BOX", "TextCostGold", str(GAME["costGoldBox"]), "IconDiamond"),
+            label("PacksTitle", rt(0.5, 1, 0, -440, 600, 44, 0.5, 1), "FREE PACKS", FONT_MID, DARK),
+            pack("FreeGoldPack", -110, -500, "GoldPackB", "ButFreeGoldPack", "+100 GOLD"),
+            pack("FreeDiamondPack", 110, -500, "DiamondPackB", "ButFreeDiamondPack", "+20 GEMS"),
+            # Store packs: no in-app store in this build, so they stay hidden.
+            pack("NormalGoldPack", -210, -700, "GoldPackC", "ButNormalGoldPack", "5,000", active=False),
+            pack("BigGoldPack", 0, -700, "GoldPackD", "ButBigGoldPack", "50,000", active=False),
+            pack("NormalDiamondPack", 210, -700, "DiamondPackC", "ButNormalDiamondPack", "1,000", active=False),
+            pack("BigDiamondPack", 0, -880, "DiamondPackD", "ButBigDiamondPack", "20,000", active=False),
+            close_button(p + "#BoxShopLootBox")]),
+        node("BoxReward", rt_full(), None, active=False, children=[
+            pic("Dim", rt_full(), "", [0, 0, 0, 0.8], raycast=True),
+            pic("EffectFreeBox", rt(0.5, 0.5, 0, 330, 300, 300), "LootBoxFreeOpen", active=False),
+            pic("EffectBlueBox", rt(0.5, 0.5, 0, 330, 300, 300), "LootBoxBlueOpen", active=False),
+            pic("EffectGoldBox", rt(0.5, 0.5, 0, 330, 300, 300), "LootBoxGoldOpen", active=False),
+            node("ContainCard", rt(0.5, 0.5, 0, 0, 680, 300), None, children=[card("Card", r + "/ContainCard/Card")]),
+            btn("ButConfirmCard", rt(0.5, 0.5, 0, -260, 320, 100), "ButtonGreen", p + "#BoxShopLootBox",
+                "ButConfirmCard", "COLLECT", FONT_BIG)])]))
+
+    # Spin wheel: eight segments, segment i drawn at -45 i degrees so that stop k (wheel at
+    # 45 k degrees) brings segment k under the pointer at the top.
+    p = P + "/BoxSpinWheel"
+    w = p + "/Window"
+    segs = []
+    seg_colors = ["#FF6B6B", "#FFD93D", "#6BCB77", "#4D96FF", "#FF8FAB", "#FFA94D", "#9B5DE5", "#00BBF9"]
+    for i in range(8):
+        segs.append(node("Seg%d" % i, rt(0.5, 0.5, 0, 0, 520, 520), None, children=[
+            pic("Slice", rt_full(), "WheelSlice", seg_colors[i]),
+            pic("Image", rt(0.5, 1, 0, -40, 84, 84, 0.5, 1), "MoneyPackA"),
+            label("Text", rt(0.5, 1, 0, -130, 140, 36, 0.5, 1), "$0", 24, WHITE)]))
+        segs[-1]["rotation"] = [0.0, 0.0, -45.0 * i]
+    lamps = []
+    for k in range(16):
+        a = math.radians(k * 22.5)
+        lamps.append(node("Lamp%d" % k, rt(0.5, 0.5, 282 * math.sin(a), 282 * math.cos(a), 30, 30), None, children=[
+            pic("Off", rt_full(), "LampOff"), pic("On", rt_full(), "LampOn", active=False)]))
+    curves = [
+        dict(keys=[dict(time=0.0, value=0.0, inTangent=0.0, outTangent=2.2), dict(time=1.0, value=1.0, inTangent=0.0, outTangent=0.0)]),
+        dict(keys=[dict(time=0.0, value=0.0, inTangent=0.0, outTangent=1.6), dict(time=0.55, value=0.86, inTangent=0.9, outTangent=0.9),
+                   dict(time=1.0, value=1.0, inTangent=0.0, outTangent=0.0)]),
+        dict(keys=[dict(time=0.0, value=0.0, inTangent=0.0, outTangent=0.6), dict(time=0.3, value=0.45, inTangent=2.0, outTangent=2.0),
+                   dict(time=1.0, value=1.0, inTangent=0.0, outTangent=0.0)]),
+    ]
+    out.append(node("BoxSpinWheel", rt_full(), comp("BoxSpinWheel", textStatus=w + "/TextStatus",
+        borderWheel=w + "/BorderWheel", contentWheel=w + "/BorderWheel/ContentWheel", containResult=w + "/ContainResult",
+        imgResult=w + "/ImgResult", defaultSprite="IconWheelSpin",
+        moneyPackA="MoneyPackA", moneyPackB="MoneyPackB", moneyPackC="MoneyPackC", moneyPackD="MoneyPackD",
+        goldPackA="GoldPackA", goldPackB="GoldPackB", goldPackC="GoldPackC", goldPackD="GoldPackD",
+        diamondPackA="DiamondPackA", diamondPackB="DiamondPackB", diamondPackC="DiamondPackC", diamondPackD="DiamondPackD",
+        prize=list(range(8)), listPrize=[w + "/BorderWheel/ContentWheel/Seg%d" % i for i in range(8)],
+        animationCurves=curves), active=False, children=[
+        pic("Dim", rt_full(), "", [0, 0, 0, 0.8], raycast=True),
+        window(p, 700, 1080, "LUCKY WHEEL", [
+            node("BorderWheel", rt(0.5, 0.5, 0, 40, 600, 600), image("WheelRim", WHITE, False),
+                 comp("BlinkLightWheel", containLight=w + "/BorderWheel/Lamps", timeBlink=0.1), children=[
+                node("ContentWheel", rt(0.5, 0.5, 0, 0, 520, 520), None, children=segs),
+                node("Lamps", rt_full(), None, children=lamps)]),
+            node("Pointer", rt(0.5, 0.5, 0, 350, 70, 90), image("WheelPointer", WHITE, False),
+                 comp("AudioSource", clip="WheelTick", loop=False, volume=0.6, playOnAwake=False),
+                 comp("ArrowSpinCollider", audioPlay=w + "/Pointer#AudioSource", textResult=w + "/ContainResult/TextResult",
+                      imgResult=w + "/ContainResult/ImgResult")),
+            pic("ImgResult", rt(0.5, 0.5, 0, 40, 150, 150), "IconWheelSpin"),
+            node("ContainResult", rt(0.5, 0.5, 0, 40, 190, 190), image("WheelHub", WHITE, False),
+                 comp("Animator", clips=[dict(name="Idle", length=1.0, speed=1.0, loop=True),
+                                         dict(name="Show", length=0.6, speed=1.0, loop=False)],
+                      transitions=[dict(trigger="TriPlay", clip="Show", layer=0)], defaultClip="Idle"),
+                 active=False, children=[pic("ImgResult", rt(0.5, 0.5, 0, 20, 100, 100), "MoneyPackA"),
+                                         label("TextResult", rt(0.5, 0, 0, 16, 180, 40, 0.5, 0), "", 26)]),
+            btn("TapArea", rt(0.5, 0.5, 0, 40, 600, 600), "", p + "#BoxSpinWheel", "ButtonUp", color=[1, 1, 1, 0]),
+            label("TextStatus", rt(0.5, 0, 0, 70, 600, 60, 0.5, 0), "Tap to SPIN", FONT_BIG, WHITE),
+            close_button(p + "#BoxSpinWheel")], sprite="PanelWheel")]))
+
+    # Shared watch-an-ad offer.
+    p = P + "/BoxConfirmWatchAd"
+    out.append(node("BoxConfirmWatchAd", rt_full(), comp("BoxConfirmWatchAd", iconReward=p + "/Window/IconReward",
+        textReward=p + "/Window/TextReward", textDetail=p + "/Window/TextDetail",
+        typeLootBox="LootBoxFree", typeGold="GoldPackB", typeDiamond="DiamondPackB", typeSpin="IconWheelSpin",
+        typeXIncome="IconX2", typeGoldTruck="IconGoldTruck", typeMoney="MoneyPackC"), active=False, children=[
+        pic("Dim", rt_full(), "", DIM, raycast=True),
+        window(p, 620, 640, "FREE REWARD", [
+            pic("IconReward", rt(0.5, 1, 0, -116, 200, 200, 0.5, 1), "LootBoxFree"),
+            label("TextReward", rt(0.5, 1, 0, -330, 560, 50, 0.5, 1), "", FONT_BIG, DARK),
+            label("TextDetail", rt(0.5, 1, 0, -390, 560, 90, 0.5, 1), "", 26, "#5C6784"),
+            btn("ButConfirm", rt(0.5, 0, 0, 36, 340, 100, 0.5, 0), "ButtonGreen", p + "#BoxConfirmWatchAd", "ButConfirm",
+                children=[pic("Icon", rt(0, 0.5, 16, 0, 56, 56, 0, 0.5), "IconAd"),
+                          label("Caption", rt(0, 0.5, 84, 0, 240, 60, 0, 0.5), "WATCH AD", FONT_MID, WHITE, "MiddleLeft")]),
+            close_button(p + "#BoxConfirmWatchAd")])]))
+
+    # Global map: one entry per city; child 0 the lock cover, child 1 the current marker.
+    p = P + "/BoxGlobalMap"
+    entries = []
+    for i, info in enumerate(CITY_INFO):
+        e = p + "/Window/Entries/City%d" % i
+        entries.append(node("City%d" % i, rt(0.5, 1, 0, -i * 250, 560, 220, 0.5, 1), image("MapCity%d" % i, WHITE, True),
+                            button(p + "#BoxGlobalMap", "ButOpenLevelMap%d" % i), children=[
+            pic("Lock", rt_full(), "MapLock", [0.1, 0.1, 0.15, 0.75], children=[
+                pic("Padlock", rt(0.5, 0.5, 0, 0, 90, 90), "IconLock")]),
+            pic("Current", rt(1, 1, -12, -12, 150, 44, 1, 1), "BadgeRed", active=False, children=[
+                label("Caption", rt_full(), "YOU ARE HERE", 18)]),
+            label("Name", rt(0, 0, 20, 14, 400, 50, 0, 0), info["name"], FONT_MID, WHITE, "MiddleLeft"),
+            pic("Badge", rt(1, 0, -14, 14, 70, 70, 1, 0), info["badge"])]))
+    out.append(node("BoxGlobalMap", rt_full(), comp("BoxGlobalMap",
+        listLevelShow=["%s/Window/Entries/City%d#Image" % (p, i) for i in range(len(CITY_INFO))],
+        colorSelect="#FFFFFF", colorUnselect="#9AA3AE"), active=False, children=[
+        pic("Dim", rt_full(), "", DIM, raycast=True),
+        window(p, 660, 960, "CITIES", [node("Entries", rt(0.5, 1, 0, -120, 560, 780, 0.5, 1), None, children=entries),
+                                       close_button(p + "#BoxGlobalMap")])]))
+
+    # Welcome back: the offline earnings.
+    p = P + "/BoxComeBack"
+    out.append(node("BoxComeBack", rt_full(), None, active=False, children=[
+        pic("Dim", rt_full(), "", DIM, raycast=True),
+        window(p, 620, 760, "WELCOME BACK!", [
+            pic("Icon", rt(0.5, 1, 0, -110, 180, 180, 0.5, 1), "MoneyPackD"),
+            label("TextTimeLeaved", rt(0.5, 1, 0, -300, 560, 80, 0.5, 1), "", 26, "#5C6784"),
+            label("TextMoneyComeBack", rt(0.5, 1, 0, -390, 560, 60, 0.5, 1), "$0", 48, DARK),
+            btn("ButX2Diamond", rt(0.5, 0, -140, 150, 250, 96, 0.5, 0), "ButtonBlue", GM, "ButX2DiamondComeBack", children=[
+                label("Caption", rt(0, 0.5, 12, 0, 80, 60, 0, 0.5), "x2", FONT_BIG, WHITE, "MiddleLeft"),
+                pic("Icon", rt(0.5, 0.5, 10, 0, 44, 44), "IconDiamond"),
+                label("TextX2ComeBack", rt(1, 0.5, -12, 0, 80, 60, 1, 0.5), str(GAME["costX2ComeBack"]), FONT_MID, WHITE, "MiddleRight")]),
+            btn("ButX2WatchAd", rt(0.5, 0, 140, 150, 250, 96, 0.5, 0), "ButtonYellow", GM, "ButX2WatchAdComeBack", children=[
+                label("Caption", rt(0, 0.5, 12, 0, 80, 60, 0, 0.5), "x2", FONT_BIG, WHITE, "MiddleLeft"),
+                pic("Icon", rt(1, 0.5, -16, 0, 56, 56, 1, 0.5), "IconAd")]),
+            btn("ButCollect", rt(0.5, 0, 0, 30, 320, 96, 0.5, 0), "ButtonGreen", GM, "ButCloseBoxComeBack", "COLLECT")])]))
+    return out
+
+
+# The 19 guide boxes: text, the hand (anchor, offset, rotation: 0 points up, 180 down) and
+# the bubble's height above the screen centre. Steps 1 and 14 carry their own button. The
+# hands sit beside their control, never on it, and nothing on these boxes takes touches.
+UP, DOWN = 0.0, 180.0
+TUTORIAL = [
+    ("boxWelcome", "Welcome, Chief!\nMaple Street needs a fire service. Let's get to work.", None, 40,
+     "ButTutorialStep1", "LET'S GO"),
+    ("boxCheckBuilding", "Tap the fire button on the Corner Bakery to set it on fire.", (0.5, 0.5, 0, 75, UP), -330, None, None),
+    ("boxGetRewardA", "A quest is complete! Claim your reward.", (0, 0, 361, 335, DOWN), -190, None, None),
+    ("boxCallFirecar", "Call a fire truck! Each truck brings a fireman.", (1, 0, -130, 300, DOWN), -190, None, None),
+    ("boxTapSpeedUp", "Tap anywhere to make the crew work faster!", (0.5, 0.5, 0, -100, UP), 330, None, None),
+    ("boxGetRewardB", "The fire is out. Claim the quest reward!", (0, 0, 361, 240, DOWN), -190, None, None),
+    ("boxGetMoney", "The bakery is open again! Tap the cash to collect.", (0.5, 0.5, 0, 367, DOWN), -330, None, None),
+    ("boxBuildingInfo", "Tap the building's label to open it.", (0.5, 0.5, 0, 75, UP), -330, None, None),
+    ("boxUseManager", "Put a manager in charge for more income.", (0.5, 0.5, 140, 30, UP), -540, None, None),
+    ("boxFindManager", "Choose your new manager.", (0.5, 0.5, 0, 213, UP), -555, None, None),
+    ("boxUpgradeManagerA", "Tap the manager to see what they can do.", (0.5, 0.5, 140, 30, UP), -540, None, None),
+    ("boxUpgradeManagerB", "Level the manager up!", (0.5, 0.5, 150, -275, DOWN), -560, None, None),
+    ("boxUpgradeManagerC", "Close the manager panel.", (0.5, 0.5, 268, 321, UP), -560, None, None),
+    ("boxUpgradeManagerD", "Managers from level 2 collect the cash for you, even while you are away.", None, 40,
+     "ButTutorialStep14", "GOT IT"),
+    ("boxUpgradeBuildingA", "Upgrade the building: more cash every cycle, and faster.", (0.5, 0.5, 0, -235, DOWN), -540, None, None),
+    ("boxUpgradeBuildingB", "Close the building panel.", (0.5, 0.5, 268, 291, UP), -540, None, None),
+    ("boxUpgradeFiremanA", "Train your fire crew: tap the crew button.", (1, 0, -94, 433, DOWN), -190, None, None),
+    ("boxUpgradeFiremanB", "Level up the crew: faster trucks, shorter fires.", (0.5, 0.5, 150, -275, DOWN), -560, None, None),
+    ("boxUpgradeFiremanC", "All set! Close the panel and build your city.", (0.5, 0.5, 268, 321, UP), -560, None, None),
+]
+
+
+def tutorial():
+    boxes = []
+    for k, (field, msg, hand, bubble_y, method, caption) in enumerate(TUTORIAL):
+        name = "Box%02d%s" % (k + 1, field[3:])
+        kids = []
+        if method:
+            # A full-screen dim: the player answers on the box itself.
+            kids.append(pic("Dim", rt_full(), "", [0, 0, 0, 0.55], raycast=True))
+            kids.append(pic("Bubble", rt(0.5, 0.5, 0, bubble_y, 600, 360), "Bubble", raycast=True, children=[
+                pic("Chief", rt(0, 1, -20, 60, 140, 140, 0, 1), "IconFireman"),
+                label("Text", rt(0.5, 1, 0, -40, 540, 200, 0.5, 1), msg, FONT_MID, DARK),
+                btn("ButNext", rt(0.5, 0, 0, 30, 280, 90, 0.5, 0), "ButtonGreen", GM, method, caption)]))
+        else:
+            ax, ay, x, y, angle = hand
+            kids.append(node("Cutout", rt_full(), comp("CutoutMashUI", sprite="", color=[0, 0, 0, 0.3],
+                                                      raycastTarget=False, stencilComparison=6)))
+            kids.append(pic("Bubble", rt(0.5, 0.5, 0, bubble_y, 600, 150), "Bubble", children=[
+                label("Text", rt_full(16), msg, 28, DARK)]))
+            kids.append(node("Hand", rt(ax, ay, x, y, 90, 100), image("TutorialHand", WHITE, False),
+                             comp("Animator", clips=[dict(name="Bounce", length=0.8, speed=1.0, loop=True)],
+                                  defaultClip="Bounce")))
+            kids[-1]["rotation"] = [0.0, 0.0, angle]
+        boxes.append(node(name, rt_full(), None, children=kids, active=False))
+    return node("Tutorial", rt_full(), None, children=boxes), [b["name"] for b in boxes]
+
+
+def building_label_template():
+    T = "Templates/BuildingLabel"
+    me = T + "#TitleBuilding"
+    return node("BuildingLabel", rt(0.5, 0.5, 0, 0, 230, 120, 0.5, 0), None, comp("TitleBuilding",
+        myBuilding=None, stateButton=T + "/StateButton", butFire=T + "/ButFire", butUpgrade=T + "/ButUpgrade",
+        butEarn=T + "/ButEarn", fireState=T + "/FireState", upgradeState=T + "/UpgradeState",
+        earnState=T + "/EarnState", textState=T + "/StateButton/TextState", burnMoney=T + "/ButFire/BurnMoney",
+        earMoney=T + "/EarnState/EarMoney", numFireman=T + "/FireState/NumFireman",
+        processFire=T + "/FireState/Bar/Fill", processEarn=T + "/EarnState/Bar/Fill",
+        processEarnSpeed=T + "/EarnState/Bar/FillSpeed", iconManager=T + "/EarnState/IconManager",
+        iconNoManager="ManagerEmpty"), children=[
+        btn("StateButton", rt(1, 1, 0, 0, 60, 40, 1, 0), "ButtonGrey", me, "ButChangeState", active=False,
+            children=[label("TextState", rt_full(), "", 18)]),
+        btn("ButFire", rt(0.5, 0, 0, 0, 230, 90, 0.5, 0), "ButtonRed", me, "ButFire", children=[
+            pic("Icon", rt(0, 0.5, 8, 0, 56, 56, 0, 0.5), "IconFlame"),
+            label("BurnMoney", rt(1, 0.5, -10, 0, 156, 60, 1, 0.5), "$0", 28, WHITE, "MiddleRight")]),
+        btn("FireState", rt(0.5, 0, 0, 0, 210, 80, 0.5, 0), "LabelBack", me, "ButBurnState", active=False, children=[
+            pic("Icon", rt(0, 0.5, 6, 0, 54, 54, 0, 0.5), "IconFireman"),
+            label("NumFireman", rt(1, 1, -10, -4, 130, 36, 1, 1), "x4", FONT_MID, "#FFB627", "MiddleRight"),
+            pic("Bar", rt(1, 0, -10, 10, 140, 22, 1, 0), "BarBack", children=[
+                pic("Fill", rt_full(3), "BarFill", "#FF5A36", fillMethod="Horizontal", fillAmount=1.0)])]),
+        btn("ButUpgrade", rt(1, 1, 0, 0, 60, 60, 1, 0), "ButtonGreen", me, "ButUpgrade", active=False),
+        node("UpgradeState", rt_full(), None, active=False),
+        btn("EarnState", rt(0.5, 0, 0, 0, 220, 84, 0.5, 0), "LabelBack", me, "ButUpgrade", active=False, children=[
+            pic("IconManager", rt(0, 0.5, 6, 0, 64, 64, 0, 0.5), "ManagerEmpty"),
+            label("EarMoney", rt(1, 1, -10, -4, 150, 38, 1, 1), "$0", 28, "#FFE8A3", "MiddleRight"),
+            pic("Bar", rt(1, 0, -10, 10, 140, 22, 1, 0), "BarBack", children=[
+                pic("Fill", rt_full(3), "BarFill", "#7BD65B", fillMethod="Horizontal", fillAmount=0.0),
+                pic("FillSpeed", rt_full(3), "BarFill", "#3CC8FF", fillMethod="Horizontal", fillAmount=0.0,
+                    active=False)])]),
+        btn("ButEarn", rt(0.5, 0, 0, 92, 110, 90, 0.5, 0), "CashBubble", me, "ButEarn", active=False, children=[
+            pic("Icon", rt(0.5, 0.5, 0, 6, 64, 64), "IconCash")]),
+    ])
+
+
+def city_labels(ci):
+    info = CITY_INFO[ci]
+    L = "Canvas/Labels/%s" % info["obj"]
+    kids = []
+    for bi in range(len(CITY_BUILDINGS[ci])):
+        bid = BUILDING_ID_BASE[ci] + bi
+        kids.append(obj("Label%d" % bid, [comp("TitleBuilding",
+            myBuilding="Cities/%s/Buildings/B%d" % (info["obj"], bid))], instance="Templates/BuildingLabel"))
+    kids.append(node("BankTruckLabel", rt(0.5, 0.5, 0, 0, 200, 110, 0.5, 0), None, comp("TitleBankTruck",
+        myBankTruck="Cities/%s/BankTruck" % info["obj"], butEarn=L + "/BankTruckLabel/ButEarn",
+        earMoney=L + "/BankTruckLabel/ButEarn/Money"), children=[
+        btn("ButEarn", rt(0.5, 0, 0, 0, 200, 100, 0.5, 0), "CashBubble", L + "/BankTruckLabel#TitleBankTruck",
+            "ButWatchAdToGetMoney", active=False, children=[
+            pic("Icon", rt(0, 0.5, 8, 6, 56, 56, 0, 0.5), "IconAd"),
+            label("Money", rt(1, 0.5, -10, 6, 130, 50, 1, 0.5), "$0", 26, DARK, "MiddleRight")])]))
+    return node(info["obj"], rt_full(), None, children=kids, active=(ci == 0))
+
+
+def templates():
+    firemen = []
+    for k, (name, color) in enumerate([("FiremanA", "#E63946"), ("FiremanB", "#F4A261"), ("FiremanC", "#2A9D8F")]):
+        T = "Templates/" + name
+        firemen.append(obj(name, [comp("Animator", clips=ANIM_FIREMAN, defaultClip="Run"),
+                                  comp("FireManManager", waterGun=T + "/WaterGun", myAni=T + "#Animator",
+                                       effectDestroy="Templates/EffectPoof")],
+                           [obj("Body", pos=(0, 0.9, 0), scale=(0.7, 1.8, 0.7)),
+                            obj("Helmet", pos=(0, 1.9, 0), scale=(0.8, 0.35, 0.8)),
+                            obj("WaterGun", active=False, pos=(0, 1.2, 0.6), children=[
+                                obj("Jet", pos=(0, 0.3, 2.0), scale=(0.25, 0.25, 4.0))])]))
+    earn = node("EffectEarnMoney", rt(0.5, 0.5, 0, 0, 200, 60, 0.5, 0), text("+$", FONT_BIG, "#FFE066"),
+                comp("Animator", clips=[dict(name="Rise", length=1.0, speed=1.0, loop=False)], defaultClip="Rise"),
+                comp("DisableMe"))
+    poof = obj("EffectPoof", [comp("Animator", clips=[dict(name="Puff", length=0.8, speed=1.0, loop=False)],
+                                   defaultClip="Puff")], [obj("Cloud", pos=(0, 1, 0), scale=(1.5, 1.5, 1.5))])
+    badge = node("Badge", rt(0.5, 0.5, 0, 0, 220, 220), image("Badge0", WHITE, False),
+                 comp("Animator", clips=[dict(name="Show", length=0.8, speed=1.0, loop=False),
+                                         dict(name="Hide", length=0.5, speed=1.0, loop=False)], defaultClip="Show"),
+                 comp("ShowBadgeEffect", pointMe="Templates/Badge#RectTransform",
+                      pointTarget="Canvas/HUD/CityTitle/IconBadge#RectTransform",
+                      iconBadge="Templates/Badge#Image", speedMove=700.0))
+    return obj("Templates", children=[building_label_template()] + firemen + [earn, poof, badge], active=False)
+
+
+def game_object():
+    H = "Canvas/HUD"
+    Pn = "Canvas/Panels"
+    tut_root, tut_names = tutorial_names
+    fields = dict(
+        listLevelMap=["Cities/" + c["obj"] for c in CITY_INFO],
+        listLevelTitle=["Canvas/Labels/" + c["obj"] for c in CITY_INFO],
+        indexLevelMap=0,
+        iconBadge=H + "/CityTitle/IconBadge",
+        butRemoveAd=H + "/Settings/ButRemoveAd", imageQuality=0.75, totalMoney=GAME["startMoney"],
+        totalGold="0", totalDiamond="0", totalWheel=0,
+        textTotalMoney=H + "/TopBar/MoneyBox/TextTotalMoney", textTotalGold=H + "/TopBar/GoldBox/TextTotalGold",
+        textTotalDiamond=H + "/TopBar/DiamondBox/TextTotalDiamond",
+        textTotalWheel=H + "/SideButtons/ButWheel/Count/TextTotalWheel",
+        signAdsSpin=H + "/SideButtons/ButWheel/SignAdsSpin",
+        myAudioBackground="Game/AudioBackground", myAudioOneShot="Game/AudioOneShot",
+        imageMusic=H + "/Settings/ButMusic", imageSound=H + "/Settings/ButSound",
+        musicOn="MusicOn", musicOff="MusicOff", soundOn="SoundOn", soundOff="SoundOff",
+        volumeMusic=1, volumeSound=1,
+        textIncomeMoney=H + "/TopBar/TextIncome", effectEarnMoney="Templates/EffectEarnMoney",
+        speedUp=4.0, speedUpUse=1.0,
+        boxComeBack=Pn + "/BoxComeBack", textMoneyComeBack=Pn + "/BoxComeBack/Window/TextMoneyComeBack",
+        textTimeLeaved=Pn + "/BoxComeBack/Window/TextTimeLeaved",
+        textX2ComeBack=Pn + "/BoxComeBack/Window/ButX2Diamond/TextX2ComeBack", costX2ComeBack=GAME["costX2ComeBack"],
+        butX2Diamond=Pn + "/BoxComeBack/Window/ButX2Diamond", butX2WatchAd=Pn + "/BoxComeBack/Window/ButX2WatchAd",
+        cooldownXIncome=H + "/SideRight/ButXIncome/Cooldown", iconAdsXIncome=H + "/SideRight/ButXIncome/IconAds",
+        textXIncome=H + "/SideRight/ButXIncome/TextXIncome", isXIncome=False, timeXIncome=GAME["timeXIncome"],
+        myCamera="CameraRig", myCanvas="Canvas", minMaxViewCam=[20.0, 30.0], speedZoomTouch=0.6,
+        sliderZoom=H + "/SideRight/SliderZoom",
+        tutorialStep=0, listButSide=H + "/SideButtons", listButSetting=H + "/Settings",
+        # the call button and dispatch
+        butFireCar=H + "/CallButton", processFirecar=H + "/CallButton/Fill", messageFirecar=H + "/CallButton/Message",
+        textMoneyFirecar=H + "/CallButton/TextMoney", textNameFirecar=H + "/CallButton/TextName",
+        textMessageFirecar=H + "/CallButton/Message/TextMessage", moneyCallFirecar=GAME["moneyCallFirecar"],
+        iconFireTruck="IconFireTruck", iconGoldTruck="IconGoldTruck", iconFirecar=H + "/CallButton/Icon",
+        listFiremanPre=["Templates/FiremanA", "Templates/FiremanB", "Templates/FiremanC"],
+        # cities
+        textMap=H + "/CityTitle/TextMap", signNewMap=H + "/SideButtons/ButMap/SignNewMap",
+        panelLockAll="Canvas/PanelLockAll", boxNextLevel="Canvas/BoxNextLevel",
+        targetBadge=H + "/CityTitle/IconBadge", containBadge="Canvas/ContainBadge", preBadge="Templates/Badge",
+        boxGlobalMap=Pn + "/BoxGlobalMap",
+        # quests and rewards
+        containQuest=H + "/QuestPanel/Rows", textProcessQuest=H + "/QuestPanel/ProgressBar/TextProcessQuest",
+        imgProcessQuest=H + "/QuestPanel/ProgressBar/Fill", containQuestReward="Canvas/QuestRewards",
+        maxGoldReward=GAME["maxGoldReward"], maxDiamondReward=GAME["maxDiamondReward"],
+        maxUpgradeReward=GAME["maxUpgradeReward"], maxWheelReward=GAME["maxWheelReward"],
+        # crew
+        textLevelFireman=H + "/ButFireman/TextLevelFireman", levelFireman=1, starFireman=1,
+        upgradeFireman=GAME["upgradeFireman"],
+        typeReward=0, boxConfirmWatchAd=Pn + "/BoxConfirmWatchAd",
+        boxConfirmFire=Pn + "/BoxConfirmFire", boxBuildingUpgrade=Pn + "/BoxBuildingUpgrade",
+        boxManagerUpgrade=Pn + "/BoxManagerUpgrade", boxFiremanUpgrade=Pn + "/BoxFiremanUpgrade",
+        boxManagerList=Pn + "/BoxManagerList", boxShopLootBox=Pn + "/BoxShopLootBox",
+        boxSpinWheel=Pn + "/BoxSpinWheel", boxConfirmManager=Pn + "/BoxConfirmManager",
+    )
+    for f, n in zip([t[0] for t in TUTORIAL], tut_names):
+        fields[f] = "Canvas/Tutorial/" + n
+    for clip in SOUND_CLIPS:
+        fields["clip" + clip] = clip
+    game = obj("Game", [comp("GameManager", **fields),
+                        comp("AdController", bannerAndroid="local-banner-android", bannerIOS="local-banner-ios",
+                             interAnroid="local-inter-android", interIOS="local-inter-ios",
+                             rewardAndroid="local-reward-android", rewardIOS="local-reward-ios",
+                             isDebug=False, isOnTop=False, useBanner=False, useInter=True, blockAds=False)],
+               [obj("AudioBackground", [comp("AudioSource", clip="Music", loop=True, volume=0.5, playOnAwake=False)]),
+                obj("AudioOneShot", [comp("AudioSource", clip="", loop=False, volume=1.0, playOnAwake=False)])])
+    camera = obj("CameraRig", [comp("CameraManager", SmoothTime=0.3, isFollow=False, isMovePoint=False)],
+                 [obj("MainCamera", [comp("Camera", orthographicSize=22.0, nearClip=0.3, farClip=400.0,
+                                          backgroundColor="#6FA84F"), comp("ShadowDistance", shadowDistance=120.0)],
+                      pos=(0, 40, -57.1), rot=(35, 0, 0))])
+    return game, camera
+
+
+SOUND_CLIPS = ["Music", "SpinWheel", "BuildingCheck", "BuildingFinish", "ButtonTap", "CallFirecar", "CloseBox",
+               "GetCash", "GetComeBack", "GetReward", "NewStreet", "NextGuide", "OpenLootBox", "RewardWheel",
+               "StartSpin", "UpgradeBuilding", "UpgradeFireman", "UpgradeManager", "UpgradeStar", "UseManager",
+               "XIncome"]
+tutorial_names = None
+
+
+def canvas():
+    global tutorial_names
+    tut, names = tutorial()
+    tutorial_names = (tut, names)
+    labels = node("Labels", rt_full(), None, children=[city_labels(ci) for ci in range(len(CITY_INFO))])
+    reward_card = card("Card", "Canvas/QuestRewards/Card", active=False)
+    kids = [
+        labels,
+        hud(),
+        node("BoxNextLevel", rt(0, 1, 130, -640, 360, 120, 0, 1), image("Bubble", WHITE, False), active=False,
+             children=[label("Text", rt_full(12), "A new city is waiting! Tap CITIES.", 26, DARK),
+                       pic("Arrow", rt(0, 0.5, -50, 0, 60, 60, 0.5, 0.5), "IconArrowLeft")]),
+        node("Panels", rt_full(), None, children=panels() + panels_more()),
+        node("QuestRewards", rt(0.5, 0.5, 0, 120, 220, 290), None, children=[reward_card]),
+        node("ContainBadge", rt_full(), None),
+        tut,
+        pic("PanelLockAll", rt_full(), "", [0, 0, 0, 0], raycast=True, active=False),
+        comp_fps(),
+    ]
+    keep_portraits_upright(kids)
+    return obj("Canvas", [comp("Canvas", referenceResolution=[720.0, 1280.0], scaleMode="ScaleWithScreenSize",
+                               matchWidthOrHeight=0.0, sortingOrder=0)], kids)
+
+
+def keep_portraits_upright(nodes):
+    """Manager portraits are taller than wide: show them unstretched wherever they appear."""
+    for o in nodes:
+        if o["name"] in ("IconManager", "IconReward", "IconBuilding"):
+            for c in o.get("components", []):
+                if c["type"] == "Image":
+                    c["fields"]["preserveAspect"] = True
+        keep_portraits_upright(o.get("children", []))
+
+
+def comp_fps():
+    return node("FPS", rt(0, 0, 8, 380, 120, 30, 0, 0), text("", 18, "#FFFFFF", "MiddleLeft"),
+                comp("ShowFPS", fpsText="Canvas/FPS#Text"), active=False)
+
+
+def roster():
+    managers = []
+    for i, (name, cls, flag, skills) in enumerate(ROSTER):
+        income, upgrade, star = CLASS_ECONOMY[cls]
+        managers.append(dict(idManager=i, nameManager=name, iconHead="ManagerHead%d" % i,
+                             iconFull="ManagerFull%d" % i, iconHeadNoBG="ManagerHeadNoBG%d" % i, level=1,
+                             star=star, flag=flag, income=income, upgrade=upgrade, classType=cls,
+                             listIdSkill=skills, unlocked=False))
+    countries = [dict(nameCountry=n, iconCountry="Flag%d" % k) for k, (n, *_r) in enumerate(COUNTRIES)]
+    return {"patches": [{"target": GM, "fields": {"listManager": managers, "listCountry": countries}}]}
+
+
+# ---------------------------------------------------------------------------------------
+# Sprite recipes (the front end draws them; see docs/recipes.md).
+
+def L(shape, **kw):
+    d = {"shape": shape}
+    d.update(kw)
+    return d
+
+
+def sprites():
+    s = {}
+    def button(name, top, bottom, edge):
+        s[name] = dict(size=[160, 72], border=26, layers=[
+            L("roundrect", radius=26, fill=top, gradient=bottom, outline=edge, outlineWidth=4),
+            L("roundrect", rect=[8, 6, 144, 24], radius=12, fill="#FFFFFF", opacity=0.22)])
+    button("ButtonRed", "#FF6B57", "#D9382B", "#8C1E16")
+    button("ButtonGreen", "#7BD65B", "#3FA535", "#1F6B1C")
+    button("ButtonBlue", "#5BB6FF", "#2F7FD6", "#1B4C8C")
+    button("ButtonYellow", "#FFD95A", "#F2A900", "#9C6A00")
+    button("ButtonGrey", "#C9D1DA", "#8E9AA6", "#59636E")
+    s["ButtonRound"] = dict(size=128, layers=[L("circle", fill="#3B6EA8", gradient="#24476F", outline="#13273D", outlineWidth=6)])
+    s["ButtonCall"] = dict(size=220, layers=[L("circle", fill="#FF5A36", gradient="#C4281A", outline="#7A140C", outlineWidth=8),
+                                             L("ring", inset=14, thickness=10, fill="#FFFFFF", opacity=0.25)])
+    s["ButtonClose"] = dict(size=84, layers=[L("circle", fill="#FF6B57", gradient="#D9382B", outline="#8C1E16", outlineWidth=4),
+                                             L("glyph", text="✕", fill="#FFFFFF", size=46, bold=True)])
+    s["ButtonPlus"] = dict(size=72, layers=[L("circle", fill="#5BB6FF", outline="#1B4C8C", outlineWidth=4),
+                                            L("glyph", text="+", fill="#FFFFFF", size=48, bold=True)])
+    s["ButtonMinus"] = dict(size=72, layers=[L("circle", fill="#5BB6FF", outline="#1B4C8C", outlineWidth=4),
+                                             L("glyph", text="−", fill="#FFFFFF", size=48, bold=True)])
+    s["PanelWindow"] = dict(size=[200, 200], border=40, layers=[
+        L("roundrect", radius=40, fill="#FFF8EC", gradient="#F1E4CC", outline="#B98B4E", outlineWidth=8)])
+    s["PanelWheel"] = dict(size=[200, 200], border=40, layers=[
+        L("roundrect", radius=40, fill="#3A2A6B", gradient="#1E1540", outline="#F2A900", outlineWidth=8)])
+    s["PanelHeader"] = dict(size=[200, 92], border=30, layers=[
+        L("roundrect", radius=30, fill="#FF7A45", gradient="#E0482A", outline="#8C2A16", outlineWidth=5)])
+    s["PanelRow"] = dict(size=[120, 70], border=20, layers=[L("roundrect", radius=20, fill="#FFFFFF", outline="#E0D2B8", outlineWidth=3)])
+    s["PanelOffer"] = dict(size=[160, 200], border=30, layers=[L("roundrect", radius=30, fill="#FFFFFF", gradient="#EDE3FF", outline="#9B7BD6", outlineWidth=4)])
+    s["PanelQuest"] = dict(size=[160, 160], border=30, layers=[L("roundrect", radius=30, fill="#2B2D42", opacity=0.85)])
+    s["QuestRow"] = dict(size=[160, 86], border=24, layers=[L("roundrect", radius=24, fill="#3D405B", outline="#596080", outlineWidth=3)])
+    s["TopBar"] = dict(size=[64, 128], border=[0, 0, 0, 40], layers=[L("rect", fill="#2B2D42", gradient="#1B1C2A", opacity=0.9)])
+    s["Pill"] = dict(size=[120, 64], border=30, layers=[L("roundrect", radius=30, fill="#000000", opacity=0.35)])
+    s["Ribbon"] = dict(size=[200, 64], border=28, layers=[L("roundrect", radius=28, fill="#FF7A45", gradient="#D9482A")])
+    s["LabelBack"] = dict(size=[120, 80], border=24, layers=[L("roundrect", radius=24, fill="#2B2D42", opacity=0.85, outline="#FFFFFF", outlineWidth=3)])
+    s["Bubble"] = dict(size=[160, 120], border=36, layers=[L("roundrect", radius=36, fill="#FFFFFF", outline="#2B2D42", outlineWidth=5)])
+    s["CashBubble"] = dict(size=[110, 90], border=30, layers=[L("roundrect", radius=30, fill="#FFE066", gradient="#F2B600", outline="#8C6A00", outlineWidth=4)])
+    s["BarBack"] = dict(size=[100, 24], border=12, layers=[L("roundrect", radius=12, fill="#1B1C2A", outline="#000000", outlineWidth=2)])
+    s["BarBackVertical"] = dict(size=[40, 100], border=20, layers=[L("roundrect", radius=20, fill="#1B1C2A", opacity=0.7)])
+    s["BarFill"] = dict(size=[100, 18], border=9, layers=[L("roundrect", radius=9, fill="#FFFFFF")])
+    s["Ring"] = dict(size=128, layers=[L("ring", thickness=12, fill="#FFFFFF")])
+    s["Knob"] = dict(size=48, layers=[L("circle", fill="#FFFFFF", outline="#2B2D42", outlineWidth=4)])
+    s["BadgeRed"] = dict(size=[96, 96], border=30, layers=[L("roundrect", radius=30, fill="#E63946", outline="#FFFFFF", outlineWidth=4)])
+    s["BadgeNew"] = dict(size=[64, 36], border=16, layers=[L("roundrect", radius=16, fill="#E63946"), L("glyph", text="NEW", fill="#FFFFFF", size=20, bold=True)])
+    s["BadgeAuto"] = dict(size=[130, 40], border=18, layers=[L("roundrect", radius=18, fill="#2A9D8F")])
+    s["Star"] = dict(size=64, layers=[L("star", points=5, fill="#FFD23F", outline="#B8860B", outlineWidth=3)])
+    s["StarEmpty"] = dict(size=64, layers=[L("star", points=5, fill="#5C6784", opacity=0.5)])
+    def icon(name, bg, glyph, fg="#FFFFFF", size=64, gsize=None):
+        s[name] = dict(size=size, layers=[L("circle", fill=bg, outline="#000000", outlineWidth=2, opacity=1),
+                                          L("glyph", text=glyph, fill=fg, size=gsize or int(size * 0.6), bold=True)])
+    icon("IconCoin", "#3FA535", "$")
+    icon("IconGold", "#FFD23F", "G", "#8B5A00")
+    s["IconDiamond"] = dict(size=64, layers=[L("polygon", points=[[32, 4], [60, 24], [32, 60], [4, 24]], fill="#5BD8FF", outline="#1B6C8C", outlineWidth=3)])
+    icon("IconWheel", "#9B5DE5", "✺", size=104)
+    icon("IconManagers", "#3C8DDE", "☺", size=104)
+    icon("IconShop", "#F2A900", "★", size=104)
+    icon("IconMap", "#2A9D8F", "⚑", size=104)
+    def truck(name, bg, body, size):
+        k = size / 128.0
+        sc = lambda r: [int(v * k) for v in r]
+        s[name] = dict(size=size, layers=[
+            L("circle", fill=bg, outline="#000000", outlineWidth=2),
+            L("roundrect", rect=sc([18, 50, 64, 36]), radius=int(6 * k), fill=body, outline="#2B2D42", outlineWidth=3),
+            L("roundrect", rect=sc([80, 58, 30, 28]), radius=int(6 * k), fill=body, outline="#2B2D42", outlineWidth=3),
+            L("rect", rect=sc([86, 62, 16, 10]), fill="#BDE0FE"),
+            L("line", **{"from": sc([24, 44]), "to": sc([76, 44])}, width=max(2, int(5 * k)), fill="#FFFFFF"),
+            L("circle", rect=sc([26, 78, 20, 20]), fill="#2B2D42"), L("circle", rect=sc([84, 78, 20, 20]), fill="#2B2D42")])
+    truck("IconGoldTruck", "#7A4B00", "#FFD23F", 104)
+    truck("IconFireTruck", "#3B6EA8", "#E63946", 128)
+    s["IconFireman"] = dict(size=128, layers=[
+        L("circle", fill="#3B6EA8", outline="#000000", outlineWidth=2),
+        L("circle", rect=[40, 44, 48, 50], fill="#F1C27D"),
+        L("polygon", points=[[30, 54], [40, 28], [64, 20], [88, 28], [98, 54]], fill="#E63946", outline="#7A140C", outlineWidth=3),
+        L("rect", rect=[24, 52, 80, 8], fill="#E63946"),
+        L("glyph", rect=[52, 26, 24, 22], text="★", fill="#FFD23F", size=18, bold=True),
+        L("roundrect", rect=[34, 92, 60, 28], radius=10, fill="#F4A261")])
+    icon("IconAd", "#FF006E", "▶")
+    icon("IconNoAds", "#59636E", "⊘")
+    icon("IconCheck", "#3FA535", "✔")
+    icon("IconClock", "#3C8DDE", "◷")
+    icon("IconCash", "#3FA535", "$", size=64)
+    icon("IconFlame", "#FF8C1A", "♨", "#FFF1A8")
+    s["IconLock"] = dict(size=64, layers=[
+        L("ring", rect=[18, 6, 28, 36], thickness=6, fill="#FFD23F"),
+        L("roundrect", rect=[12, 26, 40, 32], radius=6, fill="#FFD23F", outline="#7A4B00", outlineWidth=3),
+        L("circle", rect=[28, 36, 8, 8], fill="#7A4B00")])
+    icon("IconArrowRight", "#2B2D42", "➜")
+    icon("IconArrowLeft", "#2B2D42", "⬅")
+    icon("IconX2", "#FF7A45", "x2")
+    icon("IconWheelSpin", "#9B5DE5", "✺", size=128)
+    icon("MusicOn", "#3C8DDE", "♪")
+    icon("MusicOff", "#8E9AA6", "♪")
+    s["MusicOff"]["layers"].append(L("line", **{"from": [14, 14], "to": [50, 50]}, width=6, fill="#E63946"))
+    speaker = [L("polygon", points=[[14, 26], [24, 26], [36, 14], [36, 50], [24, 38], [14, 38]], fill="#FFFFFF")]
+    s["SoundOn"] = dict(size=64, layers=[L("circle", fill="#3C8DDE", outline="#000000", outlineWidth=2)] + speaker +
+                        [L("glyph", rect=[36, 12, 20, 40], text=")", fill="#FFFFFF", size=30, bold=True)])
+    s["SoundOff"] = dict(size=64, layers=[L("circle", fill="#8E9AA6", outline="#000000", outlineWidth=2)] + speaker +
+                         [L("line", **{"from": [14, 14], "to": [50, 50]}, width=6, fill="#E63946")])
+    icon("TutorialHand", "#FFD23F", "☝", "#2B2D42", size=96)
+    icon("BadgeNone", "#59636E", "?")
+    for i, c in enumerate(["#CD7F32", "#C0C0C0", "#FFD700"]):
+        s["Badge%d" % i] = dict(size=128, layers=[L("star", points=8, innerRatio=0.7, fill=c, outline="#5C4400", outlineWidth=4),
+                                                 L("glyph", text=str(i + 1), fill="#FFFFFF", size=56, bold=True)])
+    for q, (bg, g) in {"QuestMoney": ("#3FA535", "$"), "QuestGold": ("#FFD23F", "G"), "QuestDiamond": ("#5BD8FF", "◆"),
+                       "QuestTruck": ("#E63946", "⛟"), "QuestFire": ("#FF8C1A", "♨"), "QuestWater": ("#3C8DDE", "☂"),
+                       "QuestUpgrade": ("#2A9D8F", "▲"), "QuestManager": ("#9B5DE5", "☺"), "QuestStar": ("#F2A900", "★")}.items():
+        icon(q, bg, g)
+    # Buildings: a facade with windows, tinted by kind.
+    kinds = {"Grocery": "#7BD65B", "Restaurant": "#FF7A45", "Hospital": "#FFFFFF", "Bakery": "#F4C27A", "Food": "#E9C46A",
+             "Supermarket": "#5BB6FF", "Jewelery": "#C58CFF", "Beverage": "#FF8FAB", "Library": "#A0785A", "Hotel": "#9AA3AE",
+             "HairSalon": "#FF6FB5", "Cosmetic": "#FFB3C6", "Fashion": "#B5179E", "ToyStore": "#FFD23F", "Pharmacy": "#2A9D8F",
+             "Bank": "#6C757D", "Sports": "#43AA8B", "School": "#F94144"}
+    glyphs = {"Grocery": "❦", "Restaurant": "♨", "Hospital": "✚", "Bakery": "◓", "Food": "♣", "Supermarket": "⊞",
+              "Jewelery": "◆", "Beverage": "☕", "Library": "✎", "Hotel": "H", "HairSalon": "✂", "Cosmetic": "✿",
+              "Fashion": "♛", "ToyStore": "☻", "Pharmacy": "✚", "Bank": "$", "Sports": "✪", "School": "✏"}
+    for k, c in kinds.items():
+        s["Building" + k] = dict(size=128, layers=[
+            L("roundrect", rect=[12, 28, 104, 92], radius=8, fill=c, gradient="#FFFFFF", outline="#2B2D42", outlineWidth=4),
+            L("polygon", points=[[6, 32], [64, 4], [122, 32]], fill="#2B2D42"),
+            L("circle", rect=[40, 48, 48, 48], fill="#FFFFFF", opacity=0.85),
+            L("glyph", rect=[40, 48, 48, 48], text=glyphs[k], fill="#2B2D42", size=34, bold=True)])
+    s["ManagerEmpty"] = dict(size=128, layers=[L("circle", fill="#C9D1DA", outline="#8E9AA6", outlineWidth=4),
+                                               L("glyph", text="+", fill="#59636E", size=70, bold=True)])
+    s["ManagerSlot"] = dict(size=[160, 160], border=30, layers=[L("roundrect", radius=30, fill="#FFFFFF", outline="#3C8DDE", outlineWidth=5)])
+    s["ManagerSlotEmpty"] = dict(size=[160, 160], border=30, layers=[L("roundrect", radius=30, fill="#EEF2F6", outline="#8E9AA6", outlineWidth=5)])
+    # Managers: a face from shapes, framed by the class colour.
+    for i, (name, cls, flag, _sk) in enumerate(ROSTER):
+        skin = SKIN_TONES[i % len(SKIN_TONES)]
+        hair = HAIR[(i * 3) % len(HAIR)]
+        frame = CLASS_COLOR[cls]
+        face = [
+            L("circle", rect=[28, 22, 72, 80], fill=skin, outline="#5C3A21", outlineWidth=2),
+            L("polygon", points=[[26, 52], [34, 20], [64, 10], [94, 20], [102, 52], [88, 34], [40, 34]], fill=hair),
+            L("circle", rect=[46, 54, 10, 10], fill="#2B2D42"), L("circle", rect=[72, 54, 10, 10], fill="#2B2D42"),
+            L("line", **{"from": [52, 82], "to": [76, 82]}, width=4, fill="#8C3A2B"),
+        ]
+        body = [L("roundrect", rect=[20, 100, 88, 40], radius=18, fill=frame)]
+        s["ManagerHeadNoBG%d" % i] = dict(size=128, layers=face)
+        s["ManagerHead%d" % i] = dict(size=128, layers=[L("circle", fill=frame, outline="#FFFFFF", outlineWidth=5)] + face)
+        s["ManagerFull%d" % i] = dict(size=[128, 160], layers=[
+            L("roundrect", radius=18, fill="#FFFFFF", gradient=frame, outline=frame, outlineWidth=6)] + face + body)
+    for k, (name, colors, orient, glyph) in enumerate(COUNTRIES):
+        layers = []
+        n = len(colors)
+        for j, c in enumerate(colors):
+            if orient == "v":
+                layers.append(L("rect", rect=[j * 96 // n, 0, 96 // n + 1, 64], fill=c))
+            else:
+                layers.append(L("rect", rect=[0, j * 64 // n, 96, 64 // n + 1], fill=c))
+        if glyph:
+            fg = {"Japan": "#BC002D", "Brazil": "#FFDF00", "Canada": "#D52B1E", "Norway": "#FFFFFF", "Australia": "#FFFFFF"}[name]
+            layers.append(L("glyph", text=glyph, fill=fg, size=40, bold=True))
+        layers.append(L("rect", fill="#000000", opacity=0.0, outline="#2B2D42", outlineWidth=2))
+        s["Flag%d" % k] = dict(size=[96, 64], layers=layers)
+    for tier, c in [("Normal", "#8FA3B8"), ("Rare", "#3C8DDE"), ("Epic", "#A14FE0"), ("Legendary", "#F2A900")]:
+        s["CardBorder" + tier] = dict(size=[200, 270], border=30, layers=[L("roundrect", radius=24, fill="#000000", opacity=0.0,
+                                                                            outline=c, outlineWidth=12)])
+    s["CardBack"] = dict(size=[180, 250], border=24, layers=[L("roundrect", radius=20, fill="#FFFFFF")])
+    def pack(prefix, base, edge, glyph):
+        for j, letter in enumerate("ABCD"):
+            n = j + 1
+            layers = []
+            for m in range(n):
+                x = 64 - (n - 1) * 14 + m * 28 - 26
+                layers.append(L("circle" if prefix != "DiamondPack" else "polygon",
+                                **({"rect": [x, 60 - m % 2 * 14, 52, 52]} if prefix != "DiamondPack" else
+                                   {"points": [[x + 26, 40 - m % 2 * 14], [x + 52, 64 - m % 2 * 14], [x + 26, 100 - m % 2 * 14], [x, 64 - m % 2 * 14]]}),
+                                fill=base, outline=edge, outlineWidth=3))
+            layers.append(L("glyph", rect=[0, 96, 128, 32], text=glyph * n, fill=edge, size=22, bold=True))
+            s[prefix + letter] = dict(size=128, layers=layers)
+    pack("MoneyPack", "#7BD65B", "#1F6B1C", "$")
+    pack("GoldPack", "#FFD23F", "#8B5A00", "G")
+    pack("DiamondPack", "#5BD8FF", "#1B6C8C", "◆")
+    for kind, c in [("Free", "#7BD65B"), ("Blue", "#3C8DDE"), ("Gold", "#F2A900")]:
+        chest = [L("roundrect", rect=[14, 50, 100, 66], radius=10, fill=c, gradient="#FFFFFF", outline="#2B2D42", outlineWidth=4),
+                 L("rect", rect=[58, 50, 12, 66], fill="#2B2D42", opacity=0.5)]
+        s["LootBox" + kind] = dict(size=128, layers=chest + [
+            L("roundrect", rect=[10, 30, 108, 28], radius=10, fill=c, outline="#2B2D42", outlineWidth=4)])
+        s["LootBox" + kind + "Open"] = dict(size=256, layers=[
+            L("star", points=12, innerRatio=0.6, fill="#FFF1A8", opacity=0.8),
+            L("roundrect", rect=[64, 120, 128, 90], radius=14, fill=c, outline="#2B2D42", outlineWidth=6)])
+    s["WheelRim"] = dict(size=512, layers=[L("circle", fill="#F2A900", outline="#7A4B00", outlineWidth=10),
+                                           L("circle", inset=36, fill="#3A2A6B")])
+    s["WheelSlice"] = dict(size=512, layers=[L("polygon", points=[[256, 256], [158, 20], [354, 20]], fill="#FFFFFF",
+                                                 outline="#FFFFFF", outlineWidth=2)])
+    s["WheelPointer"] = dict(size=[70, 90], layers=[L("polygon", points=[[4, 4], [66, 4], [35, 86]], fill="#E63946", outline="#FFFFFF", outlineWidth=4)])
+    s["WheelHub"] = dict(size=192, layers=[L("circle", fill="#FFFFFF", outline="#F2A900", outlineWidth=10)])
+    s["LampOff"] = dict(size=32, layers=[L("circle", fill="#7A4B00")])
+    s["LampOn"] = dict(size=32, layers=[L("circle", fill="#FFF7C2", outline="#FFD23F", outlineWidth=4)])
+    for i, info in enumerate(CITY_INFO):
+        s["MapCity%d" % i] = dict(size=[280, 110], border=30, layers=[
+            L("roundrect", radius=30, fill=info["ground"], gradient="#2B2D42", outline="#FFFFFF", outlineWidth=5),
+            L("rect", rect=[20, 40, 240, 8], fill="#59636E"), L("rect", rect=[130, 10, 8, 90], fill="#59636E")])
+    s["MapLock"] = dict(size=[100, 100], border=30, layers=[L("roundrect", radius=30, fill="#FFFFFF")])
+    # The front end packs every sprite and the font into one 2048 x 2048 atlas: keep the
+    # big ones modest (they are scaled to their rectangles anyway).
+    for name, sp in s.items():
+        sp["layers"] = copy.deepcopy(sp["layers"])  # recipes share layer lists; scale each once
+        size = sp.get("size", 64)
+        w, h = (size, size) if isinstance(size, int) else size
+        limit = 96 if name.startswith(("Manager", "Building", "Flag")) else 160
+        if max(w, h) > limit:
+            shrink(sp, limit / float(max(w, h)))
+    return {"sprites": s}
+
+
+def shrink(sp, k):
+    """Scales a sprite recipe's pixel measures by k."""
+    def n(v):
+        return max(1, int(round(v * k)))
+    size = sp.get("size", 64)
+    sp["size"] = n(size) if isinstance(size, int) else [n(size[0]), n(size[1])]
+    if "border" in sp:
+        b = sp["border"]
+        sp["border"] = n(b) if isinstance(b, int) else [int(round(v * k)) for v in b]
+    for layer in sp["layers"]:
+        for key in ("radius", "thickness", "outlineWidth", "inset", "width"):
+            if key in layer and layer[key]:
+                layer[key] = n(layer[key])
+        if "size" in layer:
+            layer["size"] = n(layer["size"])
+        if "rect" in layer:
+            layer["rect"] = [int(round(v * k)) for v in layer["rect"]]
+        if "points" in layer and isinstance(layer["points"], list):
+            layer["points"] = [[round(x * k, 1), round(y * k, 1)] for x, y in layer["points"]]
+        for key in ("from", "to"):
+            if key in layer:
+                layer[key] = [round(v * k, 1) for v in layer[key]]
+
+
+# ---------------------------------------------------------------------------------------
+# Sound recipes (synthesised by the front end; see docs/recipes.md).
+
+def sounds():
+    def tone(wave, freq, seconds, **kw):
+        d = dict(wave=wave, freq=freq, seconds=seconds)
+        d.update(kw)
+        return d
+    def seq(wave, notes, bpm=120, steps=2, **kw):
+        d = dict(wave=wave, notes=notes, bpm=bpm, steps=steps)
+        d.update(kw)
+        return d
+    c = {
+        "Music": dict(loop=True, volume=0.32, voices=[
+            seq("triangle", "C5 E5 G5 E5 F5 A5 C6 A5 G5 E5 D5 E5 C5 - G4 - A4 C5 E5 C5 D5 F5 A5 F5 G5 B5 D6 B5 C6 - - -", 112, 2),
+            seq("square", "C3 C3 F3 F3 A2 A2 G2 G2 F2 F2 D3 D3 G2 G2 C3 C3", 112, 1, volume=0.35),
+            seq("noise", "C4 - C4 - C4 - C4 - C4 - C4 - C4 - C4 -", 112, 2, volume=0.08, gate=0.2)]),
+        "SpinWheel": dict(loop=True, volume=0.3, voices=[
+            seq("square", "E5 G5 B5 G5 E5 G5 C6 G5 D5 F#5 A5 F#5 D5 F#5 B5 F#5", 140, 4, volume=0.6),
+            seq("triangle", "E3 E3 C3 C3 D3 D3 B2 B2", 140, 1)]),
+        "BuildingCheck": dict(volume=0.7, voices=[tone("noise", 300, 0.5, attack=0.05, release=0.35),
+                                                   tone("saw", [180, 90], 0.45, volume=0.5)]),
+        "BuildingFinish": dict(volume=0.7, voices=[seq("triangle", "C5 E5 G5 C6", 240, 2), tone("sine", 1046, 0.4, start=0.5)]),
+        "ButtonTap": dict(volume=0.6, voices=[tone("sine", [880, 660], 0.08, attack=0.004, release=0.06)]),
+        "CallFirecar": dict(volume=0.55, voices=[tone("square", [700, 950], 0.35, vibrato=[6, 1.5]),
+                                                  tone("square", [950, 700], 0.35, start=0.35, vibrato=[6, 1.5])]),
+        "CloseBox": dict(volume=0.5, voices=[tone("sine", [660, 440], 0.1, release=0.08)]),
+        "GetCash": dict(volume=0.6, voices=[tone("square", 1318, 0.06, volume=0.6), tone("square", 1760, 0.18, start=0.06, volume=0.6)]),
+        "GetComeBack": dict(volume=0.6, voices=[seq("triangle", "G4 C5 E5 G5 C6", 300, 2)]),
+        "GetReward": dict(volume=0.6, voices=[seq("square", "C5 G5 C6", 360, 2, volume=0.5), tone("triangle", 1046, 0.3, start=0.25)]),
+        "NewStreet": dict(volume=0.6, voices=[seq("triangle", "C5 D5 E5 G5 E5 G5 C6 - C6", 220, 2)]),
+        "NextGuide": dict(volume=0.5, voices=[tone("sine", [523, 784], 0.12, release=0.1)]),
+        "OpenLootBox": dict(volume=0.6, voices=[tone("noise", 500, 0.25, attack=0.01, release=0.2, volume=0.4),
+                                                 seq("triangle", "E5 G#5 B5 E6", 320, 2, start=0.15)]),
+        "RewardWheel": dict(volume=0.6, voices=[seq("square", "C5 E5 G5 C6 G5 C6", 300, 2, volume=0.5)]),
+        "StartSpin": dict(volume=0.5, voices=[tone("saw", [220, 880], 0.5, volume=0.4, release=0.2)]),
+        "UpgradeBuilding": dict(volume=0.6, voices=[seq("triangle", "C5 E5 G5", 400, 2), tone("sine", [784, 1568], 0.2, start=0.22)]),
+        "UpgradeFireman": dict(volume=0.6, voices=[seq("square", "G4 C5 E5", 400, 2, volume=0.5), tone("triangle", 1046, 0.25, start=0.22)]),
+        "UpgradeManager": dict(volume=0.6, voices=[seq("triangle", "D5 F#5 A5 D6", 420, 2)]),
+        "UpgradeStar": dict(volume=0.6, voices=[tone("sine", [1046, 2093], 0.25), tone("sine", 2637, 0.2, start=0.2, volume=0.5)]),
+        "UseManager": dict(volume=0.6, voices=[seq("triangle", "A4 C#5 E5", 300, 2)]),
+        "XIncome": dict(volume=0.6, voices=[tone("square", [440, 880], 0.3, volume=0.5), seq("triangle", "A5 - A5 E6", 400, 2, start=0.3)]),
+        "WheelTick": dict(volume=0.5, voices=[tone("square", 2000, 0.02, attack=0.001, release=0.015)]),
+    }
+    return {"sampleRate": 22050, "clips": c}
+
+
+# ---------------------------------------------------------------------------------------
+
+def economy_report():
+    lines = []
+    call = int(GAME["moneyCallFirecar"])
+    for ci, rows in enumerate(CITY_BUILDINGS):
+        total_cost = sum(b[2] + b[3] * call for b in rows)
+        rate = sum(b[4] / b[5] for b in rows)
+        lines.append("%s: %d buildings, all fires cost %s, level-1 income %.0f/s when all earn" %
+                     (CITY_INFO[ci]["name"], len(rows), "{:,}".format(total_cost), rate))
+    # A rough play of each city: the player collects by hand (70% of cycles), buys each fire
+    # when affordable, and claims the money quests of restored buildings as they come (a
+    # money reward pays 80 cycles of every earning building). No upgrades or managers, so
+    # real play is faster.
+    carried = 0.0
+    for ci, rows in enumerate(CITY_BUILDINGS):
+        money = int(GAME["startMoney"]) if ci == 0 else 0.0
+        rate, t, cycle = carried, 0.0, 0.0
+        money_after = set()
+        for q in CITY_QUESTS[ci]:
+            if q[4] == "Money" and q[1] == "ExtinguishFire" and isinstance(q[2], str):
+                money_after.add(int(q[2][1:]))
+            elif q[4] == "Money" and q[1] == "ExtinguishFire":
+                money_after.add(q[3] - 1)
+        for bi, b in enumerate(rows):
+            cost = b[2] + b[3] * call
+            if money < cost:
+                wait = (cost - money) / max(rate, 1e-6)
+                t += wait
+                money += wait * rate
+            money -= cost
+            t += b[7] + 20  # the fire and the trucks' drive
+            rate += 0.7 * b[4] / b[5]
+            cycle += b[4]
+            if bi in money_after:
+                money += 80 * cycle
+        lines.append("%s, hand-collected, no upgrades: about %.0f minutes" % (CITY_INFO[ci]["name"], t / 60))
+        carried = rate * 0.5  # roughly the share of the last city's income that runs on its own
+    return lines
+
+
+def main():
+    check_only = "--check" in sys.argv
+    # Order matters only for templates: an instance needs its template loaded first.
+    cities, stats = [], []
+    for ci in range(len(CITY_INFO)):
+        c, st = city_scene(ci)
+        cities.append(c)
+        stats.append(st)
+    ui = canvas()
+    game, camera = game_object()
+    files = {
+        "scene/00-game.json": {"objects": [game, camera]},
+        "scene/01-templates.json": {"objects": [templates()]},
+        "scene/10-cities.json": {"objects": [obj("Cities", children=cities)]},
+        "scene/20-ui.json": {"objects": [ui]},
+        "roster.json": roster(),
+        "sprites.json": sprites(),
+        "sounds.json": sounds(),
+    }
+    for name in ["scene/00-game.json", "scene/01-templates.json", "scene/10-cities.json", "scene/20-ui.json"]:
+        for o in files[name]["objects"]:
+            filter_scene(o)
+    for p in files["roster.json"]["patches"]:
+        drop_fields("GameManager", p["fields"], "roster")
+    for i, s in enumerate(stats):
+        print("%s: %d nodes, %d one-way links, %d two-way streets" % (CITY_INFO[i]["name"], s["nodes"], s["one_way"], s["two_way"]))
+    for line in economy_report():
+        print(line)
+    for w in sorted(set(WARNINGS)):
+        print("warning:", w)
+    if check_only:
+        return
+    for name, data in files.items():
+        path = os.path.join(OUT, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8") as f:
+            json.dump(data, f, indent=1, ensure_ascii=False)
+            f.write("\n")
+    print("wrote", ", ".join(sorted(files)))
+
+
+if __name__ == "__main__":
+    main()
