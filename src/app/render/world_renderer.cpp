@@ -111,16 +111,25 @@ void DrawBuilding(Painter& p, engine::World& world, game::BuildingManager& b, Wo
   Vec3 pos = o.position();
   Quat rot = o.rotation();
   Vec3 scale = o.lossyScale();
-  // The model's size: its mesh object's scale when content sizes it, else a shop-sized box.
+  // The model of the state (clean, burnt or lit) is a child whose scale is the box and whose
+  // position its centre; without one, a shop-sized box stands on the building's point.
+  engine::Object* model = b.buildState == game::BuildingState::clean   ? b.buildClean
+                          : b.buildState == game::BuildingState::burnt ? b.buildBurnt
+                                                                       : b.buildLight;
+  if (!model || !model->activeInHierarchy() || model == &o) model = b.meshShow != &o ? b.meshShow : nullptr;
   Vec3 size{3.2f, 2.6f + 0.7f * static_cast<float>(Hash(b.idBuilding + 7) % 4), 3.2f};
-  if (b.meshShow && b.meshShow != &o) {
-    Vec3 s = b.meshShow->lossyScale();
-    if (!(s == Vec3::One())) size = s;
+  Vec3 centre;
+  if (model && !(model->lossyScale() == Vec3::One())) {
+    Vec3 ms = model->lossyScale();
+    size = {std::fabs(ms.x), std::fabs(ms.y), std::fabs(ms.z)};
+    centre = model->position();
+    rot = model->rotation();
+    pos = {centre.x, centre.y - size.y * 0.5f, centre.z};
   } else {
     size = engine::Scale(size, scale);
+    centre = pos + Vec3{0, size.y * 0.5f, 0};
   }
   Vec3 half = size * 0.5f;
-  Vec3 centre = pos + Vec3{0, half.y, 0};
   float t = Time(world);
   Color wall = Hex(kWallColours[static_cast<uint32_t>(b.idBuilding) % 10]);
   Color roof = Shade(wall, 0.75f);
@@ -189,10 +198,8 @@ void DrawBuilding(Painter& p, engine::World& world, game::BuildingManager& b, Wo
         if (!c->activeInHierarchy()) continue;
         // A point inside the box would burn unseen: it flames from the roof above it.
         Vec3 at = c->position();
-        Vec3 local = o.InverseTransformPoint(at);
-        if (std::fabs(local.x) < half.x / std::max(std::fabs(scale.x), 1e-4f) && std::fabs(local.z) < half.z / std::max(std::fabs(scale.z), 1e-4f) &&
-            at.y < pos.y + size.y)
-          at.y = pos.y + size.y;
+        Vec3 local = rot.Inverse() * (at - centre);
+        if (std::fabs(local.x) < half.x && std::fabs(local.z) < half.z && at.y < centre.y + half.y) at.y = centre.y + half.y;
         spots.push_back({at, std::fabs(c->lossyScale().x) * (b.setFireTime ? 1.0f : k)});
       }
     } else {
