@@ -49,6 +49,8 @@ TEST(Front, RenderResolutionRequestScalesTheTarget) {
   EXPECT_EQ(window.targetWidth(), 600);
   session.Quit();
   std::filesystem::remove(options.save);
+  std::filesystem::path analytics = options.save;
+  std::filesystem::remove(analytics.replace_extension(".analytics.jsonl"));
 }
 
 }  // namespace

@@ -207,8 +207,11 @@ void DrawBuilding(Painter& p, engine::World& world, game::BuildingManager& b, Wo
                {centre + up * half.y + right * (half.x * 0.35f) + fwd * (half.z * 0.3f), 0.8f * k},
                {centre + up * half.y - fwd * (half.z * 0.3f), 0.9f * k}};
     }
+    // Flames grow with the building, so a big store burns like one.
+    const float grow = std::max(1.0f, std::min(half.x, half.z) / 1.6f);
     int i = 0;
     for (auto [spot, s] : spots) {
+      s *= grow;
       float flick = 1 + 0.12f * std::sin(t * 11 + i * 1.7f);
       float h = 2.4f * s * flick, w = 1.6f * s * (2 - flick);
       p.Billboard(smoke, spot + Vec3{0, h * 0.9f + std::fmod(t * 0.8f + i, 1.5f), 0}, w * 1.3f, w * 1.3f,
@@ -227,7 +230,7 @@ void DrawTruck(Painter& p, engine::World& world, engine::Object& o, Color body, 
   Quat rot = o.rotation();
   Vec3 s = o.lossyScale();
   Vec3 up = rot * Vec3{0, 1, 0}, fwd = rot * Vec3{0, 0, 1}, right = rot * Vec3{1, 0, 0};
-  float L = 1.35f * s.z, W = 0.6f * s.x, H = 0.5f * s.y;
+  float L = 1.7f * s.z, W = 0.75f * s.x, H = 0.6f * s.y;
   Vec3 base = pos + up * 0.25f;
   p.Box(base + up * H, {W, H, L}, rot, body, Shade(body, 1.05f));                                   // body
   p.Box(base + up * (H * 2 + 0.08f) - fwd * 0.2f, {W * 0.25f, 0.06f, L * 0.75f}, rot, Hex(0xCFD8DC), Hex(0xECEFF1));  // ladder
@@ -381,7 +384,7 @@ void WorldRenderer::Draw(engine::World& world, Batch& batch, int width, int heig
         bob = std::fabs(std::sin(t * 6)) * 0.5f;
       }
       Color hat = man->isGoldTruck ? Hex(0xFFD600) : Hex(0xD32F2F);
-      DrawPerson(p, o, Hex(0xFFB300), hat, bob, stride, 1.4f);
+      DrawPerson(p, o, Hex(0xFFB300), hat, bob, stride, 1.8f);
       if (clip == "IdleWater") {
         // Water arcs from the nozzle towards the building.
         Vec3 from = (man->waterGun ? man->waterGun->position() : o.position() + Vec3{0, 0.9f, 0}) + o.forward() * 0.3f;
@@ -404,7 +407,7 @@ void WorldRenderer::Draw(engine::World& world, Batch& batch, int width, int heig
       bool cheer = clip.find("heer") != std::string::npos || clip.find("ump") != std::string::npos || clip.find("appy") != std::string::npos;
       bool walking = clip.find("alk") != std::string::npos || clip.find("un") != std::string::npos || clip.empty();
       DrawPerson(p, o, Hex(shirts[h % 7]), Hex(0x5D4037), cheer ? std::fabs(std::sin(t * 7)) * 0.3f : 0,
-                 walking ? std::sin(t * 9) : 0, 1.25f);
+                 walking ? std::sin(t * 9) : 0, 1.6f);
     } else if (c->TypeName() == "BankTruckManager") {
       DrawTruck(p, world, o, Hex(0x2E7D32), false, stats_);
       p.Billboard(sprites_.Find("_coin"), o.position() + Vec3{0, 1.6f + 0.15f * std::sin(Time(world) * 3), 0}, 0.9f, 0.9f, {1, 1, 1, 1});
