@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Regenerates the README's pictures under docs/screenshots/ through the real window (under
-# Xvfb when there is no display). Usage: tests/screenshot/docs_screenshots.sh [BUILD_DIR]
-# With the default content present it shows the game; otherwise the test town of this folder.
+# Regenerates the README's pictures under docs/screenshots/ from the default game, through
+# the real window (under Xvfb when there is no display).
+# Usage: tests/screenshot/docs_screenshots.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 bin="${1:-build}/src/app/firetown"
@@ -9,25 +9,25 @@ out=docs/screenshots
 mkdir -p "$out"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-run() { # content script png
+run() { # save script png
   local wrap=()
   [ -z "${DISPLAY:-}" ] && wrap=(xvfb-run -a -s "-screen 0 1024x1400x24")
-  "${wrap[@]}" "$bin" screenshot --content "$1" --save "$tmp/save.db" --fresh --mute --clock 1700000000 \
-    --size 540x960 --script "$2" --out "$3"
+  "${wrap[@]}" "$bin" screenshot --save "$1" --mute --clock 1700000000 --size 540x960 --script "$2" --out "$3" >/dev/null
 }
-town=tests/screenshot/town
+# The start screen of a first launch: the guide's welcome.
 echo '{"steps": [{"frames": 30}]}' > "$tmp/start.json"
-run "$town" "$tmp/start.json" "$out/town.png"
-# The same town with its building panel open.
-cp -r "$town" "$tmp/panel"
-python3 - "$tmp/panel/scene/00-town.json" <<'PY'
-import json, sys
-p = sys.argv[1]; s = json.load(open(p))
-for o in s["objects"]:
-    if o["name"] == "Canvas":
-        for c in o["children"]:
-            if c["name"] == "Panel": c.pop("active", None)
-json.dump(s, open(p, "w"))
-PY
-run "$tmp/panel" "$tmp/start.json" "$out/panel.png"
-echo "wrote $out/town.png $out/panel.png"
+run "$tmp/first.db" "$tmp/start.json" "$out/start.png"
+# A player past the guide sets the bakery on fire and calls two trucks; the firemen spray,
+# then the restored bakery's upgrade panel is opened from its label.
+"$bin" save --save "$tmp/player.db" set NumberPlayGame int 1 >/dev/null
+cat > "$tmp/fire.json" <<'JSON'
+{"steps": [
+  {"frames": 10}, {"click": "Canvas/Labels/City0/Label0/ButFire"}, {"frames": 30},
+  {"click": "Canvas/HUD/CallButton"}, {"wait": 4}, {"click": "Canvas/HUD/CallButton"},
+  {"wait": 6}, {"screenshot": "FIRE"},
+  {"wait": 25}, {"click": "Canvas/Labels/City0/Label0/EarnState"}, {"frames": 20}
+]}
+JSON
+sed -i "s|FIRE|$out/fire.png|" "$tmp/fire.json"
+run "$tmp/player.db" "$tmp/fire.json" "$out/panel.png"
+echo "wrote $out/start.png $out/fire.png $out/panel.png"
