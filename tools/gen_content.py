@@ -6,6 +6,7 @@ recipes are laid out here once, so a designer changes a number in one table and 
 
     python3 tools/gen_content.py            # writes content/
     python3 tools/gen_content.py --check    # prints the economy and graph report only
+    python3 tools/gen_content.py --verify   # exit 1 when content/ differs from what it would write
 
 Fields the C++ code does not reflect yet (a component still being written) are left out of
 the output and listed as warnings, so the content always loads; regenerate after the code
@@ -241,13 +242,29 @@ CITY_BUILDINGS = [
         ("First City Bank", "Bank_Management", 1900000000, 7, 52000000, 20, 1350000000, 32),
         ("St. Mercy Hospital", "Hospital_Management", 3100000000, 8, 82000000, 21, 2200000000, 34),
     ],
+    # City 3: the airport quarter.
+    [
+        ("Duty Free Boutique", "Fashion_Management", 5000000000, 6, 130000000, 14, 1800000000, 34),
+        ("Runway Diner", "Restaurant_Management", 7200000000, 6, 185000000, 15, 2592000000, 34),
+        ("Cargo Market", "Supermarket_Management", 10500000000, 6, 262000000, 16, 3780000000, 36),
+        ("Terminal Pharmacy", "Pharmacy_Management", 15200000000, 6, 372000000, 17, 5472000000, 36),
+        ("Pilot Academy", "School_Management", 22100000000, 7, 529000000, 18, 7956000000, 38),
+        ("Hangar Sports Club", "Sports_Management", 32000000000, 7, 751000000, 19, 11520000000, 38),
+        ("Jet Lounge Bar", "Beverage_Management", 46500000000, 7, 1066000000, 20, 16740000000, 40),
+        ("Skyport Hotel", "Hotel_Management", 67400000000, 7, 1513000000, 21, 24264000000, 40),
+        ("Aviator Jewels", "Jewelery_Management", 97700000000, 8, 2149000000, 22, 35172000000, 42),
+        ("Propeller Toys", "ToyStore_Management", 141700000000, 8, 3052000000, 23, 51012000000, 42),
+        ("Global Exchange Bank", "Bank_Management", 205400000000, 8, 4333000000, 24, 73944000000, 44),
+        ("Airport Medical Center", "Hospital_Management", 297900000000, 8, 6153000000, 25, 107244000000, 44),
+    ],
 ]
-BUILDING_ID_BASE = [0, 10, 20]
+BUILDING_ID_BASE = [0, 10, 20, 40]
 
 CITY_INFO = [
     dict(obj="City0", name="Maple Street", badge="Badge0", ground="#7DBA5A"),
     dict(obj="City1", name="Harbor Bay", badge="Badge1", ground="#8CC7B5"),
     dict(obj="City2", name="Downtown Heights", badge="Badge2", ground="#A9A9B8"),
+    dict(obj="City3", name="Airport Quarter", badge="Badge3", ground="#B9C9A0"),
 ]
 
 # Road grids: columns, rows, spacing; one-way rows and columns ("east"/"west", "north"/
@@ -266,6 +283,11 @@ CITY_ROADS = [
          sites=[("h", 1, 1, 1), ("h", 0, 0, 1), ("h", 0, 3, 1), ("v", 1, 2, 1), ("h", 2, 0, -1),
                 ("v", 0, 4, 1), ("h", 4, 0, 1), ("h", 4, 3, 1), ("v", 3, 0, -1), ("v", 2, 4, 1),
                 ("h", 3, 1, 1)]),
+    dict(cols=6, rows=5, sp=14.0, oneway_rows={1: "west", 3: "east"}, oneway_cols={2: "north", 4: "south"},
+         station=("h", 0, 2, -1), exit=("east", 2),
+         sites=[("h", 1, 2, 1), ("h", 0, 0, 1), ("h", 0, 4, 1), ("v", 1, 1, 1), ("h", 2, 3, -1),
+                ("v", 0, 5, 1), ("h", 4, 0, 1), ("h", 4, 3, 1), ("v", 3, 0, -1), ("v", 2, 5, 1),
+                ("h", 3, 1, 1), ("h", 4, 4, -1)]),
 ]
 
 # Quests per city: (text, TypeQuest, building index in the city or -1 / manager id, target,
@@ -295,7 +317,7 @@ CITY_QUESTS = [
         ("Earn $5M", "CollectMoney", -1, 5000000, "Money", 0, 0),
         ("Win 10 diamonds from boxes or the wheel", "CollectDiamond", -1, 10, "Manager", 1, 14),
         ("Put out 10 fires", "ExtinguishFire", -1, 10, "Diamond", 25, 0),
-        ("Upgrade buildings 40 times", "UpgradeBuilding", -1, 40, "Wheel", 3, 0),
+        ("Upgrade buildings 25 times", "UpgradeBuilding", -1, 25, "Wheel", 3, 0),
     ],
     [
         ("Burn the Metro Deli", "BurningBuilding", "b0", 1, "Manager", 1, 9),
@@ -305,10 +327,23 @@ CITY_QUESTS = [
         ("Place 5 managers", "UseManager", -1, 5, "Wheel", 3, 0),
         ("Upgrade managers 15 times", "UpgradeManager", -1, 15, "Manager", 1, 18),
         ("Win 30 diamonds from boxes or the wheel", "CollectDiamond", -1, 30, "Gold", 150, 0),
-        ("Upgrade the Grand Plaza Hotel 10 times", "UpgradeBuilding", "b8", 10, "Money", 0, 0),
+        ("Upgrade the Metro Deli 8 times", "UpgradeBuilding", "b0", 8, "Money", 0, 0),
         ("Earn $1B", "CollectMoney", -1, 1000000000, "Manager", 1, 19),
         ("Put out 11 fires", "ExtinguishFire", -1, 11, "Diamond", 40, 0),
-        ("Earn $20B", "CollectMoney", -1, 20000000000, "Wheel", 5, 0),
+        ("Earn $10B", "CollectMoney", -1, 10000000000, "Wheel", 5, 0),
+    ],
+    [
+        ("Burn the Duty Free Boutique", "BurningBuilding", "b0", 1, "Manager", 1, 15),
+        ("Call 60 fire trucks", "CallFiretruck", -1, 60, "Gold", 150, 0),
+        ("Put out 4 fires at the airport", "ExtinguishFire", -1, 4, "Money", 0, 0),
+        ("Place 6 managers", "UseManager", -1, 6, "Diamond", 40, 0),
+        ("Win 200 gold from boxes or the wheel", "CollectGold", -1, 200, "Wheel", 4, 0),
+        ("Upgrade managers 25 times", "UpgradeManager", -1, 25, "Manager", 1, 17),
+        ("Upgrade the Runway Diner 8 times", "UpgradeBuilding", "b1", 8, "Money", 0, 0),
+        ("Win 60 diamonds from boxes or the wheel", "CollectDiamond", -1, 60, "Gold", 250, 0),
+        ("Set 10 buildings on fire", "BurningBuilding", -1, 10, "Manager", 2, 19),
+        ("Earn $500B", "CollectMoney", -1, 500000000000, "Diamond", 60, 0),
+        ("Put out 12 fires", "ExtinguishFire", -1, 12, "Wheel", 6, 0),
     ],
 ]
 
@@ -335,10 +370,10 @@ COUNTRIES = [
 
 CLASS_ECONOMY = {
     # income per level, upgrade price per level, stars at start
-    "Normal": ("25", "300", 0),
-    "Rare": ("90", "1200", 1),
-    "Epic": ("350", "5000", 1),
-    "Legendary": ("1500", "25000", 2),
+    "Normal": ("40", "400", 0),
+    "Rare": ("150", "1500", 1),
+    "Epic": ("600", "6000", 1),
+    "Legendary": ("2500", "30000", 2),
 }
 
 ROSTER = [
@@ -1190,7 +1225,7 @@ def panels_more():
     entries = []
     for i, info in enumerate(CITY_INFO):
         e = p + "/Window/Entries/City%d" % i
-        entries.append(node("City%d" % i, rt(0.5, 1, 0, -i * 250, 560, 220, 0.5, 1), image("MapCity%d" % i, WHITE, True),
+        entries.append(node("City%d" % i, rt(0.5, 1, 0, -i * 195, 560, 175, 0.5, 1), image("MapCity%d" % i, WHITE, True),
                             button(p + "#BoxGlobalMap", "ButOpenLevelMap%d" % i), children=[
             pic("Lock", rt_full(), "MapLock", [0.1, 0.1, 0.15, 0.75], children=[
                 pic("Padlock", rt(0.5, 0.5, 0, 0, 90, 90), "IconLock")]),
@@ -1426,7 +1461,8 @@ def game_object():
     camera = obj("CameraRig", [comp("CameraManager", SmoothTime=0.3, isFollow=False, isMovePoint=False)],
                  [obj("MainCamera", [comp("Camera", orthographicSize=22.0, nearClip=0.3, farClip=400.0,
                                           backgroundColor="#6FA84F"), comp("ShadowDistance", shadowDistance=120.0)],
-                      pos=(0, 40, -57.1), rot=(35, 0, 0))])
+                      # atan(1 / 1.75): the tilt at which a drag keeps the ground under the finger
+                      pos=(0, 40, -70.0), rot=(29.74, 0, 0))])
     return game, camera
 
 
@@ -1596,7 +1632,7 @@ def sprites():
                          [L("line", **{"from": [14, 14], "to": [50, 50]}, width=6, fill="#E63946")])
     icon("TutorialHand", "#FFD23F", "☝", "#2B2D42", size=96)
     icon("BadgeNone", "#59636E", "?")
-    for i, c in enumerate(["#CD7F32", "#C0C0C0", "#FFD700"]):
+    for i, c in enumerate(["#CD7F32", "#C0C0C0", "#FFD700", "#7FDBFF"]):
         s["Badge%d" % i] = dict(size=128, layers=[L("star", points=8, innerRatio=0.7, fill=c, outline="#5C4400", outlineWidth=4),
                                                  L("glyph", text=str(i + 1), fill="#FFFFFF", size=56, bold=True)])
     for q, (bg, g) in {"QuestMoney": ("#3FA535", "$"), "QuestGold": ("#FFD23F", "G"), "QuestDiamond": ("#5BD8FF", "◆"),
@@ -1838,14 +1874,26 @@ def main():
             filter_scene(o)
     for p in files["roster.json"]["patches"]:
         drop_fields("GameManager", p["fields"], "roster")
-    for i, s in enumerate(stats):
+    verify = "--verify" in sys.argv
+    for i, s in enumerate([] if verify else stats):
         print("%s: %d nodes, %d one-way links, %d two-way streets" % (CITY_INFO[i]["name"], s["nodes"], s["one_way"], s["two_way"]))
-    for line in economy_report():
+    for line in [] if verify else economy_report():
         print(line)
-    for w in sorted(set(WARNINGS)):
+    for w in [] if verify else sorted(set(WARNINGS)):
         print("warning:", w)
     if check_only:
         return
+    if verify:
+        stale = []
+        for name, data in files.items():
+            path = os.path.join(OUT, name)
+            want = json.dumps(data, indent=1, ensure_ascii=False) + "\n"
+            have = open(path, encoding="utf-8").read() if os.path.exists(path) else None
+            if have != want:
+                stale.append(name)
+        for name in stale:
+            print("stale:", name)
+        sys.exit(1 if stale else 0)
     for name, data in files.items():
         path = os.path.join(OUT, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)

@@ -1,12 +1,12 @@
 #pragma once
 // A content folder written to a fresh temporary directory, removed when the test ends.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace content_test {
 

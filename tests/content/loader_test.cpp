@@ -5,10 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/registry.h"
 #include "engine/ui.h"
@@ -197,10 +196,13 @@ TEST_F(LoaderTest, ReferencesResolveAcrossFilesForwardAndAwakeSeesThem) {
 }
 
 TEST_F(LoaderTest, PatchesSetFieldsOfEarlierComponentsAndRosterComesLast) {
-  content.Write("scene/00.json", R"J({"objects": [{"name": "Game", "components": [{"type": "Probe", "fields": {"count": 1, "title": "x"}}]}],
+  content.Write(
+      "scene/00.json",
+      R"J({"objects": [{"name": "Game", "components": [{"type": "Probe", "fields": {"count": 1, "title": "x"}}]}],
     "patches": [{"target": "Game#Probe", "fields": {"count": 2}}]})J");
   content.Write("scene/10.json", R"J({"patches": [{"target": "Game", "fields": {"title": "y", "door": "Game"}}]})J");
-  content.Write("roster.json", R"J({"patches": [{"target": "Game#Probe", "fields": {"levels": [4, 5], "count": 3}}]})J");
+  content.Write("roster.json",
+                R"J({"patches": [{"target": "Game#Probe", "fields": {"levels": [4, 5], "count": 3}}]})J");
   auto r = Load();
   ASSERT_TRUE(r.ok()) << Errors(r);
   Probe* p = ProbeAt("Game");
@@ -324,25 +326,33 @@ const BrokenCase kBroken[] = {
      "scene/00.json: /objects/0/components/0: missing \"type\" (the registered component type name)"},
     {"wrong type int", R"J({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"count": "5"}}]}]})J",
      "scene/00.json: /objects/0/components/0/fields/count: expected an integer, got the string \"5\""},
-    {"float for an int", R"J({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"count": 1.5}}]}]})J",
+    {"float for an int",
+     R"J({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"count": 1.5}}]}]})J",
      "scene/00.json: /objects/0/components/0/fields/count: expected an integer, got the number 1.5"},
-    {"int out of range", R"J({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"count": 3000000000}}]}]})J",
-     "scene/00.json: /objects/0/components/0/fields/count: expected a 32-bit integer, got the number 3000000000 (out of range)"},
+    {"int out of range",
+     R"J({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"count": 3000000000}}]}]})J",
+     "scene/00.json: /objects/0/components/0/fields/count: expected a 32-bit integer, got the number 3000000000 (out "
+     "of range)"},
     {"wrong type in a record in a list",
      R"J({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"stops": [{}, {"wait": true}]}}]}]})J",
      "scene/00.json: /objects/0/components/0/fields/stops/1/wait: expected an integer, got true"},
     {"unknown field", R"J({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"cuont": 1}}]}]})J",
-     "scene/00.json: /objects/0/components/0/fields/cuont: unknown field \"cuont\" of Probe (expected one of: count, big, "
+     "scene/00.json: /objects/0/components/0/fields/cuont: unknown field \"cuont\" of Probe (expected one of: count, "
+     "big, "
      "speed, on, title, price, mood, size, offset, turn, tint, door, partner, label, any, levels, nodes, stops, home)"},
     {"unknown field in a record",
      R"J({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"home": {"lable": "x"}}}]}]})J",
-     "scene/00.json: /objects/0/components/0/fields/home/lable: unknown field \"lable\" of the record \"home\" (expected one "
+     "scene/00.json: /objects/0/components/0/fields/home/lable: unknown field \"lable\" of the record \"home\" "
+     "(expected one "
      "of: label, at, wait)"},
     {"unknown object key", R"J({"objects": [{"name": "A", "postion": [0, 0, 0]}]})J",
-     "scene/00.json: /objects/0/postion: unknown key \"postion\" (expected one of: name, active, position, rotation, scale, "
+     "scene/00.json: /objects/0/postion: unknown key \"postion\" (expected one of: name, active, position, rotation, "
+     "scale, "
      "instance, components, children)"},
-    {"bad object reference", R"J({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"door": "Nowhere/B"}}]}]})J",
-     "scene/00.json: /objects/0/components/0/fields/door: no object at \"Nowhere/B\" (expected the path of an object from "
+    {"bad object reference",
+     R"J({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"door": "Nowhere/B"}}]}]})J",
+     "scene/00.json: /objects/0/components/0/fields/door: no object at \"Nowhere/B\" (expected the path of an object "
+     "from "
      "the top, or null)"},
     {"reference of the wrong component type",
      R"J({"objects": [{"name": "A", "components": [{"type": "Text"}, {"type": "Probe", "fields": {"partner": "A#Text"}}]}]})J",
@@ -351,37 +361,49 @@ const BrokenCase kBroken[] = {
      R"J({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"label": "A"}}]}]})J",
      "scene/00.json: /objects/0/components/0/fields/label: \"A\" has no Text component (the field's type)"},
     {"unknown component type", R"J({"objects": [{"name": "A", "components": [{"type": "Probee"}]}]})J",
-     "scene/00.json: /objects/0/components/0/type: unknown component type \"Probee\" (not registered; did you mean \"Probe\"?)"},
+     "scene/00.json: /objects/0/components/0/type: unknown component type \"Probee\" (not registered; did you mean "
+     "\"Probe\"?)"},
     {"unknown component type far from any", R"J({"objects": [{"name": "A", "components": [{"type": "Xylophone"}]}]})J",
      "scene/00.json: /objects/0/components/0/type: unknown component type \"Xylophone\" (not registered)"},
-    {"bad enum name", R"J({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"mood": "angry"}}]}]})J",
-     "scene/00.json: /objects/0/components/0/fields/mood: unknown value \"angry\" (expected one of: calm, busy, burning)"},
-    {"non-canonical money", R"J({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"price": "015"}}]}]})J",
-     "scene/00.json: /objects/0/components/0/fields/price: money \"015\" is not canonical (expected digits only, no leading "
+    {"bad enum name",
+     R"J({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"mood": "angry"}}]}]})J",
+     "scene/00.json: /objects/0/components/0/fields/mood: unknown value \"angry\" (expected one of: calm, busy, "
+     "burning)"},
+    {"non-canonical money",
+     R"J({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"price": "015"}}]}]})J",
+     "scene/00.json: /objects/0/components/0/fields/price: money \"015\" is not canonical (expected digits only, no "
+     "leading "
      "zero: \"0\", \"1500\")"},
-    {"money as a number", R"J({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"price": 15}}]}]})J",
+    {"money as a number",
+     R"J({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"price": 15}}]}]})J",
      "scene/00.json: /objects/0/components/0/fields/price: expected a money string of digits such as \"1500\", got the "
      "number 15"},
-    {"bad colour", R"J({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"tint": "#GG0000"}}]}]})J",
-     "scene/00.json: /objects/0/components/0/fields/tint: expected a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a] in "
+    {"bad colour",
+     R"J({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"tint": "#GG0000"}}]}]})J",
+     "scene/00.json: /objects/0/components/0/fields/tint: expected a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a] "
+     "in "
      "0..1, got the string \"#GG0000\""},
     {"short vector", R"J({"objects": [{"name": "A", "position": [1, 2]}]})J",
      "scene/00.json: /objects/0/position: expected [x, y, z] (three numbers), got an array of 2"},
     {"duplicate sibling", R"J({"objects": [{"name": "A", "children": [{"name": "B"}, {"name": "B"}]}]})J",
-     "scene/00.json: /objects/0/children/1/name: another object \"A/B\" already exists (names are unique among siblings)"},
+     "scene/00.json: /objects/0/children/1/name: another object \"A/B\" already exists (names are unique among "
+     "siblings)"},
     {"missing template", R"J({"objects": [{"name": "A", "instance": "Templates/Nope"}]})J",
      "scene/00.json: /objects/0/instance: no template at \"Templates/Nope\" (templates must be defined before their "
      "instances)"},
     {"active templates", R"J({"objects": [{"name": "Templates"}]})J",
      "scene/00.json: /objects/0/active: the top-level \"Templates\" must be inactive (set \"active\": false), or its "
      "templates would run"},
-    {"patch of a missing component", R"J({"objects": [{"name": "A"}], "patches": [{"target": "A#Probe", "fields": {}}]})J",
+    {"patch of a missing component",
+     R"J({"objects": [{"name": "A"}], "patches": [{"target": "A#Probe", "fields": {}}]})J",
      "scene/00.json: /patches/0/target: \"A\" has no Probe component"},
     {"bad JSON", "{\"objects\": [\n  {\"name\": \"A\",}\n]}",
-     "scene/00.json: line 2, column 16: not valid JSON: syntax error while parsing object key - unexpected '}'; expected "
+     "scene/00.json: line 2, column 16: not valid JSON: syntax error while parsing object key - unexpected '}'; "
+     "expected "
      "string literal"},
     {"not an object", "[1, 2]", "scene/00.json: expected an object {\"objects\", \"patches\"}, got an array of 2"},
-    {"objects not a list", R"J({"objects": {"name": "A"}})J", "scene/00.json: /objects: expected a list of objects, got an object"},
+    {"objects not a list", R"J({"objects": {"name": "A"}})J",
+     "scene/00.json: /objects: expected a list of objects, got an object"},
 };
 
 TEST_P(BrokenContent, ReportsThePlaceAndReasonAndLeavesNoScene) {
@@ -444,7 +466,9 @@ TEST_F(LoaderTest, ATemplateErrorIsReportedOnceNotPerCopy) {
 namespace {
 
 TEST_F(LoaderTest, AnUnreadableFileDoesNotBuryItsErrorUnderMissingReferences) {
-  content.Write("scene/00.json", R"J({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"door": "B", "count": "x"}}]}]})J");
+  content.Write(
+      "scene/00.json",
+      R"J({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"door": "B", "count": "x"}}]}]})J");
   content.Write("scene/10.json", R"J({"objects": [{"name": "B",]})J");
   auto r = Load();
   ASSERT_EQ(r.errors.size(), 2u) << Errors(r);
@@ -465,7 +489,8 @@ TEST_F(LoaderTest, PlacesLeadBackToTheEntries) {
   EXPECT_EQ(place.file + " " + place.jsonPath, "scene/00.json /objects/0/children/0/components/0/fields/levels/1");
   EXPECT_EQ(r.PlaceOf(copy, "count").jsonPath, "/patches/0/fields/count");
   EXPECT_EQ(r.PlaceOf(world.Find("C")).jsonPath, "/objects/1");
-  EXPECT_EQ(r.PlaceOf(world.Find("C/Kid")).jsonPath, "/objects/0/children/0/children/0") << "a copied part points at the template";
+  EXPECT_EQ(r.PlaceOf(world.Find("C/Kid")).jsonPath, "/objects/0/children/0/children/0")
+      << "a copied part points at the template";
 }
 
 }  // namespace
@@ -475,7 +500,8 @@ namespace {
 TEST_F(LoaderTest, AFailedLoadRemovesOnlyWhatItMade) {
   Object* keep = world.Create("Keep");
   keep->AddComponent<Probe>();
-  content.Write("scene/00.json", R"J({"objects": [{"name": "New", "components": [{"type": "Probe", "fields": {"door": "Keep"}}]},
+  content.Write("scene/00.json",
+                R"J({"objects": [{"name": "New", "components": [{"type": "Probe", "fields": {"door": "Keep"}}]},
     {"name": "Keep"}]})J");
   auto r = Load();
   ASSERT_EQ(r.errors.size(), 1u) << Errors(r);
@@ -506,14 +532,16 @@ TEST_F(LoaderTest, AnyValueOfAnyTypeAnywhereIsReportedNotACrash) {
        "home": {"label": "h", "at": "Door"}}}],
      "children": [{"name": "Kid"}]}],
     "patches": [{"target": "Thing#Probe", "fields": {"count": 3}}]})J");
-  const nlohmann::json replacements[] = {nullptr, true, 0, -1, 1.5, "x", "Door", nlohmann::json::array(),
-                                         nlohmann::json::object(), {1, 2, 3}, {{"name", "X"}}};
+  const nlohmann::json replacements[] = {
+      nullptr,   true,           0, -1, 1.5, "x", "Door", nlohmann::json::array(), nlohmann::json::object(),
+      {1, 2, 3}, {{"name", "X"}}};
   content.Write("scene/00.json", scene.dump());
   auto clean = Load();
   ASSERT_TRUE(clean.ok()) << Errors(clean);
 
   std::vector<nlohmann::json::json_pointer> leaves;
-  std::function<void(const nlohmann::json&, const nlohmann::json::json_pointer&)> collect = [&](const nlohmann::json& v, const auto& at) {
+  std::function<void(const nlohmann::json&, const nlohmann::json::json_pointer&)> collect = [&](const nlohmann::json& v,
+                                                                                                const auto& at) {
     leaves.push_back(at);
     if (v.is_object())
       for (auto it = v.begin(); it != v.end(); ++it) collect(*it, at / it.key());

@@ -3,42 +3,21 @@
 #include "game/content_check/validate.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/reflect.h"
-#include "game/buildings/building_manager.h"
 #include "fixture.h"
 
 namespace {
 
 using content_test::TempContent;
 using nlohmann::json;
-
-// Whether BuildingManager already reflects a field (the building code adds its road node and
-// fireman slots).
-bool BuildingReflects(const char* field) {
-  struct Finder : engine::Reflector {
-    const char* wanted;
-    bool found = false;
-    void Check(const char* name) { found = found || std::string(name) == wanted; }
-    void Visit(const char* n, int32_t&) override { Check(n); }
-    void ObjectRef(const char* n, engine::Object*&) override { Check(n); }
-    void ComponentRef(const char* n, engine::Component*&, const engine::ComponentType&) override { Check(n); }
-  } finder;
-  finder.wanted = field;
-  game::BuildingManager b;
-  b.Reflect(finder);
-  return finder.found;
-}
 
 json Node(const std::string& name, std::initializer_list<std::string> to, const std::string& roads) {
   json links = json::array();
@@ -49,8 +28,8 @@ json Node(const std::string& name, std::initializer_list<std::string> to, const 
 json Building(const std::string& city, const std::string& name, int id, const std::string& node) {
   std::string path = "Cities/" + city + "/Buildings/" + name;
   json fields = {{"idBuilding", id}, {"nameBuilding", name}};
-  if (BuildingReflects("myNode")) fields["myNode"] = "Cities/" + city + "/Roads/" + node;
-  if (BuildingReflects("pointFireMan")) fields["pointFireMan"] = path + "/Slots";
+  fields["myNode"] = "Cities/" + city + "/Roads/" + node;
+  fields["pointFireMan"] = path + "/Slots";
   return {{"name", name},
           {"components", {{{"type", "BuildingManager"}, {"fields", fields}}}},
           {"children", {{{"name", "Slots"}, {"children", {{{"name", "s0"}}, {{"name", "s1"}}}}}}}};
@@ -71,11 +50,14 @@ json City(const std::string& name, int firstId) {
            {"listQuest", quests}}}}}},
       {"children",
        {{{"name", "Roads"},
-         {"components", {{{"type", "Graph"}, {"fields", {{"m_Nodes", {roads + "/Node1", roads + "/N2", roads + "/N3", roads + "/NodeEnd"}}}}}}},
+         {"components",
+          {{{"type", "Graph"},
+            {"fields", {{"m_Nodes", {roads + "/Node1", roads + "/N2", roads + "/N3", roads + "/NodeEnd"}}}}}}},
          {"children",
           {Node("Node1", {"N2"}, roads), Node("N2", {"Node1", "N3"}, roads), Node("N3", {"N2", "NodeEnd"}, roads),
            Node("NodeEnd", {"N3"}, roads)}}},
-        {{"name", "Buildings"}, {"children", {Building(name, "B0", firstId, "N2"), Building(name, "B1", firstId + 1, "N3")}}},
+        {{"name", "Buildings"},
+         {"children", {Building(name, "B0", firstId, "N2"), Building(name, "B1", firstId + 1, "N3")}}},
         {{"name", "Truck"},
          {"components",
           {{{"type", "FireCarManager"},
@@ -95,17 +77,20 @@ Files MiniGame() {
       {"objects",
        {{{"name", "Game"},
          {"components",
-          {{{"type", "GameManager"}, {"fields", {{"listLevelMap", {"Cities/CityA", "Cities/CityB"}}, {"timeXIncome", 1800}}}}}}},
+          {{{"type", "GameManager"},
+            {"fields", {{"listLevelMap", {"Cities/CityA", "Cities/CityB"}}, {"timeXIncome", 1800}}}}}}},
         {{"name", "Wheel"},
          {"components",
           {{{"type", "BoxSpinWheel"}, {"fields", {{"prize", {0, 1, 0, 1}}, {"listPrize", {"Wheel/S0", "Wheel/S1"}}}}},
            {{"type", "BoxShopLootBox"}}}},
          {"children", {Segment("S0"), Segment("S1")}}}}}};
-  files["scene/10-cities.json"] = {{"objects", {{{"name", "Cities"}, {"children", {City("CityA", 0), City("CityB", 10)}}}}}};
+  files["scene/10-cities.json"] = {
+      {"objects", {{{"name", "Cities"}, {"children", {City("CityA", 0), City("CityB", 10)}}}}}};
   json managers = json::array();
   const char* classes[] = {"Normal", "Rare", "Epic"};
   for (int i = 0; i < 3; ++i)
-    managers.push_back({{"idManager", i}, {"nameManager", "M" + std::to_string(i)}, {"flag", i % 2}, {"classType", classes[i]}});
+    managers.push_back(
+        {{"idManager", i}, {"nameManager", "M" + std::to_string(i)}, {"flag", i % 2}, {"classType", classes[i]}});
   files["sprites.json"] = {{"sprites", {{"Coin", {{"size", 64}}}}}};
   files["roster.json"] = {
       {"patches",
@@ -144,8 +129,7 @@ TEST(Validate, ASoundGamePassesWithAShortOkLine) {
 struct BrokenCopy {
   const char* what;
   std::function<void(Files&)> breakIt;
-  std::string expected;          // a whole line of the output
-  const char* needsField = nullptr;  // a BuildingManager field the case relies on
+  std::string expected;  // a whole line of the output
 };
 
 json& At(Files& f, const std::string& file, const std::string& pointer) { return f[file][json::json_pointer(pointer)]; }
@@ -154,36 +138,58 @@ const std::string kCities = "scene/10-cities.json";
 
 std::vector<BrokenCopy> BrokenCopies() {
   return {
-      {"missing field",
-       [](Files& f) { At(f, kCities, kBuildingA1).erase("name"); },
-       "scene/10-cities.json: " + kBuildingA1 + ": missing \"name\" (every object needs a name, unique among its siblings)"},
-      {"wrong type",
-       [](Files& f) { At(f, kCities, kBuildingA1 + "/components/0/fields/idBuilding") = "1"; },
-       "scene/10-cities.json: " + kBuildingA1 + "/components/0/fields/idBuilding: expected an integer, got the string \"1\""},
+      {"missing field", [](Files& f) { At(f, kCities, kBuildingA1).erase("name"); },
+       "scene/10-cities.json: " + kBuildingA1 +
+           ": missing \"name\" (every object needs a name, unique among its siblings)"},
+      {"wrong type", [](Files& f) { At(f, kCities, kBuildingA1 + "/components/0/fields/idBuilding") = "1"; },
+       "scene/10-cities.json: " + kBuildingA1 +
+           "/components/0/fields/idBuilding: expected an integer, got the string \"1\""},
       {"bad reference",
-       [](Files& f) { At(f, kCities, kCityA + "/children/2/components/0/fields/nodeStart") = "Cities/CityA/Roads/Node9"; },
-       "scene/10-cities.json: " + kCityA + "/children/2/components/0/fields/nodeStart: no object at \"Cities/CityA/Roads/Node9\" "
-       "(expected the path of an object from the top, or null)"},
+       [](Files& f) {
+         At(f, kCities, kCityA + "/children/2/components/0/fields/nodeStart") = "Cities/CityA/Roads/Node9";
+       },
+       "scene/10-cities.json: " + kCityA +
+           "/children/2/components/0/fields/nodeStart: no object at \"Cities/CityA/Roads/Node9\" "
+           "(expected the path of an object from the top, or null)"},
       {"duplicate node",
        [](Files& f) { At(f, kCities, kRoadsA + "/components/0/fields/m_Nodes").push_back("Cities/CityA/Roads/N2"); },
-       "scene/10-cities.json: " + kRoadsA + "/components/0/fields/m_Nodes/4: Cities/CityA/Roads: node \"N2\" is listed twice "
-       "(also at m_Nodes/1; every node once)"},
+       "scene/10-cities.json: " + kRoadsA +
+           "/components/0/fields/m_Nodes/4: Cities/CityA/Roads: node \"N2\" is listed twice "
+           "(also at m_Nodes/1; every node once)"},
       {"connection outside the graph",
-       [](Files& f) { At(f, kCities, kRoadsA + "/children/2/components/0/fields/m_Connections").push_back("Cities/CityB/Roads/N2"); },
-       "scene/10-cities.json: " + kRoadsA + "/children/2/components/0/fields/m_Connections/2: Cities/CityA/Roads/N3: connection "
-       "to \"N2\" (Cities/CityB/Roads/N2), which is not in the graph Cities/CityA/Roads (connections stay inside their graph)"},
+       [](Files& f) {
+         At(f, kCities, kRoadsA + "/children/2/components/0/fields/m_Connections").push_back("Cities/CityB/Roads/N2");
+       },
+       "scene/10-cities.json: " + kRoadsA +
+           "/children/2/components/0/fields/m_Connections/2: Cities/CityA/Roads/N3: connection "
+           "to \"N2\" (Cities/CityB/Roads/N2), which is not in the graph Cities/CityA/Roads (connections stay inside "
+           "their graph)"},
+      {"node in two graphs",
+       [](Files& f) {
+         At(f, kCities, kCityB + "/children/0/components/0/fields/m_Nodes").push_back("Cities/CityA/Roads/N3");
+       },
+       "scene/10-cities.json: " + kCityB +
+           "/children/0/components/0/fields/m_Nodes/4: Cities/CityB/Roads: node \"N3\" "
+           "(Cities/CityA/Roads/N3) is also in the graph Cities/CityA/Roads (a node belongs to one graph)"},
       {"node missing from its graph",
        [](Files& f) { At(f, kCities, kRoadsA + "/components/0/fields/m_Nodes").erase(2); },
-       "scene/10-cities.json: " + kRoadsA + "/children/1/components/0/fields/m_Connections/1: Cities/CityA/Roads/N2: connection "
-       "to \"N3\" (Cities/CityA/Roads/N3), which is not in the graph Cities/CityA/Roads (connections stay inside their graph)"},
+       "scene/10-cities.json: " + kRoadsA +
+           "/children/1/components/0/fields/m_Connections/1: Cities/CityA/Roads/N2: connection "
+           "to \"N3\" (Cities/CityA/Roads/N3), which is not in the graph Cities/CityA/Roads (connections stay inside "
+           "their graph)"},
       {"exit unreachable",
-       [](Files& f) { At(f, kCities, kRoadsA + "/children/2/components/0/fields/m_Connections") = json::array({"Cities/CityA/Roads/N2"}); },
-       "scene/10-cities.json: " + kCityA + "/children/2/components/0/fields/nodeEnd: Cities/CityA/Truck: \"NodeEnd\" cannot be "
-       "reached from \"Node1\" along the roads"},
+       [](Files& f) {
+         At(f, kCities, kRoadsA + "/children/2/components/0/fields/m_Connections") =
+             json::array({"Cities/CityA/Roads/N2"});
+       },
+       "scene/10-cities.json: " + kCityA +
+           "/children/2/components/0/fields/nodeEnd: Cities/CityA/Truck: \"NodeEnd\" cannot be "
+           "reached from \"Node1\" along the roads"},
       {"start not Node1",
        [](Files& f) { At(f, kCities, kCityA + "/children/2/components/0/fields/nodeStart") = "Cities/CityA/Roads/N2"; },
-       "scene/10-cities.json: " + kCityA + "/children/2/components/0/fields/nodeStart: Cities/CityA/Truck: nodeStart is \"N2\" "
-       "(expected the node \"Node1\", where trucks park)"},
+       "scene/10-cities.json: " + kCityA +
+           "/children/2/components/0/fields/nodeStart: Cities/CityA/Truck: nodeStart is \"N2\" "
+           "(expected the node \"Node1\", where trucks park)"},
       {"unreachable building",
        [](Files& f) {
          // N4 leads to the exit, but no road leads to N4.
@@ -191,53 +197,63 @@ std::vector<BrokenCopy> BrokenCopies() {
          At(f, kCities, kRoadsA + "/components/0/fields/m_Nodes").push_back("Cities/CityA/Roads/N4");
          At(f, kCities, kBuildingA1 + "/components/0/fields/myNode") = "Cities/CityA/Roads/N4";
        },
-       "scene/10-cities.json: " + kBuildingA1 + "/components/0/fields/myNode: Cities/CityA/Buildings/B1: myNode \"N4\" cannot be "
-       "reached from \"Node1\": no truck can get there",
-       "myNode"},
+       "scene/10-cities.json: " + kBuildingA1 +
+           "/components/0/fields/myNode: Cities/CityA/Buildings/B1: myNode \"N4\" cannot be "
+           "reached from \"Node1\": no truck can get there"},
       {"building node on another city's roads",
        [](Files& f) { At(f, kCities, kBuildingA1 + "/components/0/fields/myNode") = "Cities/CityB/Roads/N3"; },
-       "scene/10-cities.json: " + kBuildingA1 + "/components/0/fields/myNode: Cities/CityA/Buildings/B1: myNode \"N3\" is not in "
-       "the city's graph Cities/CityA/Roads",
-       "myNode"},
+       "scene/10-cities.json: " + kBuildingA1 +
+           "/components/0/fields/myNode: Cities/CityA/Buildings/B1: myNode \"N3\" is not in "
+           "the city's graph Cities/CityA/Roads"},
       {"duplicate building id",
        [](Files& f) { At(f, kCities, kCityB + "/children/1/children/0/components/0/fields/idBuilding") = 1; },
-       "scene/10-cities.json: " + kCityB + "/children/1/children/0/components/0/fields/idBuilding: Cities/CityB/Buildings/B0: "
-       "idBuilding 1 is also used by Cities/CityA/Buildings/B1 (ids must be unique over all cities: they key the saved state)"},
-      {"too few fireman slots",
-       [](Files& f) { At(f, kCities, kBuildingA1 + "/children/0/children").erase(1); },
-       "scene/10-cities.json: " + kBuildingA1 + "/components/0/fields/pointFireMan: Cities/CityA/Buildings/B1: 1 fireman slot(s) "
-       "under Cities/CityA/Buildings/B1/Slots; a truck can bring 2 firemen (expected at least 2 slots)",
-       "pointFireMan"},
+       "scene/10-cities.json: " + kCityB +
+           "/children/1/children/0/components/0/fields/idBuilding: Cities/CityB/Buildings/B0: "
+           "idBuilding 1 is also used by Cities/CityA/Buildings/B1 (ids must be unique over all cities: they key the "
+           "saved state)"},
+      {"fire needing no firemen",
+       [](Files& f) { At(f, kCities, kBuildingA1 + "/components/0/fields/numberFireman") = 0; },
+       "scene/10-cities.json: " + kBuildingA1 +
+           "/components/0/fields/numberFireman: Cities/CityA/Buildings/B1: numberFireman 0 (expected at least 1: the "
+           "firemen a fire needs)"},
+      {"too few fireman slots", [](Files& f) { At(f, kCities, kBuildingA1 + "/children/0/children").erase(1); },
+       "scene/10-cities.json: " + kBuildingA1 +
+           "/components/0/fields/pointFireMan: Cities/CityA/Buildings/B1: 1 fireman slot(s) "
+           "under Cities/CityA/Buildings/B1/Slots; a truck can bring 2 firemen (expected at least 2 slots)"},
       {"idManager not the roster position",
        [](Files& f) { At(f, "roster.json", "/patches/0/fields/listManager/1/idManager") = 5; },
-       "roster.json: /patches/0/fields/listManager/1/idManager: Game: idManager 5 (expected 1, the manager's position in the "
+       "roster.json: /patches/0/fields/listManager/1/idManager: Game: idManager 5 (expected 1, the manager's position "
+       "in the "
        "roster)"},
-      {"flag not a country",
-       [](Files& f) { At(f, "roster.json", "/patches/0/fields/listManager/2/flag") = 2; },
+      {"flag not a country", [](Files& f) { At(f, "roster.json", "/patches/0/fields/listManager/2/flag") = 2; },
        "roster.json: /patches/0/fields/listManager/2/flag: Game: flag 2 is not a country index (0..1)"},
       {"empty loot-box pool",
        [](Files& f) {
          At(f, "roster.json", "/patches/0/fields/listManager/1/classType") = "Normal";
          At(f, "roster.json", "/patches/0/fields/listManager/2/classType") = "Epic";
        },
-       "roster.json: /patches/0/fields/listManager: Game: the gold loot box has no manager to draw (expected a Rare or Legendary "
+       "roster.json: /patches/0/fields/listManager: Game: the gold loot box has no manager to draw (expected a Rare or "
+       "Legendary "
        "manager in the roster)"},
       {"quest target not positive",
        [](Files& f) { At(f, kCities, kCityB + "/components/0/fields/listQuest/1/targetValue") = 0; },
-       "scene/10-cities.json: " + kCityB + "/components/0/fields/listQuest/1/targetValue: Cities/CityB: targetValue 0 (expected "
-       "a positive goal)"},
+       "scene/10-cities.json: " + kCityB +
+           "/components/0/fields/listQuest/1/targetValue: Cities/CityB: targetValue 0 (expected "
+           "a positive goal)"},
       {"building quest for a building of another city",
        [](Files& f) {
          json& quest = At(f, kCities, kCityA + "/components/0/fields/listQuest/2");
          quest["typeQuest"] = "UpgradeBuilding";
          quest["idSpecial"] = 10;
        },
-       "scene/10-cities.json: " + kCityA + "/components/0/fields/listQuest/2/idSpecial: Cities/CityA: idSpecial 10 is no "
-       "building of this city (expected -1 or the idBuilding of one of its buildings)"},
+       "scene/10-cities.json: " + kCityA +
+           "/components/0/fields/listQuest/2/idSpecial: Cities/CityA: idSpecial 10 is no "
+           "building of this city (expected -1 or the idBuilding of one of its buildings)"},
       {"tutorial building missing",
        [](Files& f) { At(f, kCities, kCityA + "/children/1/children/0/components/0/fields/idBuilding") = 7; },
-       "scene/10-cities.json: " + kCityA + "/components/0/fields/levelBuildings: Cities/CityA: city 0 has no building with "
-       "idBuilding 0 (the tutorial's building)"},
+       "scene/10-cities.json: " + kCityA +
+           "/components/0/fields/levelBuildings: Cities/CityA: city 0 has no building with "
+           "idBuilding 0 (the tutorial's building)"},
       {"same city name twice",
        [](Files& f) {
          // A second "CityA" elsewhere in the scene, listed as a third city.
@@ -250,22 +266,30 @@ std::vector<BrokenCopy> BrokenCopies() {
          f["scene/20-more.json"] = json::parse(s);
          At(f, "scene/00-game.json", "/objects/0/components/0/fields/listLevelMap").push_back("More/CityA");
        },
-       "scene/00-game.json: /objects/0/components/0/fields/listLevelMap/2: Game: city \"CityA\" has the same name as city 0 "
+       "scene/00-game.json: /objects/0/components/0/fields/listLevelMap/2: Game: city \"CityA\" has the same name as "
+       "city 0 "
        "(quest progress is saved by city name)"},
       {"wheel stop names no segment",
        [](Files& f) { At(f, "scene/00-game.json", "/objects/1/components/0/fields/prize/3") = 2; },
        "scene/00-game.json: /objects/1/components/0/fields/prize/3: Wheel: stop 3 names segment 2 (expected 0..1)"},
       {"wheel segment never under a stop",
-       [](Files& f) { At(f, "scene/00-game.json", "/objects/1/components/0/fields/prize") = json::array({0, 0}); },
-       "scene/00-game.json: /objects/1/components/0/fields/listPrize/1: Wheel: segment 1 is under no stop of the prize table (it "
+       [](Files& f) {
+         At(f, "scene/00-game.json", "/objects/1/components/0/fields/prize") = json::array({0, 0});
+       },
+       "scene/00-game.json: /objects/1/components/0/fields/listPrize/1: Wheel: segment 1 is under no stop of the prize "
+       "table (it "
        "could never be won)"},
       {"double income not the offered 30 minutes",
        [](Files& f) { At(f, "scene/00-game.json", "/objects/0/components/0/fields/timeXIncome") = 30; },
-       "scene/00-game.json: /objects/0/components/0/fields/timeXIncome: Game: timeXIncome is 30 seconds; the offer promises 30 "
+       "scene/00-game.json: /objects/0/components/0/fields/timeXIncome: Game: timeXIncome is 30 seconds; the offer "
+       "promises 30 "
        "minutes (expected 1800)"},
       {"sprite without a recipe",
-       [](Files& f) { At(f, "scene/00-game.json", "/objects/1/children/1/children/1/components/0/fields/sprite") = "Cion"; },
-       "scene/00-game.json: /objects/1/children/1/children/1/components/0/fields/sprite: Wheel/S1/Image: sprite \"Cion\" has no "
+       [](Files& f) {
+         At(f, "scene/00-game.json", "/objects/1/children/1/children/1/components/0/fields/sprite") = "Cion";
+       },
+       "scene/00-game.json: /objects/1/children/1/children/1/components/0/fields/sprite: Wheel/S1/Image: sprite "
+       "\"Cion\" has no "
        "recipe in sprites.json"},
   };
 }
@@ -273,12 +297,12 @@ std::vector<BrokenCopy> BrokenCopies() {
 TEST(Validate, BrokenCopiesPrintThePlaceAndReason) {
   for (const BrokenCopy& c : BrokenCopies()) {
     SCOPED_TRACE(c.what);
-    if (c.needsField && !BuildingReflects(c.needsField)) continue;  // that building field is not there yet
     Files files = MiniGame();
     c.breakIt(files);
     Outcome r = Validate(files);
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.out.find(c.expected + "\n"), std::string::npos) << "expected the line\n  " << c.expected << "\ngot\n" << r.out;
+    EXPECT_NE(r.out.find(c.expected + "\n"), std::string::npos) << "expected the line\n  " << c.expected << "\ngot\n"
+                                                                << r.out;
   }
 }
 
@@ -318,7 +342,8 @@ TEST(Validate, TheCommandExitsOneAndPrintsTheProblems) {
   while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
   int status = pclose(pipe);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
-  EXPECT_NE(out.find("scene/00.json: /objects/0/components/0/type: unknown component type \"Nope\""), std::string::npos) << out;
+  EXPECT_NE(out.find("scene/00.json: /objects/0/components/0/type: unknown component type \"Nope\""), std::string::npos)
+      << out;
 }
 
 }  // namespace

@@ -18,17 +18,10 @@ TEST_F(CoreTest, NineteenStepsOneByOneThenTheFinishEvents) {
   Launch();
   Frames(1);
   ASSERT_EQ(gm->tutorialStep, 1);
-  void (GameManager::*steps[])() = {
-      &GameManager::ButTutorialStep1,  &GameManager::ButTutorialStep2,  &GameManager::ButTutorialStep3,
-      &GameManager::ButTutorialStep4,  &GameManager::ButTutorialStep5,  &GameManager::ButTutorialStep6,
-      &GameManager::ButTutorialStep7,  &GameManager::ButTutorialStep8,  &GameManager::ButTutorialStep9,
-      &GameManager::ButTutorialStep10, &GameManager::ButTutorialStep11, &GameManager::ButTutorialStep12,
-      &GameManager::ButTutorialStep13, &GameManager::ButTutorialStep14, &GameManager::ButTutorialStep15,
-      &GameManager::ButTutorialStep16, &GameManager::ButTutorialStep17, &GameManager::ButTutorialStep18,
-      &GameManager::ButTutorialStep19};
   for (int n = 1; n <= 19; ++n) {
     SCOPED_TRACE(n);
-    (gm->*steps[n - 1])();
+    // By name, as the buttons on the boxes and the other parts' handlers reach them.
+    ASSERT_TRUE(gm->SendCall("ButTutorialStep" + std::to_string(n)));
     EXPECT_FALSE(ui.tutorialBoxes[n - 1]->activeSelf());
     if (n < 19) {
       EXPECT_EQ(gm->tutorialStep, n + 1);

@@ -158,22 +158,51 @@ TEST_F(DefaultContent, RosterFillsEveryBoxPoolAndEachCityEarnsMore) {
   }
 }
 
+// Collects every string field whose name says it holds a sprite, records and lists included.
+class SpriteNames : public engine::Reflector {
+ public:
+  std::vector<std::pair<std::string, std::string>> found;  // field, sprite
+  void Visit(const char* name, std::string& value) override {
+    static const std::set<std::string> kSpriteFields = {
+        "sprite", "iconQuest", "iconBuilding", "iconBadge", "iconNoManager", "musicOn", "musicOff",
+        "soundOn", "soundOff", "iconFireTruck", "iconGoldTruck", "iconHead", "iconFull", "iconHeadNoBG",
+        "iconCountry", "defaultSprite", "iconWheelSpin", "borderNormal", "borderRare", "borderEpic",
+        "borderLegendary", "moneyPackA", "moneyPackB", "moneyPackC", "moneyPackD", "goldPackA", "goldPackB",
+        "goldPackC", "goldPackD", "diamondPackA", "diamondPackB", "diamondPackC", "diamondPackD",
+        "typeLootBox", "typeGold", "typeDiamond", "typeSpin", "typeXIncome", "typeGoldTruck", "typeMoney"};
+    std::string field = *name ? name : lastList_;
+    if (kSpriteFields.count(field) && !value.empty()) found.push_back({field, value});
+  }
+  bool BeginList(const char* name, size_t&) override {
+    if (*name) lastList_ = name;
+    return true;
+  }
+
+ private:
+  std::string lastList_;
+};
+
 TEST_F(DefaultContent, EverySpriteAndClipHasARecipe) {
   const auto sprites = ReadJson("sprites.json")["sprites"];
   const auto clips = ReadJson("sounds.json")["clips"];
   std::vector<Object*> todo;
-  for (const char* root : {"Canvas", "Templates", "Game"}) todo.push_back(world.Find(root));
+  for (const char* root : {"Game", "CameraRig", "Templates", "Cities", "Canvas"}) todo.push_back(world.Find(root));
+  int checked = 0;
   while (!todo.empty()) {
     Object* o = todo.back();
     todo.pop_back();
     ASSERT_NE(o, nullptr);
     for (int i = 0; i < o->ChildCount(); ++i) todo.push_back(o->Child(i));
-    if (auto* image = o->GetComponent<engine::Image>(); image && !image->sprite.empty())
-      EXPECT_TRUE(sprites.contains(image->sprite)) << o->Path() << ": " << image->sprite;
+    for (int k = 0; k < o->ComponentCount(); ++k) {
+      SpriteNames names;
+      o->ComponentAt(k)->Reflect(names);
+      for (const auto& [field, sprite] : names.found) {
+        ++checked;
+        EXPECT_TRUE(sprites.contains(sprite)) << o->Path() << " " << field << ": " << sprite;
+      }
+    }
   }
-  for (const auto& m : gm->listManager)
-    for (const std::string& s : {m.iconHead, m.iconFull, m.iconHeadNoBG}) EXPECT_TRUE(sprites.contains(s)) << s;
-  for (const auto& c : gm->listCountry) EXPECT_TRUE(sprites.contains(c.iconCountry)) << c.iconCountry;
+  EXPECT_GT(checked, 100);
   for (const std::string& clip :
        {gm->clipMusic, gm->clipSpinWheel, gm->clipBuildingCheck, gm->clipBuildingFinish, gm->clipButtonTap,
         gm->clipCallFirecar, gm->clipCloseBox, gm->clipGetCash, gm->clipGetComeBack, gm->clipGetReward,

@@ -53,8 +53,10 @@ std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
 // What a JSON value is, for "expected X, got Y" messages.
 std::string Describe(const json& v) {
   switch (v.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::boolean: return v.get<bool>() ? "true" : "false";
+    case json::value_t::null:
+      return "null";
+    case json::value_t::boolean:
+      return v.get<bool>() ? "true" : "false";
     case json::value_t::string: {
       std::string s = v.get<std::string>();
       if (s.size() > 40) s = s.substr(0, 37) + "...";
@@ -62,10 +64,14 @@ std::string Describe(const json& v) {
     }
     case json::value_t::number_integer:
     case json::value_t::number_unsigned:
-    case json::value_t::number_float: return "the number " + v.dump();
-    case json::value_t::array: return "an array of " + std::to_string(v.size());
-    case json::value_t::object: return "an object";
-    default: return "an unreadable value";
+    case json::value_t::number_float:
+      return "the number " + v.dump();
+    case json::value_t::array:
+      return "an array of " + std::to_string(v.size());
+    case json::value_t::object:
+      return "an object";
+    default:
+      return "an unreadable value";
   }
 }
 
@@ -88,7 +94,8 @@ size_t EditDistance(std::string_view a, std::string_view b) {
     row[0] = i;
     for (size_t j = 1; j <= b.size(); ++j) {
       size_t above = row[j];
-      bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) == std::tolower(static_cast<unsigned char>(b[j - 1]));
+      bool same =
+          std::tolower(static_cast<unsigned char>(a[i - 1])) == std::tolower(static_cast<unsigned char>(b[j - 1]));
       row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
       diagonal = above;
     }
@@ -263,8 +270,8 @@ class FieldReader : public Reflector {
   Loader& loader_;
   Component& component_;
   std::vector<Frame> frames_;
-  std::string here_;      // JSON path of the field being read
-  FieldPath hereField_;   // its field path
+  std::string here_;     // JSON path of the field being read
+  FieldPath hereField_;  // its field path
 };
 
 // Sets the one reference at `target` in a component, leaving everything else alone. Lists
@@ -341,8 +348,9 @@ class Loader {
     auto it = ownerIndex_.find(&owner);
     if (it == ownerIndex_.end()) return;
     auto& refs = owners_[it->second].refs;
-    refs.erase(std::remove_if(refs.begin(), refs.end(), [&](const PendingRef& r) { return StartsWith(r.field, prefix); }),
-               refs.end());
+    refs.erase(
+        std::remove_if(refs.begin(), refs.end(), [&](const PendingRef& r) { return StartsWith(r.field, prefix); }),
+        refs.end());
   }
   const std::string& file() const { return file_; }
   void NoteFieldPlace(const Component& c, const std::string& field, const std::string& jp) {
@@ -367,7 +375,7 @@ class Loader {
   World& world_;
   std::vector<ContentError>& errors_;
   std::string file_;
-  bool unreadable_ = false;  // a file was not valid JSON: what it defines is missing
+  bool unreadable_ = false;            // a file was not valid JSON: what it defines is missing
   std::vector<Weak<Object>> created_;  // top-level objects of this load
   std::vector<Owner> owners_;          // in the order their first reference was noted
   std::unordered_map<const Component*, size_t> ownerIndex_;
@@ -507,8 +515,7 @@ void FieldReader::Visit(const char* name, Color& value) {
 void FieldReader::Money(const char* name, std::string& value) {
   const json* v = Enter(name);
   if (!v) return;
-  if (!v->is_string())
-    return Error("expected a money string of digits such as \"1500\", got " + Describe(*v));
+  if (!v->is_string()) return Error("expected a money string of digits such as \"1500\", got " + Describe(*v));
   std::string s = v->get<std::string>();
   if (!IsCanonicalMoney(s))
     return Error("money " + Quote(s) + " is not canonical (expected digits only, no leading zero: \"0\", \"1500\")");
@@ -603,8 +610,8 @@ bool Loader::CheckKeys(const json& entry, std::initializer_list<std::string_view
   bool ok = true;
   for (auto it = entry.begin(); it != entry.end(); ++it) {
     if (std::find(allowed.begin(), allowed.end(), it.key()) != allowed.end()) continue;
-    Error(jp + "/" + PointerStep(it.key()),
-          "unknown key " + Quote(it.key()) + " (expected one of: " + JoinNames(std::span(allowed.begin(), allowed.size())) + ")");
+    Error(jp + "/" + PointerStep(it.key()), "unknown key " + Quote(it.key()) + " (expected one of: " +
+                                                JoinNames(std::span(allowed.begin(), allowed.size())) + ")");
     ok = false;
   }
   return ok;
@@ -680,8 +687,8 @@ Object* Loader::BuildObject(const json& entry, Object* parent, const std::string
     if (!it->is_string()) {
       Error(jp + "/instance", "expected a template path such as \"Templates/Truck\", got " + Describe(*it));
     } else if (Object* templ = world_.Find(it->get<std::string>()); templ == nullptr) {
-      Error(jp + "/instance", "no template at " + Quote(it->get<std::string>()) +
-                                  " (templates must be defined before their instances)");
+      Error(jp + "/instance",
+            "no template at " + Quote(it->get<std::string>()) + " (templates must be defined before their instances)");
     } else if (parent && parent->IsChildOf(templ)) {
       Error(jp + "/instance", "an object cannot be an instance of its own ancestor " + Quote(templ->Path()));
     } else {
@@ -730,12 +737,14 @@ Object* Loader::BuildObject(const json& entry, Object* parent, const std::string
   }
 
   if (parent == nullptr && name == "Templates" && object->activeSelf())
-    Error(jp + "/active", "the top-level \"Templates\" must be inactive (set \"active\": false), or its templates would run");
+    Error(jp + "/active",
+          "the top-level \"Templates\" must be inactive (set \"active\": false), or its templates would run");
   return object;
 }
 
 void Loader::BuildComponent(const json& entry, Object& object, bool fromTemplate, const std::string& jp) {
-  if (!entry.is_object()) return Error(jp, "expected a component {\"type\": ..., \"fields\": {...}}, got " + Describe(entry));
+  if (!entry.is_object())
+    return Error(jp, "expected a component {\"type\": ..., \"fields\": {...}}, got " + Describe(entry));
   CheckKeys(entry, {"type", "enabled", "fields"}, jp);
   auto typeIt = entry.find("type");
   if (typeIt == entry.end()) return Error(jp, "missing \"type\" (the registered component type name)");
@@ -773,7 +782,8 @@ void Loader::ReadFields(Component& component, const json& fields, const std::str
 }
 
 void Loader::ApplyPatch(const json& entry, const std::string& jp) {
-  if (!entry.is_object()) return Error(jp, "expected a patch {\"target\": \"PATH#Type\", \"fields\": {...}}, got " + Describe(entry));
+  if (!entry.is_object())
+    return Error(jp, "expected a patch {\"target\": \"PATH#Type\", \"fields\": {...}}, got " + Describe(entry));
   CheckKeys(entry, {"target", "fields"}, jp);
   auto targetIt = entry.find("target");
   if (targetIt == entry.end()) return Error(jp, "missing \"target\" (the component to patch, \"PATH#Type\")");
@@ -814,7 +824,8 @@ void Loader::CopyTemplateRefs(const Object& templ, Object& copy, const Remap& re
     Component* to = copy.ComponentAt(j++);
     if (auto it = fieldsAt_.find(from); it != fieldsAt_.end()) fieldsAt_[to] = it->second;
     if (fieldsSet_.count(from)) fieldsSet_.insert(to);
-    for (auto it = fieldPlaces_.lower_bound({from, std::string()}); it != fieldPlaces_.end() && it->first.first == from; ++it)
+    for (auto it = fieldPlaces_.lower_bound({from, std::string()}); it != fieldPlaces_.end() && it->first.first == from;
+         ++it)
       fieldPlaces_[{to, it->first.second}] = it->second;
     auto owner = ownerIndex_.find(from);
     if (owner == ownerIndex_.end()) continue;
@@ -933,10 +944,10 @@ void Loader::CheckHandlers() {
         if (!target) {
           Error(jp, "a handler needs a \"target\" component such as \"Game#GameManager\"");
         } else if (handler.method.empty() || !target->HasCall(handler.method)) {
-          Error(jp + "/method", (handler.method.empty() ? std::string("missing \"method\"")
-                                                        : "no call " + Quote(handler.method)) +
-                                    " on " + target->object()->Path() + "#" + std::string(target->TypeName()) +
-                                    " (expected a call that component registers)");
+          Error(jp + "/method",
+                (handler.method.empty() ? std::string("missing \"method\"") : "no call " + Quote(handler.method)) +
+                    " on " + target->object()->Path() + "#" + std::string(target->TypeName()) +
+                    " (expected a call that component registers)");
         }
       }
     }
@@ -964,7 +975,8 @@ LoadResult LoadScene(World& world, const std::filesystem::path& contentDir) {
         if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
     }
     if (files.empty()) {
-      result.errors.push_back({"scene", "", "no scene files (expected " + (contentDir / "scene").string() + "/*.json)"});
+      result.errors.push_back(
+          {"scene", "", "no scene files (expected " + (contentDir / "scene").string() + "/*.json)"});
     }
     std::sort(files.begin(), files.end());
     for (const auto& f : files) loader.LoadFile(f, "scene/" + f.filename().string(), false);

@@ -12,8 +12,8 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <utility>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -30,7 +30,9 @@ struct ContentError {
                          // JSON the place in the text ("line 3, column 5")
   std::string message;   // what is wrong and what was expected
 
-  std::string ToString() const { return jsonPath.empty() ? file + ": " + message : file + ": " + jsonPath + ": " + message; }
+  std::string ToString() const {
+    return jsonPath.empty() ? file + ": " + message : file + ": " + jsonPath + ": " + message;
+  }
 };
 
 // Where something came from: the file and the JSON path of its entry.

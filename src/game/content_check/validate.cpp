@@ -39,42 +39,6 @@ using engine::Object;
 // most as many as there are slots, so it sets no further minimum.
 constexpr int kLargestTruckLoad = 2;
 
-// Reads one top-level designer field by name. Some fields the checks need (a building's road
-// node and fireman slots) belong to code still being written; reading them by their reflected
-// name lets the check run as soon as the field exists, and say so when it does not.
-class Peek : public engine::Reflector {
- public:
-  explicit Peek(std::string name) : name_(std::move(name)) {}
-  bool found = false;
-  int64_t number = 0;
-  Object* object = nullptr;
-  Component* component = nullptr;
-
-  void Visit(const char* name, int32_t& value) override { Take(name, [&] { number = value; }); }
-  void Visit(const char* name, int64_t& value) override { Take(name, [&] { number = value; }); }
-  void ObjectRef(const char* name, Object*& ref) override { Take(name, [&] { object = ref; }); }
-  void ComponentRef(const char* name, Component*& ref, const engine::ComponentType&) override {
-    Take(name, [&] { component = ref; });
-  }
-  bool BeginList(const char*, size_t&) override { return false; }
-  bool BeginRecord(const char*) override { return false; }
-
- private:
-  template <class Fn>
-  void Take(const char* name, Fn fn) {
-    if (found || name_ != name) return;
-    found = true;
-    fn();
-  }
-  std::string name_;
-};
-
-Peek PeekField(Component& c, const char* name) {
-  Peek peek(name);
-  c.Reflect(peek);
-  return peek;
-}
-
 bool InTemplates(const Object* o) {
   while (o->parent()) o = o->parent();
   return o->name() == "Templates" && !o->activeSelf();
@@ -91,8 +55,8 @@ struct Context {
   const RecipeNames& recipes;
   std::vector<ContentError> problems;
   GameManager* game = nullptr;
-  std::vector<LevelMap*> cities;              // listLevelMap order; null for a broken entry
-  std::vector<BuildingManager*> buildings;    // every live building, scene order
+  std::vector<LevelMap*> cities;            // listLevelMap order; null for a broken entry
+  std::vector<BuildingManager*> buildings;  // every live building, scene order
   std::vector<Graph*> graphs;
 
   void At(engine::ContentPlace place, const std::string& message) {
@@ -147,7 +111,9 @@ void CheckGameManager(Context& cx) {
   if (list.empty()) cx.At(cx.game, "listLevelMap", "no cities (expected the city objects, city 0 first)");
   for (size_t i = 0; i < list.size(); ++i) {
     LevelMap* city = list[i] ? list[i]->GetComponent<LevelMap>() : nullptr;
-    if (!city) cx.At(cx.game, "listLevelMap/" + std::to_string(i), NameOf(list[i]) + " is not a city (expected an object with a LevelMap)");
+    if (!city)
+      cx.At(cx.game, "listLevelMap/" + std::to_string(i),
+            NameOf(list[i]) + " is not a city (expected an object with a LevelMap)");
     cx.cities.push_back(city);
   }
 }
@@ -157,12 +123,14 @@ void CheckGameSettings(Context& cx) {
   if (!cx.game) return;
   constexpr float kOfferedXIncomeSeconds = 30 * 60;
   if (cx.game->timeXIncome != kOfferedXIncomeSeconds)
-    cx.At(cx.game, "timeXIncome", "timeXIncome is " + GeneralFloatText(cx.game->timeXIncome) +
-                                      " seconds; the offer promises 30 minutes (expected 1800)");
+    cx.At(cx.game, "timeXIncome",
+          "timeXIncome is " + GeneralFloatText(cx.game->timeXIncome) +
+              " seconds; the offer promises 30 minutes (expected 1800)");
 }
 
 // Every node once in its graph's list, every connection to a node of the same graph.
 void CheckGraphs(Context& cx) {
+  std::unordered_map<const Node*, const Graph*> graphOf;
   for (Graph* g : cx.graphs) {
     std::unordered_map<const Node*, size_t> index;
     for (size_t i = 0; i < g->m_Nodes.size(); ++i) {
@@ -173,8 +141,17 @@ void CheckGraphs(Context& cx) {
         continue;
       }
       auto [it, added] = index.emplace(n, i);
-      if (!added)
-        cx.At(g, at, "node " + NameOf(n) + " is listed twice (also at m_Nodes/" + std::to_string(it->second) + "; every node once)");
+      if (!added) {
+        cx.At(g, at,
+              "node " + NameOf(n) + " is listed twice (also at m_Nodes/" + std::to_string(it->second) +
+                  "; every node once)");
+        continue;
+      }
+      auto [other, first] = graphOf.emplace(n, g);
+      if (!first)
+        cx.At(g, at,
+              "node " + NameOf(n) + " (" + PathOf(n) + ") is also in the graph " + PathOf(other->second) +
+                  " (a node belongs to one graph)");
     }
     for (size_t i = 0; i < g->m_Nodes.size(); ++i) {
       const Node* n = g->m_Nodes[i];
@@ -185,13 +162,15 @@ void CheckGraphs(Context& cx) {
         if (!to)
           cx.At(n, at, "an empty connection (expected a node of the same graph)");
         else if (!index.count(to))
-          cx.At(n, at, "connection to " + NameOf(to) + " (" + PathOf(to) + "), which is not in the graph " + PathOf(g) +
-                           " (connections stay inside their graph)");
+          cx.At(n, at,
+                "connection to " + NameOf(to) + " (" + PathOf(to) + "), which is not in the graph " + PathOf(g) +
+                    " (connections stay inside their graph)");
       }
     }
     // A node placed under the graph but missing from its list would never be routed through.
     for (Node* n : g->object()->GetComponentsInChildren<Node>(true))
-      if (!index.count(n)) cx.At(n, "", "node " + NameOf(n) + " is not listed in the m_Nodes of its graph " + PathOf(g));
+      if (!index.count(n))
+        cx.At(n, "", "node " + NameOf(n) + " is not listed in the m_Nodes of its graph " + PathOf(g));
   }
 }
 
@@ -237,9 +216,7 @@ void CheckCityRoads(Context& cx) {
     for (size_t b = 0; b < city->levelBuildings.size(); ++b) {
       BuildingManager* building = city->levelBuildings[b];
       if (!building) continue;  // reported with the buildings
-      Peek node = PeekField(*building, "myNode");
-      if (!node.found) continue;  // buildings have no road node yet
-      auto* n = dynamic_cast<Node*>(node.component);
+      Node* n = building->myNode;
       if (!n) {
         cx.At(building, "myNode", "no myNode (expected the road node in front of the building)");
       } else if (!inGraph(n)) {
@@ -247,7 +224,8 @@ void CheckCityRoads(Context& cx) {
       } else if (!fromStart.count(n)) {
         cx.At(building, "myNode", "myNode " + NameOf(n) + " cannot be reached from \"Node1\": no truck can get there");
       } else if (end && !Reachable(n).count(end)) {
-        cx.At(building, "myNode", "\"NodeEnd\" cannot be reached from myNode " + NameOf(n) + ": a truck there could not leave");
+        cx.At(building, "myNode",
+              "\"NodeEnd\" cannot be reached from myNode " + NameOf(n) + ": a truck there could not leave");
       }
     }
   }
@@ -260,7 +238,8 @@ void CheckCityRoads(Context& cx) {
     if (!bank->nodeCurrent)
       cx.At(bank, "nodeCurrent", "no nodeCurrent (expected its starting node)");
     else if (std::find(nodes.begin(), nodes.end(), bank->nodeCurrent) == nodes.end())
-      cx.At(bank, "nodeCurrent", "nodeCurrent " + NameOf(bank->nodeCurrent) + " is not in its graph " + PathOf(bank->myGraph));
+      cx.At(bank, "nodeCurrent",
+            "nodeCurrent " + NameOf(bank->nodeCurrent) + " is not in its graph " + PathOf(bank->myGraph));
   }
 }
 
@@ -279,27 +258,32 @@ void CheckBuildings(Context& cx) {
         continue;
       }
       auto [it, added] = cityOf.emplace(building, c);
-      if (!added) cx.At(city, at, "building " + NameOf(building) + " is already listed by city " + std::to_string(it->second));
+      if (!added)
+        cx.At(city, at, "building " + NameOf(building) + " is already listed by city " + std::to_string(it->second));
     }
   }
   size_t roster = cx.game ? cx.game->listManager.size() : 0;
   std::map<int, BuildingManager*> byId;
   std::map<int, BuildingManager*> byManager;
   for (BuildingManager* b : cx.buildings) {
-    if (!cityOf.count(b)) cx.At(b, "", "building " + NameOf(b) + " is in no city's levelBuildings (it would never load)");
+    if (!cityOf.count(b))
+      cx.At(b, "", "building " + NameOf(b) + " is in no city's levelBuildings (it would never load)");
     auto [it, added] = byId.emplace(b->idBuilding, b);
     if (!added)
-      cx.At(b, "idBuilding", "idBuilding " + std::to_string(b->idBuilding) + " is also used by " + PathOf(it->second) +
-                                 " (ids must be unique over all cities: they key the saved state)");
+      cx.At(b, "idBuilding",
+            "idBuilding " + std::to_string(b->idBuilding) + " is also used by " + PathOf(it->second) +
+                " (ids must be unique over all cities: they key the saved state)");
     if (b->idBuilding < 0) cx.At(b, "idBuilding", "idBuilding " + std::to_string(b->idBuilding) + " is negative");
     if (b->levelBuilding < 1) cx.At(b, "levelBuilding", "levelBuilding must be at least 1");
     if (b->idManager != -1) {
       if (b->idManager < 0 || static_cast<size_t>(b->idManager) >= roster)
-        cx.At(b, "idManager", "idManager " + std::to_string(b->idManager) + " is not -1 nor a roster index (0.." +
-                                  std::to_string(static_cast<long>(roster) - 1) + ")");
+        cx.At(b, "idManager",
+              "idManager " + std::to_string(b->idManager) + " is not -1 nor a roster index (0.." +
+                  std::to_string(static_cast<long>(roster) - 1) + ")");
       else if (auto [m, fresh] = byManager.emplace(b->idManager, b); !fresh)
-        cx.At(b, "idManager", "manager " + std::to_string(b->idManager) + " already runs " + PathOf(m->second) +
-                                  " (a manager runs one building)");
+        cx.At(b, "idManager",
+              "manager " + std::to_string(b->idManager) + " already runs " + PathOf(m->second) +
+                  " (a manager runs one building)");
     }
   }
   // The tutorial starts on building 0 of city 0.
@@ -312,14 +296,17 @@ void CheckBuildings(Context& cx) {
 
 void CheckFiremanSlots(Context& cx) {
   for (BuildingManager* b : cx.buildings) {
-    Peek slots = PeekField(*b, "pointFireMan");
-    if (!slots.found) return;  // buildings have no fireman slots yet
-    if (!slots.object) {
+    if (b->numberFireman < 1)
+      cx.At(b, "numberFireman",
+            "numberFireman " + std::to_string(b->numberFireman) + " (expected at least 1: the firemen a fire needs)");
+    const Object* slots = b->pointFireMan;
+    if (!slots) {
       cx.At(b, "pointFireMan", "no pointFireMan (expected the parent of the fireman slots)");
-    } else if (slots.object->ChildCount() < kLargestTruckLoad) {
-      cx.At(b, "pointFireMan", std::to_string(slots.object->ChildCount()) + " fireman slot(s) under " + slots.object->Path() +
-                                   "; a truck can bring " + std::to_string(kLargestTruckLoad) + " firemen (expected at least " +
-                                   std::to_string(kLargestTruckLoad) + " slots)");
+    } else if (slots->ChildCount() < kLargestTruckLoad) {
+      cx.At(b, "pointFireMan",
+            std::to_string(slots->ChildCount()) + " fireman slot(s) under " + slots->Path() + "; a truck can bring " +
+                std::to_string(kLargestTruckLoad) + " firemen (expected at least " + std::to_string(kLargestTruckLoad) +
+                " slots)");
     }
   }
 }
@@ -333,34 +320,44 @@ void CheckQuests(Context& cx) {
     // Quest progress is saved under the city object's name.
     auto [it, added] = names.emplace(city->object()->name(), c);
     if (!added)
-      cx.At(cx.game, "listLevelMap/" + std::to_string(c), "city " + NameOf(city) + " has the same name as city " +
-                                                               std::to_string(it->second) + " (quest progress is saved by city name)");
+      cx.At(cx.game, "listLevelMap/" + std::to_string(c),
+            "city " + NameOf(city) + " has the same name as city " + std::to_string(it->second) +
+                " (quest progress is saved by city name)");
     for (size_t q = 0; q < city->listQuest.size(); ++q) {
       const QuestInfor& quest = city->listQuest[q];
       std::string at = "listQuest/" + std::to_string(q);
       if (quest.targetValue <= 0)
-        cx.At(city, at + "/targetValue", "targetValue " + std::to_string(quest.targetValue) + " (expected a positive goal)");
+        cx.At(city, at + "/targetValue",
+              "targetValue " + std::to_string(quest.targetValue) + " (expected a positive goal)");
       // A typed quest counts one building of its own city, or one manager; -1 counts any.
       if (quest.idSpecial != -1) {
-        bool buildingQuest = quest.typeQuest == TypeQuest::BurningBuilding || quest.typeQuest == TypeQuest::ExtinguishFire ||
+        bool buildingQuest = quest.typeQuest == TypeQuest::BurningBuilding ||
+                             quest.typeQuest == TypeQuest::ExtinguishFire ||
                              quest.typeQuest == TypeQuest::UpgradeBuilding;
         bool managerQuest = quest.typeQuest == TypeQuest::UseManager || quest.typeQuest == TypeQuest::UpgradeManager;
         const auto& own = city->levelBuildings;
-        if (buildingQuest && std::none_of(own.begin(), own.end(), [&](const BuildingManager* b) { return b && b->idBuilding == quest.idSpecial; }))
-          cx.At(city, at + "/idSpecial", "idSpecial " + std::to_string(quest.idSpecial) +
-                                             " is no building of this city (expected -1 or the idBuilding of one of its buildings)");
+        if (buildingQuest && std::none_of(own.begin(), own.end(), [&](const BuildingManager* b) {
+              return b && b->idBuilding == quest.idSpecial;
+            }))
+          cx.At(city, at + "/idSpecial",
+                "idSpecial " + std::to_string(quest.idSpecial) +
+                    " is no building of this city (expected -1 or the idBuilding of one of its buildings)");
         if (managerQuest && (quest.idSpecial < 0 || static_cast<size_t>(quest.idSpecial) >= roster))
-          cx.At(city, at + "/idSpecial", "idSpecial " + std::to_string(quest.idSpecial) + " is not -1 nor a roster index (0.." +
-                                             std::to_string(static_cast<long>(roster) - 1) + ")");
+          cx.At(city, at + "/idSpecial",
+                "idSpecial " + std::to_string(quest.idSpecial) + " is not -1 nor a roster index (0.." +
+                    std::to_string(static_cast<long>(roster) - 1) + ")");
       }
-      if (quest.typeReward == TypeReward::Manager && (quest.indexReward < 0 || static_cast<size_t>(quest.indexReward) >= roster))
-        cx.At(city, at + "/indexReward", "indexReward " + std::to_string(quest.indexReward) + " is not a roster index (0.." +
-                                             std::to_string(static_cast<long>(roster) - 1) + ") for a Manager reward");
+      if (quest.typeReward == TypeReward::Manager &&
+          (quest.indexReward < 0 || static_cast<size_t>(quest.indexReward) >= roster))
+        cx.At(city, at + "/indexReward",
+              "indexReward " + std::to_string(quest.indexReward) + " is not a roster index (0.." +
+                  std::to_string(static_cast<long>(roster) - 1) + ") for a Manager reward");
     }
   }
   if (!cx.cities.empty() && cx.cities[0] && cx.cities[0]->listQuest.size() < 3)
-    cx.At(cx.cities[0], "listQuest", "city 0 has " + std::to_string(cx.cities[0]->listQuest.size()) +
-                                         " quests; the tutorial claims the quest at index 2");
+    cx.At(cx.cities[0], "listQuest",
+          "city 0 has " + std::to_string(cx.cities[0]->listQuest.size()) +
+              " quests; the tutorial claims the quest at index 2");
 }
 
 void CheckRoster(Context& cx) {
@@ -373,11 +370,13 @@ void CheckRoster(Context& cx) {
     const ManagerCharacter& m = managers[i];
     std::string at = "listManager/" + std::to_string(i);
     if (m.idManager != static_cast<int>(i))
-      cx.At(cx.game, at + "/idManager", "idManager " + std::to_string(m.idManager) + " (expected " + std::to_string(i) +
-                                            ", the manager's position in the roster)");
+      cx.At(cx.game, at + "/idManager",
+            "idManager " + std::to_string(m.idManager) + " (expected " + std::to_string(i) +
+                ", the manager's position in the roster)");
     if (m.flag < 0 || static_cast<size_t>(m.flag) >= countries.size())
-      cx.At(cx.game, at + "/flag", "flag " + std::to_string(m.flag) + " is not a country index (0.." +
-                                       std::to_string(static_cast<long>(countries.size()) - 1) + ")");
+      cx.At(cx.game, at + "/flag",
+            "flag " + std::to_string(m.flag) + " is not a country index (0.." +
+                std::to_string(static_cast<long>(countries.size()) - 1) + ")");
   }
   // A manager card of each loot box picks from the roster entries of its classes.
   struct Pool {
@@ -385,17 +384,19 @@ void CheckRoster(Context& cx) {
     std::initializer_list<ClassManager> classes;
     const char* names;
   };
-  const Pool pools[] = {{"free", {ClassManager::Normal}, "Normal"},
-                        {"blue", {ClassManager::Normal, ClassManager::Rare, ClassManager::Epic}, "Normal, Rare or Epic"},
-                        {"gold", {ClassManager::Rare, ClassManager::Legendary}, "Rare or Legendary"}};
+  const Pool pools[] = {
+      {"free", {ClassManager::Normal}, "Normal"},
+      {"blue", {ClassManager::Normal, ClassManager::Rare, ClassManager::Epic}, "Normal, Rare or Epic"},
+      {"gold", {ClassManager::Rare, ClassManager::Legendary}, "Rare or Legendary"}};
   if (cx.All<BoxShopLootBox>().empty() || managers.empty()) return;
   for (const Pool& pool : pools) {
     bool any = std::any_of(managers.begin(), managers.end(), [&](const ManagerCharacter& m) {
       return std::find(pool.classes.begin(), pool.classes.end(), m.classType) != pool.classes.end();
     });
     if (!any)
-      cx.At(cx.game, "listManager", std::string("the ") + pool.box + " loot box has no manager to draw (expected a " +
-                                        pool.names + " manager in the roster)");
+      cx.At(cx.game, "listManager",
+            std::string("the ") + pool.box + " loot box has no manager to draw (expected a " + pool.names +
+                " manager in the roster)");
   }
 }
 
@@ -409,8 +410,9 @@ void CheckWheel(Context& cx) {
     for (size_t k = 0; k < wheel->prize.size(); ++k) {
       int s = wheel->prize[k];
       if (s < 0 || static_cast<size_t>(s) >= segments)
-        cx.At(wheel, "prize/" + std::to_string(k), "stop " + std::to_string(k) + " names segment " + std::to_string(s) +
-                                                       " (expected 0.." + std::to_string(static_cast<long>(segments) - 1) + ")");
+        cx.At(wheel, "prize/" + std::to_string(k),
+              "stop " + std::to_string(k) + " names segment " + std::to_string(s) + " (expected 0.." +
+                  std::to_string(static_cast<long>(segments) - 1) + ")");
       else
         used[s] = true;
     }
@@ -420,10 +422,12 @@ void CheckWheel(Context& cx) {
       if (!segment)
         cx.At(wheel, at, "an empty segment (expected the segment object)");
       else if (segment->ChildCount() < 3)
-        cx.At(wheel, at, "segment " + NameOf(segment) + " has " + std::to_string(segment->ChildCount()) +
-                             " children (expected child 1 the prize image and child 2 its text)");
+        cx.At(wheel, at,
+              "segment " + NameOf(segment) + " has " + std::to_string(segment->ChildCount()) +
+                  " children (expected child 1 the prize image and child 2 its text)");
       if (!wheel->prize.empty() && !used[s])
-        cx.At(wheel, at, "segment " + std::to_string(s) + " is under no stop of the prize table (it could never be won)");
+        cx.At(wheel, at,
+              "segment " + std::to_string(s) + " is under no stop of the prize table (it could never be won)");
     }
   }
 }
@@ -465,8 +469,8 @@ void CheckRecipeNames(Context& cx) {
 
 using Check = void (*)(Context&);
 // In order: later checks use what earlier ones gathered (the game manager, the cities).
-constexpr Check kChecks[] = {CheckGameManager, CheckGameSettings, CheckGraphs, CheckCityRoads,  CheckBuildings,
-                             CheckFiremanSlots, CheckQuests,      CheckRoster, CheckWheel,      CheckRecipeNames};
+constexpr Check kChecks[] = {CheckGameManager,  CheckGameSettings, CheckGraphs, CheckCityRoads, CheckBuildings,
+                             CheckFiremanSlots, CheckQuests,       CheckRoster, CheckWheel,     CheckRecipeNames};
 
 }  // namespace
 
@@ -505,14 +509,6 @@ int RunValidate(const std::filesystem::path& contentDir, std::ostream& out) {
   engine::World world;
   world.SetStore(&store);
   world.SetAnalytics(&analytics);
-  // Tear the scene down with its OnDestroy calls, so nothing (GameManager::instane) keeps
-  // pointing into this world once it is gone.
-  struct TearDown {
-    engine::World& world;
-    ~TearDown() {
-      while (world.TopLevelCount() > 0) world.DestroyImmediate(world.TopLevel(world.TopLevelCount() - 1));
-    }
-  } tearDown{world};
   engine::LoadResult load = engine::LoadScene(world, contentDir);
   std::vector<ContentError> problems = load.errors;
   RecipeNames recipes = ReadRecipeNames(contentDir, problems);
@@ -527,7 +523,8 @@ int RunValidate(const std::filesystem::path& contentDir, std::ostream& out) {
     return 1;
   }
   GameManager* game = nullptr;
-  for (int i = 0; i < world.TopLevelCount() && !game; ++i) game = world.TopLevel(i)->GetComponentInChildren<GameManager>(true);
+  for (int i = 0; i < world.TopLevelCount() && !game; ++i)
+    game = world.TopLevel(i)->GetComponentInChildren<GameManager>(true);
   out << "content is sound: " << contentDir.string() << " (" << (game ? game->listLevelMap.size() : 0) << " cities, "
       << (game ? game->listManager.size() : 0) << " managers)\n";
   return 0;
