@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
 #include "app/audio/synth.h"
 #include "app/render/font.h"
@@ -72,6 +73,28 @@ TEST(SpriteRecipe, PicturesComeFromTheRasterisedIconSet) {
     ASSERT_EQ(problems.size(), 1u) << bad;
     EXPECT_NE(problems[0].find("no picture"), std::string::npos);
   }
+}
+
+TEST(DefaultContentRecipes, EverySpriteAndSoundIsMadeWithoutAProblem) {
+  const std::string content = std::string(FIRETOWN_SOURCE_DIR) + "/content";
+  std::ifstream in(content + "/sprites.json");
+  ASSERT_TRUE(in) << "no default sprites.json";
+  json sprites = json::parse(in);
+  app::render::Font font, bold;
+  app::render::Atlas atlas(2048);
+  ASSERT_TRUE(font.Load(app::render::DefaultFontPath(false), atlas));
+  ASSERT_TRUE(bold.Load(app::render::DefaultFontPath(true), atlas));
+  auto dirs = app::render::PictureDirs(content);
+  std::vector<std::string> problems;
+  for (auto it = sprites["sprites"].begin(); it != sprites["sprites"].end(); ++it) {
+    app::render::Sprite meta;
+    app::render::PaintSprite(it.key(), it.value(), &font, &bold, problems, meta, dirs);
+  }
+  EXPECT_TRUE(problems.empty()) << problems.front();
+  auto clips = app::audio::LoadClips(content + "/sounds.json");
+  EXPECT_TRUE(clips.problems.empty()) << clips.problems.front();
+  EXPECT_GE(clips.clips.size(), 21u);
+  for (const auto& [name, clip] : clips.clips) EXPECT_GT(clip.seconds(), 0.01f) << name;
 }
 
 TEST(TextMarkup, ColourTagsSplitRunsAndNest) {
