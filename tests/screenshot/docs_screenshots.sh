@@ -17,17 +17,25 @@ run() { # save script png
 # The start screen of a first launch: the guide's welcome.
 echo '{"steps": [{"frames": 30}]}' > "$tmp/start.json"
 run "$tmp/first.db" "$tmp/start.json" "$out/start.png"
-# A player past the guide sets the bakery on fire and calls two trucks; the firemen spray,
-# then the restored bakery's upgrade panel is opened from its label.
+# A player past the guide moves along the street, sets a shop on fire and calls two trucks:
+# the firemen spray.
 "$bin" save --save "$tmp/player.db" set NumberPlayGame int 1 >/dev/null
 cat > "$tmp/fire.json" <<'JSON'
 {"steps": [
-  {"frames": 10}, {"click": "Canvas/Labels/City0/Label0/ButFire"}, {"frames": 30},
-  {"click": "Canvas/HUD/CallButton"}, {"wait": 4}, {"click": "Canvas/HUD/CallButton"},
-  {"wait": 6}, {"screenshot": "FIRE"},
-  {"wait": 25}, {"click": "Canvas/Labels/City0/Label0/EarnState"}, {"frames": 20}
+  {"frames": 10}, {"drag": {"from": [380, 330], "to": [180, 330], "seconds": 0.5}}, {"frames": 60},
+  {"click": "Canvas/Labels/City0/Label2/ButFire"}, {"frames": 30},
+  {"click": "Canvas/HUD/CallButton"}, {"wait": 4}, {"click": "Canvas/HUD/CallButton"}, {"wait": 6}
 ]}
 JSON
-sed -i "s|FIRE|$out/fire.png|" "$tmp/fire.json"
-run "$tmp/player.db" "$tmp/fire.json" "$out/panel.png"
+run "$tmp/player.db" "$tmp/fire.json" "$out/fire.png"
+# Another player puts out the bakery's fire and opens its upgrade panel from its label.
+"$bin" save --save "$tmp/other.db" set NumberPlayGame int 1 >/dev/null
+cat > "$tmp/panel.json" <<'JSON'
+{"steps": [
+  {"frames": 10}, {"click": "Canvas/Labels/City0/Label0/ButFire"}, {"frames": 30},
+  {"click": "Canvas/HUD/CallButton"}, {"wait": 4}, {"click": "Canvas/HUD/CallButton"}, {"wait": 30},
+  {"click": "Canvas/Labels/City0/Label0/EarnState"}, {"frames": 20}
+]}
+JSON
+run "$tmp/other.db" "$tmp/panel.json" "$out/panel.png"
 echo "wrote $out/start.png $out/fire.png $out/panel.png"

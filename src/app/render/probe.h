@@ -53,4 +53,10 @@ inline engine::Object* ReadObject(engine::Component& c, const char* name) {
   return p.object;
 }
 
+inline engine::Component* ReadComponent(engine::Component& c, const char* name) {
+  FieldProbe p(name);
+  c.Reflect(p);
+  return p.component;
+}
+
 }  // namespace app::render

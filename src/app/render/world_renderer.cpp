@@ -224,14 +224,21 @@ void DrawBuilding(Painter& p, engine::World& world, game::BuildingManager& b, Wo
 
 const uint32_t kSkinColours[] = {0xE53935, 0xD84315, 0xC62828, 0xEF6C00, 0x1565C0, 0x2E7D32};
 
-void DrawTruck(Painter& p, engine::World& world, engine::Object& o, Color body, bool siren, WorldStats& stats) {
+// `model`: the skin or body child whose scale is the truck's box, when content has one.
+void DrawTruck(Painter& p, engine::World& world, engine::Object& o, const engine::Object* model, Color body, bool siren,
+               WorldStats& stats) {
   ++stats.trucks;
   Vec3 pos = o.position();
   Quat rot = o.rotation();
   Vec3 s = o.lossyScale();
   Vec3 up = rot * Vec3{0, 1, 0}, fwd = rot * Vec3{0, 0, 1}, right = rot * Vec3{1, 0, 0};
   float L = 1.7f * s.z, W = 0.75f * s.x, H = 0.6f * s.y;
-  Vec3 base = pos + up * 0.25f;
+  if (model && !(model->lossyScale() == Vec3::One())) {
+    // The body sits on its wheels: a quarter of the box's height goes to them.
+    Vec3 m = model->lossyScale();
+    L = std::fabs(m.z) * 0.5f, W = std::fabs(m.x) * 0.5f, H = std::fabs(m.y) * 0.5f * 0.8f;
+  }
+  Vec3 base = pos + up * (H * 0.5f);
   p.Box(base + up * H, {W, H, L}, rot, body, Shade(body, 1.05f));                                   // body
   p.Box(base + up * (H * 2 + 0.08f) - fwd * 0.2f, {W * 0.25f, 0.06f, L * 0.75f}, rot, Hex(0xCFD8DC), Hex(0xECEFF1));  // ladder
   p.Decal(base + up * H + fwd * L, right * W * 0.8f, up * H * 0.35f + up * 0.0f, fwd, Hex(0x90CAF9));    // windscreen
@@ -367,10 +374,14 @@ void WorldRenderer::Draw(engine::World& world, Batch& batch, int width, int heig
     } else if (auto* car = dynamic_cast<game::FireCarManager*>(c)) {
       bool gold = car->isGoldTruck || (car->goldTruckSkin && car->goldTruckSkin->activeInHierarchy());
       Color body = Hex(kSkinColours[0]);
+      const engine::Object* skin = nullptr;
       for (size_t i = 0; i < car->listSkin.size(); ++i)
-        if (car->listSkin[i] && car->listSkin[i]->activeInHierarchy()) body = Hex(kSkinColours[i % 6]);
-      if (gold) body = Mix(Hex(0xFFC400), Hex(0xFFF176), 0.5f + 0.5f * std::sin(Time(world) * 3));
-      DrawTruck(p, world, o, body, car->stateCar != 0, stats_);
+        if (car->listSkin[i] && car->listSkin[i]->activeInHierarchy()) body = Hex(kSkinColours[i % 6]), skin = car->listSkin[i];
+      if (gold) {
+        body = Mix(Hex(0xFFC400), Hex(0xFFF176), 0.5f + 0.5f * std::sin(Time(world) * 3));
+        if (car->goldTruckSkin) skin = car->goldTruckSkin;
+      }
+      DrawTruck(p, world, o, skin, body, car->stateCar != 0, stats_);
     } else if (auto* man = dynamic_cast<game::FireManManager*>(c)) {
       ++stats_.firemen;
       engine::Animator* ani = man->myAni ? man->myAni : o.GetComponent<engine::Animator>();
@@ -388,28 +399,45 @@ void WorldRenderer::Draw(engine::World& world, Batch& batch, int width, int heig
       if (clip == "IdleWater") {
         // Water arcs from the nozzle towards the building.
         Vec3 from = (man->waterGun ? man->waterGun->position() : o.position() + Vec3{0, 0.9f, 0}) + o.forward() * 0.3f;
-        Vec3 to = man->buildBurnt ? man->buildBurnt->object()->position() + Vec3{0, 2.2f, 0} : from + o.forward() * 3;
+        // Aimed at the burning model's middle, else a little above the building's point.
+        Vec3 to = from + o.forward() * 3;
+        if (game::BuildingManager* target = man->buildBurnt) {
+          engine::Object* model = target->buildBurnt;
+          to = model && model->activeInHierarchy() ? model->position() : target->object()->position() + Vec3{0, 2.2f, 0};
+          // The jet lands on the wall that faces the fireman, not inside the box.
+          Vec3 half = (model && model->activeInHierarchy() ? model->lossyScale() : Vec3{3.2f, 3, 3.2f}) * 0.5f;
+          Vec3 towards = engine::Normalized(Vec3{from.x - to.x, 0, from.z - to.z});
+          to = to + towards * (std::min(std::fabs(half.x), std::fabs(half.z)) * 1.05f) + Vec3{0, std::fabs(half.y) * 0.6f, 0};
+        }
+        const float arc = 0.25f * engine::Distance(from, to);
         const Sprite* drop = sprites_.Find("_drop");
-        for (int i = 0; i < 10; ++i) {
-          float s = std::fmod(Time(world) * 1.6f + i / 10.0f, 1.0f);
-          Vec3 q = from + (to - from) * s + Vec3{0, std::sin(s * engine::kPi) * 1.2f, 0};
-          p.Billboard(drop, q, 0.35f, 0.35f, {1, 1, 1, 0.9f}, false);
+        const int drops = 16;
+        for (int i = 0; i < drops; ++i) {
+          float s = std::fmod(Time(world) * 1.6f + static_cast<float>(i) / drops, 1.0f);
+          Vec3 q = from + (to - from) * s + Vec3{0, std::sin(s * engine::kPi) * arc, 0};
+          float size = 0.45f + 0.25f * s;
+          p.Billboard(drop, q, size, size, {1, 1, 1, 0.95f}, false);
         }
         ++stats_.effects;
       }
     } else if (c->TypeName() == "PeopleManager") {
+      // The walker is the figure object it moves about (its own object stays put).
+      engine::Object* figure = ReadObject(*c, "myCharater");
+      if (!figure) figure = &o;
+      if (!figure->activeInHierarchy()) continue;
       ++stats_.pedestrians;
       uint32_t h = Hash(c->creationIndex());
       const uint32_t shirts[] = {0x42A5F5, 0xEC407A, 0x66BB6A, 0xAB47BC, 0x26C6DA, 0xFFA726, 0x8D6E63};
-      engine::Animator* ani = o.GetComponent<engine::Animator>();
+      engine::Animator* ani = dynamic_cast<engine::Animator*>(ReadComponent(*c, "myAnimator"));
+      if (!ani) ani = figure->GetComponent<engine::Animator>();
       std::string clip = ani ? ani->CurrentClip() : "";
       float t = Time(world) + (h % 100) * 0.1f;
       bool cheer = clip.find("heer") != std::string::npos || clip.find("ump") != std::string::npos || clip.find("appy") != std::string::npos;
-      bool walking = clip.find("alk") != std::string::npos || clip.find("un") != std::string::npos || clip.empty();
-      DrawPerson(p, o, Hex(shirts[h % 7]), Hex(0x5D4037), cheer ? std::fabs(std::sin(t * 7)) * 0.3f : 0,
+      bool walking = clip.find("alk") != std::string::npos || clip.find("un") != std::string::npos || clip.find("og") != std::string::npos;
+      DrawPerson(p, *figure, Hex(shirts[h % 7]), Hex(0x5D4037), cheer ? std::fabs(std::sin(t * 7)) * 0.3f : 0,
                  walking ? std::sin(t * 9) : 0, 1.6f);
     } else if (c->TypeName() == "BankTruckManager") {
-      DrawTruck(p, world, o, Hex(0x2E7D32), false, stats_);
+      DrawTruck(p, world, o, o.Find("Body"), Hex(0x2E7D32), false, stats_);
       p.Billboard(sprites_.Find("_coin"), o.position() + Vec3{0, 1.6f + 0.15f * std::sin(Time(world) * 3), 0}, 0.9f, 0.9f, {1, 1, 1, 1});
     }
   }
@@ -471,12 +499,13 @@ void WorldRenderer::Draw(engine::World& world, Batch& batch, int width, int heig
       ++stats_.effects;
       float tt = std::fmod(Time(world), 1.0f);
       p.Billboard(sprites_.Find("_coin"), o->position() + Vec3{0, tt * 1.5f, 0}, 0.9f, 0.9f, {1, 1, 1, 1 - tt});
-    } else if (NameHas(*o, {"vanish", "smoke", "poof", "destroy"}) && o->ComponentCount() == 0) {
+    } else if (NameHas(*o, {"vanish", "smoke", "poof", "destroy"}) && !o->GetComponent<engine::Text>() && !o->GetComponent<engine::Image>()) {
       ++stats_.effects;
       const Sprite* smoke = sprites_.Find("_smoke");
       for (int i = 0; i < 5; ++i)
         p.Billboard(smoke, o->position() + Vec3{std::cos(i * 1.3f) * 0.5f, 0.3f + i * 0.15f, std::sin(i * 1.3f) * 0.5f}, 1.1f, 1.1f,
                     {1, 1, 1, 0.8f});
+      return;  // its parts (a cloud) are the same puff
     }
     for (int i = 0; i < o->ChildCount(); ++i) visit(o->Child(i));
   };
