@@ -1,12 +1,15 @@
 #include "game/game.h"
 
 #include "engine/registry.h"
+#include "game/ambience/ambience_components.h"
 #include "game/buildings/building_manager.h"
+#include "game/cities/city_links.h"
 #include "game/cities/level_map.h"
 #include "game/content_components.h"
 #include "game/core/camera_manager.h"
 #include "game/core/game_manager.h"
 #include "game/fire/fire_components.h"
+#include "game/staff/staff_components.h"
 
 namespace game {
 
@@ -19,6 +22,11 @@ void RegisterGameComponents() {
   RegisterContentComponents();
   // After the content's registrations: the fire components and the buildings' links to them.
   RegisterFireComponents();
+  RegisterStaffComponents();  // staff: the building panel's links to the manager panels
+  // cities: the quest list refresh after typed progress
+  RegisterCityLinks();
+  // ambience: the onlookers buildings send off
+  RegisterAmbienceComponents();
 }
 
 }  // namespace game

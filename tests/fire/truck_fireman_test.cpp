@@ -205,6 +205,27 @@ TEST_F(Trip, FireOutSendsTheFiremenAway) {
   EXPECT_EQ(t().Firemen().size(), 0u);
 }
 
+// A slot close beside a fireman lies inside the tightest circle he can run (turning at
+// 60 x speed degrees per second at speed units per second): turning while running he would
+// circle it for ever. He turns on the spot instead and arrives.
+TEST_F(Trip, SlotCloseBesideTheFiremanIsReached) {
+  Make();
+  t().Burn(0);
+  engine::Object* slot = t().b(0).pointFireMan->Child(0);
+  for (const float side : {1.4f, -1.4f, 0.5f}) {
+    engine::Object* copy = t().world.Instantiate(*t().firemanTemplate, t().firemen);
+    copy->SetActive(true);
+    copy->SetPosition(slot->position() + engine::Vec3{side, 0, 0});
+    copy->SetRotation(engine::Quat::Identity());  // facing along +z, the slot square to his side
+    FireManManager* fireman = copy->GetComponent<FireManManager>();
+    fireman->buildBurnt = &t().b(0);
+    fireman->MoveToPoint(slot, 0, false);
+    t().Run(1.5f);
+    EXPECT_EQ(fireman->nowAniName, "IdleWater") << "side " << side;
+    EXPECT_LE(engine::Distance(copy->position(), slot->position()), 1e-4f) << "side " << side;
+  }
+}
+
 // The fire ended while this fireman was still running: his arrival starts no new countdown.
 TEST_F(Trip, LateFiremanAfterTheFireStartsNoCountdown) {
   Make();

@@ -1,6 +1,7 @@
 #pragma once
-// Pedestrians: a figure walking a designer route of waypoints, standing a while at each.
-// Designer data; the walk comes with the ambience code.
+// Pedestrians: a figure walking a designer route of waypoints, standing a while at each with
+// the waypoint's animation. A route is walked back and forth, in a loop, or once (the walker
+// waits at its first waypoint until sent off, then vanishes at the end).
 #include <string>
 #include <vector>
 
@@ -47,8 +48,30 @@ class PeopleManager : public engine::Behaviour<PeopleManager> {
   float countTimeStand = 0;
   engine::Object* nextPath = nullptr;
   std::string nowAniName;
+  // A walk-once pedestrian that reached its end. It is hidden rather than freed, because
+  // buildings keep plain pointers to their onlookers.
+  bool vanished = false;
+  // The route breaks its rules (fewer than two waypoints, a start at the last one, a
+  // waypoint or figure missing): logged once, and the pedestrian stays where it is.
+  bool broken = false;
 
+  void Start() override;
+  void OnEnable() override;
+  void Update() override;
   void Reflect(engine::Reflector& r) override;
+
+  // Start walking towards nextPath.
+  void SetMoving();
+  // Cheer now and walk on timeDelay + 3 seconds later (an onlooker whose building's fire is out).
+  void SetMoveDelay(float timeDelay);
+
+ private:
+  bool CheckRoute();
+  void PlayAnimation(const std::string& aniName);
+  void StandAtCurrentPoint();
+  // Advances the route on reaching nextPath; false when the walk ended here (vanished).
+  bool AdvanceRoute();
+  void Vanish(engine::Object* at);
 };
 
 }  // namespace game

@@ -1,13 +1,29 @@
 #include "game/ambience/ui_effects.h"
 
+#include <cmath>
+
 #include "engine/animation.h"
+#include "engine/object.h"
 #include "engine/reflect.h"
-#include "game/content_components.h"
+#include "engine/world.h"
+#include "game/core/game_manager.h"
+#include "game/fire/graph.h"
 
 namespace game {
 
-// The "Show" animation starts the flight through this call.
-ShowBadgeEffect::ShowBadgeEffect() { RegisterPendingCalls(*this, {"SetMove"}); }
+namespace {
+
+// The pivot point of a rectangle in canvas units: where it is, for the flight.
+engine::Vec2 PivotPoint(const engine::RectTransform& rect) {
+  const engine::Rect r = rect.CanvasRect();
+  return {r.x + r.width * rect.pivot.x, r.y + r.height * rect.pivot.y};
+}
+
+}  // namespace
+
+// ---- badge ----
+
+ShowBadgeEffect::ShowBadgeEffect() { RegisterCall("SetMove", &ShowBadgeEffect::SetMove); }
 
 void ShowBadgeEffect::Reflect(engine::Reflector& r) {
   r.Field("pointMe", pointMe);
@@ -16,15 +32,91 @@ void ShowBadgeEffect::Reflect(engine::Reflector& r) {
   r.Field("speedMove", speedMove);
 }
 
-// Bound to buttons and animation events in content; they do nothing yet.
-PlayJerking::PlayJerking() { RegisterPendingCalls(*this, {"PlayJerk"}); }
+void ShowBadgeEffect::CallStart(const std::string& iconBadgeShow) {
+  pointMe = GetComponent<engine::RectTransform>();
+  if (iconBadge != nullptr) iconBadge->sprite = iconBadgeShow;
+  if (auto* animator = GetComponent<engine::Animator>()) {
+    animator->Play("Show", 0, 0);
+    waitShow = true;
+  } else {
+    SetMove();
+  }
+}
+
+void ShowBadgeEffect::SetMove() {
+  waitShow = false;
+  if (auto* animator = GetComponent<engine::Animator>()) animator->Play("Hide", 0, 0);
+  mesMove = true;
+  // The slot is the rectangle of the game's badge picture; the content's own target stays
+  // when the game has none.
+  const GameManager* gm = GameManager::instane;
+  if (gm != nullptr && gm->iconBadge != nullptr)
+    if (auto* slot = gm->iconBadge->GetComponent<engine::RectTransform>()) pointTarget = slot;
+}
+
+void ShowBadgeEffect::Update() {
+  if (waitShow) {
+    // The end of "Show" starts the flight, as the clip's event would.
+    const auto* animator = GetComponent<engine::Animator>();
+    if (animator == nullptr || animator->CurrentClip(0) != "Show" || animator->NormalizedTime(0) >= 1) SetMove();
+    return;
+  }
+  if (!mesMove || pointMe == nullptr || pointTarget == nullptr) return;
+  const engine::Vec2 from = PivotPoint(*pointMe);
+  const engine::Vec2 to = PivotPoint(*pointTarget);
+  const engine::Vec2 step = to - from;
+  const float distance = engine::Length(step);
+  const float reach = speedMove * world()->time().deltaTime;
+  const engine::Vec2 moved = distance <= reach || distance <= 0 ? step : step * (reach / distance);
+  pointMe->anchoredPosition += moved;
+  pointMe->object()->localPosition.z = 0;
+  if (engine::Distance(PivotPoint(*pointMe), to) > 0.1f) return;
+  mesMove = false;
+  GameManager* gm = GameManager::instane;
+  if (gm != nullptr && gm->iconBadge != nullptr && iconBadge != nullptr) gm->iconBadge->sprite = iconBadge->sprite;
+  world()->Destroy(object());
+}
+
+// ---- jerk ----
+
+PlayJerking::PlayJerking() { RegisterCall("PlayJerk", &PlayJerking::PlayJerk); }
 
 void PlayJerking::Reflect(engine::Reflector& r) { r.Field("myAni", myAni); }
 
-DisableMe::DisableMe() { RegisterPendingCalls(*this, {"DisableMeNow"}); }
+void PlayJerking::ScheduleJerk() { Invoke("PlayJerk", static_cast<float>(world()->random().Range(30, 60))); }
+
+void PlayJerking::OnEnable() {
+  CancelInvoke("PlayJerk");
+  ScheduleJerk();
+}
+
+void PlayJerking::PlayJerk() {
+  if (myAni != nullptr && myAni->object() != nullptr && myAni->object()->activeInHierarchy())
+    myAni->Play("Jerking", 0, 0);
+  ScheduleJerk();
+}
+
+// ---- self-hiding ----
+
+DisableMe::DisableMe() { RegisterCall("DisableMeNow", &DisableMe::DisableMeNow); }
+
+void DisableMe::DisableMeNow() { object()->SetActive(false); }
+
+// ---- frame counter ----
 
 void ShowFPS::Reflect(engine::Reflector& r) { r.Field("fpsText", fpsText); }
 
+void ShowFPS::Update() {
+  // Real frames: a paused game (time scale 0) still shows its frame rate.
+  deltaTime += (world()->time().unscaledDeltaTime - deltaTime) * 0.1f;
+  if (fpsText == nullptr || !(deltaTime > 0)) return;
+  fpsText->text = "FPS: " + GeneralFloatText(std::ceil(1.0f / deltaTime));
+}
+
+// ---- shadows ----
+
 void ShadowDistance::Reflect(engine::Reflector& r) { r.Field("shadowDistance", shadowDistance); }
+
+void ShadowDistance::Awake() { world()->screen().shadowDistance = shadowDistance; }
 
 }  // namespace game

@@ -1,7 +1,8 @@
 #pragma once
 // Small interface effects: the badge flight, a jerk animation, self-hiding objects, the
-// cut-out image of the guide boxes, the frame counter and the shadow distance. Designer
-// data; the effects come with the ambience code.
+// cut-out image of the guide boxes, the frame counter and the shadow distance.
+#include <string>
+
 #include "engine/component.h"
 #include "engine/ui.h"
 
@@ -11,6 +12,7 @@ class Animator;
 
 namespace game {
 
+// A won city badge that pops up, then flies to the badge slot and hands it its picture.
 class ShowBadgeEffect : public engine::Behaviour<ShowBadgeEffect> {
  public:
   ShowBadgeEffect();
@@ -20,34 +22,58 @@ class ShowBadgeEffect : public engine::Behaviour<ShowBadgeEffect> {
   float speedMove = 700;  // canvas units per second
   bool mesMove = false;
 
+  // Right after the badge is copied from its template, with the city's badge picture.
+  void CallStart(const std::string& iconBadgeShow);
+  // The flight, started when the "Show" clip has played.
+  void SetMove();
+  void Update() override;
   void Reflect(engine::Reflector& r) override;
+
+ private:
+  bool waitShow = false;  // "Show" plays; the flight follows when it ends
 };
 
+// An occasional twitch of an animated figure, every 30-59 s.
 class PlayJerking : public engine::Behaviour<PlayJerking> {
  public:
   PlayJerking();
   engine::Animator* myAni = nullptr;
+  void OnEnable() override;
+  void PlayJerk();
   void Reflect(engine::Reflector& r) override;
+
+ private:
+  void ScheduleJerk();
 };
 
 class DisableMe : public engine::Behaviour<DisableMe> {
  public:
   DisableMe();
+  void DisableMeNow();
 };
 
-// A UI image drawn with the stencil comparison that cuts the guide boxes' hole.
-class CutoutMashUI : public engine::Behaviour<CutoutMashUI, engine::Image> {};
+// A UI image drawn everywhere except inside the mask it sits under: the overlay with a hole
+// of the guide boxes. Its material is the image's with the not-equal stencil comparison.
+class CutoutMashUI : public engine::Behaviour<CutoutMashUI, engine::Image> {
+ public:
+  static constexpr int kStencilNotEqual = 6;
+  CutoutMashUI() { stencilComparison = kStencilNotEqual; }
+  // The content may carry the image's own value; the cut-out always draws not-equal.
+  void Awake() override { stencilComparison = kStencilNotEqual; }
+};
 
 class ShowFPS : public engine::Behaviour<ShowFPS> {
  public:
   engine::Text* fpsText = nullptr;
   float deltaTime = 0;  // smoothed frame time
+  void Update() override;
   void Reflect(engine::Reflector& r) override;
 };
 
 class ShadowDistance : public engine::Behaviour<ShadowDistance> {
  public:
   float shadowDistance = 2000;  // world units
+  void Awake() override;
   void Reflect(engine::Reflector& r) override;
 };
 

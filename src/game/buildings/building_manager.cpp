@@ -469,6 +469,10 @@ void BuildingManager::LoadFireman() {
   // the countdown, or the building would wait for trucks it can no longer call.
   if (countFireman >= numberFireman) SetRunFireTime();
   UpdateNumberFireman();
+  // The call button was laid out when the city loaded, before this building restored its
+  // registered count: without a fresh look it could offer (and charge) a call for firemen
+  // the building no longer needs.
+  if (gm != nullptr) gm->UpdateButtonFirecarState();
 }
 
 void BuildingManager::ClearLastFire() {

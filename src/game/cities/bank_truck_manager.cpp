@@ -1,7 +1,12 @@
 #include "game/cities/bank_truck_manager.h"
 
+#include "engine/log.h"
+#include "engine/object.h"
 #include "engine/reflect.h"
+#include "engine/world.h"
+#include "game/fire/fire_car_manager.h"
 #include "game/fire/graph.h"
+#include "game/fire/steering.h"
 
 namespace game {
 
@@ -11,6 +16,66 @@ void BankTruckManager::Reflect(engine::Reflector& r) {
   r.Field("myGraph", myGraph);
   r.Field("effectDestroy", effectDestroy);
   r.Field("nodeCurrent", nodeCurrent);
+}
+
+void BankTruckManager::SetMoveAway() {
+  listPath.clear();
+  indexPath = 0;
+  pointTarget = nullptr;
+  isMoving = false;
+  // A truck hidden while standing comes back on a fresh route, not to a stale stand timer.
+  standCar = false;
+  const int count = myGraph != nullptr ? static_cast<int>(myGraph->nodes().size()) : 0;
+  if (count < 2) {
+    // A network of one node leaves the truck nowhere to go but where it is.
+    engine::Log::Error("bank truck " + object()->Path() + " needs a road network of at least two nodes");
+    return;
+  }
+  Node* destination = myGraph->nodes()[world()->random().Range(1, count)];
+  const PathD route = RouteOrEmpty(myGraph, nodeCurrent, destination);
+  for (Node* node : route.nodes()) listPath.push_back(node->object());
+  if (listPath.empty()) return;  // logged by the search
+  pointTarget = listPath.front();
+  isMoving = true;
+}
+
+void BankTruckManager::Update() {
+  const float dt = world()->time().deltaTime;
+  if (standCar) {
+    runTimeStand += dt;
+    if (runTimeStand >= timeStand) {
+      standCar = false;
+      SetMoveAway();
+    }
+  }
+  if (!isMoving || pointTarget == nullptr) return;
+  engine::Object* self = object();
+  const engine::Vec3 target = pointTarget->position();
+  const engine::Vec3 aim{target.x, self->position().y, target.z};
+  if (engine::Distance(self->position(), aim) > kWaypointReach) {
+    SteerTowards(*self, aim, speedMove, dt);
+    return;
+  }
+  self->SetPosition(aim);
+  if (Node* reached = pointTarget->GetComponent<Node>()) nodeCurrent = reached;
+  ++indexPath;
+  if (indexPath < static_cast<int>(listPath.size())) {
+    pointTarget = listPath[indexPath];
+    return;
+  }
+  isMoving = false;
+  standCar = true;
+  runTimeStand = 0;
+}
+
+void BankTruckManager::SetDestroy() {
+  if (effectDestroy != nullptr) {
+    const engine::Vec3 at = pointTitle != nullptr ? pointTitle->position() : object()->position();
+    engine::Object* effect = world()->Instantiate(*effectDestroy, at, engine::Quat::Identity());
+    effect->SetActive(true);
+    world()->Destroy(effect, 1);
+  }
+  object()->SetActive(false);
 }
 
 }  // namespace game

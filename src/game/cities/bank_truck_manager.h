@@ -1,5 +1,6 @@
 #pragma once
-// The bank truck: wanders the city's roads from random node to random node.
+// The bank truck: wanders the city's roads from random node to random node, standing a
+// second at each, and vanishes in an effect when its money has been taken.
 #include <vector>
 
 #include "engine/component.h"
@@ -11,7 +12,7 @@ class Node;
 
 class BankTruckManager : public engine::Behaviour<BankTruckManager> {
  public:
-  engine::Object* pointTitle = nullptr;
+  engine::Object* pointTitle = nullptr;  // label anchor, and where the vanish effect shows
   float speedMove = 5;
   Graph* myGraph = nullptr;
   engine::Object* effectDestroy = nullptr;  // template
@@ -26,6 +27,11 @@ class BankTruckManager : public engine::Behaviour<BankTruckManager> {
   float timeStand = 1;
   float runTimeStand = 0;
 
+  // Routes the truck from nodeCurrent to a random node other than the network's first.
+  void SetMoveAway();
+  // Vanishes in the effect; the object stays (inactive) for the truck's return.
+  void SetDestroy();
+  void Update() override;
   void Reflect(engine::Reflector& r) override;
 };
 

@@ -22,6 +22,7 @@ GameManager* GameManager::instane = nullptr;
 
 GameManager::GameManager() {
   RegisterDispatchCalls();
+  RegisterCityCalls();
   // Buttons in the content and delayed calls reach these by name.
   RegisterCall("ButRemoveAd", &GameManager::ButRemoveAd);
   RegisterCall("ButMusicChange", &GameManager::ButMusicChange);
@@ -36,6 +37,7 @@ GameManager::GameManager() {
   RegisterCall("RewardX2ComeBack", &GameManager::RewardX2ComeBack);
   RegisterCall("ButXIncome", &GameManager::ButXIncome);
   RegisterCall("RewardXIncome", &GameManager::RewardXIncome);
+  RegisterCall("ButSpinWheel", &GameManager::ButSpinWheel);  // spin wheel
   RegisterCall("ButTutorialStep1", &GameManager::ButTutorialStep1);
   RegisterCall("ButTutorialStep2", &GameManager::ButTutorialStep2);
   RegisterCall("ButTutorialStep3", &GameManager::ButTutorialStep3);
@@ -56,6 +58,7 @@ GameManager::GameManager() {
   RegisterCall("ButTutorialStep18", &GameManager::ButTutorialStep18);
   RegisterCall("ButTutorialStep19", &GameManager::ButTutorialStep19);
   RegisterCameraCalls();
+  RegisterStaffCalls();  // staff
 }
 
 GameManager::~GameManager() {
@@ -247,6 +250,8 @@ void GameManager::Reflect(engine::Reflector& r) {
   r.Field("isXIncome", isXIncome);
   r.Field("timeXIncome", timeXIncome);
   ReflectDispatch(r);
+  ReflectStaff(r);  // staff
+  ReflectCities(r);
 
   r.Field("limitXAxis", limitXAxis);
   r.Field("limitZAxis", limitZAxis);

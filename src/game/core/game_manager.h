@@ -9,8 +9,9 @@
 //   income.cpp        the income timers, the income per minute, RoundNumber
 //   offline.cpp       offline earnings, the come-back panel, timed double income
 //   tutorial.cpp      the tutorial steps
-//   placeholders.cpp  the smallest bodies of steps that the camera, city, roster, quest,
-//                     dispatch and ad code complete
+//   placeholders.cpp  the smallest bodies of steps that the ad code completes
+//   cities/           showing and changing cities, the quest panel, quest rewards
+//   staff/roster.cpp  the manager roster; staff/crew.cpp the fireman crew and its panel
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -285,8 +286,29 @@ class GameManager : public engine::Behaviour<GameManager> {
   std::string GetManagerMoneyIncome(int levelInput, int indexManager) const;
   void UpdateButtonFirecarState();
   void UpdateQuest();
-  // Sets the watch-ad offer code and opens the shared offer panel.
+  // Sets the watch-ad offer code and opens the shared offer panel (ads/reward_routing.cpp).
   void OpenWatchAdOffer(int code, const std::string& valueReward);
+
+  // ---- staff (staff/): the roster's saved state, the manager and crew panels ----
+  std::string upgradeFireman = "1000";  // price of a crew level, per level
+  void UpdateLevelManager(int indexManager);
+  void UpdateStarManager(int indexManager);
+  void UpdateUnlockManager(int indexManager);
+  std::string GetManagerMoneyUpgrade(int levelInput, int indexManager) const;
+  // Push a manager's new level / stars into every building it runs, in every city.
+  void UpdateIncomeBuilding(int idManager);
+  void UpdateCooldownBuilding(int idManager);
+  void ButManagerList();
+  void ButFiremanUpgrade();
+  void UpdateFiremanData();
+  std::string GetFiremanMoneyUpgrade() const;
+  void ReflectStaff(engine::Reflector& r);
+  void RegisterStaffCalls();
+
+  // ---- spin wheel (rewards/spin_wheel.cpp) ----
+  // The wheel's gold and diamond prizes scale with maxGoldReward / maxDiamondReward (cities
+  // block). The wheel button: opens the wheel with a spin in hand, else offers one for an ad.
+  void ButSpinWheel();
 
   // ---- run-time state: not designer fields, so not reflected; public so that tests and the
   // state dump can read it ----
@@ -338,6 +360,40 @@ class GameManager : public engine::Behaviour<GameManager> {
   float GetSpeedFightFireman() const;
   void ReflectDispatch(engine::Reflector& r);
   void RegisterDispatchCalls();
+
+  // ---- cities and quests (cities/) ----
+  // Showing a city, moving between cities, the badge, the quest panel and quest rewards.
+  // Defined in cities/city_flow.cpp, cities/quest_panel.cpp and cities/quest_reward.cpp.
+  engine::Text* textMap = nullptr;          // the current city's name
+  engine::Object* signNewMap = nullptr;     // a new city is available
+  engine::Object* panelLockAll = nullptr;   // blocks input while the badge is awarded
+  engine::Object* boxNextLevel = nullptr;   // the guide pointing to the next city
+  engine::Object* preBadge = nullptr;       // badge template
+  engine::Object* containBadge = nullptr;
+  engine::Object* containQuest = nullptr;   // the quest rows; child 0 is the row template
+  engine::Text* textProcessQuest = nullptr;  // claimed "/" total of the current city
+  engine::Image* imgProcessQuest = nullptr;
+  engine::Object* containQuestReward = nullptr;  // child 0 is the reward card template
+  int maxGoldReward = 100;     // reference sizes of the gold and diamond card tiers
+  int maxDiamondReward = 40;
+  int currentProcessQuest = 0;  // claimed quests of the current city; not content
+  int maxProcessQuest = 0;      // quests of the current city; not content
+
+  void ChangeLevelMap();
+  void ChangeLevelMapIndex(int indexLoad);
+  void ButChangeLevelMap();
+  void ShowBadge();
+  void ShowBadgeLevel();
+  void ShowGuideNextCity();
+  void ShowQuest();
+  void ButShowHideQuests();
+  void ClaimQuest(int indexQuest);
+  void ReflectCities(engine::Reflector& r);
+  void RegisterCityCalls();
+
+  // ---- bank truck (cities/title_bank_truck.cpp) ----
+  // The watched bank-truck ad: RewardMoney of the current city's bank-truck label.
+  void RewardBankTruck();
 
  private:
   engine::SavedStore& store() const;

@@ -106,9 +106,12 @@ void GameManager::GetIncomePerMin() {
     const RunTimeProfit& record = listRunProfit[i];
     if (record.isRun && record.isAuto) {
       // The per-second rate is rounded down before it is multiplied by 60.
-      const std::string perSecond = StringMath::ChiaSoNguyen(record.profit, CycleSeconds(record));
-      moneyIncomePerMin =
-          StringMath::CongSoNguyen(moneyIncomePerMin, StringMath::NhanSoNguyen(perSecond, "60"));
+      // Scratch texts keep their capacity from frame to frame: no allocation once warm.
+      static std::string perSecond, perMinute, total;
+      StringMath::ChiaSoNguyenInto(perSecond, record.profit, CycleSeconds(record));
+      StringMath::NhanSoNguyenInto(perMinute, perSecond, "60");
+      StringMath::CongSoNguyenInto(total, moneyIncomePerMin, perMinute);
+      moneyIncomePerMin.swap(total);
     }
   } else {
     SetText(textIncomeMoney, ShortAmount(moneyIncomePerMin, true) + "/min");

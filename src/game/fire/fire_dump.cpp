@@ -1,6 +1,9 @@
 #include "game/fire/fire_dump.h"
 
 #include <algorithm>
+#include <climits>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "engine/object.h"
@@ -64,6 +67,9 @@ nlohmann::json Fireman(const FireManManager& fireman) {
 nlohmann::json Truck(const FireCarManager& truck, const std::vector<FireCarManager*>* current) {
   const bool listed =
       current != nullptr && std::find(current->begin(), current->end(), &truck) != current->end();
+  // The waypoints of the current route by node name, so a script can check the road taken.
+  nlohmann::json route = nlohmann::json::array();
+  for (const engine::Object* waypoint : truck.listPath) route.push_back(waypoint ? waypoint->name() : "");
   return {{"path", truck.object()->Path()},
           {"stateCar", truck.stateCar},
           {"position", Position(truck.object())},
@@ -74,6 +80,8 @@ nlohmann::json Truck(const FireCarManager& truck, const std::vector<FireCarManag
           {"standing", truck.standCar},
           {"gold", truck.isGoldTruck},
           {"numberFireman", truck.numberFireman},
+          {"route", std::move(route)},
+          {"indexPath", truck.indexPath},
           {"inCurrentCity", listed}};
 }
 
@@ -85,17 +93,33 @@ nlohmann::json DumpFire(engine::World& world) {
                               ? GameManager::instane
                               : nullptr;
   if (gm != nullptr) fire["callButton"] = CallButton(*gm);
+  // The current city's trucks come first, then the other cities' in city order, each group
+  // in creation order (the scene truck, then its copies): a script's index into the current
+  // city's trucks does not move when content adds a city.
+  const LevelMap* current = gm != nullptr ? gm->GetCurrentLevelMap() : nullptr;
+  auto cityRank = [&](const FireCarManager& truck) {
+    const LevelMap* city = truck.object()->GetComponentInParent<LevelMap>();
+    if (city == current) return -1;
+    if (gm != nullptr)
+      for (size_t i = 0; i < gm->listLevelMap.size(); ++i)
+        if (city != nullptr && gm->listLevelMap[i] == city->object()) return static_cast<int>(i);
+    return INT_MAX;
+  };
+  std::vector<std::pair<int, const FireCarManager*>> ranked;
   nlohmann::json trucks = nlohmann::json::array();
   nlohmann::json firemen = nlohmann::json::array();
   for (engine::Component* c : world.Components()) {
     if (c->isDying() || c->object() == nullptr || c->object()->isDying()) continue;
     if (const auto* truck = dynamic_cast<const FireCarManager*>(c)) {
-      trucks.push_back(Truck(*truck, gm != nullptr ? gm->myFireCar : nullptr));
+      ranked.emplace_back(cityRank(*truck), truck);
     } else if (const auto* fireman = dynamic_cast<const FireManManager*>(c)) {
       // Templates serve no building: they are content, not firemen of the game.
       if (fireman->buildBurnt != nullptr) firemen.push_back(Fireman(*fireman));
     }
   }
+  std::stable_sort(ranked.begin(), ranked.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [rank, truck] : ranked) trucks.push_back(Truck(*truck, gm != nullptr ? gm->myFireCar : nullptr));
   fire["trucks"] = std::move(trucks);
   fire["firemen"] = std::move(firemen);
   return fire;

@@ -80,7 +80,8 @@ void FireManManager::Update() {
   }
   engine::Object* self = object();
   const float speed = speedMove + SpeedUpUse();
-  SteerTowards(*self, target->position(), speed, world()->time().deltaTime);
+  // A slot close beside him would leave him circling it for ever: he turns on the spot.
+  SteerTowards(*self, target->position(), speed, world()->time().deltaTime, /*turnOnTheSpot=*/true);
   if (engine::Distance(self->position(), target->position()) > kWaypointReach) return;
   isMove = false;
   if (isPoint) {

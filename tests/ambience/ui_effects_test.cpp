@@ -1,0 +1,119 @@
+// The small interface effects: the badge flight, the frame counter, the twitch schedule,
+// self-hiding, the cut-out image and the shadow distance.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ambience/ambience_town.h"
+#include "game/ambience/ui_effects.h"
+
+using namespace ambiencetest;
+
+namespace {
+
+// The badge pops up with "Show"; when that has played it flies to the slot at 700 canvas
+// units a second, hands the slot its picture and removes itself.
+TEST(Badge, FliesToTheSlotAfterShowing) {
+  AmbienceTown town;
+  town.Frame();
+  engine::Object* badge = Child(town.world, town.canvas, "Badge");
+  auto* rect = badge->AddComponent<engine::RectTransform>();
+  rect->anchoredPosition = {-200, -400};  // the slot is at (300, 500): 1029.6 units away
+  auto* picture = badge->AddComponent<engine::Image>();
+  auto* animator = badge->AddComponent<engine::Animator>();
+  animator->clips = {{"Show", 0.8f, 1, false}, {"Hide", 0.5f, 1, false}};
+  auto* effect = badge->AddComponent<ShowBadgeEffect>();
+  effect->iconBadge = picture;
+  effect->CallStart("BadgeCity0");
+  EXPECT_EQ(picture->sprite, "BadgeCity0");
+  EXPECT_EQ(animator->CurrentClip(0), "Show");
+
+  town.Run(0.7f);
+  EXPECT_FALSE(effect->mesMove);
+  EXPECT_EQ(rect->anchoredPosition, (engine::Vec2{-200, -400}));
+  town.Run(0.14f);
+  ASSERT_TRUE(effect->mesMove);
+  EXPECT_EQ(animator->CurrentClip(0), "Hide");
+  EXPECT_EQ(effect->pointTarget, town.gm->iconBadge->GetComponent<engine::RectTransform>());
+
+  town.Run(1.3f);
+  EXPECT_NE(town.world.Find("Canvas/Badge"), nullptr);
+  EXPECT_NE(town.gm->iconBadge->sprite, "BadgeCity0");
+  town.Run(1029.6f / 700 - 1.3f + 0.06f);
+  EXPECT_EQ(town.world.Find("Canvas/Badge"), nullptr);
+  EXPECT_EQ(town.gm->iconBadge->sprite, "BadgeCity0");
+}
+
+// The readout starts high (the smoothed frame time starts at 0) and settles on the frame rate.
+TEST(FrameCounter, StartsHighAndSettles) {
+  engine::World world;
+  engine::Object* o = world.Create("Fps");
+  auto* fps = o->AddComponent<ShowFPS>();
+  fps->fpsText = o->AddComponent<engine::Text>();
+  world.Frame(1.0f / 60);
+  EXPECT_EQ(fps->fpsText->text, "FPS: 600");
+  for (int i = 0; i < 30; ++i) world.Frame(1.0f / 60);
+  const int early = std::stoi(fps->fpsText->text.substr(5));
+  EXPECT_GT(early, 61);
+  for (int i = 0; i < 300; ++i) world.Frame(1.0f / 60);
+  const int settled = std::stoi(fps->fpsText->text.substr(5));
+  EXPECT_GE(settled, 60);
+  EXPECT_LE(settled, 61);
+}
+
+// A figure twitches every 30-59 s; while its object is inactive the twitch is skipped but
+// the schedule goes on.
+TEST(Twitch, KeepsItsScheduleWhileHidden) {
+  engine::World world;
+  engine::Object* figure = world.Create("Figure");
+  auto* animator = figure->AddComponent<engine::Animator>();
+  animator->clips = {{"Idle"}, {"Jerking"}};
+  animator->Play("Idle");
+  engine::Object* owner = world.Create("Jerker");
+  auto* jerk = owner->AddComponent<PlayJerking>();
+  jerk->myAni = animator;
+  world.Frame(0.1f);
+  EXPECT_TRUE(jerk->IsInvoking("PlayJerk"));
+  for (int i = 0; i < 295; ++i) world.Frame(0.1f);
+  EXPECT_EQ(animator->CurrentClip(0), "Idle");  // not before 30 s
+  for (int i = 0; i < 300; ++i) world.Frame(0.1f);
+  EXPECT_EQ(animator->CurrentClip(0), "Jerking");  // by 60 s
+
+  animator->Play("Idle");
+  figure->SetActive(false);
+  for (int i = 0; i < 1200; ++i) world.Frame(0.1f);  // two minutes: at least two twitches due
+  figure->SetActive(true);
+  EXPECT_NE(animator->CurrentClip(0), "Jerking");
+  EXPECT_TRUE(jerk->IsInvoking("PlayJerk"));
+  for (int i = 0; i < 600; ++i) world.Frame(0.1f);
+  EXPECT_EQ(animator->CurrentClip(0), "Jerking");
+}
+
+TEST(SmallEffects, HideCutOutAndShadows) {
+  engine::World world;
+  engine::Object* panel = world.Create("Panel");
+  panel->AddComponent<DisableMe>();
+  EXPECT_TRUE(panel->GetComponent<DisableMe>()->SendCall("DisableMeNow"));
+  EXPECT_FALSE(panel->activeSelf());
+
+  // Whatever the content carries, the cut-out draws with the not-equal stencil comparison.
+  engine::Object* overlay = world.Create("Overlay");
+  CutoutMashUI* cutout = nullptr;
+  {
+    engine::DeferLifecycle defer(world);
+    cutout = overlay->AddComponent<CutoutMashUI>();
+    cutout->stencilComparison = 8;  // as loaded from the content
+  }
+  EXPECT_EQ(cutout->stencilComparison, 6);
+  engine::Object* copy = world.Instantiate(*overlay);
+  EXPECT_EQ(copy->GetComponent<CutoutMashUI>()->stencilComparison, 6);
+
+  engine::Object* settings = world.Create("Settings");
+  {
+    engine::DeferLifecycle defer(world);
+    settings->AddComponent<ShadowDistance>()->shadowDistance = 1234;
+  }
+  EXPECT_EQ(world.screen().shadowDistance, 1234);
+}
+
+}  // namespace
