@@ -1261,7 +1261,8 @@ def panels_more():
 
 # The 19 guide boxes: text, the hand (anchor, offset, rotation: 0 points up, 180 down) and
 # the bubble's height above the screen centre. Steps 1 and 14 carry their own button. The
-# hands sit beside their control, never on it, and nothing on these boxes takes touches.
+# hands sit beside their control, never on it, and nothing else on these boxes takes touches
+# except the speed-up step's: the camera ignores taps then, so the box itself takes them.
 UP, DOWN = 0.0, 180.0
 TUTORIAL = [
     ("boxWelcome", "Welcome, Chief!\nMaple Street needs a fire service. Let's get to work.", None, 40,
@@ -1302,6 +1303,8 @@ def tutorial():
                 btn("ButNext", rt(0.5, 0, 0, 30, 280, 90, 0.5, 0), "ButtonGreen", GM, method, caption)]))
         else:
             ax, ay, x, y, angle = hand
+            if field == "boxTapSpeedUp":
+                kids.append(btn("TapArea", rt_full(), "", GM, "ClickSpeedUp", color=[1, 1, 1, 0]))
             kids.append(node("Cutout", rt_full(), comp("CutoutMashUI", sprite="", color=[0, 0, 0, 0.3],
                                                       raycastTarget=False, stencilComparison=6)))
             kids.append(pic("Bubble", rt(0.5, 0.5, 0, bubble_y, 600, 150), "Bubble", children=[
