@@ -892,7 +892,10 @@ def hud():
         pic("Icon", rt(0.5, 0.5, 0, 22, 130, 100), "IconFireTruck"),
         label("TextMoney", rt(0.5, 0, 0, 30, 200, 44, 0.5, 0), "$200", FONT_MID, WHITE),
         label("TextName", rt(0.5, 0, 0, 30, 200, 44, 0.5, 0), "Dispatching...", 22, WHITE, active=False),
-        pic("Message", rt(0.5, 1, -200, 10, 300, 80, 0.5, 0), "Bubble", active=False, children=[
+        # Shown by a press while not ready; it goes again when its clip has played.
+        node("Message", rt(0.5, 1, -200, 10, 300, 80, 0.5, 0), image("Bubble", WHITE, False),
+             comp("Animator", clips=[dict(name="Show", length=2.0, speed=1.0, loop=False)], defaultClip="Show"),
+             comp("DisableMe"), active=False, children=[
             label("TextMessage", rt_full(8), "Not enough money!", 24, DARK)]),
     ])
     crew = btn("ButFireman", rt(1, 0, -30, 250, 128, 128, 1, 0), "ButtonRound", GM, "ButFiremanUpgrade", children=[
