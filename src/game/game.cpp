@@ -3,11 +3,13 @@
 #include "engine/registry.h"
 #include "game/ambience/ambience_components.h"
 #include "game/buildings/building_manager.h"
+#include "game/cities/city_links.h"
 #include "game/cities/level_map.h"
 #include "game/content_components.h"
 #include "game/core/camera_manager.h"
 #include "game/core/game_manager.h"
 #include "game/fire/fire_components.h"
+#include "game/staff/staff_components.h"
 
 namespace game {
 
@@ -20,7 +22,10 @@ void RegisterGameComponents() {
   RegisterContentComponents();
   // After the content's registrations: the fire components and the buildings' links to them.
   RegisterFireComponents();
-  // ambience: the onlookers buildings send off
+  RegisterStaffComponents();  // staff: the building panel's links to the manager panels
+  // cities: the quest list refresh after typed progress
+  RegisterCityLinks();
+  // ambience: the onlookers buildings send off, the badge flight, the bank truck's reward
   RegisterAmbienceComponents();
 }
 

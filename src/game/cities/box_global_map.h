@@ -20,6 +20,13 @@ class BoxGlobalMap : public engine::Behaviour<BoxGlobalMap> {
   engine::Color colorSelect = engine::Color::White();
   engine::Color colorUnselect{0.6f, 0.6f, 0.6f, 1};
 
+  // Locks, tints and the current-city marker of every entry, as the panel opens.
+  void CallStart();
+  // A visited city's entry opens it (the current one is loaded again); a locked one does
+  // nothing.
+  void ButOpenLevelMap(int indexLevel);
+  void ButCloseBox();
+
   void Reflect(engine::Reflector& r) override;
 };
 

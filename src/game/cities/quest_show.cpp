@@ -1,13 +1,34 @@
 #include "game/cities/quest_show.h"
 
+#include "engine/object.h"
 #include "engine/reflect.h"
-#include "game/content_components.h"
+#include "game/buildings/building_manager.h"
+#include "game/core/camera_manager.h"
+#include "game/core/game_manager.h"
 
 namespace game {
 
 QuestShow::QuestShow() {
-  // Behaviour comes with its issue.
-  RegisterPendingCalls(*this, {"ClaimQuest", "MoveToTarget"});
+  RegisterCall("ClaimQuest", &QuestShow::ClaimQuest);
+  RegisterCall("MoveToTarget", &QuestShow::MoveToTarget);
+}
+
+void QuestShow::ClaimQuest() {
+  if (GameManager::instane != nullptr) GameManager::instane->ClaimQuest(indexQuest);
+}
+
+void QuestShow::MoveToTarget() {
+  GameManager* gm = GameManager::instane;
+  if (gm == nullptr || gm->tutorialStep > 0) return;
+  if (pointTarget == nullptr) {
+    switch (typeQuest) {
+      case TypeQuest::UpgradeBuilding: pointTarget = gm->GetBuildingState(BuildingState::light); break;
+      case TypeQuest::ExtinguishFire: pointTarget = gm->GetBuildingState(BuildingState::burnt); break;
+      case TypeQuest::BurningBuilding: pointTarget = gm->GetBuildingState(BuildingState::clean); break;
+      default: break;
+    }
+  }
+  if (pointTarget != nullptr && gm->myCamera != nullptr) gm->myCamera->MoveToPosition(pointTarget->position());
 }
 
 void QuestShow::Reflect(engine::Reflector& r) {

@@ -21,6 +21,12 @@ class QuestShow : public engine::Behaviour<QuestShow> {
   engine::Image* processQuest = nullptr;
   engine::Object* pointTarget = nullptr;
 
+  // The claim button: reachable only while objComplete is shown.
+  void ClaimQuest();
+  // The "go" button: the camera glides to the quest's target (a building of the right state
+  // for building quests without one). Nothing while the tutorial runs.
+  void MoveToTarget();
+
   void Reflect(engine::Reflector& r) override;
 };
 

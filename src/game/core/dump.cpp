@@ -2,7 +2,9 @@
 
 #include "game/ambience/ambience_dump.h"
 #include "game/buildings/building_dump.h"
+#include "game/cities/quest_dump.h"
 #include "game/fire/fire_dump.h"
+#include "game/staff/staff_components.h"
 
 #include <string>
 #include <string_view>
@@ -98,6 +100,8 @@ nlohmann::json DumpGame(engine::World& world) {
     state["panels"] = std::move(collector.panels);
   }
   state["buildings"] = DumpBuildings(world);
+  state["managers"] = DumpManagers(world);  // staff
+  state["quests"] = DumpQuests(world);
   nlohmann::json fire = DumpFire(world);  // callButton, trucks, firemen
   for (auto& [key, value] : fire.items()) state[key] = std::move(value);
   state["ambience"] = DumpAmbience(world);  // pedestrians, bank trucks

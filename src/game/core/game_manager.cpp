@@ -22,6 +22,7 @@ GameManager* GameManager::instane = nullptr;
 
 GameManager::GameManager() {
   RegisterDispatchCalls();
+  RegisterCityCalls();
   // Buttons in the content and delayed calls reach these by name.
   RegisterCall("ButRemoveAd", &GameManager::ButRemoveAd);
   RegisterCall("ButMusicChange", &GameManager::ButMusicChange);
@@ -56,6 +57,7 @@ GameManager::GameManager() {
   RegisterCall("ButTutorialStep18", &GameManager::ButTutorialStep18);
   RegisterCall("ButTutorialStep19", &GameManager::ButTutorialStep19);
   RegisterCameraCalls();
+  RegisterStaffCalls();  // staff
 }
 
 GameManager::~GameManager() {
@@ -247,6 +249,8 @@ void GameManager::Reflect(engine::Reflector& r) {
   r.Field("isXIncome", isXIncome);
   r.Field("timeXIncome", timeXIncome);
   ReflectDispatch(r);
+  ReflectStaff(r);  // staff
+  ReflectCities(r);
 
   r.Field("limitXAxis", limitXAxis);
   r.Field("limitZAxis", limitZAxis);

@@ -9,8 +9,9 @@
 //   income.cpp        the income timers, the income per minute, RoundNumber
 //   offline.cpp       offline earnings, the come-back panel, timed double income
 //   tutorial.cpp      the tutorial steps
-//   placeholders.cpp  the smallest bodies of steps that the camera, city, roster, quest,
-//                     dispatch and ad code complete
+//   placeholders.cpp  the smallest bodies of steps that the camera, roster, dispatch and
+//                     ad code complete
+//   cities/           showing and changing cities, the quest panel, quest rewards
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -288,6 +289,22 @@ class GameManager : public engine::Behaviour<GameManager> {
   // Sets the watch-ad offer code and opens the shared offer panel.
   void OpenWatchAdOffer(int code, const std::string& valueReward);
 
+  // ---- staff (staff/): the roster's saved state, the manager and crew panels ----
+  std::string upgradeFireman = "1000";  // price of a crew level, per level
+  void UpdateLevelManager(int indexManager);
+  void UpdateStarManager(int indexManager);
+  void UpdateUnlockManager(int indexManager);
+  std::string GetManagerMoneyUpgrade(int levelInput, int indexManager) const;
+  // Push a manager's new level / stars into every building it runs, in every city.
+  void UpdateIncomeBuilding(int idManager);
+  void UpdateCooldownBuilding(int idManager);
+  void ButManagerList();
+  void ButFiremanUpgrade();
+  void UpdateFiremanData();
+  std::string GetFiremanMoneyUpgrade() const;
+  void ReflectStaff(engine::Reflector& r);
+  void RegisterStaffCalls();
+
   // ---- run-time state: not designer fields, so not reflected; public so that tests and the
   // state dump can read it ----
   bool isStartGame = false;  // set at the end of the first frame; pause handling waits for it
@@ -338,6 +355,36 @@ class GameManager : public engine::Behaviour<GameManager> {
   float GetSpeedFightFireman() const;
   void ReflectDispatch(engine::Reflector& r);
   void RegisterDispatchCalls();
+
+  // ---- cities and quests (cities/) ----
+  // Showing a city, moving between cities, the badge, the quest panel and quest rewards.
+  // Defined in cities/city_flow.cpp, cities/quest_panel.cpp and cities/quest_reward.cpp.
+  engine::Text* textMap = nullptr;          // the current city's name
+  engine::Object* signNewMap = nullptr;     // a new city is available
+  engine::Object* panelLockAll = nullptr;   // blocks input while the badge is awarded
+  engine::Object* boxNextLevel = nullptr;   // the guide pointing to the next city
+  engine::Object* preBadge = nullptr;       // badge template
+  engine::Object* containBadge = nullptr;
+  engine::Object* containQuest = nullptr;   // the quest rows; child 0 is the row template
+  engine::Text* textProcessQuest = nullptr;  // claimed "/" total of the current city
+  engine::Image* imgProcessQuest = nullptr;
+  engine::Object* containQuestReward = nullptr;  // child 0 is the reward card template
+  int maxGoldReward = 100;     // reference sizes of the gold and diamond card tiers
+  int maxDiamondReward = 40;
+  int currentProcessQuest = 0;  // claimed quests of the current city; not content
+  int maxProcessQuest = 0;      // quests of the current city; not content
+
+  void ChangeLevelMap();
+  void ChangeLevelMapIndex(int indexLoad);
+  void ButChangeLevelMap();
+  void ShowBadge();
+  void ShowBadgeLevel();
+  void ShowGuideNextCity();
+  void ShowQuest();
+  void ButShowHideQuests();
+  void ClaimQuest(int indexQuest);
+  void ReflectCities(engine::Reflector& r);
+  void RegisterCityCalls();
 
   // ---- bank truck (cities/title_bank_truck.cpp) ----
   // The watched bank-truck ad: RewardMoney of the current city's bank-truck label.

@@ -1,15 +1,17 @@
 #pragma once
 // The manager list panel, its rows, and the question asked before a manager moves from one
-// building to another. Designer data; the behaviour comes with the staff code.
+// building to another.
+#include <string>
 #include <vector>
 
 #include "engine/component.h"
 #include "engine/ui.h"
+#include "game/staff/manager.h"
 
 namespace game {
 
 class BoxBuildingUpgrade;
-class BoxManagerList;
+class ItemManager;
 
 class BoxManagerList : public engine::Behaviour<BoxManagerList> {
  public:
@@ -21,7 +23,20 @@ class BoxManagerList : public engine::Behaviour<BoxManagerList> {
   // The building panel that opened the list, or none in browse mode; set on every opening.
   BoxBuildingUpgrade* myBoxBuildingUpgrade = nullptr;
 
+  // Fills the rows: with no opener the list browses, otherwise it places on the opener's
+  // building. The caller shows the panel.
+  void CallStart(BoxBuildingUpgrade* boxBuildingUpgrade, bool showAll, SkillManagement typeSkill);
+  // After a manager's level or stars changed: its row and the buildings it runs.
+  void UpdateItemManager(int indexManager);
+  void ButManagerClick(int indexManager);
+  void ApplyManager(int indexManager);
+  void ButCloseBox();
+
   void Reflect(engine::Reflector& r) override;
+
+ private:
+  engine::Object* Rows() const;  // the template's parent, or none
+  void FillRow(ItemManager& row, int indexManager);
 };
 
 class ItemManager : public engine::Behaviour<ItemManager> {
@@ -39,6 +54,7 @@ class ItemManager : public engine::Behaviour<ItemManager> {
   int indexManager = 0;
   BoxManagerList* myBoxManagerList = nullptr;
 
+  void ButItemClick();
   void Reflect(engine::Reflector& r) override;
 };
 
@@ -54,6 +70,10 @@ class BoxConfirmManager : public engine::Behaviour<BoxConfirmManager> {
   BoxManagerList* myBoxManagerList = nullptr;
   int indexManager = 0;
 
+  void ShowBox(BoxManagerList* boxManagerList, int indexMana, const std::string& iconBuild,
+               const std::string& iconMana, const std::string& content);
+  void ButConfirm();
+  void ButCloseBox();
   void Reflect(engine::Reflector& r) override;
 };
 

@@ -1,13 +1,142 @@
 #include "game/staff/staff_upgrades.h"
 
+#include <climits>
+
+#include "engine/object.h"
 #include "engine/reflect.h"
-#include "game/content_components.h"
+#include "engine/world.h"
+#include "game/bignum/string_math.h"
+#include "game/buildings/box_building_upgrade.h"
+#include "game/buildings/building_manager.h"
+#include "game/core/game_manager.h"
+#include "game/core/scene_helpers.h"
+#include "game/staff/manager_list.h"
+#include "game/staff/staff_helpers.h"
 
 namespace game {
 
-// The handlers are registered now so content can bind its buttons; they do nothing yet.
+namespace {
+
+constexpr const char* kStarPrice = "100";  // gold, for a manager star and a crew star alike
+constexpr int kMaxStars = 5;
+
+template <class Panel>
+Panel* ShownPanel(engine::Object* object) {
+  return object != nullptr && object->activeInHierarchy() ? object->GetComponent<Panel>() : nullptr;
+}
+
+}  // namespace
+
+// ---- BoxManagerUpgrade ---------------------------------------------------------------------
+
 BoxManagerUpgrade::BoxManagerUpgrade() {
-  RegisterPendingCalls(*this, {"ButUpgrade", "UpgradeStar", "ButCloseBox"});
+  RegisterCall("ButUpgrade", &BoxManagerUpgrade::ButUpgrade);
+  RegisterCall("UpgradeStar", &BoxManagerUpgrade::UpgradeStar);
+  RegisterCall("ButCloseBox", &BoxManagerUpgrade::ButCloseBox);
+}
+
+void BoxManagerUpgrade::ShowFigures() {
+  const GameManager* gm = GameManager::instane;
+  const ManagerCharacter& m = gm->listManager[myIndexManager];
+  SetText(textLevel, std::to_string(m.level));
+  SetText(textIncome, ShortAmount(gm->GetManagerMoneyIncome(m.level, myIndexManager), true));
+  SetText(textUpgrade, ShortAmount(gm->GetManagerMoneyUpgrade(m.level, myIndexManager), true));
+  ShowStars(listStars, m.star, true);
+  SetShown(butUpgradeStar, m.star < kMaxStars);
+}
+
+void BoxManagerUpgrade::CallStart(int indexManager) {
+  const GameManager* gm = GameManager::instane;
+  if (gm == nullptr || indexManager < 0 || indexManager >= static_cast<int>(gm->listManager.size())) return;
+  myIndexManager = indexManager;
+  const ManagerCharacter& m = gm->listManager[indexManager];
+  SetText(textClass, ClassText(m.classType));
+  SetText(textName, m.nameManager);
+  SetSprite(iconFlag, CountryIcon(*gm, m.flag));
+  SetSprite(iconManager, m.iconFull);
+  ShowFigures();
+  if (skillItem != nullptr && skillItem->parent() != nullptr) {
+    engine::Object* rows = skillItem->parent();
+    for (int k = rows->ChildCount() - 1; k >= 0; --k)
+      if (rows->Child(k) != skillItem) world()->Destroy(rows->Child(k));
+    skillItem->SetActive(true);
+    for (size_t k = 0; k < m.listIdSkill.size(); ++k) {
+      const SkillManagement skill = m.listIdSkill[k];
+      engine::Object* copy = world()->Instantiate(*skillItem, rows);
+      copy->SetName(skillItem->name() + std::to_string(k));  // addressable, like the list's rows
+      if (engine::Object* label = copy->Child(0)) SetText(label->GetComponent<engine::Text>(), SkillText(skill));
+    }
+    skillItem->SetActive(false);
+  }
+}
+
+void BoxManagerUpgrade::ButUpgrade() {
+  GameManager* gm = GameManager::instane;
+  if (gm == nullptr || myIndexManager < 0 || myIndexManager >= static_cast<int>(gm->listManager.size())) return;
+  if (gm->tutorialStep == 12) gm->ButTutorialStep12();
+  ManagerCharacter& m = gm->listManager[myIndexManager];
+  if (m.level == INT_MAX) return;  // the saved level cannot grow further
+  const std::string cost = gm->GetManagerMoneyUpgrade(m.level, myIndexManager);
+  if (!StringMath::NumBigger(gm->totalMoney, cost, true)) return;
+  gm->PlayOneShot(gm->clipUpgradeManager);
+  gm->totalMoney = StringMath::TruSoNguyen(gm->totalMoney, cost);
+  gm->UpdateMoney();
+  m.level += 1;
+  gm->UpdateLevelManager(myIndexManager);
+  ShowFigures();
+
+  // The panels beneath take the new level; the buildings it runs follow in any case.
+  bool pushed = false;
+  if (auto* buildingPanel = ShownPanel<BoxBuildingUpgrade>(gm->boxBuildingUpgrade)) {
+    // Only the panel's own manager: a card opened over an unrelated building must not move
+    // the manager there.
+    if (buildingPanel->myBuilding != nullptr && buildingPanel->myBuilding->idManager == myIndexManager) {
+      buildingPanel->UpdateManager(myIndexManager);
+      pushed = true;
+    }
+  }
+  if (auto* list = ShownPanel<BoxManagerList>(gm->boxManagerList)) {
+    list->UpdateItemManager(myIndexManager);
+    pushed = true;
+  }
+  if (!pushed) gm->UpdateIncomeBuilding(myIndexManager);
+  CountQuestProgress(TypeQuest::UpgradeManager, myIndexManager, 1);
+}
+
+void BoxManagerUpgrade::UpgradeStar() {
+  GameManager* gm = GameManager::instane;
+  if (gm == nullptr || myIndexManager < 0 || myIndexManager >= static_cast<int>(gm->listManager.size())) return;
+  ManagerCharacter& m = gm->listManager[myIndexManager];
+  if (m.star >= kMaxStars) return;  // the button is hidden then; a stray call buys nothing
+  if (!StringMath::NumBigger(gm->totalGold, kStarPrice, true)) return;
+  gm->PlayOneShot(gm->clipUpgradeStar);
+  gm->totalGold = StringMath::TruSoNguyen(gm->totalGold, kStarPrice);
+  gm->UpdateGold();
+  m.star += 1;
+  gm->UpdateStarManager(myIndexManager);
+  ShowStars(listStars, m.star, true);
+  SetShown(butUpgradeStar, m.star < kMaxStars);
+
+  bool pushed = false;
+  if (auto* buildingPanel = ShownPanel<BoxBuildingUpgrade>(gm->boxBuildingUpgrade)) {
+    if (buildingPanel->myBuilding != nullptr && buildingPanel->myBuilding->idManager == myIndexManager) {
+      buildingPanel->UpdateStar();
+      pushed = true;
+    }
+  }
+  if (auto* list = ShownPanel<BoxManagerList>(gm->boxManagerList)) {
+    list->UpdateItemManager(myIndexManager);
+    pushed = true;
+  }
+  if (!pushed) gm->UpdateCooldownBuilding(myIndexManager);
+}
+
+void BoxManagerUpgrade::ButCloseBox() {
+  if (GameManager* gm = GameManager::instane) {
+    if (gm->tutorialStep == 13) gm->ButTutorialStep13();
+    gm->PlayOneShot(gm->clipCloseBox);
+  }
+  object()->SetActive(false);
 }
 
 void BoxManagerUpgrade::Reflect(engine::Reflector& r) {
@@ -23,8 +152,77 @@ void BoxManagerUpgrade::Reflect(engine::Reflector& r) {
   r.Field("butUpgradeStar", butUpgradeStar);
 }
 
+// ---- BoxFiremanUpgrade ---------------------------------------------------------------------
+
 BoxFiremanUpgrade::BoxFiremanUpgrade() {
-  RegisterPendingCalls(*this, {"ButUpgrade", "UpgradeStar", "ButUseBoost", "ButCloseBox"});
+  RegisterCall("ButUpgrade", &BoxFiremanUpgrade::ButUpgrade);
+  RegisterCall("UpgradeStar", &BoxFiremanUpgrade::UpgradeStar);
+  RegisterCall("ButUseBoost", &BoxFiremanUpgrade::ButUseBoost);
+  RegisterCall("ButCloseBox", &BoxFiremanUpgrade::ButCloseBox);
+}
+
+void BoxFiremanUpgrade::ShowStarsAndButton() {
+  const GameManager* gm = GameManager::instane;
+  ShowStars(listStars, gm->starFireman, true);
+  SetShown(butUpgradeStar, gm->starFireman < kMaxStars);
+}
+
+void BoxFiremanUpgrade::CallStart() {
+  const GameManager* gm = GameManager::instane;
+  if (gm == nullptr) return;
+  SetText(textLevel, std::to_string(gm->levelFireman));
+  SetText(textSpeedMove, SpeedText(gm->GetSpeedMoveFireman()) + "m/s");
+  SetText(textSpeedFire, SpeedText(gm->GetSpeedFightFireman()) + "s/B");
+  SetText(textUpgrade, ShortAmount(gm->GetFiremanMoneyUpgrade(), true));
+  ShowStarsAndButton();
+  SetShown(butUseBoost, !gm->usingBoost);
+}
+
+void BoxFiremanUpgrade::ButUpgrade() {
+  GameManager* gm = GameManager::instane;
+  if (gm == nullptr) return;
+  if (gm->tutorialStep == 18) gm->ButTutorialStep18();
+  if (gm->levelFireman == INT_MAX) return;
+  const std::string price = gm->GetFiremanMoneyUpgrade();
+  if (!StringMath::NumBigger(gm->totalMoney, price, true)) return;
+  gm->PlayOneShot(gm->clipUpgradeFireman);
+  gm->totalMoney = StringMath::TruSoNguyen(gm->totalMoney, price);
+  gm->UpdateMoney();
+  gm->levelFireman += 1;
+  gm->UpdateFiremanData();
+  SetText(textLevel, std::to_string(gm->levelFireman));
+  SetText(textSpeedMove, SpeedText(gm->GetSpeedMoveFireman()) + "m/s");
+  SetText(textSpeedFire, SpeedText(gm->GetSpeedFightFireman()) + "s/Building");
+  SetText(textUpgrade, ShortAmount(gm->GetFiremanMoneyUpgrade(), true));
+}
+
+void BoxFiremanUpgrade::UpgradeStar() {
+  GameManager* gm = GameManager::instane;
+  if (gm == nullptr) return;
+  if (gm->starFireman >= kMaxStars) return;
+  if (!StringMath::NumBigger(gm->totalGold, kStarPrice, true)) return;
+  gm->PlayOneShot(gm->clipUpgradeStar);
+  gm->totalGold = StringMath::TruSoNguyen(gm->totalGold, kStarPrice);
+  gm->UpdateGold();
+  gm->starFireman += 1;
+  gm->UpdateFiremanData();
+  ShowStarsAndButton();
+}
+
+void BoxFiremanUpgrade::ButUseBoost() {
+  GameManager* gm = GameManager::instane;
+  if (gm == nullptr) return;
+  gm->usingBoost = true;
+  gm->SaveUseBoost();
+  SetShown(butUseBoost, false);
+}
+
+void BoxFiremanUpgrade::ButCloseBox() {
+  if (GameManager* gm = GameManager::instane) {
+    if (gm->tutorialStep == 19) gm->ButTutorialStep19();
+    gm->PlayOneShot(gm->clipCloseBox);
+  }
+  object()->SetActive(false);
 }
 
 void BoxFiremanUpgrade::Reflect(engine::Reflector& r) {

@@ -1,6 +1,6 @@
 #pragma once
-// The manager upgrade panel and the fireman crew upgrade panel. Designer data; the
-// behaviour comes with the staff code.
+// The manager upgrade panel (one manager's card, a level for money, a star for gold) and the
+// fireman crew upgrade panel (a crew level for money, a crew star for gold, the boost).
 #include <vector>
 
 #include "engine/component.h"
@@ -26,7 +26,15 @@ class BoxManagerUpgrade : public engine::Behaviour<BoxManagerUpgrade> {
 
   int myIndexManager = 0;  // set by code: the manager shown
 
+  void CallStart(int indexManager);  // the caller shows the panel
+  void ButUpgrade();
+  void UpgradeStar();
+  void ButCloseBox();
+
   void Reflect(engine::Reflector& r) override;
+
+ private:
+  void ShowFigures();
 };
 
 class BoxFiremanUpgrade : public engine::Behaviour<BoxFiremanUpgrade> {
@@ -41,7 +49,16 @@ class BoxFiremanUpgrade : public engine::Behaviour<BoxFiremanUpgrade> {
   engine::Object* butUpgradeStar = nullptr;
   engine::Object* butUseBoost = nullptr;
 
+  void CallStart();
+  void ButUpgrade();
+  void UpgradeStar();
+  void ButUseBoost();
+  void ButCloseBox();
+
   void Reflect(engine::Reflector& r) override;
+
+ private:
+  void ShowStarsAndButton();
 };
 
 }  // namespace game

@@ -1,0 +1,207 @@
+// Claiming a completed quest: the claim is saved first, then a reward card shows for two
+// seconds while the reward goes to the wallet or the roster.
+#include <array>
+#include <climits>
+#include <string>
+
+#include "engine/log.h"
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/store/store.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "game/bignum/string_math.h"
+#include "game/buildings/building_manager.h"
+#include "game/cities/city_links.h"
+#include "game/cities/level_map.h"
+#include "game/core/game_manager.h"
+#include "game/core/save_keys.h"
+#include "game/core/scene_helpers.h"
+#include "game/rewards/loot_box.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kCardSeconds = 2;
+
+void ShowRarity(CardReward* card, ClassManager rarity) {
+  if (card == nullptr) return;
+  switch (rarity) {
+    case ClassManager::Normal:
+      SetSprite(card->borderCard, card->borderNormal);
+      if (card->colorCard != nullptr) card->colorCard->color = card->colorNormal;
+      break;
+    case ClassManager::Rare:
+      SetSprite(card->borderCard, card->borderRare);
+      if (card->colorCard != nullptr) card->colorCard->color = card->colorRare;
+      break;
+    case ClassManager::Epic:
+      SetSprite(card->borderCard, card->borderEpic);
+      if (card->colorCard != nullptr) card->colorCard->color = card->colorEpic;
+      break;
+    case ClassManager::Legendary:
+      SetSprite(card->borderCard, card->borderLegendary);
+      if (card->colorCard != nullptr) card->colorCard->color = card->colorLegendary;
+      break;
+  }
+}
+
+// Tier 0 (A, Normal) to 3 (D, Legendary) of a gold or diamond amount against its reference.
+int AmountTier(int value, int reference) {
+  const auto bound = [&](float share) { return engine::RoundToInt(share * static_cast<float>(reference)); };
+  if (value > bound(0.75f)) return 3;
+  if (value > bound(0.5f)) return 2;
+  if (value > bound(0.25f)) return 1;
+  return 0;
+}
+
+// The roster's own saving and building refresh when the staff code installs it; else the
+// same writes done here.
+void SaveManagerLevel(GameManager& gm, int index) {
+  if (CityHooks().updateLevelManager) return CityHooks().updateLevelManager(index);
+  engine::SavedStore& store = gm.world()->store();
+  store.SetInt(KeyManagerLevel(index), gm.listManager[index].level);
+  store.Flush();
+}
+void SaveManagerUnlock(GameManager& gm, int index) {
+  if (CityHooks().updateUnlockManager) return CityHooks().updateUnlockManager(index);
+  engine::SavedStore& store = gm.world()->store();
+  store.SetInt(KeyManagerUnlock(index), gm.listManager[index].unlocked ? 1 : 0);
+  store.Flush();
+}
+void RefreshManagerBuildings(GameManager& gm, int idManager) {
+  if (CityHooks().updateIncomeBuilding) return CityHooks().updateIncomeBuilding(idManager);
+  for (engine::Object* cityObject : gm.listLevelMap) {
+    LevelMap* city = cityObject != nullptr ? cityObject->GetComponent<LevelMap>() : nullptr;
+    if (city == nullptr) continue;
+    for (BuildingManager* building : city->levelBuildings)
+      if (building != nullptr && building->idManager == idManager) building->UpdateLevelManager();
+  }
+}
+
+// A reward amount from content; a negative one pays nothing rather than breaking the wallet.
+int RewardAmount(const QuestInfor& quest) {
+  if (quest.valueReward >= 0) return quest.valueReward;
+  engine::Log::Warning("quest '" + quest.nameQuest + "' has a negative valueReward " +
+                       std::to_string(quest.valueReward) + "; it pays 0");
+  return 0;
+}
+
+}  // namespace
+
+void GameManager::ClaimQuest(int indexQuest) {
+  LevelMap* city = GetCurrentLevelMap();
+  if (city == nullptr || indexQuest < 0 || indexQuest >= static_cast<int>(city->listQuest.size())) {
+    engine::Log::Error("no quest " + std::to_string(indexQuest) + " in the current city to claim");
+    return;
+  }
+  QuestInfor& quest = city->listQuest[indexQuest];
+  // A second press in the frame of the first (before the row is gone) must not pay twice.
+  if (quest.isDone != 0) return;
+
+  if (tutorialStep == 3)
+    ButTutorialStep3();
+  else if (indexQuest == 2 && tutorialStep == 6)
+    ButTutorialStep6();
+  PlayOneShot(clipGetReward);
+  quest.isDone = 1;
+  city->SaveQuest(indexQuest);
+
+  CardReward* card = nullptr;
+  engine::Object* templ = containQuestReward != nullptr ? containQuestReward->Child(0) : nullptr;
+  engine::Object* shown = nullptr;
+  if (templ != nullptr) {
+    shown = world()->Instantiate(*templ, containQuestReward);
+    shown->SetName(templ->name() + std::to_string(indexQuest));  // tells the cards of quick claims apart
+    shown->SetActive(true);
+    card = shown->GetComponent<CardReward>();
+  }
+  const auto cardText = [&](std::string text) {
+    if (card != nullptr) SetText(card->textValue, std::move(text));
+  };
+  const auto cardIcon = [&](const std::string& sprite) {
+    if (card != nullptr) SetSprite(card->iconCard, sprite);
+  };
+
+  switch (quest.typeReward) {
+    case TypeReward::Manager: {
+      const int index = quest.indexReward;
+      if (index < 0 || index >= static_cast<int>(listManager.size())) {
+        engine::Log::Error("quest '" + quest.nameQuest + "' rewards manager " + std::to_string(index) +
+                           ", who is not in the roster; nothing is paid");
+        break;
+      }
+      ManagerCharacter& manager = listManager[index];
+      if (manager.unlocked) {
+        const int levels = RewardAmount(quest);
+        manager.level = manager.level > INT_MAX - levels ? INT_MAX : manager.level + levels;
+        SaveManagerLevel(*this, index);
+        RefreshManagerBuildings(*this, index);
+        cardText("+" + std::to_string(levels) + " level");
+      } else {
+        manager.unlocked = true;
+        SaveManagerUnlock(*this, index);
+        cardText("NEW");
+      }
+      cardIcon(manager.iconFull);
+      ShowRarity(card, manager.classType);
+      break;
+    }
+    case TypeReward::Money: {
+      static constexpr std::array<const char*, 4> kCycles = {"60", "70", "80", "100"};
+      const int roll = world()->random().Range(0, 4);
+      const std::string amount = StringMath::NhanSoNguyen(GetTotalIncome(), kCycles[roll]);
+      totalMoney = StringMath::CongSoNguyen(totalMoney, amount);
+      UpdateMoney();
+      cardText("+" + ShortAmount(amount, true));
+      if (card != nullptr) {
+        const std::array<const std::string*, 4> packs = {&card->moneyPackA, &card->moneyPackB, &card->moneyPackC,
+                                                         &card->moneyPackD};
+        cardIcon(*packs[roll]);
+      }
+      ShowRarity(card, static_cast<ClassManager>(roll));
+      break;
+    }
+    case TypeReward::Gold:
+    case TypeReward::Diamond: {
+      const bool gold = quest.typeReward == TypeReward::Gold;
+      const int value = RewardAmount(quest);
+      const std::string amount = std::to_string(value);
+      if (gold) {
+        totalGold = StringMath::CongSoNguyen(totalGold, amount);
+        UpdateGold();
+      } else {
+        totalDiamond = StringMath::CongSoNguyen(totalDiamond, amount);
+        UpdateDiamond();
+      }
+      cardText("+" + ShortAmount(amount, false));
+      const int tier = AmountTier(value, gold ? maxGoldReward : maxDiamondReward);
+      if (card != nullptr) {
+        const std::array<const std::string*, 4> packs =
+            gold ? std::array<const std::string*, 4>{&card->goldPackA, &card->goldPackB, &card->goldPackC,
+                                                     &card->goldPackD}
+                 : std::array<const std::string*, 4>{&card->diamondPackA, &card->diamondPackB,
+                                                     &card->diamondPackC, &card->diamondPackD};
+        cardIcon(*packs[tier]);
+      }
+      ShowRarity(card, static_cast<ClassManager>(tier));
+      break;
+    }
+    case TypeReward::Wheel: {
+      const int value = RewardAmount(quest);
+      totalWheel = totalWheel > INT_MAX - value ? INT_MAX : totalWheel + value;
+      UpdateWheel();
+      cardText("+" + ShortAmount(std::to_string(value), false));
+      if (card != nullptr) cardIcon(card->iconWheelSpin);
+      ShowRarity(card, ClassManager::Rare);
+      break;
+    }
+  }
+  // The claim reaches the disk even when the reward itself wrote nothing.
+  store().Flush();
+  if (shown != nullptr) world()->Destroy(shown, kCardSeconds);
+  ShowQuest();
+}
+
+}  // namespace game

@@ -1,0 +1,54 @@
+#include "game/staff/staff_components.h"
+
+#include "engine/object.h"
+#include "engine/world.h"
+#include "game/buildings/box_building_upgrade.h"
+#include "game/buildings/building_links.h"
+#include "game/core/game_manager.h"
+#include "game/core/scene_helpers.h"
+#include "game/staff/manager_list.h"
+#include "game/staff/staff_upgrades.h"
+
+namespace game {
+
+void RegisterStaffComponents() {
+  BuildingLinks& links = Links();
+  links.butFiremanUpgrade = [] {
+    if (GameManager::instane != nullptr) GameManager::instane->ButFiremanUpgrade();
+  };
+  // The add-manager button: the list places on the panel's building.
+  links.openManagerList = [](BoxBuildingUpgrade& opener) {
+    GameManager* gm = GameManager::instane;
+    if (gm == nullptr || gm->boxManagerList == nullptr) return;
+    auto* list = gm->boxManagerList->GetComponent<BoxManagerList>();
+    if (list == nullptr) return;
+    list->CallStart(&opener, true, SkillManagement::Bakery_Management);
+    SetShown(gm->boxManagerList, true);
+  };
+  // The manager slot: the card of the building's own manager.
+  links.openManagerUpgrade = [](int indexManager) {
+    GameManager* gm = GameManager::instane;
+    if (gm == nullptr || gm->boxManagerUpgrade == nullptr) return;
+    if (indexManager < 0 || indexManager >= static_cast<int>(gm->listManager.size())) return;
+    auto* card = gm->boxManagerUpgrade->GetComponent<BoxManagerUpgrade>();
+    if (card == nullptr) return;
+    card->CallStart(indexManager);
+    SetShown(gm->boxManagerUpgrade, true);
+  };
+}
+
+nlohmann::json DumpManagers(engine::World& world) {
+  nlohmann::json managers = nlohmann::json::array();
+  const GameManager* gm = GameManager::instane;
+  if (gm == nullptr || gm->world() != &world) {
+    gm = nullptr;
+    for (engine::Component* c : world.Components())
+      if ((gm = dynamic_cast<const GameManager*>(c)) != nullptr) break;
+  }
+  if (gm == nullptr) return managers;
+  for (const ManagerCharacter& m : gm->listManager)
+    managers.push_back({{"idManager", m.idManager}, {"level", m.level}, {"star", m.star}, {"unlocked", m.unlocked}});
+  return managers;
+}
+
+}  // namespace game

@@ -1,0 +1,159 @@
+// The manager list: its rows, browsing into the manager card, placing a manager on the
+// opener's building, and the transfer question.
+#include <gtest/gtest.h>
+
+#include "engine/store/memory_store.h"
+#include "staff/staff_town.h"
+
+namespace staff_test {
+namespace {
+
+struct ManagerListTest : ::testing::Test {
+  engine::MemoryStore store;
+  StaffOptions options;
+  ManagerListTest() {
+    options.secondCity = true;
+    // Roster order is not class or level order; 1 and 4 are not owned.
+    options.roster = {Entry(0, "50", "300", 3, 2, true, ClassManager::Legendary), Entry(1, "50", "300", 1, 0, false),
+                      Entry(2, "50", "300", 1, 0, true, ClassManager::Rare), Entry(3, "50", "300", 2, 5, true),
+                      Entry(4, "50", "300", 1, 0, false)};
+  }
+};
+
+TEST_F(ManagerListTest, RowsShowOwnedManagersInRosterOrder) {
+  options.before = [](Town& t) { t.b(2).idManager = 3; };  // in the second city
+  StaffTown t(store, options);
+  t.gm().ButManagerList();
+  EXPECT_TRUE(IsShown(t.p.list->object()));
+  EXPECT_EQ(t.p.list->myBoxBuildingUpgrade, nullptr);
+  std::vector<ItemManager*> rows = t.Rows();
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0]->indexManager, 0);
+  EXPECT_EQ(rows[1]->indexManager, 2);
+  EXPECT_EQ(rows[2]->indexManager, 3);
+  EXPECT_EQ(rows[0]->textClass->text, "LEGENDARY");
+  EXPECT_EQ(rows[0]->textLevel->text, "Lv: 3");
+  EXPECT_EQ(t.LitStars(rows[0]->listStars, false), 2);
+  EXPECT_EQ(rows[0]->iconManager->sprite, "Full0");
+  EXPECT_EQ(rows[0]->flagManager->sprite, "FlagA");
+  EXPECT_EQ(rows[2]->flagManager->sprite, "FlagB");
+  EXPECT_EQ(t.LitStars(rows[2]->listStars, false), 5);
+  EXPECT_FALSE(IsShown(rows[0]->showWorking));
+  EXPECT_TRUE(IsShown(rows[2]->showWorking));  // runs a building of another city
+  EXPECT_FALSE(IsShown(t.p.list->itemManager));
+  EXPECT_TRUE(IsShown(t.p.list->showList));
+  EXPECT_FALSE(IsShown(t.p.list->showNoManager));
+
+  // Opening again replaces the rows rather than adding to them.
+  t.gm().ButManagerList();
+  t.town->Frame();
+  EXPECT_EQ(t.Rows().size(), 3u);
+  EXPECT_EQ(t.p.rows->ChildCount(), 4);
+}
+
+TEST_F(ManagerListTest, WithNoOwnedManagerOnlyTheEmptyMessageShows) {
+  for (ManagerCharacter& m : options.roster) m.unlocked = false;
+  StaffTown t(store, options);
+  t.gm().ButManagerList();
+  EXPECT_TRUE(t.Rows().empty());
+  EXPECT_FALSE(IsShown(t.p.list->showList));
+  EXPECT_TRUE(IsShown(t.p.list->showNoManager));
+}
+
+TEST_F(ManagerListTest, BrowsingOpensTheCardOverTheList) {
+  StaffTown t(store, options);
+  t.gm().ButManagerList();
+  t.Rows()[1]->ButItemClick();
+  EXPECT_TRUE(IsShown(t.p.card->object()));
+  EXPECT_TRUE(IsShown(t.p.list->object()));
+  EXPECT_EQ(t.p.card->myIndexManager, 2);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(t.b(i).idManager, -1);
+}
+
+TEST_F(ManagerListTest, PlacingAFreeManagerAppliesItAndClosesTheList) {
+  options.before = [](Town& t) { t.city->listQuest = {Quest(TypeQuest::UseManager, 2), Quest(TypeQuest::UseManager, 0)}; };
+  StaffTown t(store, options);
+  t.OpenListFor(0);
+  EXPECT_EQ(t.p.list->myBoxBuildingUpgrade, t.town->upgrade);
+  t.Rows()[1]->ButItemClick();  // manager 2
+  EXPECT_EQ(t.b(0).idManager, 2);
+  EXPECT_EQ(store.GetInt("IDManager0", -5), 2);
+  EXPECT_FALSE(IsShown(t.p.list->object()));
+  EXPECT_FALSE(IsShown(t.p.question->object()));
+  EXPECT_EQ(t.town->upgrade->textLvManager->text, "Level 1");
+  EXPECT_EQ(t.town->city->listQuest[0].currentValue, 1);
+  EXPECT_EQ(t.town->city->listQuest[1].currentValue, 0);
+
+  // Choosing the building's own manager again asks nothing and counts again.
+  t.OpenListFor(0);
+  t.Rows()[1]->ButItemClick();
+  EXPECT_FALSE(IsShown(t.p.question->object()));
+  EXPECT_EQ(t.b(0).idManager, 2);
+  EXPECT_EQ(t.town->city->listQuest[0].currentValue, 2);
+
+  // Another manager replaces it; the replaced one is free again.
+  t.OpenListFor(0);
+  t.Rows()[0]->ButItemClick();
+  EXPECT_EQ(t.b(0).idManager, 0);
+  for (int i = 1; i < 3; ++i) EXPECT_NE(t.b(i).idManager, 2);
+}
+
+TEST_F(ManagerListTest, ABusyManagerMovesOnlyAfterTheQuestionIsConfirmed) {
+  options.before = [](Town& t) {
+    t.b(2).idManager = 3;  // level 2, 5 stars: collects by itself, 1 s cycle
+    t.b(2).nameBuilding = "Harbor Cafe";
+    t.b(2).iconBuilding = "CafeIcon";
+  };
+  StaffTown t(store, options);
+  BuildingManager& old = t.b(2);
+  ASSERT_TRUE(old.GetEarnAuto());
+  const RunTimeProfit& oldRecord = t.gm().listRunProfit[old.indexRunProfit];
+  ASSERT_FLOAT_EQ(oldRecord.totalTime, 1.0f);
+
+  t.OpenListFor(0);
+  t.Rows()[2]->ButItemClick();  // manager 3
+  ASSERT_TRUE(IsShown(t.p.question->object()));
+  EXPECT_EQ(t.p.question->textInformation->text,
+            "Manager3 is managing at Harbor Cafe. Do you want to transfer this manager?");
+  EXPECT_EQ(t.p.question->iconBuilding->sprite, "CafeIcon");
+  EXPECT_EQ(t.p.question->iconManager->sprite, "Full3");
+  EXPECT_EQ(t.b(0).idManager, -1);
+
+  t.p.question->ButCloseBox();  // cancel: nothing changes, the list stays
+  EXPECT_FALSE(IsShown(t.p.question->object()));
+  EXPECT_TRUE(IsShown(t.p.list->object()));
+  EXPECT_EQ(old.idManager, 3);
+  EXPECT_EQ(t.b(0).idManager, -1);
+
+  t.Rows()[2]->ButItemClick();
+  t.p.question->ButConfirm();
+  EXPECT_FALSE(IsShown(t.p.question->object()));
+  EXPECT_FALSE(IsShown(t.p.list->object()));
+  EXPECT_EQ(t.b(0).idManager, 3);
+  EXPECT_EQ(old.idManager, -1);
+  EXPECT_EQ(store.GetInt("IDManager2", -5), -1);
+  EXPECT_FALSE(old.GetEarnAuto());
+  EXPECT_FLOAT_EQ(oldRecord.totalTime, 10.0f);  // back to the cycle without stars
+  EXPECT_EQ(oldRecord.profit, "100");
+}
+
+TEST_F(ManagerListTest, RefreshingARowPushesTheChangeIntoItsBuilding) {
+  options.before = [](Town& t) { t.b(1).idManager = 2; };
+  StaffTown t(store, options);
+  t.gm().ButManagerList();
+  t.m(2).level = 7;
+  t.m(2).star = 1;
+  t.p.list->UpdateItemManager(2);
+  ItemManager* row = t.Rows()[1];
+  EXPECT_EQ(row->textLevel->text, "Lv: 7");
+  EXPECT_EQ(t.LitStars(row->listStars, false), 1);
+  const RunTimeProfit& record = t.gm().listRunProfit[t.b(1).indexRunProfit];
+  EXPECT_EQ(record.profit, "450");  // 100 + 50 x 7
+  EXPECT_FLOAT_EQ(record.totalTime, 7.0f);
+  // A manager without a row touches nothing visible.
+  t.p.list->UpdateItemManager(4);
+  EXPECT_EQ(t.p.list->itemManager->GetComponent<ItemManager>()->textLevel->text, "");
+}
+
+}  // namespace
+}  // namespace staff_test

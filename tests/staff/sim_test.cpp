@@ -1,0 +1,64 @@
+// The manager panels in the real game: `firetown sim` on the default content, from a save
+// written with `firetown save` (a fresh game owns no manager, so placing needs a prepared one).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "store/temp_dir.h"
+
+namespace {
+
+struct ShellRun {
+  int status = -1;
+  std::string output;
+};
+
+ShellRun Shell(const std::string& command) {
+  ShellRun run;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return run;
+  char buffer[512];
+  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
+  const int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+std::string Quote(const std::string& text) { return "'" + text + "'"; }
+
+struct Script {
+  const char* name;
+  std::vector<const char*> save;  // "KEY TYPE VALUE" written before the first launch
+};
+
+class StaffSim : public ::testing::TestWithParam<Script> {};
+
+TEST_P(StaffSim, Passes) {
+  const Script& script = GetParam();
+  TempDir dir;
+  const std::string save = (dir.path() / "save.db").string();
+  const std::string binary = Quote(FIRETOWN_BINARY);
+  for (const char* entry : script.save) {
+    const ShellRun set = Shell(binary + " save --save " + Quote(save) + " set " + entry);
+    ASSERT_EQ(set.status, 0) << entry << "\n" << set.output;
+  }
+  const std::string source = FIRETOWN_SOURCE_DIR;
+  const ShellRun sim = Shell(binary + " sim --content " + Quote(source + "/content") + " --save " + Quote(save) +
+                             " --seed 1 --clock 1700000000 --script " +
+                             Quote(source + "/tests/staff/sims/" + script.name + ".json"));
+  EXPECT_EQ(sim.status, 0) << sim.output;
+}
+
+// Two restored shops of the first city, two owned managers, money and gold to spend.
+const Script kScripts[] = {
+    {"placing",
+     {"NumberPlayGame int 1", "BuildingState0 int 2", "BuildingState1 int 2", "ManagerUnlock0 int 1",
+      "ManagerUnlock3 int 1", "TotalMoney string 100000", "TotalGold string 300"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Scripts, StaffSim, ::testing::ValuesIn(kScripts),
+                         [](const ::testing::TestParamInfo<Script>& info) { return std::string(info.param.name); });
+
+}  // namespace
