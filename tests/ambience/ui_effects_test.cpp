@@ -44,6 +44,30 @@ TEST(Badge, FliesToTheSlotAfterShowing) {
   EXPECT_EQ(town.gm->iconBadge->sprite, "BadgeCity0");
 }
 
+// The game's badge award copies the template under its container and starts the flight
+// with the current city's picture.
+TEST(Badge, TheGamesBadgeAwardStartsTheFlight) {
+  AmbienceTown town;
+  town.c().city->iconBadge = "BadgeStreet";
+  engine::Object* templates = town.world.Find("Templates");
+  engine::Object* preBadge = Child(town.world, templates, "Badge");
+  preBadge->AddComponent<engine::RectTransform>();
+  auto* effect = preBadge->AddComponent<ShowBadgeEffect>();
+  effect->iconBadge = preBadge->AddComponent<engine::Image>();
+  preBadge->AddComponent<engine::Animator>()->clips = {{"Show", 0.5f, 1, false}, {"Hide", 0.5f, 1, false}};
+  town.gm->preBadge = preBadge;
+  town.gm->containBadge = town.canvas;
+  town.Frame();
+  town.gm->ShowBadge();
+  engine::Object* badge = town.world.Find("Canvas/Badge");
+  ASSERT_NE(badge, nullptr);
+  EXPECT_EQ(badge->GetComponent<engine::Image>()->sprite, "BadgeStreet");
+  EXPECT_EQ(badge->GetComponent<engine::Animator>()->CurrentClip(0), "Show");
+  town.Run(3);
+  EXPECT_EQ(town.world.Find("Canvas/Badge"), nullptr);
+  EXPECT_EQ(town.gm->iconBadge->sprite, "BadgeStreet");
+}
+
 // The readout starts high (the smoothed frame time starts at 0) and settles on the frame rate.
 TEST(FrameCounter, StartsHighAndSettles) {
   engine::World world;
