@@ -73,6 +73,8 @@ bool Session::Boot() {
   world->SetClock(std::make_unique<ForwardClock>(*clock_));
   world->SetStore(store_.get());
   world->SetAnalytics(&analytics_);
+  ads_ = std::make_unique<engine::LocalAdNetwork>();  // the default local ad network
+  world->SetAds(ads_.get());
   world->audio().SetBackend(soundRecorder_.get());
   world->screen().width = options_.screenWidth;
   world->screen().height = options_.screenHeight;

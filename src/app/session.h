@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ads/ad_network.h"
 #include "engine/analytics/analytics.h"
 #include "engine/clock.h"
 #include "engine/store/store.h"
@@ -62,6 +63,7 @@ class Session {
   engine::World& world() { return *world_; }
   engine::SavedStore& store() { return *store_; }
   engine::RecordingAnalytics& recorded() { return recorded_; }
+  engine::LocalAdNetwork& ads() { return *ads_; }
   // Sounds played since the session began, across restarts.
   const std::vector<std::string>& sounds() const { return sounds_; }
   const std::vector<std::string>& errors() const { return errors_; }
@@ -80,6 +82,7 @@ class Session {
   std::unique_ptr<engine::JsonLinesAnalytics> analyticsFile_;
   engine::RecordingAnalytics recorded_;
   engine::TeeAnalytics analytics_;
+  std::unique_ptr<engine::LocalAdNetwork> ads_;  // one per launch; outlives its world
   std::unique_ptr<engine::World> world_;
   std::unique_ptr<engine::Clock> clock_;  // outlives each world; the world sees it through a forwarder
   SimClock* simClock_ = nullptr;          // clock_ when the clock is manual

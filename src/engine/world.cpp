@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "engine/ads/ad_network.h"
 #include "engine/camera.h"
 #include "engine/log.h"
 #include "engine/reflect.h"
@@ -212,7 +213,8 @@ void World::Frame(float dt) {
 
   step_ = FrameStep::Input;
   input_.Snapshot();
-  ui_->Step(*this);
+  if (!ads_ || !ads_->HandleInput(input_, screen_)) ui_->Step(*this);
+  if (ads_) ads_->Tick(dt);
 
   step_ = FrameStep::Start;
   ForEachLiveComponent([](Component* c) {

@@ -4,7 +4,9 @@
 // World::Frame(dt) runs, in this fixed order:
 //   1. Input   time advances; the input snapshot takes the events queued since the last
 //              frame; the UI step routes pointer presses to buttons and sliders (clicks run
-//              their handlers here) and marks whether the pointer is over UI.
+//              their handlers here) and marks whether the pointer is over UI. While an ad
+//              is on screen the ad network takes the pointer instead; then it ticks and
+//              raises its events.
 //   2. Start   Start of each component that is awake, active and enabled and has not started,
 //              in creation order. Components created during this step start next frame.
 //   3. Update  of every started, active and enabled component, in creation order.
@@ -38,6 +40,7 @@ namespace engine {
 class Camera;
 class SavedStore;
 class Analytics;
+class LocalAdNetwork;
 struct UiPointerState;
 
 enum class FrameStep { Idle, Input, Start, Update, Calls, LateUpdate, Destroy };
@@ -107,6 +110,11 @@ class World {
   void SetAnalytics(Analytics* analytics) { analytics_ = analytics; }
   Analytics& analytics() { return *analytics_; }
   bool hasAnalytics() const { return analytics_ != nullptr; }
+  // The advertising SDK; ticked in the input step, where its events are raised, and while an
+  // ad is on screen it takes the pointer instead of the UI. Not owned.
+  void SetAds(LocalAdNetwork* ads) { ads_ = ads; }
+  LocalAdNetwork& ads() { return *ads_; }
+  bool hasAds() const { return ads_ != nullptr; }
   // The camera that renders the scene: a Camera claims it when enabled while there is none,
   // and gives it up when disabled.
   Camera* mainCamera() const;
@@ -160,6 +168,7 @@ class World {
   Scheduler scheduler_;
   SavedStore* store_ = nullptr;
   Analytics* analytics_ = nullptr;
+  LocalAdNetwork* ads_ = nullptr;
   Weak<Camera> mainCamera_;
   std::unique_ptr<UiPointerState> ui_;
 };

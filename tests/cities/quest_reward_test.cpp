@@ -60,17 +60,6 @@ TEST_F(QuestReward, ManagerCardUnlocksOrRaisesTheLevelAndSavesTheRoster) {
   EXPECT_EQ(ShownCard()->textValue->text, "");  // the card as the template shows it
 }
 
-TEST_F(QuestReward, RosterLinksTakeOverTheSavingWhenInstalled) {
-  setup.roster = {RosterEntry(ClassManager::Normal, true, 1)};
-  setup.quests = {{Q(TypeQuest::CallFiretruck, 1, 1, TypeReward::Manager, 1, 0)}, {}};
-  Launch();
-  std::vector<std::string> calls;
-  CityHooks().updateLevelManager = [&](int i) { calls.push_back("level" + std::to_string(i)); };
-  CityHooks().updateIncomeBuilding = [&](int i) { calls.push_back("income" + std::to_string(i)); };
-  gm().ClaimQuest(0);
-  EXPECT_EQ(calls, (std::vector<std::string>{"level0", "income0"}));
-}
-
 TEST_F(QuestReward, GoldDiamondAndWheelCardsByAmount) {
   struct Case {
     TypeReward reward;

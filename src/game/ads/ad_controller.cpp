@@ -1,10 +1,63 @@
 #include "game/ads/ad_controller.h"
 
+#include <cstdio>
+
+#include "engine/log.h"
+#include "engine/object.h"
 #include "engine/reflect.h"
+#include "engine/store/store.h"
+#include "engine/world.h"
+#include "game/core/save_keys.h"
 
 namespace game {
 
 AdController* AdController::instance = nullptr;
+
+// A copy takes the designer values only: SDK objects and subscriptions belong to one controller.
+AdController::AdController(const AdController& other)
+    : engine::Behaviour<AdController>(other),
+      bannerAndroid(other.bannerAndroid),
+      bannerIOS(other.bannerIOS),
+      interAnroid(other.interAnroid),
+      interIOS(other.interIOS),
+      rewardAndroid(other.rewardAndroid),
+      rewardIOS(other.rewardIOS),
+      isDebug(other.isDebug),
+      isOnTop(other.isOnTop),
+      useBanner(other.useBanner),
+      useInter(other.useInter),
+      blockAds(other.blockAds) {}
+
+// A world freed without destruction calls (a restart, a test) must not leave the SDK calling
+// into freed memory, nor the registration pointing at it.
+AdController::~AdController() {
+  Detach();
+  if (instance == this) instance = nullptr;
+}
+
+void AdController::Awake() {
+  if (instance != nullptr && instance != this) {
+    duplicate_ = true;
+    world()->Destroy(object());
+    return;
+  }
+  instance = this;
+  bannerAdId = bannerAndroid;
+  interstitialAdId = interAnroid;
+  rewardVideoAdId = rewardAndroid;
+}
+
+void AdController::Start() {
+  if (duplicate_) return;
+  loadRewardVideo();
+  loadInterstitial();
+  if (useBanner) showBannerAd();
+}
+
+void AdController::OnDestroy() {
+  Detach();
+  if (instance == this) instance = nullptr;
+}
 
 void AdController::Reflect(engine::Reflector& r) {
   r.Field("bannerAndroid", bannerAndroid);
@@ -18,6 +71,121 @@ void AdController::Reflect(engine::Reflector& r) {
   r.Field("useBanner", useBanner);
   r.Field("useInter", useInter);
   r.Field("blockAds", blockAds);
+}
+
+engine::LocalAdNetwork* AdController::Network() {
+  if (duplicate_) return nullptr;
+  if (network_ == nullptr && world() != nullptr && world()->hasAds()) network_ = &world()->ads();
+  if (network_ == nullptr && !warnedNoNetwork_) {
+    warnedNoNetwork_ = true;
+    engine::Log::Warning("AdController: no advertising SDK in this run; ads are off");
+  }
+  return network_;
+}
+
+bool AdController::AdFree() {
+  engine::World* w = world();
+  return w != nullptr && w->hasStore() && w->store().GetInt(kKeyRemoveAd, 0) != 0;
+}
+
+void AdController::Detach() {
+  if (network_ == nullptr) return;
+  engine::RewardBasedVideoAd& video = network_->rewardBasedVideo();
+  video.OnAdRewarded.Unsubscribe(this);
+  video.OnAdClosed.Unsubscribe(this);
+  video.OnAdFailedToLoad.Unsubscribe(this);
+  if (interstitial) {
+    interstitial->OnAdOpening.Unsubscribe(this);
+    interstitial->OnAdClosed.Unsubscribe(this);
+  }
+  network_ = nullptr;
+}
+
+void AdController::loadRewardVideo() {
+  if (blockAds) return;
+  engine::LocalAdNetwork* network = Network();
+  if (network == nullptr) return;
+  rewardBasedVideo = &network->rewardBasedVideo();
+  rewardBasedVideo->LoadAd(engine::AdRequest{}, rewardVideoAdId);
+}
+
+void AdController::loadInterstitial() {
+  if (blockAds || AdFree()) return;
+  engine::LocalAdNetwork* network = Network();
+  if (network == nullptr) return;
+  if (interstitial) {
+    // The old object is dropped; it must not call back into this controller.
+    interstitial->OnAdOpening.Unsubscribe(this);
+    interstitial->OnAdClosed.Unsubscribe(this);
+  }
+  interstitial = network->CreateInterstitial(interstitialAdId);
+  interstitial->LoadAd(engine::AdRequest{});
+}
+
+void AdController::showBannerAd() {
+  if (blockAds || AdFree()) return;
+  engine::LocalAdNetwork* network = Network();
+  if (network == nullptr) return;
+  if (bannerView) bannerView->Destroy();  // a second request replaces the banner, never stacks one
+  bannerView = network->CreateBanner(bannerAdId, engine::AdSize::SmartBanner,
+                                     isOnTop ? engine::AdPosition::Top : engine::AdPosition::Bottom);
+  bannerView->LoadAd(engine::AdRequest{});
+}
+
+void AdController::hideBannerAd() {
+  if (blockAds) return;
+  if (bannerView) bannerView->Hide();
+}
+
+void AdController::removeBannerAd() {
+  if (blockAds) return;
+  if (bannerView) bannerView->Destroy();
+}
+
+void AdController::showInterstitial() {
+  if (blockAds || !useInter || !interstitial || AdFree()) return;
+  if (!interstitial->IsLoaded()) loadInterstitial();
+  interstitial->Show();  // shows nothing while the fresh object is still loading
+  interstitial->OnAdOpening.Unsubscribe(this);
+  interstitial->OnAdOpening.Subscribe(this, [this] { onInterstitialEvent(); });
+  interstitial->OnAdClosed.Unsubscribe(this);
+  interstitial->OnAdClosed.Subscribe(this, [this] { onInterstitialCloseEvent(); });
+}
+
+void AdController::showRewardVideo() {
+  if (blockAds || !HaveRewardVideo()) return;
+  rewardBasedVideo->Show();
+  rewardBasedVideo->OnAdRewarded.Unsubscribe(this);
+  rewardBasedVideo->OnAdRewarded.Subscribe(this, [this](const engine::AdReward& reward) { onRewardedVideoEvent(reward); });
+  rewardBasedVideo->OnAdClosed.Unsubscribe(this);
+  rewardBasedVideo->OnAdClosed.Subscribe(this, [this] { onRewardedVideoSkippedEvent(); });
+  rewardBasedVideo->OnAdFailedToLoad.Unsubscribe(this);
+  rewardBasedVideo->OnAdFailedToLoad.Subscribe(this, [this](const engine::AdFailedToLoadArgs& args) {
+    onRewardedVideoFailedEvent(args);
+  });
+}
+
+bool AdController::CheckHaveInterAds() const { return interstitial && interstitial->IsLoaded(); }
+
+bool AdController::HaveRewardVideo() const { return rewardBasedVideo != nullptr && rewardBasedVideo->IsLoaded(); }
+
+void AdController::onInterstitialEvent() {}
+
+void AdController::onInterstitialCloseEvent() { loadInterstitial(); }
+
+void AdController::onRewardedVideoEvent(const engine::AdReward& reward) {
+  char amount[32];
+  std::snprintf(amount, sizeof amount, "%.15g", reward.amount);
+  engine::Log::Info("User rewarded with: " + std::string(amount) + " " + reward.type);
+  loadRewardVideo();
+  RewardVideo();
+}
+
+void AdController::onRewardedVideoSkippedEvent() { loadRewardVideo(); }
+
+void AdController::onRewardedVideoFailedEvent(const engine::AdFailedToLoadArgs& args) {
+  (void)args;
+  loadRewardVideo();
 }
 
 }  // namespace game

@@ -1,8 +1,13 @@
 #pragma once
-// The advertising controller: ad-unit identifiers and switches set by the designer. Talking
-// to the advertising SDK comes with the ads code.
+// The one component that talks to the advertising SDK: a banner, interstitials on every city
+// load and the rewarded videos of the watch-ad offers. Ad-unit identifiers and switches are
+// designer values. The ad-free flag is not kept here: it is the saved "RemoveAd" value, read
+// each time a banner or an interstitial is about to be requested or shown; rewarded videos
+// ignore it.
+#include <memory>
 #include <string>
 
+#include "engine/ads/ad_network.h"
 #include "engine/component.h"
 
 namespace game {
@@ -10,6 +15,10 @@ namespace game {
 class AdController : public engine::Behaviour<AdController> {
  public:
   static AdController* instance;
+
+  AdController() = default;
+  AdController(const AdController& other);
+  ~AdController() override;
 
   std::string bannerAndroid, bannerIOS;
   std::string interAnroid, interIOS;
@@ -22,7 +31,48 @@ class AdController : public engine::Behaviour<AdController> {
   bool useInter = false;
   bool blockAds = false;  // nothing is loaded or shown, rewarded videos included
 
+  // The SDK objects; absent until first requested.
+  engine::RewardBasedVideoAd* rewardBasedVideo = nullptr;
+  std::shared_ptr<engine::BannerView> bannerView;
+  std::shared_ptr<engine::InterstitialAd> interstitial;
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
   void Reflect(engine::Reflector& r) override;
+
+  void loadRewardVideo();
+  void loadInterstitial();
+  void showBannerAd();
+  void hideBannerAd();
+  void removeBannerAd();
+  void showInterstitial();
+  void showRewardVideo();
+  bool CheckHaveInterAds() const;
+  bool HaveRewardVideo() const;
+
+  // SDK event handlers.
+  void onInterstitialEvent();
+  void onInterstitialCloseEvent();
+  void onRewardedVideoEvent(const engine::AdReward& reward);
+  void onRewardedVideoSkippedEvent();
+  void onRewardedVideoFailedEvent(const engine::AdFailedToLoadArgs& args);
+
+  // Grants the reward of the offer opened last (GameManager::typeReward) and reports it.
+  void RewardVideo();
+  void SendRewardVideo(const std::string& reward);
+
+  // A second controller destroys itself at creation and never talks to the SDK.
+  bool isDuplicate() const { return duplicate_; }
+
+ private:
+  engine::LocalAdNetwork* Network();
+  bool AdFree();
+  void Detach();
+
+  engine::LocalAdNetwork* network_ = nullptr;  // the SDK this controller subscribed to
+  bool duplicate_ = false;
+  bool warnedNoNetwork_ = false;
 };
 
 }  // namespace game

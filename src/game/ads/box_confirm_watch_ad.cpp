@@ -1,12 +1,17 @@
 #include "game/ads/box_confirm_watch_ad.h"
 
+#include "engine/object.h"
 #include "engine/reflect.h"
-#include "game/content_components.h"
+#include "game/ads/ad_controller.h"
+#include "game/core/game_manager.h"
+#include "game/core/scene_helpers.h"
 
 namespace game {
 
-// The handlers are registered now so content can bind its buttons; they do nothing yet.
-BoxConfirmWatchAd::BoxConfirmWatchAd() { RegisterPendingCalls(*this, {"ButConfirm", "ButCloseBox"}); }
+BoxConfirmWatchAd::BoxConfirmWatchAd() {
+  RegisterCall("ButConfirm", &BoxConfirmWatchAd::ButConfirm);
+  RegisterCall("ButCloseBox", &BoxConfirmWatchAd::ButCloseBox);
+}
 
 void BoxConfirmWatchAd::Reflect(engine::Reflector& r) {
   r.Field("iconReward", iconReward);
@@ -19,6 +24,46 @@ void BoxConfirmWatchAd::Reflect(engine::Reflector& r) {
   r.Field("typeXIncome", typeXIncome);
   r.Field("typeGoldTruck", typeGoldTruck);
   r.Field("typeMoney", typeMoney);
+}
+
+void BoxConfirmWatchAd::CallStart(const std::string& valueReward) {
+  if (GameManager::instane == nullptr) return;
+  struct Layout {
+    const std::string* picture;
+    std::string reward;
+    std::string detail;
+  };
+  Layout layout;
+  switch (GameManager::instane->typeReward) {
+    case 0: layout = {&typeLootBox, "Loot Box", "Watch an AD to receive a Free Loot Box"}; break;
+    case 1:
+      layout = {&typeGold, "+" + valueReward + " Golds", "Watch an AD to receive " + valueReward + " Golds"};
+      break;
+    case 2:
+      layout = {&typeDiamond, "+" + valueReward + " Diamonds", "Watch an AD to receive " + valueReward + " Diamonds"};
+      break;
+    case 3: layout = {&typeSpin, "Spin Wheel", "Watch an AD to receive one Spin on the wheel"}; break;
+    case 4:
+      layout = {&typeXIncome, "X2 Income", "Watch an AD to receive to x2 double your revenue for 30 minutes"};
+      break;
+    case 5: layout = {&typeMoney, "+" + valueReward, "Watch an AD to receive " + valueReward}; break;
+    case 6: layout = {&typeMoney, "+" + valueReward, "Watch an AD to get the Bank loot"}; break;
+    case 7: layout = {&typeGoldTruck, "Gold Truck", "Watch an AD to receive a Super Firetruck"}; break;
+    default: return;
+  }
+  SetSprite(iconReward, *layout.picture);
+  SetText(textReward, layout.reward);
+  SetText(textDetail, layout.detail);
+}
+
+void BoxConfirmWatchAd::ButConfirm() {
+  if (AdController::instance != nullptr) AdController::instance->showRewardVideo();
+  ButCloseBox();
+}
+
+void BoxConfirmWatchAd::ButCloseBox() {
+  if (GameManager::instane != nullptr) GameManager::instane->PlayOneShot(GameManager::instane->clipCloseBox);
+  SetShown(object(), false);
 }
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #pragma once
-// The shared watch-an-ad offer panel. Designer data; the offers and their rewards come with
-// the ads code.
+// The shared watch-an-ad offer panel: it describes the offer that GameManager::typeReward
+// names; confirming starts a rewarded video and closes the panel.
 #include <string>
 
 #include "engine/component.h"
@@ -17,6 +17,13 @@ class BoxConfirmWatchAd : public engine::Behaviour<BoxConfirmWatchAd> {
   engine::Text* textDetail = nullptr;
   // Offer pictures (sprites).
   std::string typeLootBox, typeGold, typeDiamond, typeSpin, typeXIncome, typeGoldTruck, typeMoney;
+
+  // Lays the panel out for the current offer code; valueReward is the amount some offers show.
+  // An unknown code leaves the panel as it is.
+  void CallStart(const std::string& valueReward);
+  // Starts the rewarded video (if one is loaded) and closes the panel either way.
+  void ButConfirm();
+  void ButCloseBox();
 
   void Reflect(engine::Reflector& r) override;
 };

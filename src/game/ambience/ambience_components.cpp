@@ -5,6 +5,7 @@
 #include "engine/object.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "game/ads/ad_links.h"
 #include "game/ambience/people.h"
 #include "game/ambience/ui_effects.h"
 #include "game/buildings/building_links.h"
@@ -23,6 +24,10 @@ void RegisterAmbienceComponents() {
     // A badge template without the flight lands in its slot at once.
     if (GameManager* gm = GameManager::instane; gm != nullptr && gm->iconBadge != nullptr) gm->iconBadge->sprite = iconBadge;
     badge.world()->Destroy(&badge, 2);
+  };
+  // The watched bank-truck ad pays the current city's offer.
+  AdHooks().rewardBankTruck = [] {
+    if (GameManager::instane != nullptr) GameManager::instane->RewardBankTruck();
   };
 }
 

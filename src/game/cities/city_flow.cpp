@@ -70,7 +70,8 @@ void GameManager::LoadLevelMap() {
   }
   LevelMap* city = GetCurrentLevelMap();
   if (city == nullptr) {
-    engine::Log::Error("city " + std::to_string(indexLevelMap) + " is not a city (LevelMap); nothing is shown");
+    if (!listLevelMap.empty())
+      engine::Log::Error("city " + std::to_string(indexLevelMap) + " is not a city (LevelMap); nothing is shown");
     return;
   }
   limitXAxis = city->limitXAxis;
@@ -84,7 +85,7 @@ void GameManager::LoadLevelMap() {
   store().SetInt(kKeyIndexLevelMap, indexLevelMap);
   store().Flush();
   ShowQuest();
-  if (AdController::instance != nullptr && CityHooks().showInterstitial) CityHooks().showInterstitial();
+  if (AdController::instance != nullptr) AdController::instance->showInterstitial();
   if (world()->hasAnalytics())
     analytics().Send("progress", {{"level", std::to_string(indexLevelMap + 1)},
                                   {"status", textProcessQuest != nullptr

@@ -11,11 +11,8 @@
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "game/bignum/string_math.h"
-#include "game/buildings/building_manager.h"
-#include "game/cities/city_links.h"
 #include "game/cities/level_map.h"
 #include "game/core/game_manager.h"
-#include "game/core/save_keys.h"
 #include "game/core/scene_helpers.h"
 #include "game/rewards/loot_box.h"
 
@@ -54,30 +51,6 @@ int AmountTier(int value, int reference) {
   if (value > bound(0.5f)) return 2;
   if (value > bound(0.25f)) return 1;
   return 0;
-}
-
-// The roster's own saving and building refresh when the staff code installs it; else the
-// same writes done here.
-void SaveManagerLevel(GameManager& gm, int index) {
-  if (CityHooks().updateLevelManager) return CityHooks().updateLevelManager(index);
-  engine::SavedStore& store = gm.world()->store();
-  store.SetInt(KeyManagerLevel(index), gm.listManager[index].level);
-  store.Flush();
-}
-void SaveManagerUnlock(GameManager& gm, int index) {
-  if (CityHooks().updateUnlockManager) return CityHooks().updateUnlockManager(index);
-  engine::SavedStore& store = gm.world()->store();
-  store.SetInt(KeyManagerUnlock(index), gm.listManager[index].unlocked ? 1 : 0);
-  store.Flush();
-}
-void RefreshManagerBuildings(GameManager& gm, int idManager) {
-  if (CityHooks().updateIncomeBuilding) return CityHooks().updateIncomeBuilding(idManager);
-  for (engine::Object* cityObject : gm.listLevelMap) {
-    LevelMap* city = cityObject != nullptr ? cityObject->GetComponent<LevelMap>() : nullptr;
-    if (city == nullptr) continue;
-    for (BuildingManager* building : city->levelBuildings)
-      if (building != nullptr && building->idManager == idManager) building->UpdateLevelManager();
-  }
 }
 
 // A reward amount from content; a negative one pays nothing rather than breaking the wallet.
@@ -136,12 +109,12 @@ void GameManager::ClaimQuest(int indexQuest) {
       if (manager.unlocked) {
         const int levels = RewardAmount(quest);
         manager.level = manager.level > INT_MAX - levels ? INT_MAX : manager.level + levels;
-        SaveManagerLevel(*this, index);
-        RefreshManagerBuildings(*this, index);
+        UpdateLevelManager(index);
+        UpdateIncomeBuilding(index);
         cardText("+" + std::to_string(levels) + " level");
       } else {
         manager.unlocked = true;
-        SaveManagerUnlock(*this, index);
+        UpdateUnlockManager(index);
         cardText("NEW");
       }
       cardIcon(manager.iconFull);

@@ -37,6 +37,7 @@ GameManager::GameManager() {
   RegisterCall("RewardX2ComeBack", &GameManager::RewardX2ComeBack);
   RegisterCall("ButXIncome", &GameManager::ButXIncome);
   RegisterCall("RewardXIncome", &GameManager::RewardXIncome);
+  RegisterCall("ButSpinWheel", &GameManager::ButSpinWheel);  // spin wheel
   RegisterCall("ButTutorialStep1", &GameManager::ButTutorialStep1);
   RegisterCall("ButTutorialStep2", &GameManager::ButTutorialStep2);
   RegisterCall("ButTutorialStep3", &GameManager::ButTutorialStep3);

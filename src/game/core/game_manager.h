@@ -9,9 +9,9 @@
 //   income.cpp        the income timers, the income per minute, RoundNumber
 //   offline.cpp       offline earnings, the come-back panel, timed double income
 //   tutorial.cpp      the tutorial steps
-//   placeholders.cpp  the smallest bodies of steps that the camera, roster, dispatch and
-//                     ad code complete
+//   placeholders.cpp  the smallest bodies of steps that the ad code completes
 //   cities/           showing and changing cities, the quest panel, quest rewards
+//   staff/roster.cpp  the manager roster; staff/crew.cpp the fireman crew and its panel
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -286,7 +286,7 @@ class GameManager : public engine::Behaviour<GameManager> {
   std::string GetManagerMoneyIncome(int levelInput, int indexManager) const;
   void UpdateButtonFirecarState();
   void UpdateQuest();
-  // Sets the watch-ad offer code and opens the shared offer panel.
+  // Sets the watch-ad offer code and opens the shared offer panel (ads/reward_routing.cpp).
   void OpenWatchAdOffer(int code, const std::string& valueReward);
 
   // ---- staff (staff/): the roster's saved state, the manager and crew panels ----
@@ -304,6 +304,11 @@ class GameManager : public engine::Behaviour<GameManager> {
   std::string GetFiremanMoneyUpgrade() const;
   void ReflectStaff(engine::Reflector& r);
   void RegisterStaffCalls();
+
+  // ---- spin wheel (rewards/spin_wheel.cpp) ----
+  // The wheel's gold and diamond prizes scale with maxGoldReward / maxDiamondReward (cities
+  // block). The wheel button: opens the wheel with a spin in hand, else offers one for an ad.
+  void ButSpinWheel();
 
   // ---- run-time state: not designer fields, so not reflected; public so that tests and the
   // state dump can read it ----

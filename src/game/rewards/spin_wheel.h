@@ -1,11 +1,14 @@
 #pragma once
-// The spin wheel panel, its pointer and its light ring. Designer data; the spin comes with
-// the rewards code.
+// The spin wheel panel, its pointer and its light ring. Each spin takes one wheel spin from
+// the wallet when the wheel stops; opening the wheel deals a fresh random prize onto every
+// segment; the stop is drawn first and the wheel is turned to it.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/component.h"
 #include "engine/math.h"
+#include "engine/routine.h"
 #include "engine/ui.h"
 
 namespace engine {
@@ -39,17 +42,41 @@ class BoxSpinWheel : public engine::Behaviour<BoxSpinWheel> {
   bool mesReward = false;
   int codeResult = 0;
   bool startEffect = false;
-  std::vector<int> typePrize;
-  std::vector<int> indexPrize;
+  std::vector<int> typePrize;   // per segment: 0 manager, 1 money, 2 gold, 3 diamonds
+  std::vector<int> indexPrize;  // per segment: the manager's roster index (0 otherwise)
   std::vector<std::string> valuePrize;
   bool spinning = false;
   float anglePerItem = 0;
   int randomTime = 0;
   int itemNumber = 0;
 
+  void Update() override;
   void Reflect(engine::Reflector& r) override;
+
+  void CallStart();
+  void ButtonDown();
+  void ButtonUp();
+  void TapScene();
+  void ClickSpin(int timeSpin);
+  engine::Routine SpinTheWheel(float time, float maxAngle);
+  void PlayAnimationShow();
+  void SetRewardSpinWheel(int indexReward);
+  void HandleBonus(int codeResultInput);
+  bool AllowCollider() const;
+  void ButCloseBox();
+
+  // The wheel's angle about z, in [0, 360).
+  float WheelAngle() const;
+  // The segment that lies under the pointer at the wheel's current angle (-1 without stops).
+  int SegmentUnderPointer() const;
+
+ private:
+  void DealSegment(int segment);
+  void SetWheelAngle(float degrees);
 };
 
+// The pointer. Nothing pushes it: it snaps back to where it started every frame. It ticks
+// each time a new segment passes under it and shows that segment's picture and text.
 class ArrowSpinCollider : public engine::Behaviour<ArrowSpinCollider> {
  public:
   engine::AudioSource* audioPlay = nullptr;  // the tick
@@ -57,8 +84,17 @@ class ArrowSpinCollider : public engine::Behaviour<ArrowSpinCollider> {
   engine::Image* imgResult = nullptr;
 
   engine::Vec3 originPoint;  // taken on the first frame
+  // The wheel it points at; found from the game's wheel panel when left empty.
+  BoxSpinWheel* wheel = nullptr;
+  int segmentUnder = -1;
 
+  void Start() override;
+  void Update() override;
   void Reflect(engine::Reflector& r) override;
+
+  // A peg strikes the pointer / the pointer enters a segment.
+  void OnContact();
+  void OnEnterSegment(engine::Object* segment);
 };
 
 class BlinkLightWheel : public engine::Behaviour<BlinkLightWheel> {
@@ -74,7 +110,13 @@ class BlinkLightWheel : public engine::Behaviour<BlinkLightWheel> {
   int runBlink = 0;
   int timeEvenOdd = 0;
 
+  void Start() override;
   void Reflect(engine::Reflector& r) override;
+  void CallStart();
+  void BlinkStepLight();
+
+ private:
+  void FindLights();
 };
 
 }  // namespace game

@@ -8,7 +8,8 @@ class World;
 
 namespace game {
 
-// Installs the building panel's ways into the manager panels and the crew panel. Idempotent.
+// Installs the building panel's ways into the manager panels and the crew panel, and the
+// quest rewards' way into the roster's writes. Idempotent.
 void RegisterStaffComponents();
 
 // Each roster entry's changing state, in roster order: idManager, level, star, unlocked.

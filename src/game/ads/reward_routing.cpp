@@ -1,0 +1,116 @@
+// The watch-ad offers: opening the shared offer panel, and granting the reward of the offer
+// opened last once the rewarded video has earned it.
+#include "engine/analytics/analytics.h"
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/world.h"
+#include "game/ads/ad_controller.h"
+#include "game/ads/ad_links.h"
+#include "game/ads/box_confirm_watch_ad.h"
+#include "game/bignum/string_math.h"
+#include "game/core/game_manager.h"
+#include "game/core/scene_helpers.h"
+
+namespace game {
+
+AdLinks& AdHooks() {
+  static AdLinks links;
+  return links;
+}
+
+void GameManager::OpenWatchAdOffer(int code, const std::string& valueReward) {
+  typeReward = code;
+  SetShown(boxConfirmWatchAd, true);
+  BoxConfirmWatchAd* box = boxConfirmWatchAd != nullptr ? boxConfirmWatchAd->GetComponent<BoxConfirmWatchAd>() : nullptr;
+  if (box == nullptr) {
+    engine::Log::Warning("OpenWatchAdOffer: the scene has no BoxConfirmWatchAd panel");
+    return;
+  }
+  box->CallStart(valueReward);
+}
+
+namespace {
+
+void GrantFreeGold(GameManager& game) {
+  game.PlayOneShot(game.clipGetCash);
+  game.totalGold = StringMath::CongSoNguyen(game.totalGold, "100");
+  game.UpdateGold();
+}
+
+void GrantFreeDiamond(GameManager& game) {
+  game.PlayOneShot(game.clipGetCash);
+  game.totalDiamond = StringMath::CongSoNguyen(game.totalDiamond, "20");
+  game.UpdateDiamond();
+}
+
+// Runs the owner's grant, or logs that this run has no owner for it.
+bool RunLink(const std::function<void()>& link, const char* what) {
+  if (link) {
+    link();
+    return true;
+  }
+  engine::Log::Warning(std::string("RewardVideo: nothing in this game grants ") + what + "; the reward is lost");
+  return false;
+}
+
+}  // namespace
+
+void AdController::RewardVideo() {
+  GameManager* game = GameManager::instane;
+  if (game == nullptr) {
+    engine::Log::Error("RewardVideo: no GameManager to grant the reward to");
+    return;
+  }
+  AdLinks& links = AdHooks();
+  const char* placement = nullptr;
+  switch (game->typeReward) {
+    case 0:
+      RunLink(links.rewardFreeBox, "the free loot box");
+      placement = "Reward lot box";
+      break;
+    case 1:
+      if (links.rewardFreeGold) links.rewardFreeGold();
+      else GrantFreeGold(*game);
+      placement = "Reward free gold";
+      break;
+    case 2:
+      if (links.rewardFreeDiamond) links.rewardFreeDiamond();
+      else GrantFreeDiamond(*game);
+      placement = "Reward free diamond";
+      break;
+    case 3:
+      game->totalWheel += 1;
+      game->UpdateWheel();
+      game->ButSpinWheel();  // now opens the wheel
+      placement = "Reward wheel spin";
+      break;
+    case 4:
+      game->RewardXIncome();
+      placement = "Reward x income";
+      break;
+    case 5:
+      game->RewardX2ComeBack();
+      placement = "Reward x come back";
+      break;
+    case 6:
+      RunLink(links.rewardBankTruck, "the bank truck's money");
+      placement = "Reward bank truck";
+      break;
+    case 7:
+      game->RewardGoldTruck();
+      placement = "Reward gold truck";
+      break;
+    default:
+      engine::Log::Warning("RewardVideo: unknown offer code " + std::to_string(game->typeReward));
+      return;
+  }
+  SendRewardVideo(placement);
+}
+
+void AdController::SendRewardVideo(const std::string& reward) {
+  engine::World* w = world();
+  if (w == nullptr || !w->hasAnalytics()) return;
+  w->analytics().Send("rv_finish", {{"placement", reward}});
+}
+
+}  // namespace game
