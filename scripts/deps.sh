@@ -4,9 +4,15 @@
 # As root it runs apt-get itself; otherwise it prints the exact line to run and fails.
 set -euo pipefail
 
-build_pkgs=(g++ cmake make pkg-config libsqlite3-dev nlohmann-json3-dev)
-play_pkgs=(libglfw3-dev libopenal-dev libstb-dev fonts-dejavu-core libgles-dev libegl-dev)
-test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev xvfb)
+# The executable links the window (GLFW, GL ES 3 through EGL), sound (OpenAL) and the
+# font-baking and PNG headers (stb), so they are build packages too.
+build_pkgs=(g++ cmake make pkg-config libsqlite3-dev nlohmann-json3-dev
+            libglfw3-dev libgles-dev libegl-dev libopenal-dev libstb-dev
+            librsvg2-bin)  # rsvg-convert rasterises the icon pictures at build time
+# Running the window: Mesa's drivers (its software renderer where there is no GPU) and the font.
+play_pkgs=(libegl-mesa0 libgl1-mesa-dri fonts-dejavu-core)
+# Xvfb: the window tests draw into a private X server.
+test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev xvfb xauth)
 
 case "${1:-build}" in
   build) want=("${build_pkgs[@]}") ;;

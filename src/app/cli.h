@@ -38,5 +38,6 @@ int RunSim(Args args);
 int RunSave(Args args);
 int RunPlay(Args args);
 int RunValidate(Args args);
+int RunScreenshot(Args args);
 
 }  // namespace app

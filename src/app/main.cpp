@@ -15,10 +15,11 @@ const char* kUsage =
     "usage: firetown [COMMAND] [OPTIONS]\n"
     "\n"
     "Commands:\n"
-    "  play       play the game on the default content and your save (the default command)\n"
+    "  play       play the game in a window on the default content and your save (the default)\n"
     "  sim        run the game headless from a script and print its state as JSON\n"
     "  save       list and edit the saved state of a save file\n"
     "  validate   check a content folder and print every problem found\n"
+    "  screenshot run a script in a real window and write the last frame as a PNG\n"
     "\n"
     "Run 'firetown COMMAND --help' for the options of a command.\n"
     "Saves live in $XDG_DATA_HOME/firetown/ (default ~/.local/share/firetown/).\n";
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     if (command == "sim") return app::RunSim(app::Args(args));
     if (command == "save") return app::RunSave(app::Args(args));
     if (command == "validate") return app::RunValidate(app::Args(args));
+    if (command == "screenshot") return app::RunScreenshot(app::Args(args));
     if (command == "help") {
       std::fputs(kUsage, stdout);
       return 0;

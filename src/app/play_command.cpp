@@ -1,13 +1,13 @@
-// firetown play: the game on the default content and the player's save, in real time.
+// firetown play: the game in a window on the default content and the player's save.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <thread>
 
 #include "app/cli.h"
-#include "app/dump.h"
 #include "app/paths.h"
+#include "app/platform/front.h"
 #include "app/session.h"
 
 namespace app {
@@ -16,10 +16,16 @@ namespace {
 const char* kPlayHelp =
     "usage: firetown play [OPTIONS]\n"
     "\n"
-    "Plays the game in real time on your save. Quitting (Ctrl-C) saves.\n"
+    "Opens the game in a window on your save. Closing the window saves.\n"
+    "Mouse: the left button is your finger; the wheel or a right-button drag pinches\n"
+    "(zoom). Escape is the back key, F11 toggles full screen.\n"
     "\n"
     "  --content DIR   content folder (default: the project's content)\n"
-    "  --save PATH     save file (default: $XDG_DATA_HOME/firetown/save.db)\n";
+    "  --save PATH     save file (default: $XDG_DATA_HOME/firetown/save.db)\n"
+    "  --size WxH      window size in pixels (default 450x800, a phone's shape)\n"
+    "  --fullscreen    start in full screen\n"
+    "  --mute          no sound device\n"
+    "  --stats         print frame time and draw calls every 5 seconds\n";
 
 std::atomic<bool> gQuit{false};
 void OnSignal(int) { gQuit = true; }
@@ -35,38 +41,89 @@ int RunPlay(Args args) {
   options.content = args.Value("--content").value_or(DefaultContentDir().string());
   auto save = args.Value("--save");
   options.save = save ? std::filesystem::path(*save) : DefaultSave();
+  platform::FrontOptions front;
+  if (auto size = args.Value("--size")) std::tie(front.window.width, front.window.height) = ParseSize(*size, "--size");
+  bool fullscreen = args.Flag("--fullscreen");
+  front.audio = !args.Flag("--mute");
+  bool stats = args.Flag("--stats");
   if (!args.Rest().empty()) throw UsageError("unexpected argument " + args.Rest().front());
+  options.screenWidth = front.window.width;
+  options.screenHeight = front.window.height;
 
   Session session(options);
+  platform::Front window(session, front);
+  if (!window.Open(options.content)) {
+    std::fprintf(stderr, "firetown play: %s\n", window.error().c_str());
+    std::fprintf(stderr, "(a display is needed; 'firetown sim' runs the game without one)\n");
+    return 1;
+  }
+  if (fullscreen) window.window().ToggleFullscreen();
+  // The first frame must see the real screen size, as a phone's does.
+  window.PrepareFrame();
   if (!session.Boot()) {
     for (const auto& e : session.errors()) std::fprintf(stderr, "%s\n", e.c_str());
     return 1;
   }
+  window.Attach();
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
-  std::printf("Firetown is running on %s (Ctrl-C saves and quits).\n", options.save.string().c_str());
 
   using clock = std::chrono::steady_clock;
-  const auto frame = std::chrono::microseconds(16667);
-  auto next = clock::now();
-  int64_t lastReport = -1;
-  while (!gQuit && session.running() && !session.world().quitRequested()) {
-    session.Frame(1.0f / 60.0f);
-    int64_t second = static_cast<int64_t>(session.seconds());
-    if (second % 10 == 0 && second != lastReport) {
-      lastReport = second;
-      auto state = DumpState(session);
-      if (state.contains("wallet"))
-        std::printf("money %s  gold %s  diamonds %s\n", state["wallet"]["totalMoney"].get<std::string>().c_str(),
-                    state["wallet"]["totalGold"].get<std::string>().c_str(),
-                    state["wallet"]["totalDiamond"].get<std::string>().c_str());
-      std::fflush(stdout);
+  auto last = clock::now();
+  auto lastReport = last;
+  int framesSinceReport = 0;
+  double drawCallsSum = 0;
+  bool focused = true, iconified = false, paused = false;
+  while (!gQuit && session.running()) {
+    platform::WindowEvents ev = window.window().Poll(paused);
+    if (ev.closeRequested) break;
+    if (ev.focusChanged) focused = ev.focused;
+    if (ev.iconifyChanged) iconified = ev.iconified;
+    // Losing focus or being minimised is a phone app going to the background: the game is
+    // told, its time stops, and it is told again when it comes back.
+    bool shouldPause = !focused || iconified;
+    if (shouldPause != paused) {
+      paused = shouldPause;
+      session.world().ApplicationPause(paused);
+      if (window.sound()) window.sound()->SetPaused(paused);
+      last = clock::now();
     }
-    next += frame;
-    std::this_thread::sleep_until(next);
+    if (paused) {
+      // Keep showing the last picture (the window may need repainting while it waits).
+      if (!iconified) {
+        int fw, fh;
+        window.window().FramebufferSize(fw, fh);
+        window.renderer().Present(fw, fh);
+        window.window().Swap();
+      }
+      continue;
+    }
+
+    auto now = clock::now();
+    float dt = std::chrono::duration<float>(now - last).count();
+    last = now;
+    // A stall (a dragged window, a debugger) must not fast-forward the game.
+    dt = std::clamp(dt, 0.0f, 0.1f);
+    window.PrepareFrame();
+    window.window().StepGestures();
+    session.Frame(dt);
+    if (!session.running() || session.world().quitRequested()) break;
+    window.ApplyScreenSettings();
+    window.DrawFrame();
+    ++framesSinceReport;
+    drawCallsSum += window.renderer().stats().drawCalls;
+    if (stats && now - lastReport > std::chrono::seconds(5)) {
+      double secs = std::chrono::duration<double>(now - lastReport).count();
+      const auto& s = window.renderer().stats();
+      std::printf("%.1f fps, %.1f draw calls per frame, %d triangles, %d UI elements, %dx%d\n", framesSinceReport / secs,
+                  drawCallsSum / framesSinceReport, s.triangles, s.uiElements, window.targetWidth(), window.targetHeight());
+      std::fflush(stdout);
+      framesSinceReport = 0;
+      drawCallsSum = 0;
+      lastReport = now;
+    }
   }
   session.Quit();
-  std::puts("Saved. Bye.");
   return 0;
 }
 

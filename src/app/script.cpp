@@ -136,6 +136,7 @@ void ScriptRunner::Run(const json& script) {
 
 void ScriptRunner::Frames(int count) {
   for (int i = 0; i < count && session_.running(); ++i) {
+    if (beforeFrame) beforeFrame();
     session_.Frame(kFrameTime);
     if (afterFrame) afterFrame();
   }
@@ -169,6 +170,7 @@ void ScriptRunner::Step(int number, const json& step) {
     session_.simClock()->Jump(static_cast<int64_t>(value.get<double>()));
     return;
   }
+  if (extraStep && extraStep(number, kind, value)) return;
   if (quit_) throw ScriptError(number, "the application has quit; only \"restart\", \"dump\" and \"expect\" may follow");
 
   if (kind == "frames") {
@@ -231,6 +233,14 @@ void ScriptRunner::Click(int number, const std::string& path) {
 }
 
 void ScriptRunner::Tap(engine::Vec2 at) {
+  if (pointer.press) {
+    pointer.press(at);
+    Frames(1);
+    if (!session_.running()) return;
+    pointer.release(at);
+    Frames(1);
+    return;
+  }
   auto& input = session_.world().injector();
   input.TouchBegin(0, at);
   Frames(1);
@@ -240,6 +250,19 @@ void ScriptRunner::Tap(engine::Vec2 at) {
 }
 
 void ScriptRunner::Drag(engine::Vec2 from, engine::Vec2 to, float seconds) {
+  if (pointer.press) {
+    pointer.press(from);
+    Frames(1);
+    int steps = FramesFor(seconds);
+    for (int i = 1; i <= steps && session_.running(); ++i) {
+      pointer.move(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+      Frames(1);
+    }
+    if (!session_.running()) return;
+    pointer.release(to);
+    Frames(1);
+    return;
+  }
   session_.world().injector().TouchBegin(0, from);
   Frames(1);
   int steps = FramesFor(seconds);

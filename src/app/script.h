@@ -24,8 +24,18 @@ class ScriptRunner {
   static constexpr float kFrameTime = 1.0f / 60.0f;
 
   ScriptRunner(Session& session, std::ostream& out) : session_(session), out_(out) {}
-  // Called after every frame the script runs (the window front end draws there).
+  // Called before / after every frame the script runs (the window front end sizes the
+  // screen before and draws after).
+  std::function<void()> beforeFrame;
   std::function<void()> afterFrame;
+  // Steps a front end adds (the window's "screenshot"); return true when handled.
+  std::function<bool(int number, const std::string& kind, const nlohmann::json& value)> extraStep;
+  // When set, taps, clicks and drags press a mouse through it (screen pixels) instead of
+  // queueing a finger, so they take the window's own input path.
+  struct Pointer {
+    std::function<void(engine::Vec2)> press, move, release;
+  };
+  Pointer pointer;
 
   // Throws ScriptError. The script must be an object {"steps": [...]}.
   void Run(const nlohmann::json& script);

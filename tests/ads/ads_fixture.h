@@ -27,15 +27,16 @@ class AdsTest : public core_test::CoreTest {
   bool useBanner = true;
   bool useInter = true;
   bool blockAds = false;
+  game::LevelMap* city = nullptr;  // the one city
 
   AdsTest() {
     saved_ = game::AdHooks();
     extraScene = [this](engine::World& w, game::GameManager& gm) {
       ads = w.Create("Ads")->AddComponent<game::AdController>();
       // A city to load: the interstitial comes with every city load.
-      engine::Object* city = w.Create("City0");
-      city->AddComponent<game::LevelMap>();
-      gm.listLevelMap = {city};
+      engine::Object* cityObject = w.Create("City0");
+      city = cityObject->AddComponent<game::LevelMap>();
+      gm.listLevelMap = {cityObject};
       ads->bannerAndroid = "banner-a";
       ads->bannerIOS = "banner-i";
       ads->interAnroid = "inter-a";

@@ -9,14 +9,10 @@
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/reflect.h"
-#include "engine/store/store.h"
 #include "engine/world.h"
 #include "game/bignum/string_math.h"
-#include "game/buildings/building_links.h"
-#include "game/buildings/building_manager.h"
 #include "game/cities/level_map.h"
 #include "game/core/game_manager.h"
-#include "game/core/save_keys.h"
 #include "game/core/scene_helpers.h"
 
 namespace game {
@@ -24,11 +20,6 @@ namespace game {
 namespace {
 
 enum PrizeKind { kManager = 0, kMoney = 1, kGold = 2, kDiamond = 3 };
-
-// A manager prize goes through the roster's own saving and building refresh.
-void UpdateLevelManager(GameManager& gm, int m) { gm.UpdateLevelManager(m); }
-void UpdateUnlockManager(GameManager& gm, int m) { gm.UpdateUnlockManager(m); }
-void UpdateIncomeBuilding(GameManager& gm, int m) { gm.UpdateIncomeBuilding(m); }
 
 // Adds to the current city's quests of one kind that `counts` picks; saves each one changed
 // and refreshes the quest list once.
@@ -44,14 +35,15 @@ void CountQuests(GameManager& gm, TypeQuest kind, int64_t amount, Counts counts)
     city->SaveQuest(j);
     changed = true;
   }
-  if (changed && Links().showQuest) Links().showQuest();
+  if (changed) gm.ShowQuest();
 }
 
 bool BelowTarget(const QuestInfor& quest) { return quest.currentValue < quest.targetValue; }
 
 // A dealt amount is always a plain decimal of a few digits; anything else counts as nothing.
 int64_t SmallAmount(const std::string& value) {
-  if (value.empty() || value.size() > 18 || !std::all_of(value.begin(), value.end(), ::isdigit)) return 0;
+  const bool digits = std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (value.empty() || value.size() > 18 || !digits) return 0;
   return std::stoll(value);
 }
 
@@ -300,12 +292,12 @@ void BoxSpinWheel::SetRewardSpinWheel(int indexReward) {
       ManagerCharacter& manager = gm->listManager[m];
       if (!manager.unlocked) {
         manager.unlocked = true;
-        UpdateUnlockManager(*gm, m);
+        gm->UpdateUnlockManager(m);
         return;
       }
       manager.level += static_cast<int>(SmallAmount(value));
-      UpdateLevelManager(*gm, m);
-      UpdateIncomeBuilding(*gm, m);
+      gm->UpdateLevelManager(m);
+      gm->UpdateIncomeBuilding(m);
       CountQuests(*gm, TypeQuest::UpgradeManager, 1,
                   [m](const QuestInfor& quest) { return quest.idSpecial == m || quest.idSpecial == -1; });
       break;

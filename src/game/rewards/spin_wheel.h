@@ -2,7 +2,6 @@
 // The spin wheel panel, its pointer and its light ring. Each spin takes one wheel spin from
 // the wallet when the wheel stops; opening the wheel deals a fresh random prize onto every
 // segment; the stop is drawn first and the wheel is turned to it.
-#include <functional>
 #include <string>
 #include <vector>
 

@@ -1,0 +1,43 @@
+#pragma once
+// The engine's audio events made audible with OpenAL: each AudioSource gets an AL source,
+// one-shots share a small pool, clips are the synthesised buffers. Without a sound device
+// it stays silent and the game runs on.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/audio/synth.h"
+#include "engine/audio.h"
+
+namespace app::audio {
+
+class OpenAlBackend : public engine::AudioBackend {
+ public:
+  OpenAlBackend() = default;
+  ~OpenAlBackend() override;
+  // False when no device opens (the reason in error()).
+  bool Open(const std::filesystem::path& content);
+  const std::string& error() const { return error_; }
+  // Tells the world each clip's length, so one-off plays end when their sound does.
+  void ReportLengths(engine::Audio& audio) const;
+  void OnEvent(const engine::AudioEvent& event) override;
+  // Silences everything while the application is paused.
+  void SetPaused(bool paused);
+  size_t clipCount() const { return buffers_.size(); }
+
+ private:
+  unsigned BufferFor(const std::string& clip);
+  void* device_ = nullptr;
+  void* context_ = nullptr;
+  std::string error_;
+  ClipSet clips_;
+  std::map<std::string, unsigned, std::less<>> buffers_;
+  std::map<uint64_t, unsigned> sources_;  // AudioSource creation index -> AL source
+  std::vector<unsigned> oneShots_;
+  size_t nextOneShot_ = 0;
+  unsigned fallback_ = 0;
+};
+
+}  // namespace app::audio

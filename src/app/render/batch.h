@@ -1,0 +1,56 @@
+#pragma once
+// Batched triangles: every quad and box of a pass goes into one vertex buffer and is drawn
+// with one call, flushed only when the buffer is full or the pass ends. All passes sample
+// the one atlas texture.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace app::render {
+
+struct Rgba8 {
+  uint8_t r = 255, g = 255, b = 255, a = 255;
+};
+Rgba8 ToRgba8(const engine::Color& c);
+
+struct Vertex {
+  float x, y, z;
+  float u, v;
+  Rgba8 color;
+  float mode;  // 0: texture × colour; 1: a distance-field glyph tinted with the colour; 2: greyed
+};
+
+using Mat4 = std::array<float, 16>;  // column-major, as GL wants it
+Mat4 Ortho(float left, float right, float bottom, float top, float nearZ, float farZ);
+
+class Batch {
+ public:
+  static constexpr size_t kMaxVertices = 6 * 16384;
+
+  // Compiles the shader and makes the buffers (needs a current context).
+  bool Init();
+  void Release();
+  // A pass: its matrix and whether it tests / writes depth.
+  void Begin(const Mat4& matrix, unsigned texture, bool depthTest, bool depthWrite);
+  void End() { Flush(); }
+
+  void Triangle(const Vertex& a, const Vertex& b, const Vertex& c);
+  // Corners in order around the quad.
+  void Quad(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d);
+
+  int drawCalls() const { return drawCalls_; }
+  int triangles() const { return triangles_; }
+  void ResetStats() { drawCalls_ = triangles_ = 0; }
+
+ private:
+  void Flush();
+  std::vector<Vertex> vertices_;
+  unsigned program_ = 0, vao_ = 0, vbo_ = 0;
+  int matrixLocation_ = -1;
+  int drawCalls_ = 0;
+  int triangles_ = 0;
+};
+
+}  // namespace app::render

@@ -1,0 +1,356 @@
+#include "app/render/font.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#include <stb/stb_truetype.h>
+
+namespace app::render {
+namespace {
+
+constexpr int kPadding = 6;        // distance-field reach around each glyph, bake pixels
+constexpr float kOnEdge = 128;     // the outline's value
+constexpr float kDistScale = kOnEdge / kPadding;
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+}  // namespace
+
+std::u32string DecodeUtf8(std::string_view s) {
+  std::u32string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+    if (extra < 0) {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    char32_t cp = extra == 0 ? c : (c & (0x3F >> extra));
+    bool bad = false;
+    for (int k = 1; k <= extra; ++k) {
+      if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) >> 6) != 2) {
+        bad = true;
+        break;
+      }
+      cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    }
+    if (bad) {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    out.push_back(cp);
+    i += extra + 1;
+  }
+  return out;
+}
+
+bool ParseColorName(std::string_view name, engine::Color& out) {
+  std::string n(name);
+  // Quotes are allowed around the value.
+  if (n.size() >= 2 && (n.front() == '"' || n.front() == '\'')) n = n.substr(1, n.size() - 2);
+  if (!n.empty() && n[0] == '#') {
+    std::string hex = n.substr(1);
+    if (hex.size() == 3 || hex.size() == 4) {
+      std::string wide;
+      for (char c : hex) wide += std::string(2, c);
+      hex = wide;
+    }
+    if (hex.size() != 6 && hex.size() != 8) return false;
+    float v[4] = {1, 1, 1, 1};
+    for (size_t k = 0; k < hex.size() / 2; ++k) {
+      int hi = HexDigit(hex[2 * k]), lo = HexDigit(hex[2 * k + 1]);
+      if (hi < 0 || lo < 0) return false;
+      v[k] = (hi * 16 + lo) / 255.0f;
+    }
+    out = {v[0], v[1], v[2], v[3]};
+    return true;
+  }
+  std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return std::tolower(c); });
+  struct Named {
+    const char* name;
+    engine::Color color;
+  };
+  static const Named kNames[] = {
+      {"red", {1, 0, 0}},          {"green", {0, 0.5f, 0}},          {"lime", {0, 1, 0}},
+      {"blue", {0, 0, 1}},         {"yellow", {1, 0.92f, 0.016f}},   {"white", {1, 1, 1}},
+      {"black", {0, 0, 0}},        {"orange", {1, 0.65f, 0}},        {"grey", {0.5f, 0.5f, 0.5f}},
+      {"gray", {0.5f, 0.5f, 0.5f}}, {"cyan", {0, 1, 1}},             {"magenta", {1, 0, 1}},
+      {"purple", {0.5f, 0, 0.5f}}, {"brown", {0.65f, 0.16f, 0.16f}}, {"aqua", {0, 1, 1}},
+      {"gold", {1, 0.84f, 0}},
+  };
+  for (const auto& k : kNames)
+    if (n == k.name) {
+      out = k.color;
+      return true;
+    }
+  return false;
+}
+
+std::vector<TextRun> ParseMarkup(std::string_view text, engine::Color base) {
+  std::vector<TextRun> runs;
+  std::vector<engine::Color> stack{base};
+  std::string pending;
+  auto flush = [&] {
+    if (pending.empty()) return;
+    runs.push_back({DecodeUtf8(pending), stack.back()});
+    pending.clear();
+  };
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == '<') {
+      size_t close = text.find('>', i);
+      if (close != std::string_view::npos) {
+        std::string_view tag = text.substr(i + 1, close - i - 1);
+        bool handled = true;
+        if (tag.rfind("color=", 0) == 0) {
+          engine::Color c;
+          if (ParseColorName(tag.substr(6), c)) {
+            flush();
+            c.a *= base.a;
+            stack.push_back(c);
+          } else {
+            handled = false;
+          }
+        } else if (tag == "/color") {
+          flush();
+          if (stack.size() > 1) stack.pop_back();
+        } else if (tag == "b" || tag == "/b" || tag == "i" || tag == "/i" || tag.rfind("size=", 0) == 0 || tag == "/size") {
+          // Styles the one face cannot show are dropped.
+        } else {
+          handled = false;
+        }
+        if (handled) {
+          i = close + 1;
+          continue;
+        }
+      }
+    }
+    pending += text[i];
+    ++i;
+  }
+  flush();
+  return runs;
+}
+
+std::filesystem::path DefaultFontPath(bool bold) {
+  return bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf" : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+}
+
+Font::~Font() { delete static_cast<stbtt_fontinfo*>(info_); }
+
+bool Font::Load(const std::filesystem::path& path, Atlas& atlas) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  data_.assign(std::istreambuf_iterator<char>(in), {});
+  auto* info = new stbtt_fontinfo;
+  if (!stbtt_InitFont(info, data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0))) {
+    delete info;
+    data_.clear();
+    return false;
+  }
+  delete static_cast<stbtt_fontinfo*>(info_);
+  info_ = info;
+  atlas_ = &atlas;
+  scale_ = stbtt_ScaleForPixelHeight(info, kBakeSize);
+  int ascent, descent, gap;
+  stbtt_GetFontVMetrics(info, &ascent, &descent, &gap);
+  ascent_ = ascent * scale_;
+  descent_ = descent * scale_;
+  lineGap_ = gap * scale_;
+  glyphs_.clear();
+  return true;
+}
+
+const Glyph& Font::GetGlyph(char32_t cp) {
+  auto it = glyphs_.find(cp);
+  if (it != glyphs_.end()) return it->second;
+  Glyph g;
+  auto* info = static_cast<stbtt_fontinfo*>(info_);
+  int index = stbtt_FindGlyphIndex(info, static_cast<int>(cp));
+  if (index == 0 && cp != U' ' && cp != 0xFFFD) {
+    // Not in the font: show the replacement box rather than nothing.
+    Glyph fallback = GetGlyph(0xFFFD);
+    return glyphs_[cp] = fallback;
+  }
+  int advance, lsb;
+  stbtt_GetGlyphHMetrics(info, index, &advance, &lsb);
+  g.advance = advance * scale_;
+  int w = 0, h = 0, xoff = 0, yoff = 0;
+  unsigned char* sdf = stbtt_GetGlyphSDF(info, scale_, index, kPadding, static_cast<unsigned char>(kOnEdge), kDistScale,
+                                         &w, &h, &xoff, &yoff);
+  if (sdf && w > 0 && h > 0) {
+    Bitmap bitmap(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        uint8_t* p = bitmap.at(x, y);
+        p[0] = p[1] = p[2] = 255;
+        p[3] = sdf[y * w + x];
+      }
+    g.region = atlas_->Add(bitmap);
+    g.xOffset = static_cast<float>(xoff);
+    g.yOffset = static_cast<float>(yoff);
+  }
+  if (sdf) stbtt_FreeSDF(sdf, nullptr);
+  g.ok = true;
+  return glyphs_[cp] = g;
+}
+
+float Font::Width(const std::u32string& text, float pixelSize) {
+  float w = 0;
+  for (char32_t c : text) w += GetGlyph(c).advance;
+  return w * pixelSize / kBakeSize;
+}
+
+Bitmap Font::Rasterize(const std::u32string& text, float pixelSize) {
+  auto* info = static_cast<stbtt_fontinfo*>(info_);
+  if (!info || text.empty()) return {};
+  float scale = stbtt_ScaleForPixelHeight(info, pixelSize);
+  // Pen positions and the box of every glyph's bitmap.
+  int minX = 1 << 30, minY = 1 << 30, maxX = -(1 << 30), maxY = -(1 << 30);
+  float pen = 0;
+  std::vector<float> pens;
+  for (char32_t c : text) {
+    pens.push_back(pen);
+    int x0, y0, x1, y1;
+    stbtt_GetCodepointBitmapBox(info, static_cast<int>(c), scale, scale, &x0, &y0, &x1, &y1);
+    int px = static_cast<int>(std::floor(pen));
+    if (x1 > x0 && y1 > y0) {
+      minX = std::min(minX, px + x0);
+      maxX = std::max(maxX, px + x1);
+      minY = std::min(minY, y0);
+      maxY = std::max(maxY, y1);
+    }
+    int advance, lsb;
+    stbtt_GetCodepointHMetrics(info, static_cast<int>(c), &advance, &lsb);
+    pen += advance * scale;
+  }
+  if (maxX <= minX || maxY <= minY) return {};
+  int w = maxX - minX, h = maxY - minY;
+  std::vector<unsigned char> coverage(static_cast<size_t>(w) * h, 0);
+  for (size_t i = 0; i < text.size(); ++i) {
+    int x0, y0, x1, y1;
+    stbtt_GetCodepointBitmapBox(info, static_cast<int>(text[i]), scale, scale, &x0, &y0, &x1, &y1);
+    if (x1 <= x0 || y1 <= y0) continue;
+    int gw = x1 - x0, gh = y1 - y0;
+    std::vector<unsigned char> glyph(static_cast<size_t>(gw) * gh, 0);
+    stbtt_MakeCodepointBitmap(info, glyph.data(), gw, gh, gw, scale, scale, static_cast<int>(text[i]));
+    int ox = static_cast<int>(std::floor(pens[i])) + x0 - minX, oy = y0 - minY;
+    for (int y = 0; y < gh; ++y)
+      for (int x = 0; x < gw; ++x) {
+        int tx = ox + x, ty = oy + y;
+        if (tx < 0 || ty < 0 || tx >= w || ty >= h) continue;
+        unsigned char& d = coverage[static_cast<size_t>(ty) * w + tx];
+        d = std::max(d, glyph[static_cast<size_t>(y) * gw + x]);
+      }
+  }
+  Bitmap out(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = out.at(x, y);
+      p[0] = p[1] = p[2] = 255;
+      p[3] = coverage[static_cast<size_t>(y) * w + x];
+    }
+  return out;
+}
+
+std::vector<PlacedGlyph> Font::Layout(std::string_view text, float pixelSize, const engine::Rect& rect,
+                                      engine::TextAnchor anchor, engine::Color color) {
+  std::vector<PlacedGlyph> out;
+  if (!loaded() || pixelSize <= 0) return out;
+  const float k = pixelSize / kBakeSize;
+
+  // Flatten the runs into coloured characters, then break into lines.
+  struct Char {
+    char32_t c;
+    engine::Color color;
+  };
+  std::vector<Char> chars;
+  for (const auto& run : ParseMarkup(text, color))
+    for (char32_t c : run.text) chars.push_back({c, run.color});
+
+  std::vector<std::vector<Char>> lines(1);
+  std::vector<float> widths(1, 0);
+  size_t lastSpace = std::string::npos;  // index in the current line
+  for (const Char& ch : chars) {
+    if (ch.c == U'\n') {
+      lines.emplace_back();
+      widths.push_back(0);
+      lastSpace = std::string::npos;
+      continue;
+    }
+    if (ch.c == U'\r') continue;
+    float adv = GetGlyph(ch.c).advance * k;
+    auto& line = lines.back();
+    if (widths.back() + adv > rect.width + 0.5f && !line.empty() && ch.c != U' ') {
+      // Wrap at the last space of the line, else break the word.
+      std::vector<Char> carry;
+      if (lastSpace != std::string::npos) {
+        carry.assign(line.begin() + lastSpace + 1, line.end());
+        line.resize(lastSpace);
+      }
+      lines.emplace_back(std::move(carry));
+      widths.push_back(0);
+      for (const Char& c2 : lines.back()) widths.back() += GetGlyph(c2.c).advance * k;
+      float w = 0;
+      for (const Char& c2 : lines[lines.size() - 2]) w += GetGlyph(c2.c).advance * k;
+      widths[widths.size() - 2] = w;
+      lastSpace = std::string::npos;
+    }
+    if (ch.c == U' ') lastSpace = lines.back().size();
+    lines.back().push_back(ch);
+    widths.back() += adv;
+  }
+
+  const float lineHeight = LineHeight(pixelSize);
+  const float total = lineHeight * static_cast<float>(lines.size());
+  int column = static_cast<int>(anchor) % 3;  // 0 left, 1 centre, 2 right
+  int row = static_cast<int>(anchor) / 3;     // 0 upper, 1 middle, 2 lower
+  float top;  // y of the first line's top, screen pixels (y up)
+  if (row == 0)
+    top = rect.yMax();
+  else if (row == 1)
+    top = rect.y + rect.height * 0.5f + total * 0.5f;
+  else
+    top = rect.y + total;
+
+  for (size_t li = 0; li < lines.size(); ++li) {
+    // Trailing spaces do not count for alignment.
+    float w = widths[li];
+    for (size_t j = lines[li].size(); j > 0 && lines[li][j - 1].c == U' '; --j) w -= GetGlyph(U' ').advance * k;
+    float x = column == 0 ? rect.x : column == 1 ? rect.x + (rect.width - w) * 0.5f : rect.xMax() - w;
+    float baseline = top - lineHeight * static_cast<float>(li) - (ascent_ + lineGap_ * 0.5f) * k;
+    for (const Char& ch : lines[li]) {
+      const Glyph& g = GetGlyph(ch.c);
+      if (g.region.valid()) {
+        PlacedGlyph p;
+        p.x0 = x + g.xOffset * k;
+        p.x1 = p.x0 + g.region.w * k;
+        p.y1 = baseline - g.yOffset * k;
+        p.y0 = p.y1 - g.region.h * k;
+        p.u0 = g.region.u0;
+        p.u1 = g.region.u1;
+        p.v0 = g.region.v1;  // bottom edge of the quad samples the bitmap's last row
+        p.v1 = g.region.v0;
+        p.color = ch.color;
+        out.push_back(p);
+      }
+      x += g.advance * k;
+    }
+  }
+  return out;
+}
+
+}  // namespace app::render

@@ -1,0 +1,328 @@
+#include "app/render/ui_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/camera.h"
+#include "engine/object.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+
+namespace app::render {
+namespace {
+
+using engine::Color;
+using engine::Rect;
+using engine::Vec2;
+
+// Points of an element are laid out unrotated, then turned about each rotated ancestor's
+// centre, innermost first, as the engine's transforms would.
+struct Rotator {
+  struct Turn {
+    Vec2 centre;
+    float c, s;
+  };
+  std::vector<Turn> turns;
+  Vec2 Apply(Vec2 p) const {
+    for (const auto& t : turns) {
+      Vec2 d = p - t.centre;
+      p = {t.centre.x + d.x * t.c - d.y * t.s, t.centre.y + d.x * t.s + d.y * t.c};
+    }
+    return p;
+  }
+};
+
+Rotator RotatorFor(const engine::Object& object) {
+  Rotator r;
+  for (const engine::Object* o = &object; o != nullptr; o = o->parent()) {
+    if (o->GetComponent<engine::Canvas>()) break;
+    const engine::Quat& q = o->localRotation;
+    if (q.x == 0 && q.y == 0 && q.z == 0) continue;
+    float z = q.ToEuler().z;
+    if (std::fabs(z) < 1e-3f || std::fabs(z - 360) < 1e-3f) continue;
+    float a = z * engine::kDegToRad;
+    r.turns.push_back({engine::UiScreenRect(*o).center(), std::cos(a), std::sin(a)});
+  }
+  return r;
+}
+
+Vertex V(Vec2 p, float u, float v, Rgba8 c, float mode = 0) { return {p.x, p.y, 0, u, v, c, mode}; }
+
+struct Emitter {
+  Batch& batch;
+  const Rotator& rot;
+  float defaultMode = 0;
+  void Quad(Vec2 p0, Vec2 p1, float u0, float v0, float u1, float v1, Rgba8 c, float mode = -1) {
+    if (mode < 0) mode = defaultMode;
+    // p0 lower-left, p1 upper-right; v0 is the bottom's texture row.
+    batch.Quad(V(rot.Apply({p0.x, p0.y}), u0, v0, c, mode), V(rot.Apply({p1.x, p0.y}), u1, v0, c, mode),
+               V(rot.Apply({p1.x, p1.y}), u1, v1, c, mode), V(rot.Apply({p0.x, p1.y}), u0, v1, c, mode));
+  }
+  void Tri(Vec2 a, Vec2 b, Vec2 c, Vec2 ua, Vec2 ub, Vec2 uc, Rgba8 col) {
+    batch.Triangle(V(rot.Apply(a), ua.x, ua.y, col, defaultMode), V(rot.Apply(b), ub.x, ub.y, col, defaultMode),
+                   V(rot.Apply(c), uc.x, uc.y, col, defaultMode));
+  }
+};
+
+// Texture coordinates of a sprite region: bottom row is v1 (atlas rows run from the top).
+struct Uv {
+  float u0, v0, u1, v1;  // v0 bottom, v1 top
+  Vec2 At(float tx, float ty) const { return {u0 + (u1 - u0) * tx, v0 + (v1 - v0) * ty}; }
+};
+
+Uv UvOf(const AtlasRegion& r) { return {r.u0, r.v1, r.u1, r.v0}; }
+
+// The point where the ray from the centre at `angle` (radians, 0 = right, counter-clockwise)
+// leaves the rectangle, as fractions of it.
+Vec2 EdgePoint(float angle) {
+  float dx = std::cos(angle), dy = std::sin(angle);
+  float t = 0.5f / std::max(std::fabs(dx), std::fabs(dy));
+  return {0.5f + dx * t, 0.5f + dy * t};
+}
+
+void RadialFill(Emitter& e, const Rect& r, const Uv& uv, Rgba8 c, float amount, int origin, bool clockwise) {
+  if (amount <= 0) return;
+  amount = std::min(amount, 1.0f);
+  // Origins: 0 bottom, 1 right, 2 top, 3 left.
+  const float starts[4] = {-engine::kPi / 2, 0, engine::kPi / 2, engine::kPi};
+  float start = starts[std::clamp(origin, 0, 3)];
+  float sweep = amount * 2 * engine::kPi * (clockwise ? -1.0f : 1.0f);
+  int steps = std::max(4, static_cast<int>(std::ceil(amount * 48)));
+  Vec2 centre{0.5f, 0.5f};
+  auto P = [&](Vec2 f) { return Vec2{r.x + f.x * r.width, r.y + f.y * r.height}; };
+  // Corner angles must be hit exactly so the rectangle's corners stay square.
+  std::vector<float> angles;
+  for (int i = 0; i <= steps; ++i) angles.push_back(start + sweep * static_cast<float>(i) / steps);
+  for (int k = 0; k < 4; ++k) {
+    float corner = engine::kPi / 4 + k * engine::kPi / 2;
+    for (int wrap = -2; wrap <= 2; ++wrap) {
+      float a = corner + wrap * 2 * engine::kPi;
+      if ((sweep < 0 && a < start && a > start + sweep) || (sweep > 0 && a > start && a < start + sweep)) angles.push_back(a);
+    }
+  }
+  if (sweep < 0)
+    std::sort(angles.begin(), angles.end(), std::greater<float>());
+  else
+    std::sort(angles.begin(), angles.end());
+  for (size_t i = 0; i + 1 < angles.size(); ++i) {
+    Vec2 a = EdgePoint(angles[i]), b = EdgePoint(angles[i + 1]);
+    e.Tri(P(centre), P(a), P(b), uv.At(0.5f, 0.5f), uv.At(a.x, a.y), uv.At(b.x, b.y), c);
+  }
+}
+
+void SlicedQuad(Emitter& e, const Rect& r, const Sprite& s, Rgba8 c, float scale) {
+  // Borders in screen pixels, shrunk together when the rectangle is smaller than them.
+  float l = s.border[0] * scale, t = s.border[1] * scale, rt = s.border[2] * scale, b = s.border[3] * scale;
+  float kx = (l + rt) > r.width ? r.width / (l + rt) : 1, ky = (t + b) > r.height ? r.height / (t + b) : 1;
+  float k = std::min(kx, ky);
+  l *= k, t *= k, rt *= k, b *= k;
+  float xs[4] = {r.x, r.x + l, r.xMax() - rt, r.xMax()};
+  float ys[4] = {r.y, r.y + b, r.yMax() - t, r.yMax()};
+  const AtlasRegion& g = s.region;
+  float us[4] = {g.u0, g.u0 + (g.u1 - g.u0) * s.border[0] / s.width, g.u1 - (g.u1 - g.u0) * s.border[2] / s.width, g.u1};
+  // Atlas v grows downwards: the bottom of the sprite is v1.
+  float vs[4] = {g.v1, g.v1 - (g.v1 - g.v0) * s.border[3] / s.height, g.v0 + (g.v1 - g.v0) * s.border[1] / s.height, g.v0};
+  for (int iy = 0; iy < 3; ++iy)
+    for (int ix = 0; ix < 3; ++ix) {
+      if (xs[ix + 1] - xs[ix] <= 0 || ys[iy + 1] - ys[iy] <= 0) continue;
+      e.Quad({xs[ix], ys[iy]}, {xs[ix + 1], ys[iy + 1]}, us[ix], vs[iy], us[ix + 1], vs[iy + 1], c);
+    }
+}
+
+// An image drawn everywhere except inside its mask (the overlay with a hole of the guide):
+// the not-equal stencil comparison, or the cut-out image component that asks for it.
+bool IsCutout(const engine::Image& image) { return image.stencilComparison == 6 || image.TypeName() == "CutoutMashUI"; }
+
+// The mask of a cut-out is its parent's image: the shape of the hole, not drawn itself.
+bool IsMaskOfCutout(const engine::Object& object) {
+  for (int i = 0; i < object.ChildCount(); ++i) {
+    const engine::Object* c = object.Child(i);
+    const auto* img = c->GetComponent<engine::Image>();
+    if (c->activeSelf() && img && img->enabled() && IsCutout(*img)) return true;
+  }
+  return false;
+}
+
+Color Mul(Color a, float k, float alpha = 1) { return {a.r * k, a.g * k, a.b * k, a.a * alpha}; }
+
+Color Greyed(Color c) {
+  float grey = c.r * 0.3f + c.g * 0.59f + c.b * 0.11f;
+  auto mix = [&](float v) { return (v * 0.2f + grey * 0.8f) * 0.8f; };
+  return {mix(c.r), mix(c.g), mix(c.b), c.a * 0.9f};
+}
+
+}  // namespace
+
+void UiRenderer::Draw(engine::World& world, Batch& batch, int width, int height) {
+  (void)width, (void)height;
+  elements_ = 0;
+  std::vector<engine::Canvas*> canvases;
+  for (engine::Component* c : world.Components())
+    if (auto* canvas = dynamic_cast<engine::Canvas*>(c); canvas && canvas->isActiveAndEnabled()) canvases.push_back(canvas);
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const engine::Canvas* a, const engine::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  DrawWorldSpace(world, batch, height);
+  for (engine::Canvas* canvas : canvases) DrawTree(*canvas->object(), *canvas, batch, true);
+}
+
+void UiRenderer::DrawWorldSpace(engine::World& world, Batch& batch, int height) {
+  engine::Camera* camera = world.mainCamera();
+  if (!camera) return;
+  const float unit = height / 1280.0f;  // canvas units to pixels, as a portrait canvas
+  for (engine::Component* c : world.Components()) {
+    auto* text = dynamic_cast<engine::Text*>(c);
+    auto* image = dynamic_cast<engine::Image*>(c);
+    if (!text && !image) continue;
+    engine::Object& o = *c->object();
+    if (!c->isActiveAndEnabled() || o.isDying() || o.GetComponentInParent<engine::Canvas>()) continue;
+    engine::Vec3 p = camera->WorldToScreenPoint(o.position());
+    if (p.z < camera->nearClip || p.z > camera->farClip) continue;
+    float k = unit * std::fabs(o.lossyScale().x);
+    Vec2 size{220, 70};
+    if (auto* rt = o.GetComponent<engine::RectTransform>()) size = rt->sizeDelta;
+    Rect r{p.x - size.x * k * 0.5f, p.y - size.y * k * 0.5f, size.x * k, size.y * k};
+    Rotator none;
+    Emitter e{batch, none};
+    ++elements_;
+    if (image && image->color.a > 0) {
+      const Sprite* sprite = image->sprite.empty() ? nullptr : sprites_.Find(image->sprite);
+      Uv uv = sprite ? UvOf(sprite->region) : UvOf(atlas_.white());
+      e.Quad({r.x, r.y}, {r.xMax(), r.yMax()}, uv.u0, uv.v0, uv.u1, uv.v1, ToRgba8(image->color));
+    }
+    if (text && !text->text.empty())
+      for (const PlacedGlyph& g : font_.Layout(text->text, text->fontSize * k, r, text->alignment, text->color))
+        e.Quad({g.x0, g.y0}, {g.x1, g.y1}, g.u0, g.v0, g.u1, g.v1, ToRgba8(g.color), 1);
+  }
+}
+
+void UiRenderer::DrawTree(engine::Object& object, const engine::Canvas& canvas, Batch& batch, bool root) {
+  if (!object.activeSelf() || object.isDying()) return;
+  // A nested canvas draws in its own turn.
+  if (!root && object.GetComponent<engine::Canvas>()) return;
+  DrawObject(object, canvas, batch);
+  for (int i = 0; i < object.ChildCount(); ++i) DrawTree(*object.Child(i), canvas, batch, false);
+}
+
+void UiRenderer::DrawObject(engine::Object& object, const engine::Canvas& canvas, Batch& batch) {
+  auto* image = object.GetComponent<engine::Image>();
+  auto* text = object.GetComponent<engine::Text>();
+  auto* slider = object.GetComponent<engine::Slider>();
+  bool drawImage = image && image->enabled() && !IsMaskOfCutout(object);
+  bool drawText = text && text->enabled() && !text->text.empty();
+  if (!drawImage && !drawText && !slider) return;
+
+  const float scale = canvas.ScaleFactor();
+  Rect rect = engine::UiScreenRect(object);
+  if (rect.width <= 0 && rect.height <= 0) return;
+  Rotator rot = RotatorFor(object);
+  Emitter e{batch, rot};
+
+  auto* button = object.GetComponent<engine::Button>();
+  if (drawImage) {
+    Color c = image->color;
+    Rect r = rect;
+    if (button && !button->interactable) {
+      c = Greyed(c);
+      e.defaultMode = 2;
+    } else if (button && button->pressed()) {
+      c = Mul(c, 0.8f);
+      // Pressed buttons sink a little.
+      float k = 0.04f;
+      r = {r.x + r.width * k, r.y + r.height * k, r.width * (1 - 2 * k), r.height * (1 - 2 * k)};
+    }
+    const Sprite* sprite = image->sprite.empty() ? nullptr : sprites_.Find(image->sprite);
+    if (c.a > 0) {
+      ++elements_;
+      Rgba8 col = ToRgba8(c);
+      if (sprite && image->preserveAspect && sprite->height > 0 && r.height > 0) {
+        float aspect = static_cast<float>(sprite->width) / sprite->height;
+        if (r.width / r.height > aspect) {
+          float w = r.height * aspect;
+          r = {r.x + (r.width - w) * 0.5f, r.y, w, r.height};
+        } else {
+          float h = r.width / aspect;
+          r = {r.x, r.y + (r.height - h) * 0.5f, r.width, h};
+        }
+      }
+      Uv uv = sprite ? UvOf(sprite->region) : UvOf(atlas_.white());
+      float amount = engine::Clamp(image->fillAmount, 0.0f, 1.0f);
+      const engine::Object* maskObject = IsCutout(*image) ? object.parent() : nullptr;
+      const auto* mask = maskObject ? maskObject->GetComponent<engine::Image>() : nullptr;
+      if (mask && mask->enabled()) {
+        // The rectangle less the hole: up to four bands around it.
+        Rect h = engine::UiScreenRect(*maskObject);
+        float hx0 = std::clamp(h.x, r.x, r.xMax()), hx1 = std::clamp(h.xMax(), r.x, r.xMax());
+        float hy0 = std::clamp(h.y, r.y, r.yMax()), hy1 = std::clamp(h.yMax(), r.y, r.yMax());
+        auto piece = [&](float x0, float y0, float x1, float y1) {
+          if (x1 <= x0 || y1 <= y0) return;
+          Vec2 a = uv.At((x0 - r.x) / r.width, (y0 - r.y) / r.height), b = uv.At((x1 - r.x) / r.width, (y1 - r.y) / r.height);
+          e.Quad({x0, y0}, {x1, y1}, a.x, a.y, b.x, b.y, col);
+        };
+        piece(r.x, r.y, r.xMax(), hy0);            // below
+        piece(r.x, hy1, r.xMax(), r.yMax());       // above
+        piece(r.x, hy0, hx0, hy1);                 // left
+        piece(hx1, hy0, r.xMax(), hy1);            // right
+      } else switch (image->fillMethod) {
+        case engine::FillMethod::None:
+          if (sprite && sprite->sliced())
+            SlicedQuad(e, r, *sprite, col, scale);
+          else
+            e.Quad({r.x, r.y}, {r.xMax(), r.yMax()}, uv.u0, uv.v0, uv.u1, uv.v1, col);
+          break;
+        case engine::FillMethod::Horizontal: {
+          if (amount <= 0) break;
+          if (image->fillOrigin == 1) {
+            float x0 = r.xMax() - r.width * amount;
+            e.Quad({x0, r.y}, {r.xMax(), r.yMax()}, uv.At(1 - amount, 0).x, uv.v0, uv.u1, uv.v1, col);
+          } else {
+            e.Quad({r.x, r.y}, {r.x + r.width * amount, r.yMax()}, uv.u0, uv.v0, uv.At(amount, 0).x, uv.v1, col);
+          }
+          break;
+        }
+        case engine::FillMethod::Vertical: {
+          if (amount <= 0) break;
+          if (image->fillOrigin == 1) {
+            float y0 = r.yMax() - r.height * amount;
+            e.Quad({r.x, y0}, {r.xMax(), r.yMax()}, uv.u0, uv.At(0, 1 - amount).y, uv.u1, uv.v1, col);
+          } else {
+            e.Quad({r.x, r.y}, {r.xMax(), r.y + r.height * amount}, uv.u0, uv.v0, uv.u1, uv.At(0, amount).y, col);
+          }
+          break;
+        }
+        case engine::FillMethod::Radial360:
+          RadialFill(e, r, uv, col, amount, image->fillOrigin, image->fillClockwise);
+          break;
+      }
+      e.defaultMode = 0;
+    }
+  }
+
+  if (slider) {
+    // The track is the slider's own image; its fill and handle follow the value.
+    float t = engine::Clamp(slider->normalizedValue(), 0.0f, 1.0f);
+    float barH = rect.height * 0.45f;
+    float y0 = rect.y + (rect.height - barH) * 0.5f;
+    const AtlasRegion& w = atlas_.white();
+    Color fill = slider->interactable ? Color{1.0f, 0.78f, 0.2f, 1} : Color{0.6f, 0.6f, 0.6f, 1};
+    e.Quad({rect.x, y0}, {rect.x + rect.width * t, y0 + barH}, w.u0, w.v0, w.u1, w.v1, ToRgba8(fill));
+    const Sprite* knob = sprites_.Find("_disc");
+    float d = rect.height * 1.3f;
+    float cx = rect.x + rect.width * t, cy = rect.center().y;
+    if (knob) {
+      Uv uv = UvOf(knob->region);
+      e.Quad({cx - d * 0.5f - 2, cy - d * 0.5f - 3}, {cx + d * 0.5f + 2, cy + d * 0.5f + 1}, uv.u0, uv.v0, uv.u1, uv.v1,
+             ToRgba8({0, 0, 0, 0.35f}));
+      e.Quad({cx - d * 0.5f, cy - d * 0.5f}, {cx + d * 0.5f, cy + d * 0.5f}, uv.u0, uv.v0, uv.u1, uv.v1, ToRgba8({1, 1, 1, 1}));
+    }
+    ++elements_;
+  }
+
+  if (drawText && text->color.a > 0) {
+    ++elements_;
+    float size = text->fontSize * scale;
+    for (const PlacedGlyph& g : font_.Layout(text->text, size, rect, text->alignment, text->color))
+      e.Quad({g.x0, g.y0}, {g.x1, g.y1}, g.u0, g.v0, g.u1, g.v1, ToRgba8(g.color), 1);
+  }
+}
+
+}  // namespace app::render

@@ -1,0 +1,38 @@
+#pragma once
+// Draws the engine's UI model as it stands after a frame: every active canvas in sorting
+// order, every object depth first (a child over its parent, a later sibling over an earlier
+// one), its Image, then its Slider's fill and handle, then its Text. Nothing here knows any
+// panel: what content lays out is what appears.
+#include "app/render/batch.h"
+#include "app/render/font.h"
+#include "app/render/sprites.h"
+
+namespace engine {
+class World;
+class Object;
+class Canvas;
+}  // namespace engine
+
+namespace app::render {
+
+class UiRenderer {
+ public:
+  UiRenderer(Atlas& atlas, Font& font, SpriteSet& sprites) : atlas_(atlas), font_(font), sprites_(sprites) {}
+  // Screen pixels, origin lower-left (the engine's screen coordinates).
+  void Draw(engine::World& world, Batch& batch, int width, int height);
+  int elementsDrawn() const { return elements_; }
+
+ private:
+  void DrawTree(engine::Object& object, const engine::Canvas& canvas, Batch& batch, bool root);
+  void DrawObject(engine::Object& object, const engine::Canvas& canvas, Batch& batch);
+  // Texts and images placed in the world rather than on a canvas (the earn-money effect):
+  // drawn where the camera sees their object, before the canvases.
+  void DrawWorldSpace(engine::World& world, Batch& batch, int height);
+
+  Atlas& atlas_;
+  Font& font_;
+  SpriteSet& sprites_;
+  int elements_ = 0;
+};
+
+}  // namespace app::render

@@ -1,0 +1,180 @@
+// firetown screenshot: a script played in the real window; the last frame becomes a PNG.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "app/cli.h"
+#include "app/paths.h"
+#include "app/platform/front.h"
+#include "app/render/png.h"
+#include "app/script.h"
+#include "app/session.h"
+#include "engine/camera.h"
+#include "engine/object.h"
+#include "engine/ui.h"
+
+namespace app {
+namespace {
+
+const char* kScreenshotHelp =
+    "usage: firetown screenshot --script FILE --out PNG [OPTIONS]\n"
+    "\n"
+    "Runs a script (docs/scripts.md) in a real window, drawing every frame, and writes the\n"
+    "last frame as a PNG. Clicks, taps and drags go through the window's mouse handling.\n"
+    "Extra steps: {\"screenshot\": \"FILE.png\"} writes the current frame on the way;\n"
+    "{\"where\": \"PATH\"} prints where that object is on screen as a JSON line.\n"
+    "Works under Xvfb (xvfb-run -a firetown screenshot ...).\n"
+    "\n"
+    "  --script FILE      the script to run (required)\n"
+    "  --out PNG          where to write the last frame (required)\n"
+    "  --size WxH         the game's screen in pixels (default 720x1280)\n"
+    "  --content DIR      content folder (default: the project's content)\n"
+    "  --save PATH        save file (default: $XDG_DATA_HOME/firetown/save.db)\n"
+    "  --fresh            delete the save first (needs --save)\n"
+    "  --seed N           seed of the game's random numbers (default 1)\n"
+    "  --clock SECONDS    local wall-clock time at start (default: the real clock)\n"
+    "  --mute             no sound device\n"
+    "\n"
+    "Prints the frames drawn and the draw calls per frame.\n";
+
+}  // namespace
+
+int RunScreenshot(Args args) {
+  if (args.Flag("--help") || args.Flag("-h")) {
+    std::fputs(kScreenshotHelp, stdout);
+    return 0;
+  }
+  SessionOptions options;
+  options.content = args.Value("--content").value_or(DefaultContentDir().string());
+  auto save = args.Value("--save");
+  options.save = save ? std::filesystem::path(*save) : DefaultSave();
+  bool fresh = args.Flag("--fresh");
+  options.seed = static_cast<uint32_t>(args.Int("--seed", 0, 4294967295LL).value_or(1));
+  if (auto clock = args.Int("--clock", 0, 253402300799LL)) {
+    options.manualClock = true;
+    options.clockStart = *clock;
+  }
+  if (auto size = args.Value("--size")) std::tie(options.screenWidth, options.screenHeight) = ParseSize(*size, "--size");
+  auto scriptFile = args.Value("--script");
+  auto out = args.Value("--out");
+  platform::FrontOptions front;
+  front.audio = !args.Flag("--mute");
+  if (!args.Rest().empty()) throw UsageError("unexpected argument " + args.Rest().front());
+  if (!scriptFile) throw UsageError("--script FILE is required");
+  if (!out) throw UsageError("--out PNG is required");
+  if (fresh && !save) throw UsageError("--fresh deletes the save, so it needs an explicit --save PATH");
+
+  nlohmann::json script;
+  {
+    std::ifstream in(*scriptFile);
+    if (!in) {
+      std::fprintf(stderr, "firetown screenshot: cannot read script %s\n", scriptFile->c_str());
+      return 1;
+    }
+    try {
+      script = nlohmann::json::parse(in);
+    } catch (const nlohmann::json::parse_error& e) {
+      std::fprintf(stderr, "firetown screenshot: %s: not valid JSON: %s\n", scriptFile->c_str(), e.what());
+      return 1;
+    }
+  }
+  if (fresh) RemoveSave(options.save);
+
+  front.window.width = options.screenWidth;
+  front.window.height = options.screenHeight;
+  front.window.resizable = false;
+  front.fixedWidth = options.screenWidth;
+  front.fixedHeight = options.screenHeight;
+  Session session(options);
+  platform::Front window(session, front);
+  if (!window.Open(options.content)) {
+    std::fprintf(stderr, "firetown screenshot: %s\n", window.error().c_str());
+    return 1;
+  }
+  if (!session.Boot()) {
+    for (const auto& e : session.errors()) std::fprintf(stderr, "%s\n", e.c_str());
+    return 1;
+  }
+  window.Attach();
+
+  int64_t frames = 0;
+  int64_t drawCalls = 0;
+  int minCalls = 1 << 30, maxCalls = 0;
+  ScriptRunner runner(session, std::cout);
+  runner.beforeFrame = [&] {
+    window.window().Poll(false);
+    window.PrepareFrame();
+    window.window().StepGestures();
+  };
+  runner.afterFrame = [&] {
+    if (!session.running()) return;
+    window.ApplyScreenSettings();
+    window.DrawFrame();
+    int calls = window.renderer().stats().drawCalls;
+    ++frames;
+    drawCalls += calls;
+    minCalls = std::min(minCalls, calls);
+    maxCalls = std::max(maxCalls, calls);
+  };
+  auto attach = [&] {
+    if (session.running()) window.window().SetInput(&session.world().injector());
+  };
+  runner.pointer.press = [&](engine::Vec2 at) { attach(), window.MousePress(at); };
+  runner.pointer.move = [&](engine::Vec2 at) { attach(), window.MouseMove(at); };
+  runner.pointer.release = [&](engine::Vec2 at) { attach(), window.MouseRelease(at); };
+  runner.extraStep = [&](int number, const std::string& kind, const nlohmann::json& value) {
+    if (kind == "restart") return false;
+    if (kind == "where") {
+      // Where an object is on screen: a UI object's rectangle, a world object's point
+      // through the main camera (pixels, origin lower-left), printed as one JSON line.
+      if (!value.is_string()) throw ScriptError(number, "\"where\" must be an object path");
+      if (!session.running()) throw ScriptError(number, "the application has quit");
+      engine::Object* o = session.world().Find(value.get<std::string>());
+      if (!o) throw ScriptError(number, "no object at \"" + value.get<std::string>() + "\"");
+      nlohmann::json line{{"where", value}, {"shown", o->activeInHierarchy()}};
+      if (engine::UiCanvasOf(*o)) {
+        engine::Rect r = engine::UiScreenRect(*o);
+        line["rect"] = {r.x, r.y, r.width, r.height};
+      } else if (engine::Camera* cam = session.world().mainCamera()) {
+        engine::Vec3 p = cam->WorldToScreenPoint(o->position());
+        line["screen"] = {p.x, p.y};
+      }
+      std::cout << line.dump() << "\n";
+      return true;
+    }
+    if (kind != "screenshot") return false;
+    if (!value.is_string()) throw ScriptError(number, "\"screenshot\" must be a PNG path");
+    if (!session.running()) throw ScriptError(number, "nothing to take: the application has quit");
+    window.DrawFrame(false);
+    if (!render::WritePng(value.get<std::string>(), window.renderer().ReadPixels()))
+      throw ScriptError(number, "cannot write " + value.get<std::string>());
+    return true;
+  };
+  int status = 0;
+  try {
+    runner.Run(script);
+  } catch (const ScriptError& e) {
+    std::fprintf(stderr, "firetown screenshot: %s\n", e.what());
+    status = 1;
+  }
+  if (session.running()) {
+    // The picture is of the state the script left, drawn once more in case no frame ran.
+    window.PrepareFrame();
+    window.DrawFrame(false);
+    if (!render::WritePng(*out, window.renderer().ReadPixels())) {
+      std::fprintf(stderr, "firetown screenshot: cannot write %s\n", out->c_str());
+      status = 1;
+    }
+  } else if (status == 0) {
+    std::fprintf(stderr, "firetown screenshot: the application quit before the last frame\n");
+    status = 1;
+  }
+  const auto& s = window.renderer().stats();
+  std::fprintf(stderr, "frames %lld, draw calls per frame %.2f (min %d, max %d), last frame %d triangles, %d UI elements\n",
+               static_cast<long long>(frames), frames ? static_cast<double>(drawCalls) / frames : 0.0,
+               frames ? minCalls : 0, maxCalls, s.triangles, s.uiElements);
+  session.Quit();
+  return status;
+}
+
+}  // namespace app

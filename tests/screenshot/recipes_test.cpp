@@ -1,0 +1,148 @@
+// The pure parts of the front end: sprite recipes painted to pixels, sounds synthesised to
+// samples, and the colour markup of texts. No window needed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+
+#include "app/audio/synth.h"
+#include "app/render/font.h"
+#include "app/render/sprites.h"
+
+namespace {
+
+using nlohmann::json;
+using app::render::Bitmap;
+
+const uint8_t* Px(const Bitmap& b, int x, int y) { return b.at(x, y); }
+
+TEST(SpriteRecipe, ShapesFillOutlineAndGradient) {
+  std::vector<std::string> problems;
+  app::render::Sprite meta;
+  json recipe = json::parse(R"({"size": [40, 20], "border": [4, 5, 6, 7], "layers": [
+      {"shape": "rect", "fill": "#FF0000", "gradient": "#0000FF"},
+      {"shape": "circle", "rect": [20, 0, 20, 20], "fill": "#00FF00", "outline": "#000000", "outlineWidth": 3}]})");
+  Bitmap b = app::render::PaintSprite("t", recipe, nullptr, nullptr, problems, meta);
+  EXPECT_TRUE(problems.empty());
+  ASSERT_EQ(b.width, 40);
+  ASSERT_EQ(b.height, 20);
+  EXPECT_EQ(meta.border[0], 4);
+  EXPECT_EQ(meta.border[3], 7);
+  // The gradient runs from the fill at the top to the second colour at the bottom.
+  EXPECT_GT(Px(b, 2, 0)[0], 230);
+  EXPECT_GT(Px(b, 2, 19)[2], 230);
+  // The circle: green inside, its outline dark, the corner of its box untouched (the rect).
+  EXPECT_GT(Px(b, 30, 10)[1], 250);
+  EXPECT_LT(Px(b, 30, 1)[1], 60);
+  EXPECT_EQ(Px(b, 30, 1)[3], 255);
+  EXPECT_GT(Px(b, 39, 19)[2], 200);
+}
+
+TEST(SpriteRecipe, ProblemsNameTheSpriteAndTheLayer) {
+  std::vector<std::string> problems;
+  app::render::Sprite meta;
+  json recipe = json::parse(R"({"size": "big", "layers": [
+      {"shape": "hexagon"}, {"shape": "rect", "fill": "red-ish"}, {"shape": "polygon", "points": [[0, 0]]}]})");
+  Bitmap b = app::render::PaintSprite("Badge", recipe, nullptr, nullptr, problems, meta);
+  EXPECT_EQ(b.width, 64) << "a bad size falls back to the default";
+  ASSERT_EQ(problems.size(), 4u);
+  EXPECT_NE(problems[0].find("sprite \"Badge\": size"), std::string::npos);
+  EXPECT_NE(problems[1].find("layer 0: unknown shape \"hexagon\""), std::string::npos);
+  EXPECT_NE(problems[2].find("layer 1: fill is not a colour"), std::string::npos);
+  EXPECT_NE(problems[3].find("layer 2: a polygon needs 3"), std::string::npos);
+}
+
+TEST(SpriteRecipe, PicturesComeFromTheRasterisedIconSet) {
+  std::vector<std::string> problems;
+  app::render::Sprite meta;
+  auto dirs = app::render::PictureDirs("/nonexistent-content");
+  Bitmap b = app::render::PaintSprite(
+      "Truck", json::parse(R"({"size": [64, 32], "layers": [{"shape": "picture", "name": "fire-engine"}]})"), nullptr, nullptr,
+      problems, meta, dirs);
+  ASSERT_TRUE(problems.empty()) << problems[0];
+  // Fitted by height into the middle of the wide sprite: its red body shows, the sides stay clear.
+  int red = 0;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 16; x < 48; ++x) red += Px(b, x, y)[3] > 200 && Px(b, x, y)[0] > 180 && Px(b, x, y)[1] < 90;
+  EXPECT_GT(red, 150);
+  EXPECT_EQ(Px(b, 2, 16)[3], 0);
+  // Names are file names inside the pictures folders, nothing else.
+  for (const char* bad : {"no-such-picture", "../twemoji/fire-engine", "/etc/passwd"}) {
+    problems.clear();
+    app::render::PaintSprite("Bad", json{{"layers", {{{"shape", "picture"}, {"name", bad}}}}}, nullptr, nullptr, problems, meta, dirs);
+    ASSERT_EQ(problems.size(), 1u) << bad;
+    EXPECT_NE(problems[0].find("no picture"), std::string::npos);
+  }
+}
+
+TEST(DefaultContentRecipes, EverySpriteAndSoundIsMadeWithoutAProblem) {
+  const std::string content = std::string(FIRETOWN_SOURCE_DIR) + "/content";
+  std::ifstream in(content + "/sprites.json");
+  ASSERT_TRUE(in) << "no default sprites.json";
+  json sprites = json::parse(in);
+  app::render::Font font, bold;
+  app::render::Atlas atlas(2048);
+  ASSERT_TRUE(font.Load(app::render::DefaultFontPath(false), atlas));
+  ASSERT_TRUE(bold.Load(app::render::DefaultFontPath(true), atlas));
+  auto dirs = app::render::PictureDirs(content);
+  std::vector<std::string> problems;
+  for (auto it = sprites["sprites"].begin(); it != sprites["sprites"].end(); ++it) {
+    app::render::Sprite meta;
+    app::render::PaintSprite(it.key(), it.value(), &font, &bold, problems, meta, dirs);
+  }
+  EXPECT_TRUE(problems.empty()) << problems.front();
+  auto clips = app::audio::LoadClips(content + "/sounds.json");
+  EXPECT_TRUE(clips.problems.empty()) << clips.problems.front();
+  EXPECT_GE(clips.clips.size(), 21u);
+  for (const auto& [name, clip] : clips.clips) EXPECT_GT(clip.seconds(), 0.01f) << name;
+}
+
+TEST(TextMarkup, ColourTagsSplitRunsAndNest) {
+  engine::Color white = engine::Color::White();
+  auto runs = app::render::ParseMarkup("Away <color=#00ff00>1 hours <color=red>!</color></color> done <b>x</b> <size=3>", white);
+  ASSERT_EQ(runs.size(), 4u);
+  EXPECT_EQ(runs[0].text, U"Away ");
+  EXPECT_EQ(runs[1].text, U"1 hours ");
+  EXPECT_FLOAT_EQ(runs[1].color.g, 1);
+  EXPECT_FLOAT_EQ(runs[1].color.r, 0);
+  EXPECT_EQ(runs[2].text, U"!");
+  EXPECT_FLOAT_EQ(runs[2].color.r, 1);
+  EXPECT_FLOAT_EQ(runs[2].color.g, 0);
+  EXPECT_EQ(runs[3].text, U" done x ");  // style tags the face cannot show are dropped
+  EXPECT_TRUE(runs[3].color == white);
+  // An unknown colour or tag stays as text, so a designer sees the mistake.
+  auto odd = app::render::ParseMarkup("<color=nope>a</color><foo>", white);
+  std::u32string all;
+  for (const auto& r : odd) all += r.text;
+  EXPECT_EQ(all, U"<color=nope>a<foo>");
+  EXPECT_EQ(app::render::DecodeUtf8("\xE2\x98\x85\xFF" "a"), std::u32string(U"\u2605\uFFFDa"));
+}
+
+TEST(SoundRecipe, TonesSequencesAndLoops) {
+  EXPECT_NEAR(app::audio::NoteFrequency("A4"), 440.0, 1e-9);
+  EXPECT_NEAR(app::audio::NoteFrequency("C#5"), 554.365, 1e-3);
+  EXPECT_NEAR(app::audio::NoteFrequency("Bb3"), 233.082, 1e-3);
+  EXPECT_TRUE(std::isnan(app::audio::NoteFrequency("H2")));
+
+  std::vector<std::string> problems;
+  auto tap = app::audio::SynthesiseClip(
+      "Tap", json::parse(R"({"voices": [{"wave": "square", "freq": [880, 440], "seconds": 0.1}]})"), 10000, problems);
+  EXPECT_TRUE(problems.empty());
+  EXPECT_EQ(tap.samples.size(), 1000u);
+  EXPECT_FALSE(tap.loop);
+  int peak = 0;
+  for (int16_t s : tap.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+  EXPECT_GT(peak, 15000);
+  EXPECT_LT(std::abs(static_cast<int>(tap.samples.back())), 200) << "the release fades to silence";
+
+  // Music: 6 eighth notes at 120 bpm are 1.5 s, rounded up to one whole bar of 2 s.
+  auto music = app::audio::SynthesiseClip(
+      "Music", json::parse(R"({"loop": true, "voices": [{"wave": "triangle", "bpm": 120, "steps": 2, "notes": "C4 E4 G4 - X9 C5"}]})"),
+      8000, problems);
+  EXPECT_TRUE(music.loop);
+  EXPECT_EQ(music.samples.size(), 16000u);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find("\"X9\" is not a note"), std::string::npos);
+}
+
+}  // namespace

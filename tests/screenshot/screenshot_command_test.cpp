@@ -1,0 +1,108 @@
+// `firetown screenshot` end to end: the executable opens its real window under a private
+// Xvfb, loads a content folder, plays a script whose clicks go through the window's mouse
+// handling, and writes PNGs whose regions show what a player must see.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#include <stb_image.h>
+
+#include "xvfb.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<unsigned char> px;
+  // Rows counted from the bottom, as the engine's screen.
+  const unsigned char* at(int x, int y) const { return &px[(static_cast<size_t>(h - 1 - y) * w + x) * 4]; }
+};
+
+Picture Load(const fs::path& p) {
+  Picture pic;
+  int n = 0;
+  unsigned char* data = stbi_load(p.string().c_str(), &pic.w, &pic.h, &n, 4);
+  if (data) {
+    pic.px.assign(data, data + static_cast<size_t>(pic.w) * pic.h * 4);
+    stbi_image_free(data);
+  }
+  return pic;
+}
+
+template <class F>
+int Count(const Picture& p, int x0, int y0, int x1, int y1, F f) {
+  int n = 0;
+  for (int y = std::max(0, y0); y < std::min(p.h, y1); ++y)
+    for (int x = std::max(0, x0); x < std::min(p.w, x1); ++x) {
+      const unsigned char* c = p.at(x, y);
+      if (f(c[0], c[1], c[2])) ++n;
+    }
+  return n;
+}
+
+class ScreenshotCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(xvfb_.ok()) << "Xvfb did not start; scripts/deps.sh test installs it";
+    dir_ = fs::temp_directory_path() / ("firetown-shot-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Runs the command; returns its exit status and keeps its standard error.
+  int Run(const std::string& script, const std::string& extra = "") {
+    fs::path file = dir_ / "script.json";
+    std::ofstream(file) << script;
+    std::string cmd = std::string(FIRETOWN_BINARY) + " screenshot --content " + FIRETOWN_SOURCE_DIR +
+                      "/tests/screenshot/town --save " + (dir_ / "save.db").string() + " --fresh --mute --clock 1700000000" +
+                      " --script " + file.string() + " --out " + (dir_ / "last.png").string() + " " + extra + " 2>" +
+                      (dir_ / "err.txt").string();
+    int status = std::system(cmd.c_str());
+    std::ifstream in(dir_ / "err.txt");
+    err_.assign(std::istreambuf_iterator<char>(in), {});
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  Xvfb xvfb_;
+  fs::path dir_;
+  std::string err_;
+};
+
+TEST_F(ScreenshotCommand, DrawsTheTownAndItsUiAtTheAskedSize) {
+  std::string mid = (dir_ / "mid.png").string();
+  ASSERT_EQ(Run(R"({"steps": [{"frames": 10}, {"screenshot": ")" + mid + R"("}, {"frames": 5}]})", "--size 540x960"), 0) << err_;
+  Picture last = Load(dir_ / "last.png"), early = Load(mid);
+  ASSERT_EQ(last.w, 540);
+  ASSERT_EQ(last.h, 960);
+  ASSERT_EQ(early.w, 540);
+  // The burning cinema in the middle of the street has flames above its roof.
+  auto flame = [](int r, int g, int b) { return r > 230 && g > 80 && g < 215 && b < 80; };
+  EXPECT_GT(Count(last, 180, 650, 360, 820, flame), 200);
+  // The top bar's money text: light glyph pixels over the dark blue panel.
+  EXPECT_GT(Count(last, 80, 880, 330, 950, [](int r, int g, int b) { return r > 220 && g > 220 && b > 220; }), 300);
+  // The call button is red with its white label.
+  EXPECT_GT(Count(last, 150, 60, 390, 130, [](int r, int g, int b) { return r > 190 && g < 110 && b < 100; }), 3000);
+  EXPECT_GT(Count(last, 180, 80, 360, 110, [](int r, int g, int b) { return r > 230 && g > 230 && b > 230; }), 150);
+  // The figures it reports.
+  EXPECT_NE(err_.find("draw calls per frame"), std::string::npos) << err_;
+}
+
+TEST_F(ScreenshotCommand, ClicksGoThroughTheWindowAndBadStepsFail) {
+  // A click lands on the button through the window's mouse path (a covered or hidden
+  // target would fail the step).
+  EXPECT_EQ(Run(R"({"steps": [{"frames": 2}, {"click": "Canvas/CallButton"}]})"), 0) << err_;
+  EXPECT_EQ(Run(R"({"steps": [{"frames": 2}, {"click": "Canvas/Panel/Upgrade"}]})"), 1);
+  EXPECT_NE(err_.find("step 2"), std::string::npos) << err_;
+  EXPECT_EQ(Run(R"({"steps": [{"screenshot": 5}]})"), 1);
+  EXPECT_NE(err_.find("PNG path"), std::string::npos) << err_;
+}
+
+}  // namespace
