@@ -9,6 +9,7 @@
 #include "game/core/camera_manager.h"
 #include "game/core/game_manager.h"
 #include "game/fire/fire_components.h"
+#include "game/rewards/reward_links.h"
 #include "game/staff/staff_components.h"
 
 namespace game {
@@ -27,6 +28,7 @@ void RegisterGameComponents() {
   RegisterCityLinks();
   // ambience: the onlookers buildings send off
   RegisterAmbienceComponents();
+  RegisterRewardLinks();  // rewards: the free loot box after its advertisement
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "game/buildings/building_dump.h"
 #include "game/cities/quest_dump.h"
 #include "game/fire/fire_dump.h"
+#include "game/rewards/rewards_dump.h"
 #include "game/staff/staff_components.h"
 
 #include <string>
@@ -105,6 +106,7 @@ nlohmann::json DumpGame(engine::World& world) {
   nlohmann::json fire = DumpFire(world);  // callButton, trucks, firemen
   for (auto& [key, value] : fire.items()) state[key] = std::move(value);
   state["ambience"] = DumpAmbience(world);  // pedestrians, bank trucks
+  state["rewards"] = DumpRewards(world);
   state["texts"] = DumpTexts(world);
   state["store"] = DumpStore(world);
   return state;

@@ -23,6 +23,7 @@ GameManager* GameManager::instane = nullptr;
 GameManager::GameManager() {
   RegisterDispatchCalls();
   RegisterCityCalls();
+  RegisterRewardCalls();
   // Buttons in the content and delayed calls reach these by name.
   RegisterCall("ButRemoveAd", &GameManager::ButRemoveAd);
   RegisterCall("ButMusicChange", &GameManager::ButMusicChange);
@@ -300,6 +301,7 @@ void GameManager::Reflect(engine::Reflector& r) {
   r.Field("listCountry", listCountry);
   r.Field("typeReward", typeReward);
   r.Field("boxConfirmWatchAd", boxConfirmWatchAd);
+  ReflectRewards(r);
 
   // ---- buildings ----
   r.Field("listFiremanPre", listFiremanPre);

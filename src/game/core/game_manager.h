@@ -182,6 +182,15 @@ class GameManager : public engine::Behaviour<GameManager> {
   int typeReward = 0;  // the watch-ad offer on show
   engine::Object* boxConfirmWatchAd = nullptr;
 
+  // ---- rewards ----
+  // Defined in rewards/. Level and spin sizes of the loot boxes (with maxGoldReward and
+  // maxDiamondReward of the cities block).
+  int maxUpgradeReward = 20;
+  int maxWheelReward = 10;
+  void ButShopLootBox();
+  void ReflectRewards(engine::Reflector& r);
+  void RegisterRewardCalls();
+
   // ---- buildings ----
   std::vector<engine::Object*> listFiremanPre;  // fireman templates
   engine::Object* boxConfirmFire = nullptr;
