@@ -43,6 +43,7 @@ struct WebApp {
   int bufferW = 0, bufferH = 0, targetW = 1, targetH = 1;
   float resolutionScale = 1;
   bool paused = false;
+  bool unloaded = false;  // quit by the page's unload; a page restored from the back-forward cache boots again
   std::string dump;  // kept alive for the page's probes
 };
 
@@ -106,9 +107,16 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
 
 const char* OnBeforeUnload(int, const void*, void*) {
   // Closing the tab quits the app: what is still pending is flushed and synced.
-  if (gApp->stage == Stage::Running && gApp->session->running()) gApp->session->Quit();
+  if (gApp->stage == Stage::Running && gApp->session->running()) {
+    gApp->session->Quit();
+    gApp->unloaded = true;
+  }
   return nullptr;
 }
+
+EM_JS(void, firetown_js_watch_page_show, (), {
+  window.addEventListener('pageshow', function(e) { if (e.persisted) Module._firetown_page_shown(); });
+});
 
 bool Start() {
   WebApp& app = *gApp;
@@ -148,7 +156,7 @@ void Tick() {
     app.lastMs = emscripten_get_now();
   }
   Session& session = *app.session;
-  if (!session.running()) return;
+  if (!session.running()) return;  // quit by the unload: wait for the page to be shown again
   double now = emscripten_get_now();
   // A stall (a background tab, a debugger) must not fast-forward the game.
   float dt = std::clamp(static_cast<float>((now - app.lastMs) / 1000.0), 0.0f, 0.1f);
@@ -175,6 +183,20 @@ void Tick() {
 }  // namespace app::platform::web
 
 using namespace app::platform::web;
+
+// The page came back from the back-forward cache after its unload quit the game.
+extern "C" EMSCRIPTEN_KEEPALIVE void firetown_page_shown() {
+  if (!gApp || gApp->stage != Stage::Running || !gApp->unloaded) return;
+  gApp->unloaded = false;
+  if (!gApp->session->Boot()) {
+    Fail("the game could not start again");
+    return;
+  }
+  if (gApp->sound) gApp->sound->ReportLengths(gApp->session->world().audio());
+  gApp->resolutionScale = 1;
+  gApp->lastMs = emscripten_get_now();
+  SizeCanvas();
+}
 
 // Probes for the page's tests: the game's state and where a button is, as JSON.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* firetown_state() {
@@ -232,6 +254,7 @@ int main() {
   app.input.Install(kCanvas);
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
   emscripten_set_beforeunload_callback(nullptr, OnBeforeUnload);
+  firetown_js_watch_page_show();
   StartLoadingStorage();
   firetown_js_status("Loading your town...");
   emscripten_set_main_loop(Tick, 0, 0);
