@@ -634,7 +634,7 @@ def person(name, city_path, points, loop_kind, start=0, speed=1.6, twitch=False)
 
 ANIM_PERSON = [dict(name=n, length=l, speed=1.0, loop=lp) for n, l, lp in
                [("Idle", 2.0, True), ("Walk", 0.8, True), ("Happy", 1.2, True), ("Talk", 2.5, True),
-                ("Look", 3.0, True), ("Phone", 4.0, True)]]
+                ("Look", 3.0, True), ("Phone", 4.0, True), ("Jerking", 0.6, False)]]
 ANIM_FIREMAN = [dict(name=n, length=l, speed=1.0, loop=lp) for n, l, lp in
                 [("Run", 0.6, True), ("IdleWater", 1.0, True), ("JumpB", 0.9, False)]]
 

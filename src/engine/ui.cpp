@@ -266,6 +266,11 @@ void UiPointerState::Step(World& world) {
   } else if (input.GetMouseButton(0)) {
     if (Slider* s = draggedSlider.Get(); s && s->interactable) follow(s);
   }
+  // A second finger makes the press a gesture (a pinch over a button), never a click.
+  if (input.touchCount() > 1) {
+    if (Button* b = pressedButton.Get()) b->pressed_ = false;
+    pressedButton = nullptr;
+  }
   if (input.GetMouseButtonUp(0)) {
     if (Button* b = pressedButton.Get()) {
       b->pressed_ = false;

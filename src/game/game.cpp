@@ -26,7 +26,7 @@ void RegisterGameComponents() {
   RegisterStaffComponents();  // staff: the building panel's links to the manager panels
   // cities: the quest list refresh after typed progress
   RegisterCityLinks();
-  // ambience: the onlookers buildings send off
+  // ambience: the onlookers buildings send off, the badge flight, the bank truck's reward
   RegisterAmbienceComponents();
   RegisterRewardLinks();  // rewards: the free loot box after its advertisement
 }

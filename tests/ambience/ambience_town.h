@@ -18,6 +18,7 @@
 #include "game/ambience/people.h"
 #include "game/buildings/building_links.h"
 #include "game/cities/bank_truck_manager.h"
+#include "game/cities/city_links.h"
 #include "game/cities/level_map.h"
 #include "game/cities/title_bank_truck.h"
 #include "game/core/game_manager.h"
@@ -92,6 +93,7 @@ class AmbienceTown {
   explicit AmbienceTown(int cities = 1, uint32_t seed = 7) : world(seed) {
     GameManager::instane = nullptr;
     Links() = BuildingLinks{};
+    CityHooks() = CityLinks{};
     RegisterAmbienceComponents();
     store.SetInt(kKeyNumberPlayGame, 1);  // no tutorial
     store.Flush();
@@ -102,6 +104,7 @@ class AmbienceTown {
   ~AmbienceTown() {
     GameManager::instane = nullptr;
     Links() = BuildingLinks{};
+    CityHooks() = CityLinks{};
   }
   AmbienceTown(const AmbienceTown&) = delete;
   AmbienceTown& operator=(const AmbienceTown&) = delete;

@@ -12,13 +12,17 @@ using namespace ambiencetest;
 namespace {
 
 // The badge pops up with "Show"; when that has played it flies to the slot at 700 canvas
-// units a second, hands the slot its picture and removes itself.
+// units a second, hands the slot its picture and removes itself. Its container is drawn at
+// twice the size: the flight still covers canvas units and ends on the slot.
 TEST(Badge, FliesToTheSlotAfterShowing) {
   AmbienceTown town;
   town.Frame();
-  engine::Object* badge = Child(town.world, town.canvas, "Badge");
+  engine::Object* holder = Child(town.world, town.canvas, "Holder");
+  holder->AddComponent<engine::RectTransform>();
+  holder->localScale = {2, 2, 1};
+  engine::Object* badge = Child(town.world, holder, "Badge");
   auto* rect = badge->AddComponent<engine::RectTransform>();
-  rect->anchoredPosition = {-200, -400};  // the slot is at (300, 500): 1029.6 units away
+  rect->anchoredPosition = {-100, -200};  // (-200, -400) on the canvas; the slot is at (300, 500)
   auto* picture = badge->AddComponent<engine::Image>();
   auto* animator = badge->AddComponent<engine::Animator>();
   animator->clips = {{"Show", 0.8f, 1, false}, {"Hide", 0.5f, 1, false}};
@@ -30,18 +34,43 @@ TEST(Badge, FliesToTheSlotAfterShowing) {
 
   town.Run(0.7f);
   EXPECT_FALSE(effect->mesMove);
-  EXPECT_EQ(rect->anchoredPosition, (engine::Vec2{-200, -400}));
+  EXPECT_EQ(rect->anchoredPosition, (engine::Vec2{-100, -200}));
   town.Run(0.14f);
   ASSERT_TRUE(effect->mesMove);
   EXPECT_EQ(animator->CurrentClip(0), "Hide");
   EXPECT_EQ(effect->pointTarget, town.gm->iconBadge->GetComponent<engine::RectTransform>());
 
+  // 1029.6 canvas units away.
   town.Run(1.3f);
-  EXPECT_NE(town.world.Find("Canvas/Badge"), nullptr);
+  EXPECT_NE(town.world.Find("Canvas/Holder/Badge"), nullptr);
   EXPECT_NE(town.gm->iconBadge->sprite, "BadgeCity0");
   town.Run(1029.6f / 700 - 1.3f + 0.06f);
-  EXPECT_EQ(town.world.Find("Canvas/Badge"), nullptr);
+  EXPECT_EQ(town.world.Find("Canvas/Holder/Badge"), nullptr);
   EXPECT_EQ(town.gm->iconBadge->sprite, "BadgeCity0");
+}
+
+// The game's badge award copies the template under its container and starts the flight
+// with the current city's picture.
+TEST(Badge, TheGamesBadgeAwardStartsTheFlight) {
+  AmbienceTown town;
+  town.c().city->iconBadge = "BadgeStreet";
+  engine::Object* templates = town.world.Find("Templates");
+  engine::Object* preBadge = Child(town.world, templates, "Badge");
+  preBadge->AddComponent<engine::RectTransform>();
+  auto* effect = preBadge->AddComponent<ShowBadgeEffect>();
+  effect->iconBadge = preBadge->AddComponent<engine::Image>();
+  preBadge->AddComponent<engine::Animator>()->clips = {{"Show", 0.5f, 1, false}, {"Hide", 0.5f, 1, false}};
+  town.gm->preBadge = preBadge;
+  town.gm->containBadge = town.canvas;
+  town.Frame();
+  town.gm->ShowBadge();
+  engine::Object* badge = town.world.Find("Canvas/Badge");
+  ASSERT_NE(badge, nullptr);
+  EXPECT_EQ(badge->GetComponent<engine::Image>()->sprite, "BadgeStreet");
+  EXPECT_EQ(badge->GetComponent<engine::Animator>()->CurrentClip(0), "Show");
+  town.Run(3);
+  EXPECT_EQ(town.world.Find("Canvas/Badge"), nullptr);
+  EXPECT_EQ(town.gm->iconBadge->sprite, "BadgeStreet");
 }
 
 // The readout starts high (the smoothed frame time starts at 0) and settles on the frame rate.

@@ -151,6 +151,23 @@ TEST_F(UiFixture, PressAndReleaseMustBeOnTheSameButtonAndPointerOverUiIsReported
   EXPECT_TRUE(world.input().IsPointerOverUi(3));
 }
 
+TEST_F(UiFixture, APinchThatStartsOnAButtonDoesNotClickIt) {
+  Vec2 onLower = Screen({360 - 80, 640});
+  world.injector().TouchBegin(0, onLower);
+  world.Frame(0.016f);
+  EXPECT_TRUE(lower->pressed());
+  world.injector().TouchBegin(1, onLower + Vec2{40, 0});
+  world.Frame(0.016f);
+  EXPECT_FALSE(lower->pressed());
+  world.injector().TouchEnd(1, onLower + Vec2{40, 0});
+  world.injector().TouchEnd(0, onLower);
+  world.Frame(0.016f);
+  world.Frame(0.016f);
+  EXPECT_EQ(lowerClicks, 0);
+  Tap(onLower);  // a one-finger tap still clicks
+  EXPECT_EQ(lowerClicks, 1);
+}
+
 TEST_F(UiFixture, SliderFollowsThePointer) {
   Object* o = Box("Zoom", canvas, {0, -400}, {400, 40});
   auto* slider = o->AddComponent<Slider>();

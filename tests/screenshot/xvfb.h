@@ -3,6 +3,7 @@
 // itself (-displayfd), stopped when the object goes. The tests need it; CI installs it.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +17,8 @@ class Xvfb {
     if (pipe(fds) != 0) return;
     pid_ = fork();
     if (pid_ == 0) {
+      // A test that crashes must not leave its server behind.
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
       close(fds[0]);
       int devnull = open("/dev/null", O_WRONLY);
       dup2(devnull, 1);

@@ -37,16 +37,6 @@ class FieldProbe : public engine::Reflector {
   int depth_ = 0;
 };
 
-inline std::optional<float> ReadNumber(engine::Component& c, const char* name) {
-  FieldProbe p(name);
-  c.Reflect(p);
-  return p.number;
-}
-inline std::optional<bool> ReadFlag(engine::Component& c, const char* name) {
-  FieldProbe p(name);
-  c.Reflect(p);
-  return p.flag;
-}
 inline engine::Object* ReadObject(engine::Component& c, const char* name) {
   FieldProbe p(name);
   c.Reflect(p);

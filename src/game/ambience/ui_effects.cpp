@@ -19,6 +19,18 @@ engine::Vec2 PivotPoint(const engine::RectTransform& rect) {
   return {r.x + r.width * rect.pivot.x, r.y + r.height * rect.pivot.y};
 }
 
+// The scale of the rectangles above `object` up to its canvas: a move of its anchored
+// position by d moves it on the canvas by d times this.
+engine::Vec2 ParentScale(const engine::Object& object) {
+  engine::Vec2 scale{1, 1};
+  for (const engine::Object* o = object.parent(); o != nullptr && o->GetComponent<engine::Canvas>() == nullptr; o = o->parent()) {
+    if (o->GetComponent<engine::RectTransform>() == nullptr) continue;
+    scale.x *= std::fabs(o->localScale.x);
+    scale.y *= std::fabs(o->localScale.y);
+  }
+  return scale;
+}
+
 }  // namespace
 
 // ---- badge ----
@@ -68,7 +80,10 @@ void ShowBadgeEffect::Update() {
   const float distance = engine::Length(step);
   const float reach = speedMove * world()->time().deltaTime;
   const engine::Vec2 moved = distance <= reach || distance <= 0 ? step : step * (reach / distance);
-  pointMe->anchoredPosition += moved;
+  // In canvas units, whatever the scale of the container the badge was copied under.
+  const engine::Vec2 scale = ParentScale(*pointMe->object());
+  if (scale.x == 0 || scale.y == 0) return;
+  pointMe->anchoredPosition += engine::Vec2{moved.x / scale.x, moved.y / scale.y};
   pointMe->object()->localPosition.z = 0;
   if (engine::Distance(PivotPoint(*pointMe), to) > 0.1f) return;
   mesMove = false;
