@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a step needs, when they are missing.
-# Usage: scripts/deps.sh build|play|test
+# Usage: scripts/deps.sh build|play|test|web
 # As root it runs apt-get itself; otherwise it prints the exact line to run and fails.
 set -euo pipefail
 
@@ -13,12 +13,19 @@ build_pkgs=(g++ cmake make pkg-config libsqlite3-dev nlohmann-json3-dev
 play_pkgs=(libegl-mesa0 libgl1-mesa-dri fonts-dejavu-core)
 # Xvfb: the window tests draw into a private X server.
 test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev xvfb xauth)
+# The browser build (scripts/web.sh): emscripten, the header-only libraries and the font it
+# packs into the page, the picture rasteriser, a server, and Chromium with npm for its test.
+web_pkgs=(emscripten cmake make nlohmann-json3-dev libstb-dev fonts-dejavu-core librsvg2-bin
+          python3 nodejs chromium)
+# Some Node.js builds bring npm inside their nodejs package (and conflict with Debian's npm).
+command -v npm >/dev/null 2>&1 || web_pkgs+=(npm)
 
 case "${1:-build}" in
   build) want=("${build_pkgs[@]}") ;;
   play)  want=("${build_pkgs[@]}" "${play_pkgs[@]}") ;;
   test)  want=("${build_pkgs[@]}" "${play_pkgs[@]}" "${test_pkgs[@]}") ;;
-  *) echo "usage: $0 build|play|test" >&2; exit 2 ;;
+  web)   want=("${web_pkgs[@]}") ;;
+  *) echo "usage: $0 build|play|test|web" >&2; exit 2 ;;
 esac
 
 missing=()

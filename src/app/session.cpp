@@ -4,7 +4,9 @@
 
 #include "app/boot.h"
 #include "engine/log.h"
+#ifndef __EMSCRIPTEN__
 #include "engine/store/sqlite_store.h"
+#endif
 #include "engine/store/paths.h"
 
 namespace app {
@@ -57,7 +59,11 @@ Session::~Session() {
 bool Session::Boot() {
   errors_.clear();
   try {
+    if (!store_ && options_.openStore) store_ = options_.openStore(options_.save);
+#ifndef __EMSCRIPTEN__
     if (!store_) store_ = engine::SqliteStore::Open(options_.save);
+#endif
+    if (!store_) throw engine::StoreError("no saved-state store for " + options_.save.string());
   } catch (const std::exception& e) {
     errors_.push_back(e.what());
     return false;

@@ -4,6 +4,7 @@
 // sim, the window, the browser) drives the game through a Session.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ struct SessionOptions {
   // Local wall-clock seconds at start; unset means the real clock.
   bool manualClock = false;
   int64_t clockStart = 0;
+  // Web: opens the save on the browser's file system; unset, the native SQLite store.
+  std::function<std::unique_ptr<engine::SavedStore>(const std::filesystem::path&)> openStore;
 };
 
 // A clock that starts at a given local time and moves with the frames run (plus explicit

@@ -111,7 +111,7 @@ void Scheduler::Run(double now, int64_t frame) {
     if (!c.cancelled && c.order < firstNewOrder && c.due <= now) due.emplace_back(c.due, c.order);
   std::sort(due.begin(), due.end());
   for (const auto& [dueTime, order] : due) {
-    auto it = std::find_if(calls_.begin(), calls_.end(), [&](const Call& c) { return c.order == order; });
+    auto it = std::find_if(calls_.begin(), calls_.end(), [&, order = order](const Call& c) { return c.order == order; });
     if (it == calls_.end() || it->cancelled) continue;
     Component* target = it->target;
     std::string name = it->name;

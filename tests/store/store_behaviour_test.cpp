@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/log.h"
+#include "engine/store/file_store.h"
 #include "engine/store/memory_store.h"
 #include "engine/store/sqlite_store.h"
 #include "store/temp_dir.h"
@@ -29,6 +30,17 @@ struct SqliteBackend {
   }
 };
 
+// The browser's backend.
+struct FileBackend {
+  std::filesystem::path file;
+  std::unique_ptr<FileStore> store;
+  explicit FileBackend(const std::filesystem::path& dir) : file(dir / "save.dat"), store(FileStore::Open(file)) {}
+  void Restart() {
+    store.reset();
+    store = FileStore::Open(file);
+  }
+};
+
 template <typename Backend>
 class StoreBehaviour : public ::testing::Test {
  protected:
@@ -38,10 +50,11 @@ class StoreBehaviour : public ::testing::Test {
   void Restart() { backend.Restart(); }
 };
 
-using Backends = ::testing::Types<MemoryBackend, SqliteBackend>;
+using Backends = ::testing::Types<MemoryBackend, SqliteBackend, FileBackend>;
 struct BackendName {
   template <typename Backend>
   static std::string GetName(int) {
+    if (std::is_same_v<Backend, FileBackend>) return "File";
     return std::is_same_v<Backend, MemoryBackend> ? "Memory" : "Sqlite";
   }
 };

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The browser build: compiles the game with emscripten into build-web/src/app/firetown.html
+# (+ .js, .wasm, .data) and serves it, or runs its browser test.
+# Usage: scripts/web.sh [serve [PORT]]   build, then serve on http://127.0.0.1:PORT (8000)
+#        scripts/web.sh build            build only
+#        scripts/web.sh test             build, then the headless Chromium test (web/tests/)
+#        scripts/web.sh screenshot       the test, writing docs/screenshots/web.png
+set -euo pipefail
+cd "$(dirname "$0")/.."
+command="${1:-serve}"
+scripts/deps.sh web
+# Debian's emscripten finds its JavaScript tools (acorn, ...) through NODE_PATH.
+export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
+jobs=$(nproc 2>/dev/null || echo 2)
+out=build-web/src/app
+
+build() {
+  emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build build-web -j "$jobs" --target firetown
+}
+
+browser_test() {
+  # playwright-core drives the system's Chromium; it downloads no browser of its own.
+  (cd web && npm install --no-audit --no-fund --silent)
+  node web/tests/browser_test.mjs "$out" "$@"
+}
+
+case "$command" in
+  build) build ;;
+  serve)
+    build
+    port="${2:-8000}"
+    echo "Firetown: http://127.0.0.1:$port/firetown.html"
+    exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$out"
+    ;;
+  test) build; browser_test ;;
+  screenshot)
+    build
+    mkdir -p docs/screenshots
+    browser_test --screenshot docs/screenshots/web.png
+    ;;
+  *) sed -n '4,7p' "$0" >&2; exit 2 ;;
+esac

@@ -1,0 +1,62 @@
+# The browser build: the same game, renderer and synthesised sound, with the page's own
+# front end (platform/web/) in place of the GLFW window. Links firetown.html (+ .js, .wasm and
+# .data, the content folder, the font and the pictures preloaded into the page's files).
+set(STB_INCLUDE_DIR ${FIRETOWN_WEB_INCLUDE})  # stb/ is linked there (top-level CMakeLists)
+
+find_program(RSVG_CONVERT rsvg-convert)
+file(GLOB PICTURE_SVGS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/twemoji/*.svg)
+set(PICTURE_DIR ${CMAKE_BINARY_DIR}/pictures)
+set(PICTURE_PNGS)
+file(MAKE_DIRECTORY ${PICTURE_DIR})
+if(RSVG_CONVERT)
+  foreach(svg ${PICTURE_SVGS})
+    get_filename_component(name ${svg} NAME_WE)
+    add_custom_command(OUTPUT ${PICTURE_DIR}/${name}.png
+      COMMAND ${RSVG_CONVERT} -w 128 -h 128 ${svg} -o ${PICTURE_DIR}/${name}.png
+      DEPENDS ${svg} VERBATIM)
+    list(APPEND PICTURE_PNGS ${PICTURE_DIR}/${name}.png)
+  endforeach()
+else()
+  message(WARNING "rsvg-convert not found (Debian: librsvg2-bin): sprites drawn without pictures")
+endif()
+add_custom_target(firetown_pictures ALL DEPENDS ${PICTURE_PNGS})
+
+file(GLOB APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+set(SESSION_SOURCES ${APP_SOURCES})
+list(FILTER SESSION_SOURCES EXCLUDE REGEX "(main|cli|_command)\\.cpp$")
+add_library(firetown_session STATIC ${SESSION_SOURCES})
+target_include_directories(firetown_session PUBLIC ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(firetown_session PUBLIC firetown_game PRIVATE firetown_warnings)
+target_compile_definitions(firetown_session PRIVATE FIRETOWN_DEFAULT_CONTENT="/content" FIRETOWN_VERSION="${PROJECT_VERSION}")
+
+file(GLOB WEB_FRONT_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_CURRENT_SOURCE_DIR}/render/*.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/audio/*.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/*.cpp)
+add_executable(firetown ${WEB_FRONT_SOURCES})
+target_include_directories(firetown SYSTEM PRIVATE ${STB_INCLUDE_DIR})
+target_compile_definitions(firetown PRIVATE FIRETOWN_PICTURES="/pictures")
+target_link_libraries(firetown PRIVATE firetown_session firetown_game firetown_warnings)
+add_dependencies(firetown firetown_pictures)
+set_target_properties(firetown PROPERTIES SUFFIX ".html")
+
+set(FONT_DIR /usr/share/fonts/truetype/dejavu)
+foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
+  if(NOT EXISTS ${FONT_DIR}/${font})
+    message(FATAL_ERROR "${FONT_DIR}/${font} is missing (Debian: fonts-dejavu-core)")
+  endif()
+endforeach()
+set(WEB_SHELL ${PROJECT_SOURCE_DIR}/web/shell.html)
+set_property(TARGET firetown APPEND PROPERTY LINK_DEPENDS ${WEB_SHELL})
+target_link_options(firetown PRIVATE
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  -lopenal -lidbfs.js
+  -sALLOW_MEMORY_GROWTH=1
+  -sEXPORTED_FUNCTIONS=_main,_firetown_state,_firetown_rect,_firetown_page_shown
+  -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString
+  -sMINIFY_HTML=0
+  "SHELL:--shell-file ${WEB_SHELL}"
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/content@/content"
+  "SHELL:--preload-file ${PICTURE_DIR}@/pictures"
+  "SHELL:--preload-file ${FONT_DIR}/DejaVuSans.ttf@${FONT_DIR}/DejaVuSans.ttf"
+  "SHELL:--preload-file ${FONT_DIR}/DejaVuSans-Bold.ttf@${FONT_DIR}/DejaVuSans-Bold.ttf")

@@ -1,0 +1,262 @@
+// The game in a browser page: the canvas is the phone's screen. The page's main loop is the
+// browser's animation frame; the save is opened only after the browser's storage is loaded.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/audio/openal_backend.h"
+#include "app/dump.h"
+#include "app/platform/web/web_input.h"
+#include "app/platform/web/web_storage.h"
+#include "app/render/renderer.h"
+#include "app/session.h"
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/store/file_store.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+
+namespace app::platform::web {
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+constexpr const char* kContent = "/content";
+// Sharper than 2 device pixels per CSS pixel costs more than a phone's GPU gains.
+constexpr double kMaxPixelRatio = 2.0;
+
+enum class Stage { WaitingForStorage, Running, Failed };
+
+struct WebApp {
+  Stage stage = Stage::WaitingForStorage;
+  std::unique_ptr<Session> session;
+  std::unique_ptr<render::Renderer> renderer;
+  std::unique_ptr<audio::OpenAlBackend> sound;
+  WebInput input;
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = 0;
+  double lastMs = 0;
+  double cssW = 1, cssH = 1;
+  int bufferW = 0, bufferH = 0, targetW = 1, targetH = 1;
+  float resolutionScale = 1;
+  bool paused = false;
+  bool unloaded = false;  // quit by the page's unload; a page restored from the back-forward cache boots again
+  std::string dump;  // kept alive for the page's probes
+};
+
+WebApp* gApp = nullptr;
+
+EM_JS(void, firetown_js_status, (const char* text), {
+  if (Module.setStatus) Module.setStatus(UTF8ToString(text));
+});
+
+EM_JS(void, firetown_js_resume_audio, (), {
+  // The browser starts sound only from a user gesture: resume OpenAL's context now.
+  if (typeof AL !== 'undefined' && AL.currentCtx && AL.currentCtx.audioCtx && AL.currentCtx.audioCtx.state !== 'running')
+    AL.currentCtx.audioCtx.resume();
+});
+
+void Fail(const std::string& why) {
+  gApp->stage = Stage::Failed;
+  std::fprintf(stderr, "firetown: %s\n", why.c_str());
+  firetown_js_status(why.c_str());
+}
+
+// The canvas follows its CSS box; its buffer has the same shape at the device's density.
+void SizeCanvas() {
+  WebApp& app = *gApp;
+  emscripten_get_element_css_size(kCanvas, &app.cssW, &app.cssH);
+  double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, kMaxPixelRatio);
+  int w = std::max(1, static_cast<int>(std::lround(app.cssW * ratio)));
+  int h = std::max(1, static_cast<int>(std::lround(app.cssH * ratio)));
+  if (w != app.bufferW || h != app.bufferH) {
+    emscripten_set_canvas_element_size(kCanvas, w, h);
+    app.bufferW = w;
+    app.bufferH = h;
+  }
+  if (!app.session || !app.session->running()) return;
+  engine::Screen& screen = app.session->world().screen();
+  // The game asks for a render resolution once, from the screen it saw; keep that factor.
+  if (screen.resolution.requested) {
+    if (screen.width > 0) app.resolutionScale = std::clamp(static_cast<float>(screen.resolution.width) / screen.width, 0.25f, 1.0f);
+    screen.resolution.requested = false;
+  }
+  app.targetW = std::max(1, static_cast<int>(std::lround(w * app.resolutionScale)));
+  app.targetH = std::max(1, static_cast<int>(std::lround(h * app.resolutionScale)));
+  screen.width = app.targetW;
+  screen.height = app.targetH;
+  app.input.SetMapping(app.cssW, app.cssH, app.targetW, app.targetH);
+  app.input.SetInjector(&app.session->world().injector());
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+  WebApp& app = *gApp;
+  // A hidden tab is a phone app sent to the background: the game is told (and saves), its
+  // time stops, and it is told again when the tab comes back.
+  bool hidden = e->hidden != 0;
+  if (app.stage != Stage::Running || hidden == app.paused || !app.session->running()) return EM_FALSE;
+  app.paused = hidden;
+  app.session->world().ApplicationPause(hidden);
+  if (app.sound) app.sound->SetPaused(hidden);
+  app.lastMs = emscripten_get_now();
+  return EM_FALSE;
+}
+
+const char* OnBeforeUnload(int, const void*, void*) {
+  // Closing the tab quits the app: what is still pending is flushed and synced.
+  if (gApp->stage == Stage::Running && gApp->session->running()) {
+    gApp->session->Quit();
+    gApp->unloaded = true;
+  }
+  return nullptr;
+}
+
+EM_JS(void, firetown_js_watch_page_show, (), {
+  window.addEventListener('pageshow', function(e) { if (e.persisted) Module._firetown_page_shown(); });
+});
+
+bool Start() {
+  WebApp& app = *gApp;
+  SessionOptions options;
+  options.content = kContent;
+  options.save = std::filesystem::path(kPersistDir) / "save.dat";
+  options.openStore = [](const std::filesystem::path& path) -> std::unique_ptr<engine::SavedStore> {
+    return engine::FileStore::Open(path, [] { SyncStorage(); });
+  };
+  SizeCanvas();
+  options.screenWidth = app.bufferW;
+  options.screenHeight = app.bufferH;
+  app.session = std::make_unique<Session>(options);
+  app.session->SetAudioOutput(app.sound.get());
+  if (!app.session->Boot()) {
+    std::string all;
+    for (const auto& e : app.session->errors()) all += e + "\n";
+    Fail("the game could not start:\n" + all);
+    return false;
+  }
+  if (app.sound) app.sound->ReportLengths(app.session->world().audio());
+  app.resolutionScale = 1;
+  SizeCanvas();
+  firetown_js_status("");
+  return true;
+}
+
+void Tick() {
+  WebApp& app = *gApp;
+  if (app.stage == Stage::Failed) return;
+  if (app.stage == Stage::WaitingForStorage) {
+    int state = StorageState();
+    if (state == 0) return;
+    if (state < 0) engine::Log::Warning("the browser's storage is unavailable: this game will not be kept");
+    app.stage = Stage::Running;
+    if (!Start()) return;
+    app.lastMs = emscripten_get_now();
+  }
+  Session& session = *app.session;
+  if (!session.running()) return;  // quit by the unload: wait for the page to be shown again
+  double now = emscripten_get_now();
+  // A stall (a background tab, a debugger) must not fast-forward the game.
+  float dt = std::clamp(static_cast<float>((now - app.lastMs) / 1000.0), 0.0f, 0.1f);
+  app.lastMs = now;
+  if (app.paused) return;
+  SizeCanvas();
+  app.input.StepGestures();
+  session.Frame(dt);
+  if (!session.running() || session.world().quitRequested()) {
+    // The game's own quit (the reset button): a page cannot close itself, so start again.
+    session.Quit();
+    if (!session.Boot()) {
+      Fail("the game could not restart");
+      return;
+    }
+    app.resolutionScale = 1;
+    SizeCanvas();
+  }
+  app.renderer->Render(session.world(), app.targetW, app.targetH);
+  app.renderer->Present(app.bufferW, app.bufferH);
+}
+
+}  // namespace
+}  // namespace app::platform::web
+
+using namespace app::platform::web;
+
+// The page came back from the back-forward cache after its unload quit the game.
+extern "C" EMSCRIPTEN_KEEPALIVE void firetown_page_shown() {
+  if (!gApp || gApp->stage != Stage::Running || !gApp->unloaded) return;
+  gApp->unloaded = false;
+  if (!gApp->session->Boot()) {
+    Fail("the game could not start again");
+    return;
+  }
+  if (gApp->sound) gApp->sound->ReportLengths(gApp->session->world().audio());
+  gApp->resolutionScale = 1;
+  gApp->lastMs = emscripten_get_now();
+  SizeCanvas();
+}
+
+// Probes for the page's tests: the game's state and where a button is, as JSON.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* firetown_state() {
+  if (!gApp || gApp->stage != Stage::Running || !gApp->session || !gApp->session->running()) return "null";
+  gApp->dump = app::DumpState(*gApp->session).dump();
+  return gApp->dump.c_str();
+}
+
+// The rectangle of the UI object at `path` in CSS pixels from the canvas' top-left corner.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* firetown_rect(const char* path) {
+  if (!gApp || gApp->stage != Stage::Running || !gApp->session || !gApp->session->running()) return "null";
+  engine::World& world = gApp->session->world();
+  engine::Object* object = world.Find(path);
+  if (!object) return "null";
+  engine::Rect r = engine::UiScreenRect(*object);
+  double sx = gApp->cssW / gApp->targetW, sy = gApp->cssH / gApp->targetH;
+  nlohmann::json out = {{"shown", object->activeInHierarchy()},
+                        {"left", r.x * sx},
+                        {"top", (gApp->targetH - r.y - r.height) * sy},
+                        {"width", r.width * sx},
+                        {"height", r.height * sy}};
+  gApp->dump = out.dump();
+  return gApp->dump.c_str();
+}
+
+int main() {
+  gApp = new WebApp;
+  WebApp& app = *gApp;
+  EmscriptenWebGLContextAttributes attrs;
+  emscripten_webgl_init_context_attributes(&attrs);
+  attrs.majorVersion = 2;
+  attrs.minorVersion = 0;
+  attrs.depth = EM_TRUE;
+  attrs.antialias = EM_FALSE;
+  attrs.alpha = EM_FALSE;
+  attrs.preserveDrawingBuffer = EM_TRUE;  // the page's tests read the canvas back
+  app.gl = emscripten_webgl_create_context(kCanvas, &attrs);
+  if (app.gl <= 0) {
+    Fail("this browser has no WebGL 2");
+    return 0;
+  }
+  emscripten_webgl_make_context_current(app.gl);
+  SizeCanvas();
+  app.renderer = std::make_unique<app::render::Renderer>();
+  if (!app.renderer->Init(kContent)) {
+    Fail("the renderer could not start (see the console)");
+    return 0;
+  }
+  app.sound = std::make_unique<app::audio::OpenAlBackend>();
+  if (!app.sound->Open(kContent)) {
+    engine::Log::Warning("sound is off: " + app.sound->error());
+    app.sound.reset();
+  }
+  app.input.onFirstGesture = [] { firetown_js_resume_audio(); };
+  app.input.Install(kCanvas);
+  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+  emscripten_set_beforeunload_callback(nullptr, OnBeforeUnload);
+  firetown_js_watch_page_show();
+  StartLoadingStorage();
+  firetown_js_status("Loading your town...");
+  emscripten_set_main_loop(Tick, 0, 0);
+  return 0;
+}

@@ -1,0 +1,182 @@
+// The browser build end to end in headless Chromium: the page loads, the first launch shows
+// the guide's welcome over the town, a finger taps its button, two fingers pinch, and after a
+// reload the save kept in the browser's storage says the guide is done.
+//
+// Usage: node web/tests/browser_test.mjs BUILD_APP_DIR [--screenshot PNG]
+// BUILD_APP_DIR holds firetown.html (build-web/src/app). Chromium comes from PATH.
+import { spawn, execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync, existsSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+
+const args = process.argv.slice(2);
+const appDir = path.resolve(args[0] || 'build-web/src/app');
+const shotAt = args.indexOf('--screenshot');
+const screenshot = shotAt >= 0 ? path.resolve(args[shotAt + 1]) : null;
+if (!existsSync(path.join(appDir, 'firetown.html'))) fail(`no firetown.html in ${appDir} (run scripts/web.sh build)`);
+
+function fail(why) {
+  console.error(`FAIL: ${why}`);
+  process.exitCode = 1;
+  throw new Error(why);
+}
+function check(ok, what) {
+  if (!ok) fail(what);
+  console.log(`ok - ${what}`);
+}
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const s = createServer();
+    s.listen(0, '127.0.0.1', () => { const { port } = s.address(); s.close(() => resolve(port)); });
+    s.on('error', reject);
+  });
+}
+
+async function waitForServer(url, deadline) {
+  while (Date.now() < deadline) {
+    try { if ((await fetch(url)).ok) return; } catch {}
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  fail(`the server at ${url} did not answer`);
+}
+
+const chromiumPath = execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
+const port = await freePort();
+const server = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', appDir], { stdio: 'ignore' });
+const profile = mkdtempSync(path.join(tmpdir(), 'firetown-chromium-'));
+let context;
+try {
+  const url = `http://127.0.0.1:${port}/firetown.html`;
+  await waitForServer(url, Date.now() + 10000);
+  context = await chromium.launchPersistentContext(profile, {
+    executablePath: chromiumPath,
+    headless: true,
+    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+           '--disable-background-networking', '--disable-component-update', '--disable-sync',
+           '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+    viewport: { width: 390, height: 844 },  // a phone held upright
+    deviceScaleFactor: 1,
+    hasTouch: true,
+    isMobile: true,
+  });
+  const page = context.pages()[0] || (await context.newPage());
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  // The game's log reaches the console too; only its errors and the page's own count.
+  page.on('console', (m) => {
+    const text = m.text();
+    if (m.type() === 'error' && /^\[error\]|^firetown:|Aborted|Failed to load|exception/i.test(text)) errors.push(text);
+  });
+
+  // The game's state and a UI object's place, through the page's probes.
+  const state = () => page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._firetown_state())));
+  const rect = (p) => page.evaluate((p) => JSON.parse(Module.ccall('firetown_rect', 'number', ['string'], [p]) && Module.UTF8ToString(Module.ccall('firetown_rect', 'number', ['string'], [p]))), p);
+  async function waitFor(what, test, seconds = 60) {
+    const deadline = Date.now() + seconds * 1000;
+    for (;;) {
+      let s = null;
+      try { s = await state(); } catch {}
+      if (s && test(s)) return s;
+      if (Date.now() > deadline) fail(`timed out waiting for ${what}; page errors: ${errors.join(' | ') || 'none'}`);
+      await page.waitForTimeout(200);
+    }
+  }
+  const syncs = () => page.evaluate(() => ({ ...Module.firetownStorage }));
+  async function waitForSyncAfter(count) {
+    const deadline = Date.now() + 20000;
+    for (;;) {
+      const s = await syncs();
+      if (s.synced > count && !s.busy) return s;
+      if (Date.now() > deadline) fail(`the save was not synced to the browser's storage: ${JSON.stringify(s)}`);
+      await page.waitForTimeout(100);
+    }
+  }
+  // Canvas pixels (CSS px from its corner) as [r, g, b], read back from the WebGL canvas.
+  const pixels = (points) => page.evaluate((points) => {
+    const c = document.getElementById('canvas');
+    const copy = document.createElement('canvas');
+    copy.width = c.width; copy.height = c.height;
+    const g = copy.getContext('2d');
+    g.drawImage(c, 0, 0);
+    const sx = c.width / c.clientWidth, sy = c.height / c.clientHeight;
+    return points.map(([x, y]) => Array.from(g.getImageData(Math.floor(x * sx), Math.floor(y * sy), 1, 1).data.slice(0, 3)));
+  }, points);
+  const distinctColours = () => page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const copy = document.createElement('canvas');
+    copy.width = 64; copy.height = 112;
+    const g = copy.getContext('2d');
+    g.drawImage(c, 0, 0, 64, 112);
+    const d = g.getImageData(0, 0, 64, 112).data;
+    const seen = new Set();
+    for (let i = 0; i < d.length; i += 4) seen.add((d[i] >> 4) << 8 | (d[i + 1] >> 4) << 4 | (d[i + 2] >> 4));
+    return seen.size;
+  });
+  const differs = (a, b) => Math.abs(a[0] - b[0]) + Math.abs(a[1] - b[1]) + Math.abs(a[2] - b[2]) > 60;
+
+  // --- First launch ---
+  await page.goto(url);
+  let s = await waitFor('the first launch with the welcome', (s) => s.tutorialStep === 1 && s.panels && s.panels.boxWelcome === true);
+  check(s.store.NumberPlayGame === 1, 'a first launch counts one game played');
+  await page.waitForTimeout(1500);  // the panel's opening animation
+  const box = await page.evaluate(() => { const r = document.getElementById('canvas').getBoundingClientRect(); return { x: r.x, y: r.y, w: r.width, h: r.height }; });
+  check(box.w > 380 && box.h > 830, `the canvas fills the phone screen (${box.w}x${box.h})`);
+  const next = await rect('Canvas/Tutorial/Box01Welcome/Bubble/ButNext');
+  check(next && next.shown && next.width > 10, 'the welcome button is shown');
+  const bubble = await rect('Canvas/Tutorial/Box01Welcome/Bubble');
+  check((await distinctColours()) > 20, 'the canvas shows a drawn picture, not a blank screen');
+  const centre = [next.left + next.width / 2, next.top + next.height / 2];
+  const inBubble = [bubble.left + bubble.width * 0.5, bubble.top + bubble.height * 0.2];
+  // A row across the town between the top bar and the guide: mostly grass and roads.
+  const townRow = [0.1, 0.3, 0.5, 0.7, 0.9].map((f) => [box.w * f, box.h * 0.2]);
+  const [cButton, cBubble, ...cRow] = await pixels([centre, inBubble, ...townRow]);
+  const grass = cRow.filter((c) => c[1] > c[0] + 20 && c[1] > c[2] + 20);
+  const cTown = grass[0] || cRow[0];
+  console.log(`  colours: button ${cButton}, bubble ${cBubble}, town ${cTown}`);
+  check(differs(cButton, cTown) && differs(cBubble, cTown), 'the welcome panel is drawn over the town');
+  if (screenshot) {
+    await page.screenshot({ path: screenshot });
+    console.log(`  screenshot: ${screenshot}`);
+  }
+  check(grass.length >= 2, `the town's grass is drawn (${JSON.stringify(cRow)})`);
+
+  await page.touchscreen.tap(box.x + centre[0], box.y + centre[1]);
+  s = await waitFor('the guide to move on after the tap', (s) => s.tutorialStep === 2);
+  check(s.panels.boxWelcome === false, 'a finger on the welcome button closes it');
+  // The launch counter was flushed at start; its sync must have reached the browser's storage.
+  await waitForSyncAfter(0);
+  check(true, 'the flushed save was synced to the browser\'s storage');
+
+  // --- Second launch, same browser profile ---
+  await page.reload();
+  s = await waitFor('the second launch', (s) => s.store && s.store.NumberPlayGame === 2, 60);
+  check(s.tutorialStep === 0 && s.panels.boxWelcome === false, 'the save persisted: no guide on the second launch');
+  await page.waitForTimeout(1000);
+  const [cAgain] = await pixels([centre]);
+  check(differs(cAgain, cButton), 'no welcome button is drawn on the second launch');
+
+  // Two fingers closing in (the camera starts fully zoomed in): a pinch through the browser's real multi-touch events.
+  const before = (await state()).camera;
+  const cdp = await context.newCDPSession(page);
+  const cx = box.x + box.w / 2, cy = box.y + box.h / 2;
+  const fingers = (d) => [{ x: cx - d / 2, y: cy, id: 1 }, { x: cx + d / 2, y: cy, id: 2 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: fingers(260) });
+  for (let d = 250; d >= 60; d -= 10) {
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: fingers(d) });
+    await page.waitForTimeout(16);
+  }
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await page.waitForTimeout(500);
+  const after = (await state()).camera;
+  console.log(`  camera: ${JSON.stringify(before)} -> ${JSON.stringify(after)}`);
+  check(after.orthographicSize !== before.orthographicSize || after.valueRun !== before.valueRun, 'a two-finger pinch zooms the camera');
+  check(errors.length === 0, `no page errors (${errors.join(' | ')})`);
+  console.log('PASS');
+} finally {
+  if (context) await context.close();
+  server.kill();
+  rmSync(profile, { recursive: true, force: true });
+}
