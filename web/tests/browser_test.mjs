@@ -73,7 +73,7 @@ try {
 
   // The game's state and a UI object's place, through the page's probes.
   const state = () => page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._firetown_state())));
-  const rect = (p) => page.evaluate((p) => JSON.parse(Module.ccall('firetown_rect', 'number', ['string'], [p]) && Module.UTF8ToString(Module.ccall('firetown_rect', 'number', ['string'], [p]))), p);
+  const rect = (p) => page.evaluate((p) => JSON.parse(Module.ccall('firetown_rect', 'string', ['string'], [p])), p);
   async function waitFor(what, test, seconds = 60) {
     const deadline = Date.now() + seconds * 1000;
     for (;;) {
@@ -146,6 +146,8 @@ try {
   await page.touchscreen.tap(box.x + centre[0], box.y + centre[1]);
   s = await waitFor('the guide to move on after the tap', (s) => s.tutorialStep === 2);
   check(s.panels.boxWelcome === false, 'a finger on the welcome button closes it');
+  const audio = await page.evaluate(() => (Module.firetownAudio ? Module.firetownAudio.state : 'no sound device'));
+  check(audio === 'running' || audio === 'no sound device', `sound runs after the first touch (${audio})`);
   // The launch counter was flushed at start; its sync must have reached the browser's storage.
   await waitForSyncAfter(0);
   check(true, 'the flushed save was synced to the browser\'s storage');
