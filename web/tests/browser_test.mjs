@@ -176,6 +176,36 @@ try {
   console.log(`  camera: ${JSON.stringify(before)} -> ${JSON.stringify(after)}`);
   check(after.orthographicSize !== before.orthographicSize || after.valueRun !== before.valueRun, 'a two-finger pinch zooms the camera');
   check(errors.length === 0, `no page errors (${errors.join(' | ')})`);
+
+  // --- A damaged save in the browser's storage is refused and left as it was ---
+  await page.goto(`http://127.0.0.1:${port}/`);  // same origin, the game's page closed
+  const damaged = 'firetown-save 1\ni 5 2\nmoneyxy\nend 1\n';
+  const saveRecord = (replace) => page.evaluate(([replace]) => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/persist');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const tx = open.result.transaction(['FILE_DATA'], 'readwrite');
+      const files = tx.objectStore('FILE_DATA');
+      const get = files.get('/persist/save.dat');
+      get.onsuccess = () => {
+        const record = get.result;
+        if (replace !== null && record) {
+          record.contents = new TextEncoder().encode(replace);
+          record.timestamp = new Date();
+          files.put(record, '/persist/save.dat');
+        }
+        tx.oncomplete = () => resolve(record ? new TextDecoder().decode(record.contents) : null);
+      };
+    };
+  }), [replace]);
+  check((await saveRecord(damaged)) !== null, 'the save is a file in IndexedDB');
+  errors.length = 0;
+  await page.goto(url);
+  await page.waitForFunction(() => /could not start/.test(document.getElementById('status').textContent), null, { timeout: 60000 });
+  const shown = await page.evaluate(() => document.getElementById('status').textContent);
+  check(/damaged save/.test(shown), `the page says the save is damaged ("${shown.split('\n')[1]}")`);
+  await page.goto(`http://127.0.0.1:${port}/`);
+  check((await saveRecord(null)) === damaged, 'the damaged save was not written over');
   console.log('PASS');
 } finally {
   if (context) await context.close();
