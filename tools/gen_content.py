@@ -892,7 +892,10 @@ def hud():
         pic("Icon", rt(0.5, 0.5, 0, 22, 130, 100), "IconFireTruck"),
         label("TextMoney", rt(0.5, 0, 0, 30, 200, 44, 0.5, 0), "$200", FONT_MID, WHITE),
         label("TextName", rt(0.5, 0, 0, 30, 200, 44, 0.5, 0), "Dispatching...", 22, WHITE, active=False),
-        pic("Message", rt(0.5, 1, -200, 10, 300, 80, 0.5, 0), "Bubble", active=False, children=[
+        # Shown by a press while not ready; it goes again when its clip has played.
+        node("Message", rt(0.5, 1, -200, 10, 300, 80, 0.5, 0), image("Bubble", WHITE, False),
+             comp("Animator", clips=[dict(name="Show", length=2.0, speed=1.0, loop=False)], defaultClip="Show"),
+             comp("DisableMe"), active=False, children=[
             label("TextMessage", rt_full(8), "Not enough money!", 24, DARK)]),
     ])
     crew = btn("ButFireman", rt(1, 0, -30, 250, 128, 128, 1, 0), "ButtonRound", GM, "ButFiremanUpgrade", children=[
@@ -1261,7 +1264,8 @@ def panels_more():
 
 # The 19 guide boxes: text, the hand (anchor, offset, rotation: 0 points up, 180 down) and
 # the bubble's height above the screen centre. Steps 1 and 14 carry their own button. The
-# hands sit beside their control, never on it, and nothing on these boxes takes touches.
+# hands sit beside their control, never on it, and nothing else on these boxes takes touches
+# except the speed-up step's: the camera ignores taps then, so the box itself takes them.
 UP, DOWN = 0.0, 180.0
 TUTORIAL = [
     ("boxWelcome", "Welcome, Chief!\nMaple Street needs a fire service. Let's get to work.", None, 40,
@@ -1302,6 +1306,8 @@ def tutorial():
                 btn("ButNext", rt(0.5, 0, 0, 30, 280, 90, 0.5, 0), "ButtonGreen", GM, method, caption)]))
         else:
             ax, ay, x, y, angle = hand
+            if field == "boxTapSpeedUp":
+                kids.append(btn("TapArea", rt_full(), "", GM, "ClickSpeedUp", color=[1, 1, 1, 0]))
             kids.append(node("Cutout", rt_full(), comp("CutoutMashUI", sprite="", color=[0, 0, 0, 0.3],
                                                       raycastTarget=False, stencilComparison=6)))
             kids.append(pic("Bubble", rt(0.5, 0.5, 0, bubble_y, 600, 150), "Bubble", children=[

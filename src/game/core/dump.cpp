@@ -30,12 +30,14 @@ GameManager* FindGameManager(engine::World& world) {
   return nullptr;
 }
 
-// Every panel field of GameManager ("box..."), so panels added later show up by themselves.
+// Every panel field of GameManager ("box..."), so panels added later show up by themselves,
+// and the button groups the tutorial hides ("listBut...").
 class PanelCollector : public engine::Reflector {
  public:
   nlohmann::json panels = nlohmann::json::object();
   void ObjectRef(const char* name, engine::Object*& ref) override {
-    if (ref != nullptr && std::string_view(name).starts_with("box")) panels[name] = ref->activeInHierarchy();
+    const std::string_view field(name);
+    if (ref != nullptr && (field.starts_with("box") || field.starts_with("listBut"))) panels[name] = ref->activeInHierarchy();
   }
   // Lists are skipped: their elements are unnamed.
   bool BeginList(const char*, size_t&) override { return false; }

@@ -3,12 +3,14 @@
 // formulas the trucks and buildings read.
 #include <algorithm>
 
+#include "engine/animation.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/reflect.h"
 #include "engine/store/store.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "game/ambience/ui_effects.h"
 #include "game/bignum/string_math.h"
 #include "game/buildings/building_links.h"
 #include "game/buildings/building_manager.h"
@@ -46,6 +48,26 @@ BuildingManager* NearestInNeed(const LevelMap& city) {
     }
   }
   return best;
+}
+
+// How long the call button's message stays up when its object has no clip to time it.
+constexpr float kMessageSeconds = 2.0f;
+
+// The message pops up on each press and goes by itself: its clip starts again, and its
+// DisableMe hides it when the clip has played (the engine's clips carry no end events).
+void ShowCallMessage(engine::Object* message) {
+  if (message == nullptr) return;
+  SetShown(message, true);
+  float seconds = kMessageSeconds;
+  if (auto* ani = message->GetComponent<engine::Animator>(); ani != nullptr && !ani->defaultClip.empty()) {
+    ani->Play(ani->defaultClip);
+    const float rate = ani->speed * ani->ClipSpeed(ani->defaultClip);
+    if (rate > 0) seconds = ani->ClipLength(ani->defaultClip) / rate;
+  }
+  if (auto* hide = message->GetComponent<DisableMe>()) {
+    hide->CancelInvoke("DisableMeNow");
+    hide->Invoke("DisableMeNow", seconds);
+  }
 }
 
 }  // namespace
@@ -110,13 +132,13 @@ void GameManager::SetButCallState(bool stateInput, const std::string& messageSho
 
 void GameManager::ButCallFirecar() {
   if (!canCallFirecar) {
-    SetShown(messageFirecar, true);
+    ShowCallMessage(messageFirecar);
     return;
   }
   if (!isGoldTruck && !StringMath::NumBigger(totalMoney, moneyCallFirecar, true)) {
     // The wallet changed without the button being told: never charge into a negative total.
     UpdateButtonFirecarState();
-    SetShown(messageFirecar, true);
+    ShowCallMessage(messageFirecar);
     return;
   }
   PlayOneShot(clipCallFirecar);
