@@ -175,6 +175,15 @@ try {
   const after = (await state()).camera;
   console.log(`  camera: ${JSON.stringify(before)} -> ${JSON.stringify(after)}`);
   check(after.orthographicSize !== before.orthographicSize || after.valueRun !== before.valueRun, 'a two-finger pinch zooms the camera');
+  // The mouse wheel pinches too: rolling it forward spreads the two fingers, zooming back in.
+  await page.mouse.move(cx, cy);
+  for (let i = 0; i < 10; ++i) {
+    await page.mouse.wheel(0, -60);
+    await page.waitForTimeout(16);
+  }
+  await page.waitForTimeout(800);
+  const wheeled = (await state()).camera;
+  check(wheeled.orthographicSize < after.orthographicSize, `the wheel zooms in (${after.orthographicSize} -> ${wheeled.orthographicSize})`);
   check(errors.length === 0, `no page errors (${errors.join(' | ')})`);
 
   // --- A damaged save in the browser's storage is refused and left as it was ---
