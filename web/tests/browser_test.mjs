@@ -121,7 +121,11 @@ try {
   await page.goto(url);
   let s = await waitFor('the first launch with the welcome', (s) => s.tutorialStep === 1 && s.panels && s.panels.boxWelcome === true);
   check(s.store.NumberPlayGame === 1, 'a first launch counts one game played');
-  await page.waitForTimeout(1500);  // the panel's opening animation
+  // The panel's opening animation; the frames run meanwhile give the frame rate here.
+  const t0 = (await state()).time;
+  await page.waitForTimeout(1500);
+  const t1 = (await state()).time;
+  console.log(`  ${((t1.frame - t0.frame) / 1.5).toFixed(1)} game frames per wall-clock second (headless, software WebGL)`);
   const box = await page.evaluate(() => { const r = document.getElementById('canvas').getBoundingClientRect(); return { x: r.x, y: r.y, w: r.width, h: r.height }; });
   check(box.w > 380 && box.h > 830, `the canvas fills the phone screen (${box.w}x${box.h})`);
   const next = await rect('Canvas/Tutorial/Box01Welcome/Bubble/ButNext');
