@@ -19,6 +19,26 @@ build() {
   cmake --build build-web -j "$jobs" --target firetown
 }
 
+# The web build's float text (a shim over an older libc++) must match the desktop's.
+float_text_check() {
+  local tmp
+  tmp=$(mktemp -d)
+  g++ -std=c++20 -O2 web/tests/float_text_check.cpp -o "$tmp/native"
+  em++ -std=c++20 -O2 -sSINGLE_FILE=1 -Wno-deprecated-experimental-coroutine \
+    -isystem src/app/platform/web/compat web/tests/float_text_check.cpp -o "$tmp/web.js"
+  "$tmp/native" > "$tmp/native.txt"
+  node "$tmp/web.js" > "$tmp/web.txt"
+  if cmp -s "$tmp/native.txt" "$tmp/web.txt"; then
+    echo "ok - float text in the browser matches the desktop ($(wc -l < "$tmp/native.txt") values)"
+    rm -rf "$tmp"
+  else
+    diff "$tmp/native.txt" "$tmp/web.txt" | head -5 >&2
+    rm -rf "$tmp"
+    echo "FAIL: float text in the browser differs from the desktop" >&2
+    return 1
+  fi
+}
+
 browser_test() {
   # playwright-core drives the system's Chromium; it downloads no browser of its own.
   (cd web && npm install --no-audit --no-fund --silent)
@@ -33,7 +53,7 @@ case "$command" in
     echo "Firetown: http://127.0.0.1:$port/firetown.html"
     exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$out"
     ;;
-  test) build; browser_test ;;
+  test) build; float_text_check; browser_test ;;
   screenshot)
     build
     mkdir -p docs/screenshots

@@ -73,7 +73,7 @@ try {
 
   // The game's state and a UI object's place, through the page's probes.
   const state = () => page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._firetown_state())));
-  const rect = (p) => page.evaluate((p) => JSON.parse(Module.ccall('firetown_rect', 'number', ['string'], [p]) && Module.UTF8ToString(Module.ccall('firetown_rect', 'number', ['string'], [p]))), p);
+  const rect = (p) => page.evaluate((p) => JSON.parse(Module.ccall('firetown_rect', 'string', ['string'], [p])), p);
   async function waitFor(what, test, seconds = 60) {
     const deadline = Date.now() + seconds * 1000;
     for (;;) {
@@ -121,7 +121,11 @@ try {
   await page.goto(url);
   let s = await waitFor('the first launch with the welcome', (s) => s.tutorialStep === 1 && s.panels && s.panels.boxWelcome === true);
   check(s.store.NumberPlayGame === 1, 'a first launch counts one game played');
-  await page.waitForTimeout(1500);  // the panel's opening animation
+  // The panel's opening animation; the frames run meanwhile give the frame rate here.
+  const t0 = (await state()).time;
+  await page.waitForTimeout(1500);
+  const t1 = (await state()).time;
+  console.log(`  ${((t1.frame - t0.frame) / 1.5).toFixed(1)} game frames per wall-clock second (headless, software WebGL)`);
   const box = await page.evaluate(() => { const r = document.getElementById('canvas').getBoundingClientRect(); return { x: r.x, y: r.y, w: r.width, h: r.height }; });
   check(box.w > 380 && box.h > 830, `the canvas fills the phone screen (${box.w}x${box.h})`);
   const next = await rect('Canvas/Tutorial/Box01Welcome/Bubble/ButNext');
@@ -146,6 +150,8 @@ try {
   await page.touchscreen.tap(box.x + centre[0], box.y + centre[1]);
   s = await waitFor('the guide to move on after the tap', (s) => s.tutorialStep === 2);
   check(s.panels.boxWelcome === false, 'a finger on the welcome button closes it');
+  const audio = await page.evaluate(() => (Module.firetownAudio ? Module.firetownAudio.state : 'no sound device'));
+  check(audio === 'running' || audio === 'no sound device', `sound runs after the first touch (${audio})`);
   // The launch counter was flushed at start; its sync must have reached the browser's storage.
   await waitForSyncAfter(0);
   check(true, 'the flushed save was synced to the browser\'s storage');
@@ -173,7 +179,46 @@ try {
   const after = (await state()).camera;
   console.log(`  camera: ${JSON.stringify(before)} -> ${JSON.stringify(after)}`);
   check(after.orthographicSize !== before.orthographicSize || after.valueRun !== before.valueRun, 'a two-finger pinch zooms the camera');
+  // The mouse wheel pinches too: rolling it forward spreads the two fingers, zooming back in.
+  await page.mouse.move(cx, cy);
+  for (let i = 0; i < 10; ++i) {
+    await page.mouse.wheel(0, -60);
+    await page.waitForTimeout(16);
+  }
+  await page.waitForTimeout(800);
+  const wheeled = (await state()).camera;
+  check(wheeled.orthographicSize < after.orthographicSize, `the wheel zooms in (${after.orthographicSize} -> ${wheeled.orthographicSize})`);
   check(errors.length === 0, `no page errors (${errors.join(' | ')})`);
+
+  // --- A damaged save in the browser's storage is refused and left as it was ---
+  await page.goto(`http://127.0.0.1:${port}/`);  // same origin, the game's page closed
+  const damaged = 'firetown-save 1\ni 5 2\nmoneyxy\nend 1\n';
+  const saveRecord = (replace) => page.evaluate(([replace]) => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/persist');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const tx = open.result.transaction(['FILE_DATA'], 'readwrite');
+      const files = tx.objectStore('FILE_DATA');
+      const get = files.get('/persist/save.dat');
+      get.onsuccess = () => {
+        const record = get.result;
+        if (replace !== null && record) {
+          record.contents = new TextEncoder().encode(replace);
+          record.timestamp = new Date();
+          files.put(record, '/persist/save.dat');
+        }
+        tx.oncomplete = () => resolve(record ? new TextDecoder().decode(record.contents) : null);
+      };
+    };
+  }), [replace]);
+  check((await saveRecord(damaged)) !== null, 'the save is a file in IndexedDB');
+  errors.length = 0;
+  await page.goto(url);
+  await page.waitForFunction(() => /could not start/.test(document.getElementById('status').textContent), null, { timeout: 60000 });
+  const shown = await page.evaluate(() => document.getElementById('status').textContent);
+  check(/damaged save/.test(shown), `the page says the save is damaged ("${shown.split('\n')[1]}")`);
+  await page.goto(`http://127.0.0.1:${port}/`);
+  check((await saveRecord(null)) === damaged, 'the damaged save was not written over');
   console.log('PASS');
 } finally {
   if (context) await context.close();

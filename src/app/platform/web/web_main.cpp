@@ -55,8 +55,9 @@ EM_JS(void, firetown_js_status, (const char* text), {
 
 EM_JS(void, firetown_js_resume_audio, (), {
   // The browser starts sound only from a user gesture: resume OpenAL's context now.
-  if (typeof AL !== 'undefined' && AL.currentCtx && AL.currentCtx.audioCtx && AL.currentCtx.audioCtx.state !== 'running')
-    AL.currentCtx.audioCtx.resume();
+  if (typeof AL === 'undefined' || !AL.currentCtx || !AL.currentCtx.audioCtx) return;
+  Module.firetownAudio = AL.currentCtx.audioCtx;  // for the page's tests
+  if (Module.firetownAudio.state !== 'running') Module.firetownAudio.resume();
 });
 
 void Fail(const std::string& why) {
