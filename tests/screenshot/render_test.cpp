@@ -9,6 +9,7 @@
 #include "app/platform/window.h"
 #include "app/render/png.h"
 #include "app/render/renderer.h"
+#include "engine/ads/ad_network.h"
 #include "engine/animation.h"
 #include "engine/camera.h"
 #include "engine/object.h"
@@ -339,6 +340,31 @@ TEST_F(RenderTest, ACutOutOverlayLeavesItsMaskAHole) {
   auto inside = [&](const app::render::Bitmap& p) { return Mean(p, hole.x + 3, hole.y + 3, hole.xMax() - 3, hole.yMax() - 3); };
   EXPECT_NEAR(inside(after).luma(), inside(before).luma(), 0.01f) << "the hole shows the game as it is, without the mask";
   EXPECT_LT(Mean(after, 0, 0, 100, 100).luma(), Mean(before, 0, 0, 100, 100).luma() * 0.4f) << "everything else is dimmed";
+}
+
+TEST_F(RenderTest, AnAdOnShowCoversTheGameAndShowsItsCloseBox) {
+  auto before = Draw();
+  engine::LocalAdNetwork network({.loadSeconds = 0, .interstitialSeconds = 1});
+  world_->SetAds(&network);
+  auto ad = network.CreateInterstitial("inter");
+  ad->LoadAd(engine::AdRequest{});
+  network.Tick(0);
+  ad->Show();
+  ASSERT_TRUE(network.overlay().showing);
+  const engine::Rect close = engine::LocalAdNetwork::CloseButtonRect(world_->screen());
+  auto closeRed = [&](const app::render::Bitmap& p) {
+    Rgb c = Mean(p, close.x + 4, close.y + 4, close.xMax() - 4, close.yMax() - 4);
+    return c.r > 0.6f && c.g < 0.45f;
+  };
+  auto during = Draw();
+  EXPECT_LT(Mean(during, 0, 0, kW, kH / 3.0f).luma(), 0.2f) << "the ad covers the game";
+  EXPECT_GT(Mean(before, 0, 0, kW, kH / 3.0f).luma(), 0.3f);
+  EXPECT_FALSE(closeRed(during)) << "an interstitial's close box is grey during its countdown";
+  network.Tick(1.1f);
+  EXPECT_TRUE(closeRed(Draw())) << "and red once it can be closed";
+  ASSERT_TRUE(network.CloseOverlay());
+  EXPECT_NEAR(Mean(Draw(), 0, 0, kW, kH / 3.0f).luma(), Mean(before, 0, 0, kW, kH / 3.0f).luma(), 0.02f);
+  world_->SetAds(nullptr);
 }
 
 TEST_F(RenderTest, RotatedImagesTurnAndSlidersShowTheirValue) {

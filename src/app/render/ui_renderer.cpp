@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "engine/ads/ad_network.h"
 #include "engine/camera.h"
 #include "engine/object.h"
 #include "engine/ui.h"
@@ -163,6 +165,51 @@ void UiRenderer::Draw(engine::World& world, Batch& batch, int width, int height)
                    [](const engine::Canvas* a, const engine::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   DrawWorldSpace(world, batch, height);
   for (engine::Canvas* canvas : canvases) DrawTree(*canvas->object(), *canvas, batch, true);
+  DrawAds(world, batch, width, height);
+}
+
+void UiRenderer::DrawAds(engine::World& world, Batch& batch, int width, int height) {
+  if (!world.hasAds()) return;
+  engine::LocalAdNetwork& ads = world.ads();
+  const engine::Screen& screen = world.screen();
+  Rotator none;
+  Emitter e{batch, none};
+  const Uv white = UvOf(atlas_.white());
+  auto box = [&](const Rect& r, Color c) {
+    e.Quad({r.x, r.y}, {r.xMax(), r.yMax()}, white.u0, white.v0, white.u1, white.v1, ToRgba8(c));
+  };
+  auto label = [&](std::string_view text, float size, const Rect& r, Color c) {
+    for (const PlacedGlyph& g : font_.Layout(text, size, r, engine::TextAnchor::MiddleCenter, c))
+      e.Quad({g.x0, g.y0}, {g.x1, g.y1}, g.u0, g.v0, g.u1, g.v1, ToRgba8(g.color), 1);
+  };
+  const float unit = height / 1280.0f;
+  for (const engine::BannerView* banner : ads.banners()) {
+    if (!banner->onScreen()) continue;
+    const Rect r = engine::LocalAdNetwork::BannerRect(*banner, screen);
+    box(r, Color(0.12f, 0.14f, 0.2f, 0.92f));
+    label("Advertisement", 26 * unit, r, Color(0.85f, 0.88f, 0.95f));
+    ++elements_;
+  }
+  const engine::AdOverlay& ad = ads.overlay();
+  if (!ad.showing) return;
+  const Rect all{0, 0, static_cast<float>(width), static_cast<float>(height)};
+  box(all, Color(0.08f, 0.09f, 0.13f, 0.97f));
+  const bool video = ad.format == engine::AdFormat::RewardedVideo;
+  Rect title{0, height * 0.55f, all.width, height * 0.1f};
+  label(video ? "Rewarded video" : "Advertisement", 54 * unit, title, Color(1, 1, 1));
+  std::string status;
+  if (ad.secondsLeft > 0) {
+    status = std::to_string(static_cast<int>(std::ceil(ad.secondsLeft))) + " s";
+  } else {
+    status = video ? "Reward earned!" : "Thanks for watching";
+  }
+  Rect line{0, height * 0.44f, all.width, height * 0.08f};
+  label(status, 40 * unit, line, ad.secondsLeft > 0 ? Color(0.75f, 0.8f, 0.9f) : Color(1, 0.85f, 0.3f));
+  // The close box: bright once it works; for a video closed early the reward is lost.
+  const Rect close = engine::LocalAdNetwork::CloseButtonRect(screen);
+  box(close, ad.canClose ? Color(0.9f, 0.25f, 0.25f) : Color(0.35f, 0.36f, 0.42f));
+  label("X", close.height * 0.6f, close, Color(1, 1, 1, ad.canClose ? 1.0f : 0.5f));
+  elements_ += 3;
 }
 
 void UiRenderer::DrawWorldSpace(engine::World& world, Batch& batch, int height) {

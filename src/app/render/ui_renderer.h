@@ -28,6 +28,9 @@ class UiRenderer {
   // Texts and images placed in the world rather than on a canvas (the earn-money effect):
   // drawn where the camera sees their object, before the canvases.
   void DrawWorldSpace(engine::World& world, Batch& batch, int height);
+  // The local ad network's banners and full-screen ad, over everything: the player must see
+  // what takes their taps while an ad is up, and where its close box is.
+  void DrawAds(engine::World& world, Batch& batch, int width, int height);
 
   Atlas& atlas_;
   Font& font_;
