@@ -9,6 +9,7 @@
 #include "app/paths.h"
 #include "app/platform/front.h"
 #include "app/session.h"
+#include "engine/log.h"
 
 namespace app {
 namespace {
@@ -25,7 +26,9 @@ const char* kPlayHelp =
     "  --size WxH      window size in pixels (default 450x800, a phone's shape)\n"
     "  --fullscreen    start in full screen\n"
     "  --mute          no sound device\n"
-    "  --stats         print frame time and draw calls every 5 seconds\n";
+    "  --stats         print frame time and draw calls every 5 seconds\n"
+    "  --verbose       print the game's debug log (routes, rewards); by default only\n"
+    "                  warnings and errors\n";
 
 std::atomic<bool> gQuit{false};
 void OnSignal(int) { gQuit = true; }
@@ -46,6 +49,8 @@ int RunPlay(Args args) {
   bool fullscreen = args.Flag("--fullscreen");
   front.audio = !args.Flag("--mute");
   bool stats = args.Flag("--stats");
+  // The debug log (every node of every truck route, ...) would flood a player's terminal.
+  if (!args.Flag("--verbose")) engine::Log::SetMinLevel(engine::LogLevel::Warning);
   if (!args.Rest().empty()) throw UsageError("unexpected argument " + args.Rest().front());
   options.screenWidth = front.window.width;
   options.screenHeight = front.window.height;
