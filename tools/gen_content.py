@@ -444,8 +444,8 @@ class Road:
         return seen
 
 
-def build_road(spec):
-    cols, rows, sp = spec["cols"], spec["rows"], spec["sp"]
+def build_road(layout):
+    cols, rows, sp = layout["cols"], layout["rows"], layout["sp"]
     road = Road()
     counter = [1]
 
@@ -458,7 +458,7 @@ def build_road(spec):
 
     # Mid-block nodes: the station (Node1) and one per building site.
     mids = {}
-    st = spec["station"]
+    st = layout["station"]
     mids[(st[0], st[1], st[2])] = "Node1"
     inter = {}
     # Node1 first so it leads the list.
@@ -468,7 +468,7 @@ def build_road(spec):
         for c in range(cols):
             x, z = ipos(r, c)
             inter[(r, c)] = road.add(next_name(), x, z)
-    for site in spec["sites"]:
+    for site in layout["sites"]:
         mids[(site[0], site[1], site[2])] = next_name()
 
     def edge(a, b, mid_key, direction):
@@ -494,17 +494,17 @@ def build_road(spec):
 
     for r in range(rows):
         for c in range(cols - 1):
-            way = spec["oneway_rows"].get(r)
+            way = layout["oneway_rows"].get(r)
             d = "both" if way is None else ("fwd" if way == "east" else "back")
             edge(inter[(r, c)], inter[(r, c + 1)], ("h", r, c), d)
     for c in range(cols):
         for r in range(rows - 1):
-            way = spec["oneway_cols"].get(c)
+            way = layout["oneway_cols"].get(c)
             d = "both" if way is None else ("fwd" if way == "north" else "back")
             edge(inter[(r, c)], inter[(r + 1, c)], ("v", r, c), d)
 
     # The exit: a two-way stub leaving the grid at one edge.
-    side, idx = spec["exit"]
+    side, idx = layout["exit"]
     if side == "east":
         a = inter[(idx, cols - 1)]
         off = (sp * 0.9, 0)
@@ -520,7 +520,7 @@ def build_road(spec):
 
     # Sites: position beside the mid node and the direction the building faces.
     sites = []
-    for site in spec["sites"]:
+    for site in layout["sites"]:
         kind, r, c, s = site
         m = mids[(kind, r, c)]
         mx, _, mz = road.pos[m]
@@ -646,9 +646,9 @@ def city_scene(ci):
     problems, one_way, two_way = check_road(road, sites, info["obj"])
     for p in problems:
         raise SystemExit("road problem: " + p)
-    spec = CITY_ROADS[ci]
-    half_w = (spec["cols"] - 1) / 2.0 * spec["sp"]
-    half_h = (spec["rows"] - 1) / 2.0 * spec["sp"]
+    layout = CITY_ROADS[ci]
+    half_w = (layout["cols"] - 1) / 2.0 * layout["sp"]
+    half_h = (layout["rows"] - 1) / 2.0 * layout["sp"]
 
     node_objs = []
     for n in road.names:
@@ -685,7 +685,7 @@ def city_scene(ci):
     people.append(person("Jogger1", city_path, [(a[0] + 3, a[1] + 3, 0.2, 0.5, "Idle"), (b[0] - 3, a[1] + 3, 0.2, 0.5, "Idle"),
                                                  (b[0] - 3, b[1] - 3, 0.2, 0.5, "Idle"), (a[0] + 3, b[1] - 3, 0.5, 1, "Talk")],
                          "loop", speed=3.0))
-    c, d = ipos(spec["rows"] - 2, spec["cols"] - 2), ipos(spec["rows"] - 1, spec["cols"] - 1)
+    c, d = ipos(layout["rows"] - 2, layout["cols"] - 2), ipos(layout["rows"] - 1, layout["cols"] - 1)
     people.append(person("Stroller1", city_path, [(c[0] + 3, c[1] + 3, 2, 4, "Phone"), (d[0] - 3, c[1] + 3, 1, 2, "Look"),
                                                    (d[0] - 3, d[1] - 3, 1, 3, "Idle")], "loop", twitch=True))
     people.append(person("Walker2", city_path, [(c[0] + 3, a[1] + 3, 2, 5, "Talk"), (c[0] + 3, c[1] - 3, 1, 2, "Idle")],

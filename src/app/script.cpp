@@ -300,32 +300,32 @@ void ScriptRunner::Pinch(engine::Vec2 center, float from, float to, float second
   Frames(1);
 }
 
-void ScriptRunner::Expect(int number, const json& spec) {
-  if (!spec.is_object() || !spec.contains("path") || !spec["path"].is_string())
+void ScriptRunner::Expect(int number, const json& expectation) {
+  if (!expectation.is_object() || !expectation.contains("path") || !expectation["path"].is_string())
     throw ScriptError(number, "\"expect\" needs a \"path\"");
-  const std::string path = spec["path"].get<std::string>();
+  const std::string path = expectation["path"].get<std::string>();
   json state = DumpState(session_);
   const json* actual = LookupPath(state, path);
-  if (spec.contains("absent")) {
-    if (spec["absent"] != true) throw ScriptError(number, "\"absent\" must be true");
+  if (expectation.contains("absent")) {
+    if (expectation["absent"] != true) throw ScriptError(number, "\"absent\" must be true");
     if (actual) throw ScriptError(number, "expected " + path + " to be absent, got " + actual->dump());
     return;
   }
   if (!actual) throw ScriptError(number, "expected " + path + " to exist");
   bool checked = false;
-  if (spec.contains("equals")) {
+  if (expectation.contains("equals")) {
     checked = true;
-    if (!Equal(*actual, spec["equals"]))
-      throw ScriptError(number, "expected " + path + " == " + spec["equals"].dump() + ", got " + actual->dump());
+    if (!Equal(*actual, expectation["equals"]))
+      throw ScriptError(number, "expected " + path + " == " + expectation["equals"].dump() + ", got " + actual->dump());
   }
   for (const char* bound : {"at_least", "at_most"}) {
-    if (!spec.contains(bound)) continue;
+    if (!expectation.contains(bound)) continue;
     checked = true;
-    Decimal a = ToDecimal(*actual), b = ToDecimal(spec[bound]);
+    Decimal a = ToDecimal(*actual), b = ToDecimal(expectation[bound]);
     if (!a.ok || !b.ok) throw ScriptError(number, std::string(bound) + " compares numbers; " + path + " is " + actual->dump());
     int c = Compare(a, b);
     bool ok = std::string(bound) == "at_least" ? c >= 0 : c <= 0;
-    if (!ok) throw ScriptError(number, "expected " + path + " " + (c < 0 ? ">= " : "<= ") + spec[bound].dump() + ", got " + actual->dump());
+    if (!ok) throw ScriptError(number, "expected " + path + " " + (c < 0 ? ">= " : "<= ") + expectation[bound].dump() + ", got " + actual->dump());
   }
   if (!checked) throw ScriptError(number, "\"expect\" needs \"equals\", \"at_least\" or \"at_most\"");
 }

@@ -47,7 +47,7 @@ class ScriptRunner {
   void Tap(engine::Vec2 at);
   void Drag(engine::Vec2 from, engine::Vec2 to, float seconds);
   void Pinch(engine::Vec2 center, float from, float to, float seconds);
-  void Expect(int number, const nlohmann::json& spec);
+  void Expect(int number, const nlohmann::json& expectation);
 
   Session& session_;
   std::ostream& out_;
