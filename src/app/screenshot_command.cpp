@@ -1,9 +1,9 @@
 // firetown screenshot: a script played in the real window; the last frame becomes a PNG.
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 
 #include "app/cli.h"
+#include "app/launch.h"
 #include "app/paths.h"
 #include "app/platform/front.h"
 #include "app/render/png.h"
@@ -44,16 +44,8 @@ int RunScreenshot(Args args) {
     std::fputs(kScreenshotHelp, stdout);
     return 0;
   }
-  SessionOptions options;
-  options.content = args.Value("--content").value_or(DefaultContentDir().string());
-  auto save = args.Value("--save");
-  options.save = save ? std::filesystem::path(*save) : DefaultSave();
-  bool fresh = args.Flag("--fresh");
-  options.seed = static_cast<uint32_t>(args.Int("--seed", 0, 4294967295LL).value_or(1));
-  if (auto clock = args.Int("--clock", 0, 253402300799LL)) {
-    options.manualClock = true;
-    options.clockStart = *clock;
-  }
+  ScriptedLaunch launch = ReadScriptedLaunch(args);
+  SessionOptions& options = launch.options;
   if (auto size = args.Value("--size")) std::tie(options.screenWidth, options.screenHeight) = ParseSize(*size, "--size");
   auto scriptFile = args.Value("--script");
   auto out = args.Value("--out");
@@ -62,23 +54,11 @@ int RunScreenshot(Args args) {
   if (!args.Rest().empty()) throw UsageError("unexpected argument " + args.Rest().front());
   if (!scriptFile) throw UsageError("--script FILE is required");
   if (!out) throw UsageError("--out PNG is required");
-  if (fresh && !save) throw UsageError("--fresh deletes the save, so it needs an explicit --save PATH");
 
-  nlohmann::json script;
-  {
-    std::ifstream in(*scriptFile);
-    if (!in) {
-      std::fprintf(stderr, "firetown screenshot: cannot read script %s\n", scriptFile->c_str());
-      return 1;
-    }
-    try {
-      script = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-      std::fprintf(stderr, "firetown screenshot: %s: not valid JSON: %s\n", scriptFile->c_str(), e.what());
-      return 1;
-    }
-  }
-  if (fresh) RemoveSave(options.save);
+  auto read = ReadScriptFile(*scriptFile, "screenshot");
+  if (!read) return 1;
+  nlohmann::json script = std::move(*read);
+  if (launch.fresh) RemoveSave(options.save);
 
   front.window.width = options.screenWidth;
   front.window.height = options.screenHeight;

@@ -1,10 +1,10 @@
 // firetown sim: the game headless, driven by a script (docs/scripts.md).
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 
 #include "app/cli.h"
 #include "app/dump.h"
+#include "app/launch.h"
 #include "app/paths.h"
 #include "app/script.h"
 #include "app/session.h"
@@ -37,37 +37,20 @@ int RunSim(Args args) {
     std::fputs(kSimHelp, stdout);
     return 0;
   }
-  SessionOptions options;
-  options.content = args.Value("--content").value_or(DefaultContentDir().string());
-  auto save = args.Value("--save");
-  options.save = save ? std::filesystem::path(*save) : DefaultSave();
-  bool fresh = args.Flag("--fresh");
-  options.seed = static_cast<uint32_t>(args.Int("--seed", 0, 4294967295LL).value_or(1));
-  if (auto clock = args.Int("--clock", 0, 253402300799LL)) {
-    options.manualClock = true;
-    options.clockStart = *clock;
-  }
+  ScriptedLaunch launch = ReadScriptedLaunch(args);
+  SessionOptions& options = launch.options;
   if (auto screen = args.Value("--screen")) std::tie(options.screenWidth, options.screenHeight) = ParseSize(*screen, "--screen");
   auto scriptFile = args.Value("--script");
   bool dump = args.Flag("--dump");
   if (!args.Rest().empty()) throw UsageError("unexpected argument " + args.Rest().front());
-  if (fresh && !save) throw UsageError("--fresh deletes the save, so it needs an explicit --save PATH");
 
   nlohmann::json script = {{"steps", nlohmann::json::array({{{"frames", 1}}})}};
   if (scriptFile) {
-    std::ifstream in(*scriptFile);
-    if (!in) {
-      std::fprintf(stderr, "firetown sim: cannot read script %s\n", scriptFile->c_str());
-      return 1;
-    }
-    try {
-      script = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-      std::fprintf(stderr, "firetown sim: %s: not valid JSON: %s\n", scriptFile->c_str(), e.what());
-      return 1;
-    }
+    auto read = ReadScriptFile(*scriptFile, "sim");
+    if (!read) return 1;
+    script = std::move(*read);
   }
-  if (fresh) RemoveSave(options.save);
+  if (launch.fresh) RemoveSave(options.save);
 
   Session session(options);
   if (!session.Boot()) {

@@ -1,0 +1,40 @@
+#include "app/launch.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "app/paths.h"
+
+namespace app {
+
+ScriptedLaunch ReadScriptedLaunch(Args& args) {
+  ScriptedLaunch launch;
+  SessionOptions& options = launch.options;
+  options.content = args.Value("--content").value_or(DefaultContentDir().string());
+  auto save = args.Value("--save");
+  options.save = save ? std::filesystem::path(*save) : DefaultSave();
+  launch.fresh = args.Flag("--fresh");
+  options.seed = static_cast<uint32_t>(args.Int("--seed", 0, 4294967295LL).value_or(1));
+  if (auto clock = args.Int("--clock", 0, 253402300799LL)) {
+    options.manualClock = true;
+    options.clockStart = *clock;
+  }
+  if (launch.fresh && !save) throw UsageError("--fresh deletes the save, so it needs an explicit --save PATH");
+  return launch;
+}
+
+std::optional<nlohmann::json> ReadScriptFile(const std::string& file, const char* command) {
+  std::ifstream in(file);
+  if (!in) {
+    std::fprintf(stderr, "firetown %s: cannot read script %s\n", command, file.c_str());
+    return std::nullopt;
+  }
+  try {
+    return nlohmann::json::parse(in);
+  } catch (const nlohmann::json::parse_error& e) {
+    std::fprintf(stderr, "firetown %s: %s: not valid JSON: %s\n", command, file.c_str(), e.what());
+    return std::nullopt;
+  }
+}
+
+}  // namespace app
