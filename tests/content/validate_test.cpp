@@ -3,7 +3,6 @@
 #include "game/content_check/validate.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <functional>
@@ -13,6 +12,7 @@
 #include <string>
 
 #include "fixture.h"
+#include "support/shell.h"
 
 namespace {
 
@@ -334,14 +334,9 @@ namespace {
 TEST(Validate, TheCommandExitsOneAndPrintsTheProblems) {
   TempContent content;
   content.Write("scene/00.json", R"J({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})J");
-  std::string command = std::string(FIRETOWN_BINARY) + " validate '" + content.dir().string() + "'";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string out;
-  char buffer[512];
-  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-  int status = pclose(pipe);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  const ShellRun run = Shell(std::string(FIRETOWN_BINARY) + " validate " + Quote(content.dir().string()), false);
+  const std::string& out = run.output;
+  EXPECT_EQ(run.status, 1);
   EXPECT_NE(out.find("scene/00.json: /objects/0/components/0/type: unknown component type \"Nope\""), std::string::npos)
       << out;
 }

@@ -7,24 +7,12 @@
 
 #include "engine/store/sqlite_store.h"
 #include "store/temp_dir.h"
+#include "support/shell.h"
 
 namespace {
 
-struct Run {
-  int status;
-  std::string out;
-};
-
-Run Save(const std::filesystem::path& file, const std::string& action) {
-  const std::string command =
-      std::string("'") + FIRETOWN_BINARY + "' save --save '" + file.string() + "' " + action + " 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return {-1, ""};
-  std::string out;
-  char buffer[256];
-  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-  const int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+ShellRun Save(const std::filesystem::path& file, const std::string& action) {
+  return Shell(Quote(FIRETOWN_BINARY) + " save --save " + Quote(file.string()) + " " + action, false);
 }
 
 TEST(SaveCommand, SetGetListDeleteThroughTheStore) {
@@ -43,21 +31,21 @@ TEST(SaveCommand, SetGetListDeleteThroughTheStore) {
     EXPECT_EQ(store->GetInt("TotalWheel", 0), -3);
     EXPECT_EQ(store->GetFloat("ValueZoomCamera", 0), 2.5f);
   }
-  EXPECT_EQ(Save(file, "get TotalMoney").out, "5000\n");
+  EXPECT_EQ(Save(file, "get TotalMoney").output, "5000\n");
   EXPECT_EQ(Save(file, "get Missing").status, 1);
-  EXPECT_EQ(Save(file, "list").out,
+  EXPECT_EQ(Save(file, "list").output,
             "TotalMoney\tstring\t5000\nTotalWheel\tint\t-3\nValueZoomCamera\tfloat\t2.5\n");
 
   // Bad values are refused and change nothing.
   EXPECT_EQ(Save(file, "set TotalWheel int 12x").status, 2);
   EXPECT_EQ(Save(file, "set ValueZoomCamera float nan").status, 2);
   EXPECT_EQ(Save(file, "set TotalWheel bool 1").status, 2);
-  EXPECT_EQ(Save(file, "get TotalWheel").out, "-3\n");
+  EXPECT_EQ(Save(file, "get TotalWheel").output, "-3\n");
 
   EXPECT_EQ(Save(file, "delete TotalWheel").status, 0);
   EXPECT_EQ(Save(file, "get TotalWheel").status, 1);
   EXPECT_EQ(Save(file, "delete-all").status, 0);
-  EXPECT_EQ(Save(file, "list").out, "");
+  EXPECT_EQ(Save(file, "list").output, "");
 }
 
 }  // namespace

@@ -8,26 +8,9 @@
 #include <vector>
 
 #include "store/temp_dir.h"
+#include "support/shell.h"
 
 namespace {
-
-struct ShellRun {
-  int status = -1;
-  std::string output;  // standard output and error together
-};
-
-ShellRun Shell(const std::string& command) {
-  ShellRun run;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[512];
-  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
-std::string Quote(const std::string& text) { return "'" + text + "'"; }
 
 struct Script {
   const char* name;
