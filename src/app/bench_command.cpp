@@ -80,7 +80,7 @@ struct Figures {
   double allocsMedian = 0, allocsMax = 0;
   double gameSeconds = 0, wallSeconds = 0;
   bool drawn = false;
-  double drawCallsMedian = 0, renderMedianUs = 0, renderP99Us = 0;
+  double drawCallsMedian = 0, renderMedianUs = 0, renderP99Us = 0, renderAllocsMedian = 0;
   int components = 0;
 };
 
@@ -135,23 +135,32 @@ class Launch {
     if (session_->running()) session_->Quit();
   }
 
-  // One frame, drawn when there is a window; returns the frame's and the drawing's time.
-  std::pair<double, double> Frame() {
+  struct FrameCost {
+    double frameUs = 0, drawUs = 0;
+    uint64_t frameAllocs = 0, drawAllocs = 0;
+  };
+  // One frame, drawn when there is a window; the game's frame and the drawing are measured
+  // apart.
+  FrameCost Frame() {
     if (front_) {
       front_->window().Poll(false);
       front_->PrepareFrame();
     }
+    FrameCost cost;
+    uint64_t a0 = HeapAllocations();
     auto t0 = Clock::now();
     session_->Frame(kFrame);
-    double frameUs = MicrosSince(t0);
-    double drawUs = 0;
+    cost.frameUs = MicrosSince(t0);
+    cost.frameAllocs = HeapAllocations() - a0;
     if (front_) {
       front_->ApplyScreenSettings();
+      uint64_t a1 = HeapAllocations();
       auto t1 = Clock::now();
       front_->DrawFrame();
-      drawUs = MicrosSince(t1);
+      cost.drawUs = MicrosSince(t1);
+      cost.drawAllocs = HeapAllocations() - a1;
     }
-    return {frameUs, drawUs};
+    return cost;
   }
   void Run(int frames) {
     for (int i = 0; i < frames; ++i) Frame();
@@ -202,33 +211,34 @@ Figures Measure(const std::string& name, Launch& launch, int frames, const std::
   Figures f;
   f.name = name;
   f.components = launch.session().world().liveComponentCount();
-  std::vector<double> times, allocs, draws, renders;
+  std::vector<double> times, allocs, draws, renders, renderAllocs;
   times.reserve(frames);
   allocs.reserve(frames);
   if (launch.front()) {
     draws.reserve(frames);
     renders.reserve(frames);
+    renderAllocs.reserve(frames);
   }
   double game0 = launch.session().world().time().time;
   auto wall0 = Clock::now();
-  double untimedUs = 0;
+  double untimedUs = 0, renderUs = 0;
   for (int i = 0; i < frames; ++i) {
     if (between) {
       auto t = Clock::now();
       between();
       untimedUs += MicrosSince(t);
     }
-    uint64_t a0 = HeapAllocations();
-    auto [frameUs, drawUs] = launch.Frame();
-    uint64_t a1 = HeapAllocations();
-    times.push_back(frameUs);
-    allocs.push_back(static_cast<double>(a1 - a0));
+    auto cost = launch.Frame();
+    times.push_back(cost.frameUs);
+    allocs.push_back(static_cast<double>(cost.frameAllocs));
     if (launch.front()) {
       draws.push_back(launch.front()->renderer().stats().drawCalls);
-      renders.push_back(drawUs);
+      renders.push_back(cost.drawUs);
+      renderUs += cost.drawUs;
+      renderAllocs.push_back(static_cast<double>(cost.drawAllocs));
     }
   }
-  f.wallSeconds = (MicrosSince(wall0) - untimedUs) / 1e6;
+  f.wallSeconds = (MicrosSince(wall0) - untimedUs - renderUs) / 1e6;
   f.gameSeconds = launch.session().world().time().time - game0;
   f.medianUs = Quantile(times, 0.5);
   f.p99Us = Quantile(times, 0.99);
@@ -240,6 +250,7 @@ Figures Measure(const std::string& name, Launch& launch, int frames, const std::
     f.drawCallsMedian = Quantile(draws, 0.5);
     f.renderMedianUs = Quantile(renders, 0.5);
     f.renderP99Us = Quantile(renders, 0.99);
+    f.renderAllocsMedian = Quantile(renderAllocs, 0.5);
   }
   return f;
 }
@@ -363,6 +374,7 @@ int RunBench(Args args) {
         s["draw_calls_median"] = f.drawCallsMedian;
         s["render_median_us"] = f.renderMedianUs;
         s["render_p99_us"] = f.renderP99Us;
+        s["render_allocs_median"] = f.renderAllocsMedian;
       }
       out["situations"].push_back(s);
     }
@@ -375,12 +387,12 @@ int RunBench(Args args) {
     return 0;
   }
   std::printf("%-8s %10s %10s %10s %8s %8s %11s", "", "median µs", "p99 µs", "max µs", "allocs", "max", "components");
-  if (o.window) std::printf(" %6s %10s %10s", "draws", "render µs", "p99");
+  if (o.window) std::printf(" %6s %10s %10s %8s", "draws", "render µs", "p99", "allocs");
   std::printf("\n");
   for (const Figures& f : all) {
     std::printf("%-8s %10.1f %10.1f %10.1f %8.0f %8.0f %11d", f.name.c_str(), f.medianUs, f.p99Us, f.maxUs, f.allocsMedian,
                 f.allocsMax, f.components);
-    if (f.drawn) std::printf(" %6.0f %10.1f %10.1f", f.drawCallsMedian, f.renderMedianUs, f.renderP99Us);
+    if (f.drawn) std::printf(" %6.0f %10.1f %10.1f %8.0f", f.drawCallsMedian, f.renderMedianUs, f.renderP99Us, f.renderAllocsMedian);
     std::printf("\n");
   }
   std::printf("game seconds per second: %.0f (one game hour in %.1f s)\n", speed, speed > 0 ? 3600 / speed : 0);
