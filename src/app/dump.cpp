@@ -2,8 +2,8 @@
 
 #include "game/ads/ad_controller.h"
 #include "game/ads/box_confirm_watch_ad.h"
-#include "game/core/dump.h"
 #include "game/core/game_manager.h"
+#include "game/dump.h"
 
 namespace app {
 namespace {
