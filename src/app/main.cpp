@@ -22,6 +22,7 @@ const char* kUsage =
     "  validate   check a content folder and print every problem found\n"
     "  screenshot run a script in a real window and write the last frame as a PNG\n"
     "  bench      measure the frame budget on fixed situations of the game\n"
+    "  balance    play the whole game headless and report the minutes per city\n"
     "\n"
     "Run 'firetown COMMAND --help' for the options of a command.\n"
     "Saves live in $XDG_DATA_HOME/firetown/ (default ~/.local/share/firetown/).\n";
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
     if (command == "validate") return app::RunValidate(app::Args(args));
     if (command == "screenshot") return app::RunScreenshot(app::Args(args));
     if (command == "bench") return app::RunBench(app::Args(args));
+    if (command == "balance") return app::RunBalance(app::Args(args));
     if (command == "help") {
       std::fputs(kUsage, stdout);
       return 0;
