@@ -18,6 +18,7 @@
 #include "game/ads/ad_controller.h"
 #include "game/buildings/building_manager.h"
 #include "game/buildings/title_building.h"
+#include "game/cities/quest_show.h"
 #include "game/cities/title_bank_truck.h"
 #include "game/core/city.h"
 #include "game/core/game_manager.h"
@@ -113,6 +114,8 @@ class Player {
   bool Offer(engine::Button* opener, bool inWorld = false);
 
   void Track();
+  // After the last city asked for: on to the next one (its interstitial closed), if any.
+  void MoveOn(int next);
   std::string Situation();  // what stands open, for a run that stopped
   void Sample();
 
@@ -175,13 +178,12 @@ bool Player::Press(engine::Button* button) {
     Do({{"click", path}});
   else
     Do({{"tap", {std::round(point->x), std::round(point->y)}}});
-  if (getenv("BAL_DEBUG")) fprintf(stderr, "press %s at %.0f,%.0f camMove=%d\n", path.c_str(), point->x, point->y, gm()->isPressCameraMove);
   return true;
 }
 
 void Player::Drag(engine::Vec2 from, engine::Vec2 to) {
   Do({{"drag", {{"from", {std::round(from.x), std::round(from.y)}}, {"to", {std::round(to.x), std::round(to.y)}}, {"seconds", 0.25}}}});
-  Wait(0.1);
+  Wait(0.8);  // the camera glides on after the finger lifts; labels settle with it
 }
 
 bool Player::PressInWorld(engine::Button* button) {
@@ -192,7 +194,6 @@ bool Player::PressInWorld(engine::Button* button) {
     if (Press(button)) return true;
     if (!button->object()->activeInHierarchy()) return false;
     const engine::Vec2 seen = engine::UiScreenRect(*button->object()).center();
-    if (getenv("BAL_DEBUG")) { engine::Button* h = engine::UiHitTest(world(), seen); fprintf(stderr, "pan %s seen %.0f,%.0f hit %s\n", button->object()->Path().c_str(), seen.x, seen.y, h ? h->object()->Path().c_str() : "-"); }
     if (std::abs(seen.x - last.x) < 2 && std::abs(seen.y - last.y) < 2) break;  // the camera is at its limit
     last = seen;
     // Drag the ground (from a spot with no button on it) so that the label comes to the middle.
@@ -323,7 +324,6 @@ bool Player::HandleTutorial() {
     for (float reach : {0.0f, 40.0f, 70.0f, 100.0f, 130.0f}) {
       const engine::Vec2 tip = r.center() + dir * (r.height * 0.5f + reach);
       engine::Button* target = engine::UiHitTest(world(), tip);
-      if (getenv("BAL_DEBUG")) fprintf(stderr, "step %d hand %.0f,%.0f %.0fx%.0f dir %.2f,%.2f tip %.0f,%.0f -> %s\n", g->tutorialStep, r.x, r.y, r.width, r.height, dir.x, dir.y, tip.x, tip.y, target ? target->object()->Path().c_str() : "-");
       // A button under the hand itself is covered by it, not pointed at.
       if (target != nullptr && !target->object()->Path().starts_with(box->Path()) &&
           !engine::UiScreenRect(*target->object()).Contains(r.center())) {
@@ -368,8 +368,20 @@ bool Player::HandlePanels() {
 }
 
 bool Player::ClaimQuests() {
-  for (engine::Button* b : FindButtons(gm()->containQuest, "ClaimQuest"))
-    if (Press(b)) return true;
+  for (engine::Button* b : FindButtons(gm()->containQuest, "ClaimQuest")) {
+    const auto* row = b->object()->GetComponentInParent<game::QuestShow>();
+    const int quest = row ? row->indexQuest : -1;
+    if (!Press(b)) continue;
+    // A written script checks every claim: the quest's place in the dump's list of all quests.
+    if (options_.recordSteps && quest >= 0) {
+      int index = quest;
+      for (int c = 0; c < gm()->indexLevelMap; ++c)
+        if (auto* other = gm()->listLevelMap[c] ? gm()->listLevelMap[c]->GetComponent<game::City>() : nullptr)
+          index += static_cast<int>(other->listQuest.size());
+      Do({{"expect", {{"path", "quests." + std::to_string(index) + ".isDone"}, {"equals", 1}}}});
+    }
+    return true;
+  }
   return false;
 }
 
@@ -469,7 +481,9 @@ bool Player::PlaceManager(bool transferAllowed) {
           if (b && b->idManager == m.idManager) running = b;
     if (running != nullptr && !transferAllowed) continue;
     for (BuildingManager* b : earning) {
-      if (b == running) continue;
+      // The building's manager list offers only managers with its kind of business.
+      if (b == running || std::find(m.listIdSkill.begin(), m.listIdSkill.end(), b->skillManagement) == m.listIdSkill.end())
+        continue;
       double worth = ManagerWorth(*g, *b, m);
       if (const game::ManagerCharacter* now = b->Manager()) worth -= ManagerWorth(*g, *b, *now);
       if (running != nullptr && running->buildState == BuildingState::light) worth -= ManagerWorth(*g, *running, m);
@@ -552,7 +566,7 @@ bool Player::WatchAds() {
   if (options_.ads != AdStrategy::All) return false;
   if (g->totalWheel == 0 && Offer(FindButton(canvas, "ButSpinWheel"))) return true;
   if (QuestOpen(game::TypeQuest::CollectGold) || QuestOpen(game::TypeQuest::CollectDiamond) ||
-      QuestOpen(game::TypeQuest::CollectMoney) || QuestOpen(game::TypeQuest::UpgradeManager)) {
+      QuestOpen(game::TypeQuest::UpgradeManager)) {
     if (PressByName(canvas, "ButShopLootBox")) {
       Offer(FindButton(g->boxShopLootBox, "ButFreeBox"));
       return true;
@@ -619,10 +633,11 @@ bool Player::Act() {
   if (FightFires()) return true;
   if (PlaceManager(false)) return true;
   if (QuestOpen(game::TypeQuest::UseManager) && PlaceManager(true)) return true;
-  if (WatchAds()) return true;
   if (SpinWheel()) return true;
   if (OpenBoxesForQuests()) return true;
   if (Invest()) return true;
+  // Ads while saving up: nothing better to do with the time.
+  if (WatchAds()) return true;
   return false;
 }
 
@@ -656,12 +671,25 @@ void Player::Track() {
       Sample();
       if (log_)
         *log_ << "city " << index << " (" << entry.name << ") finished after " << std::lround(entry.minutes() * 10) / 10.0
-              << " min, at " << std::lround(now() / 6) / 10.0 << " min of play\n";
+              << " min, at " << std::lround(now() / 6) / 10.0 << " min of play" << std::endl;
     }
   }
   if (now() >= nextSample_) {
     Sample();
     nextSample_ = now() + options_.sampleSeconds;
+  }
+}
+
+void Player::MoveOn(int next) {
+  if (next >= static_cast<int>(result_.cities.size())) return;
+  const double until = now() + 120;
+  while (session_.running() && now() < until) {
+    if (gm()->indexLevelMap == next && !session_.ads().overlay().showing && !Shown(gm()->panelLockAll)) {
+      Track();
+      if (options_.recordSteps) Do({{"expect", {{"path", "indexLevelMap"}, {"equals", next}}}});
+      return;
+    }
+    if (!HandleOverlay() && !HandlePanels()) Wait(0.25);
   }
 }
 
@@ -702,6 +730,7 @@ BalanceResult Player::Play() {
     for (int i = 0; i <= last; ++i) allDone &= result_.cities[i].endSeconds >= 0;
     if (allDone) {
       result_.finished = true;
+      MoveOn(last + 1);
       break;
     }
     if (now() >= options_.maxMinutes * 60) {
