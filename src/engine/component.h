@@ -58,6 +58,9 @@ class Component {
   virtual std::unique_ptr<Component> Clone() const { return nullptr; }
   // The registered type name (registry.h), else the C++ type name.
   virtual std::string_view TypeName() const;
+  // Whether UI hit testing stops at this component's object (images, texts that ask for
+  // it, buttons, sliders): a virtual call, so the hit test needs no type lookups.
+  virtual bool TakesRaycasts() const { return false; }
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);

@@ -117,6 +117,7 @@ void World::Destroy(Object* object, float delaySeconds) {
     return;
   }
   if (object->dying_) return;
+  ++sceneVersion_;
   // Mark the subtree now: it gets no more updates, calls or routine steps this frame.
   std::vector<Object*> stack{object};
   while (!stack.empty()) {
@@ -139,6 +140,7 @@ void World::DestroyImmediate(Object* object) {
 
 void World::Destroy(Component* component) {
   if (component == nullptr || component->dying_) return;
+  ++sceneVersion_;
   component->dying_ = true;
   destroyQueue_.push_back({nullptr, component, 0});
 }
@@ -146,6 +148,8 @@ void World::Destroy(Component* component) {
 // ---- life cycle -------------------------------------------------------------------------
 
 void World::AttachComponent(Object* owner, Component* component) {
+  if (owner->canvas_ == nullptr) owner->canvas_ = dynamic_cast<Canvas*>(component);
+  if (owner->rectTransform_ == nullptr) owner->rectTransform_ = dynamic_cast<RectTransform*>(component);
   component->object_ = owner;
   component->creationIndex_ = nextCreationIndex_++;
   component->dying_ = owner->dying_;
@@ -154,6 +158,7 @@ void World::AttachComponent(Object* owner, Component* component) {
 }
 
 void World::RefreshComponent(Component* c) {
+  ++sceneVersion_;
   Object* o = c->object_;
   if (deferDepth_ > 0) {
     NoteDeferred(o);
@@ -178,6 +183,7 @@ void World::RefreshComponent(Component* c) {
 }
 
 void World::RefreshTree(Object* object) {
+  ++sceneVersion_;
   if (deferDepth_ > 0) {
     NoteDeferred(object);
     return;
@@ -213,7 +219,10 @@ void World::Frame(float dt) {
 
   step_ = FrameStep::Input;
   input_.Snapshot();
-  if (!ads_ || !ads_->HandleInput(input_, screen_)) ui_->Step(*this);
+  if (!ads_ || !ads_->HandleInput(input_, screen_))
+    ui_->Step(*this);
+  else
+    ui_->Forget();  // the ad network answered whether the pointer is over UI
   if (ads_) ads_->Tick(dt);
 
   step_ = FrameStep::Start;
@@ -291,6 +300,7 @@ void World::DestroyObjectNow(Object* object) {
   doomed.clear();
   CollectSubtree(object, doomed);
   for (Component* c : doomed) Forget(c);
+  ++sceneVersion_;
   Object* parent = object->parent_;
   auto& siblings = parent->children_;
   auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == object; });
@@ -304,9 +314,15 @@ void World::DestroyComponentNow(Component* component) {
   }
   if (component->awoken_) component->OnDestroy();
   Forget(component);
-  auto& list = component->object_->components_;
+  Object* owner = component->object_;
+  auto& list = owner->components_;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == component; });
   if (it != list.end()) list.erase(it);
+  if (owner->canvas_ == component || owner->rectTransform_ == component) {
+    owner->canvas_ = owner->GetComponent<Canvas>();
+    owner->rectTransform_ = owner->GetComponent<RectTransform>();
+  }
+  ++sceneVersion_;
 }
 
 void World::Forget(Component* component) {
@@ -337,6 +353,12 @@ Camera* World::mainCamera() const { return mainCamera_.Get(); }
 void World::SetMainCamera(Camera* camera) {
   mainCamera_ = camera;
 }
+
+void World::AddCanvas(Canvas* canvas) {
+  if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end()) canvases_.push_back(canvas);
+}
+
+void World::RemoveCanvas(Canvas* canvas) { std::erase(canvases_, canvas); }
 
 std::vector<Component*> World::Components() const {
   std::vector<Component*> live;

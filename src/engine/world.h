@@ -38,6 +38,7 @@
 namespace engine {
 
 class Camera;
+class Canvas;
 class SavedStore;
 class Analytics;
 class LocalAdNetwork;
@@ -120,6 +121,16 @@ class World {
   Camera* mainCamera() const;
   void SetMainCamera(Camera* camera);
 
+  // Changes whenever the scene's structure does: an object activated or deactivated, moved
+  // in the hierarchy or destroyed, a component added, enabled, disabled or destroyed. Caches
+  // of what hangs on the structure (UI hit testing) compare it.
+  uint64_t sceneVersion() const { return sceneVersion_; }
+  void NoteSceneChange() { ++sceneVersion_; }
+  // Enabled canvases, in the order they were enabled (Canvas keeps it).
+  const std::vector<Canvas*>& canvases() const { return canvases_; }
+  void AddCanvas(Canvas* canvas);
+  void RemoveCanvas(Canvas* canvas);
+
   // Live components in creation order (freed ones are skipped).
   std::vector<Component*> Components() const;
   int liveComponentCount() const;
@@ -170,6 +181,8 @@ class World {
   Analytics* analytics_ = nullptr;
   LocalAdNetwork* ads_ = nullptr;
   Weak<Camera> mainCamera_;
+  uint64_t sceneVersion_ = 0;
+  std::vector<Canvas*> canvases_;
   std::unique_ptr<UiPointerState> ui_;
 };
 
