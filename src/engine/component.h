@@ -29,6 +29,7 @@ namespace engine {
 
 class Object;
 class World;
+class PhaseList;
 class Reflector;
 class Routine;
 using RoutineId = uint64_t;
@@ -45,8 +46,10 @@ class Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The base versions only note that the type has no such step, so the frame loop stops
+  // visiting the component for it (phase_list.h).
+  virtual void Update() { keepsBaseUpdate_ = true; }
+  virtual void LateUpdate() { keepsBaseLateUpdate_ = true; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool paused) { (void)paused; }
@@ -113,12 +116,16 @@ class Component {
  private:
   friend class World;
   friend class Object;
+  friend class PhaseList;
   Object* object_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
   bool enabledNotified_ = false;  // OnEnable ran and OnDisable has not yet
   bool started_ = false;
   bool dying_ = false;
+  bool keepsBaseUpdate_ = false;      // Update is the base's: not visited again
+  bool keepsBaseLateUpdate_ = false;
+  int32_t phaseSlot_[3] = {-1, -1, -1};  // place in the world's Start / Update / LateUpdate lists
   uint64_t creationIndex_ = 0;
   std::map<std::string, std::function<void(Component&)>, std::less<>> calls_;
   std::shared_ptr<const void> lifeToken_;

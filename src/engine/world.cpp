@@ -124,7 +124,10 @@ void World::Destroy(Object* object, float delaySeconds) {
     Object* o = stack.back();
     stack.pop_back();
     o->dying_ = true;
-    for (auto& c : o->components_) c->dying_ = true;
+    for (auto& c : o->components_) {
+      c->dying_ = true;
+      Unlist(c.get());
+    }
     for (auto& child : o->children_) stack.push_back(child.get());
   }
   destroyQueue_.push_back({object, nullptr, 0});
@@ -133,15 +136,18 @@ void World::Destroy(Object* object, float delaySeconds) {
 void World::DestroyImmediate(Object* object) {
   if (object == nullptr || object == root_.get()) return;
   DestroyObjectNow(object);
-  // Inside a frame the steps walk components_ by index; the Destroy step compacts it then.
-  if (step_ == FrameStep::Idle)
+  // Inside a frame the Destroy step compacts components_.
+  if (step_ == FrameStep::Idle) {
     components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    freedSlots_ = 0;
+  }
 }
 
 void World::Destroy(Component* component) {
   if (component == nullptr || component->dying_) return;
   ++sceneVersion_;
   component->dying_ = true;
+  Unlist(component);
   destroyQueue_.push_back({nullptr, component, 0});
 }
 
@@ -173,9 +179,11 @@ void World::RefreshComponent(Component* c) {
   bool wantEnabled = c->awoken_ && !c->dying_ && c->enabled_ && o->activeInHierarchy();
   if (wantEnabled && !c->enabledNotified_) {
     c->enabledNotified_ = true;
+    List(c);
     c->OnEnable();
   } else if (!wantEnabled && c->enabledNotified_) {
     c->enabledNotified_ = false;
+    Unlist(c);
     c->OnDisable();
   }
   // Routines belong to active objects.
@@ -225,25 +233,32 @@ void World::Frame(float dt) {
     ui_->Forget();  // the ad network answered whether the pointer is over UI
   if (ads_) ads_->Tick(dt);
 
+  // Each step visits only its list (phase_list.h); components created during a step wait
+  // for the next frame.
+  auto running = [](const Component* c) { return c->started_ && c->enabledNotified_ && !c->dying_; };
   step_ = FrameStep::Start;
-  ForEachLiveComponent([](Component* c) {
-    if (!c->started_ && c->enabledNotified_) {
-      c->started_ = true;
-      c->Start();
-    }
-  });
+  startList_.Run(
+      nextCreationIndex_, [](const Component* c) { return !c->started_ && c->enabledNotified_ && !c->dying_; },
+      [this](Component* c) {
+        c->started_ = true;
+        startList_.Remove(c);
+        List(c);
+        c->Start();
+      });
 
   step_ = FrameStep::Update;
-  ForEachLiveComponent([](Component* c) {
-    if (c->started_ && c->enabledNotified_) c->Update();
+  updateList_.Run(nextCreationIndex_, running, [this](Component* c) {
+    c->Update();
+    if (c->keepsBaseUpdate_) updateList_.Remove(c);
   });
 
   step_ = FrameStep::Calls;
   scheduler_.Run(time_.time, time_.frameCount);
 
   step_ = FrameStep::LateUpdate;
-  ForEachLiveComponent([](Component* c) {
-    if (c->started_ && c->enabledNotified_) c->LateUpdate();
+  lateUpdateList_.Run(nextCreationIndex_, running, [this](Component* c) {
+    c->LateUpdate();
+    if (c->keepsBaseLateUpdate_) lateUpdateList_.Remove(c);
   });
 
   step_ = FrameStep::Destroy;
@@ -271,7 +286,10 @@ void World::RunDestruction() {
       if (Component* c = d.component.Get()) DestroyComponentNow(c);
     }
   }
-  components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+  if (freedSlots_ > 0) {
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    freedSlots_ = 0;
+  }
 }
 
 namespace {
@@ -289,6 +307,7 @@ void World::DestroyObjectNow(Object* object) {
     Component* c = weak.Get();
     if (c && c->enabledNotified_) {
       c->enabledNotified_ = false;
+      Unlist(c);
       c->OnDisable();
     }
   }
@@ -310,6 +329,7 @@ void World::DestroyObjectNow(Object* object) {
 void World::DestroyComponentNow(Component* component) {
   if (component->enabledNotified_) {
     component->enabledNotified_ = false;
+    Unlist(component);
     component->OnDisable();
   }
   if (component->awoken_) component->OnDestroy();
@@ -328,8 +348,31 @@ void World::DestroyComponentNow(Component* component) {
 void World::Forget(Component* component) {
   scheduler_.CancelAll(component);
   scheduler_.StopAll(component);
-  auto it = std::find(components_.begin(), components_.end(), component);
-  if (it != components_.end()) *it = nullptr;
+  Unlist(component);
+  // components_ is in creation order: find the slot by its creation index.
+  auto it = std::lower_bound(components_.begin(), components_.end(), component->creationIndex_,
+                             [](const Component* c, uint64_t index) { return c == nullptr || c->creationIndex_ < index; });
+  if (it == components_.end() || *it != component) it = std::find(components_.begin(), components_.end(), component);
+  if (it != components_.end()) {
+    *it = nullptr;
+    ++freedSlots_;
+  }
+}
+
+void World::List(Component* c) {
+  if (c->dying_) return;
+  if (!c->started_) {
+    startList_.Add(c);
+    return;
+  }
+  if (!c->keepsBaseUpdate_) updateList_.Add(c);
+  if (!c->keepsBaseLateUpdate_) lateUpdateList_.Add(c);
+}
+
+void World::Unlist(Component* c) {
+  startList_.Remove(c);
+  updateList_.Remove(c);
+  lateUpdateList_.Remove(c);
 }
 
 // ---- application events -----------------------------------------------------------------

@@ -29,6 +29,7 @@
 #include "engine/component.h"
 #include "engine/input.h"
 #include "engine/object.h"
+#include "engine/phase_list.h"
 #include "engine/random.h"
 #include "engine/scheduler.h"
 #include "engine/screen.h"
@@ -156,11 +157,17 @@ class World {
   void DestroyObjectNow(Object* object);
   void DestroyComponentNow(Component* component);
   void Forget(Component* component);
+  // The phase lists follow each component's eligibility: List when OnEnable has run (or at
+  // Start), Unlist when OnDisable runs or destruction is asked.
+  void List(Component* component);
+  void Unlist(Component* component);
   template <class Fn>
   void ForEachLiveComponent(Fn fn);
 
   std::unique_ptr<Object> root_;
   std::vector<Component*> components_;  // creation order; freed slots are nullptr
+  size_t freedSlots_ = 0;
+  PhaseList startList_{0}, updateList_{1}, lateUpdateList_{2};
   uint64_t nextCreationIndex_ = 1;
   std::vector<PendingDestroy> destroyQueue_;
   std::vector<PendingDestroy> timedDestroys_;
