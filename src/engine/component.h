@@ -34,6 +34,16 @@ class Reflector;
 class Routine;
 using RoutineId = uint64_t;
 
+// The UI parts that the UI passes look for on an object (Component::UiParts, Object::HasUiPart).
+enum UiPart : uint32_t {
+  kUiSafeArea = 1,
+  kUiRectMask = 2,
+  kUiLayoutGroup = 4,
+  kUiContentSizeFitter = 8,
+  kUiOpenOnTop = 16,
+  kUiScrollRect = 32,
+};
+
 class Component {
  public:
   Component();
@@ -64,6 +74,8 @@ class Component {
   // Whether UI hit testing stops at this component's object (images, texts that ask for
   // it, buttons, sliders): a virtual call, so the hit test needs no type lookups.
   virtual bool TakesRaycasts() const { return false; }
+  // Which UiPart this is, if any (its object keeps the union).
+  virtual uint32_t UiParts() const { return 0; }
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);

@@ -122,6 +122,8 @@ class Object {
   // so placing and hit-testing UI needs no type lookups.
   Canvas* canvas() const { return canvas_; }
   RectTransform* rectTransform() const { return rectTransform_; }
+  // Whether a component of the object is one of these UI parts (UiPart bits).
+  bool HasUiPart(uint32_t parts) const { return (uiParts_ & parts) != 0; }
 
   const std::shared_ptr<const void>& lifeToken() const { return lifeToken_; }
 
@@ -146,6 +148,7 @@ class Object {
   std::vector<std::unique_ptr<Component>> components_;
   Canvas* canvas_ = nullptr;
   RectTransform* rectTransform_ = nullptr;
+  uint32_t uiParts_ = 0;
   std::shared_ptr<const void> lifeToken_;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/reflect.h"
 #include "engine/registry.h"
 #include "engine/ui.h"
+#include "engine/ui_layout.h"
 
 namespace engine {
 
@@ -156,6 +157,7 @@ void World::Destroy(Component* component) {
 void World::AttachComponent(Object* owner, Component* component) {
   if (owner->canvas_ == nullptr) owner->canvas_ = dynamic_cast<Canvas*>(component);
   if (owner->rectTransform_ == nullptr) owner->rectTransform_ = dynamic_cast<RectTransform*>(component);
+  owner->uiParts_ |= component->UiParts();
   component->object_ = owner;
   component->creationIndex_ = nextCreationIndex_++;
   component->dying_ = owner->dying_;
@@ -227,6 +229,7 @@ void World::Frame(float dt) {
 
   step_ = FrameStep::Input;
   input_.Snapshot();
+  UiLayout(*this);
   if (!ads_ || !ads_->HandleInput(input_, screen_))
     ui_->Step(*this);
   else
@@ -260,6 +263,7 @@ void World::Frame(float dt) {
     c->LateUpdate();
     if (c->keepsBaseLateUpdate_) lateUpdateList_.Remove(c);
   });
+  UiLayout(*this);
 
   step_ = FrameStep::Destroy;
   RunDestruction();
@@ -342,6 +346,8 @@ void World::DestroyComponentNow(Component* component) {
     owner->canvas_ = owner->GetComponent<Canvas>();
     owner->rectTransform_ = owner->GetComponent<RectTransform>();
   }
+  owner->uiParts_ = 0;
+  for (const auto& c : list) owner->uiParts_ |= c->UiParts();
   ++sceneVersion_;
 }
 
