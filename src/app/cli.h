@@ -40,5 +40,6 @@ int RunPlay(Args args);
 int RunValidate(Args args);
 int RunScreenshot(Args args);
 int RunSounds(Args args);
+int RunBench(Args args);
 
 }  // namespace app

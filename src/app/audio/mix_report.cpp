@@ -11,12 +11,12 @@
 #include "app/session.h"
 #include "engine/audio.h"
 #include "engine/store/memory_store.h"
-#include "game/ambience/soundscape.h"
 #include "game/buildings/building_manager.h"
 #include "game/buildings/title_building.h"
-#include "game/cities/level_map.h"
+#include "game/core/city.h"
 #include "game/core/game_manager.h"
 #include "game/core/save_keys.h"
+#include "game/soundscape.h"
 
 namespace app::audio {
 namespace {
@@ -89,7 +89,7 @@ bool PlayCity(SoundReport& report, const fs::path& content, const fs::path& save
   if (usage) *usage = ReadUsage(world);
   game::GameManager* gm = game::GameManager::instane;
   if (gm && cityCount) *cityCount = static_cast<int>(gm->listLevelMap.size());
-  game::LevelMap* map = gm ? gm->GetCurrentLevelMap() : nullptr;
+  game::City* map = gm ? gm->GetCurrentCity() : nullptr;
   if (map == nullptr || map->levelBuildings.empty()) {
     report.problems.push_back("city " + std::to_string(city) + " has no buildings to set alight");
     return false;

@@ -16,17 +16,17 @@
 #include "engine/store/memory_store.h"
 #include "engine/ui.h"
 #include "engine/world.h"
-#include "game/ambience/soundscape.h"
+#include "game/soundscape.h"
 #include "game/buildings/building_manager.h"
 #include "game/cities/bank_truck_manager.h"
 #include "game/cities/level_map.h"
 #include "game/core/game_manager.h"
 #include "game/fire/fire_car_manager.h"
-#include "game/fire/graph.h"
+#include "game/roads/graph.h"
 #include "game/game.h"
 #include "game/rewards/loot_box.h"
 #include "game/rewards/spin_wheel.h"
-#include "game/staff/manager.h"
+#include "game/core/manager.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
-#include "game/ambience/ambience_components.h"
+#include "game/ambience_components.h"
 
 #include "game/ads/ad_links.h"
 #include "game/ambience/people.h"
-#include "game/ambience/soundscape.h"
+#include "game/soundscape.h"
 #include "game/ambience/ui_effects.h"
 #include "game/buildings/building_links.h"
 #include "game/cities/city_links.h"

@@ -1,4 +1,4 @@
-#include "game/ambience/soundscape.h"
+#include "game/soundscape.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,10 +8,10 @@
 #include "engine/reflect.h"
 #include "engine/world.h"
 #include "game/buildings/building_manager.h"
-#include "game/cities/level_map.h"
+#include "game/buildings/fire_man_manager.h"
+#include "game/core/city.h"
 #include "game/core/game_manager.h"
 #include "game/fire/fire_car_manager.h"
-#include "game/fire/fire_man_manager.h"
 
 namespace game {
 namespace {
@@ -99,7 +99,7 @@ void Soundscape::Update() {
   if (gm == nullptr) return;
   FollowCity();
   for (Channel& c : channels_) c.wanted = false;
-  const LevelMap* city = gm->GetCurrentLevelMap();
+  const City* city = gm->GetCurrentCity();
   const bool soundOn = gm->volumeSound == 1;
   if (soundOn && city != nullptr) {
     Want(Key(kMurmur, city), clipMurmur, volumeMurmur, false, {}, 1, 1.5f);
