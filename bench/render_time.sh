@@ -2,13 +2,15 @@
 # Mean time to draw one frame of the default game at 720x1280 in the real window under Xvfb
 # (the software renderer the window tests use): the first city with a fire, a truck, firemen
 # spraying and onlookers. Prints the screenshot command's summary line.
-# Usage: bench/render_time.sh [BUILD_DIR]
+# With several build folders (say one of the code before a change and one after) it runs
+# them in turn, three rounds, so both see the same load on a shared machine.
+# Usage: bench/render_time.sh [BUILD_DIR ...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bin="${1:-build}/src/app/firetown"
+builds=("$@")
+[ ${#builds[@]} -eq 0 ] && builds=(build)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-"$bin" save --save "$tmp/player.db" set NumberPlayGame int 1 >/dev/null
 cat > "$tmp/fire.json" <<'JSON'
 {"steps": [
   {"frames": 10}, {"click": "Canvas/Labels/City0/Label0/ButFire"}, {"frames": 30},
@@ -17,5 +19,15 @@ cat > "$tmp/fire.json" <<'JSON'
 JSON
 wrap=()
 [ -z "${DISPLAY:-}" ] && wrap=(xvfb-run -a -s "-screen 0 1024x1400x24")
-"${wrap[@]}" "$bin" screenshot --save "$tmp/player.db" --mute --clock 1700000000 --size 720x1280 \
-  --script "$tmp/fire.json" --out "$tmp/last.png" 2>&1 >/dev/null | grep "render"
+rounds=3
+[ ${#builds[@]} -eq 1 ] && rounds=1
+for round in $(seq $rounds); do
+  for b in "${builds[@]}"; do
+    bin="$b/src/app/firetown"
+    rm -f "$tmp/player.db"*
+    "$bin" save --save "$tmp/player.db" set NumberPlayGame int 1 >/dev/null
+    line=$("${wrap[@]}" "$bin" screenshot --save "$tmp/player.db" --mute --clock 1700000000 --size 720x1280 \
+      --script "$tmp/fire.json" --out "$tmp/last.png" 2>&1 >/dev/null | grep "render" || true)
+    echo "$b: $line"
+  done
+done
