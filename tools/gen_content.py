@@ -7,6 +7,7 @@ recipes are laid out here once, so a designer changes a number in one table and 
     python3 tools/gen_content.py            # writes content/
     python3 tools/gen_content.py --check    # prints the economy and graph report only
     python3 tools/gen_content.py --verify   # exit 1 when content/ differs from what it would write
+    python3 tools/gen_content.py --stress DIR   # the benchmark's stress scene, written to DIR
 
 Fields the C++ code does not reflect yet (a component still being written) are left out of
 the output and listed as warnings, so the content always loads; regenerate after the code
@@ -204,6 +205,10 @@ GAME = dict(
     maxGoldReward=100, maxDiamondReward=40, maxUpgradeReward=20, maxWheelReward=10,
     costBlueBox=300, costGoldBox=150,
 )
+
+# The local ad network as the game ships: every load filled after a second, 15-second
+# videos, interstitials closable after 5 s. Scripts change it with an "ads" step.
+AD_NETWORK = dict(fillRate=1.0, loadSeconds=1.0, failPattern="", rewardedSeconds=15.0, interstitialSeconds=5.0)
 
 CITY_BUILDINGS = [
     # City 0: the tutorial town. Building id 0 is the tutorial building, next to the station.
@@ -540,10 +545,13 @@ def build_road(layout):
     return road, sites, station, ipos
 
 
+ROAD_MAX_NODES = 60
+
+
 def check_road(road, sites, label):
     problems = []
     n = len(road.names)
-    if not 20 <= n <= 60:
+    if not 20 <= n <= ROAD_MAX_NODES:
         problems.append("%s: %d nodes (want 20-60)" % (label, n))
     if len(set(road.names)) != n:
         problems.append("%s: duplicate node names" % label)
@@ -642,6 +650,9 @@ ANIM_FIREMAN = [dict(name=n, length=l, speed=1.0, loop=lp) for n, l, lp in
                 [("Run", 0.6, True), ("IdleWater", 1.0, True), ("JumpB", 0.9, False)]]
 
 
+EXTRA_PEOPLE = 0
+
+
 def city_scene(ci):
     info = CITY_INFO[ci]
     city_path = "Cities/" + info["obj"]
@@ -693,6 +704,13 @@ def city_scene(ci):
                                                    (d[0] - 3, d[1] - 3, 1, 3, "Idle")], "loop", twitch=True))
     people.append(person("Walker2", city_path, [(c[0] + 3, a[1] + 3, 2, 5, "Talk"), (c[0] + 3, c[1] - 3, 1, 2, "Idle")],
                          "back", speed=1.4))
+    # More strollers around the blocks when a scene asks for a crowd (the stress scene).
+    for k in range(EXTRA_PEOPLE):
+        r, c = k % (layout["rows"] - 1), (k // (layout["rows"] - 1)) % (layout["cols"] - 1)
+        a, b = ipos(r, c), ipos(r + 1, c + 1)
+        people.append(person("Crowd%d" % k, city_path, [(a[0] + 3, a[1] + 3, 0.5, 2, "Idle"), (b[0] - 3, a[1] + 3, 0.5, 2, "Look"),
+                                                         (b[0] - 3, b[1] - 3, 0.5, 2, "Talk"), (a[0] + 3, b[1] - 3, 0.5, 2, "Idle")],
+                             "loop", start=k % 3, speed=1.2 + 0.1 * (k % 5)))
     buildings[0]["components"][0]["fields"]["listPeoples"] = [city_path + "/People/Walker1"]
     buildings[1]["components"][0]["fields"]["listPeoples"] = [city_path + "/People/Onlooker1"]
     buildings[3]["components"][0]["fields"]["listPeoples"] = [city_path + "/People/Onlooker2", city_path + "/People/Walker2"]
@@ -1220,14 +1238,16 @@ def panels_more():
     # Shared watch-an-ad offer.
     p = P + "/BoxConfirmWatchAd"
     out.append(node("BoxConfirmWatchAd", rt_full(), comp("BoxConfirmWatchAd", iconReward=p + "/Window/IconReward",
-        textReward=p + "/Window/TextReward", textDetail=p + "/Window/TextDetail",
+        textReward=p + "/Window/TextReward", textDetail=p + "/Window/TextDetail", textNotLoaded=p + "/Window/TextNotLoaded",
         typeLootBox="LootBoxFree", typeGold="GoldPackB", typeDiamond="DiamondPackB", typeSpin="IconWheelSpin",
         typeXIncome="IconX2", typeGoldTruck="IconGoldTruck", typeMoney="MoneyPackC"), active=False, children=[
         pic("Dim", rt_full(), "", DIM, raycast=True),
-        window(p, 620, 640, "FREE REWARD", [
+        window(p, 620, 700, "FREE REWARD", [
             pic("IconReward", rt(0.5, 1, 0, -116, 200, 200, 0.5, 1), "LootBoxFree"),
             label("TextReward", rt(0.5, 1, 0, -330, 560, 50, 0.5, 1), "", FONT_BIG, DARK),
             label("TextDetail", rt(0.5, 1, 0, -390, 560, 90, 0.5, 1), "", 26, "#5C6784"),
+            label("TextNotLoaded", rt(0.5, 0, 0, 146, 560, 40, 0.5, 0), "No video is ready yet. Try again in a moment.",
+                  24, "#C0392B", active=False),
             btn("ButConfirm", rt(0.5, 0, 0, 36, 340, 100, 0.5, 0), "ButtonGreen", p + "#BoxConfirmWatchAd", "ButConfirm",
                 children=[pic("Icon", rt(0, 0.5, 16, 0, 56, 56, 0, 0.5), "IconAd"),
                           label("Caption", rt(0, 0.5, 84, 0, 240, 60, 0, 0.5), "WATCH AD", FONT_MID, WHITE, "MiddleLeft")]),
@@ -1471,7 +1491,8 @@ def game_object():
                         comp("AdController", bannerAndroid="local-banner-android", bannerIOS="local-banner-ios",
                              interAnroid="local-inter-android", interIOS="local-inter-ios",
                              rewardAndroid="local-reward-android", rewardIOS="local-reward-ios",
-                             isDebug=False, isOnTop=False, useBanner=False, useInter=True, blockAds=False)],
+                             isDebug=False, isOnTop=False, useBanner=False, useInter=True, blockAds=False),
+                        comp("LocalAdNetworkSettings", **AD_NETWORK)],
                [obj("AudioBackground", [comp("AudioSource", clip="Music", loop=True, volume=0.5, playOnAwake=False)]),
                 obj("AudioOneShot", [comp("AudioSource", clip="", loop=False, volume=1.0, playOnAwake=False)])])
     camera = obj("CameraRig", [comp("CameraManager", SmoothTime=0.3, isFollow=False, isMovePoint=False)],
@@ -1866,7 +1887,37 @@ def economy_report():
     return lines
 
 
+def use_stress_tables(cities=10, buildings=50, people=30):
+    """The benchmark's stress scene: `cities` cities of `buildings` buildings each on an 8 x 8
+    street grid, with `people` pedestrians each; rows, quests and looks repeat the default
+    cities'. The first city stays the tutorial town."""
+    global CITY_INFO, CITY_BUILDINGS, BUILDING_ID_BASE, CITY_ROADS, CITY_QUESTS, ROAD_MAX_NODES, EXTRA_PEOPLE
+    base_info, base_rows, base_quests = CITY_INFO, CITY_BUILDINGS, CITY_QUESTS
+    # Buildings face north from the middle of every east-west block but the station's.
+    sites = [("h", r, c, 1) for r in range(8) for c in range(7) if (r, c) != (0, 1)][:buildings]
+    CITY_INFO, CITY_BUILDINGS, CITY_ROADS, CITY_QUESTS = [], [], [], []
+    for ci in range(cities):
+        b = ci % len(base_info)
+        CITY_INFO.append(dict(base_info[b], obj="City%d" % ci, name="%s %d" % (base_info[b]["name"], ci)))
+        rows = base_rows[b]
+        CITY_BUILDINGS.append([(rows[i % len(rows)][0] + " %d" % i,) + tuple(rows[i % len(rows)][1:])
+                               for i in range(buildings)])
+        CITY_ROADS.append(dict(cols=8, rows=8, sp=14.0, oneway_rows={1: "east", 6: "west"}, oneway_cols={3: "north"},
+                               station=("h", 0, 1, -1), exit=("east", 4), sites=sites))
+        CITY_QUESTS.append(base_quests[b])
+    BUILDING_ID_BASE = [ci * 100 for ci in range(cities)]
+    ROAD_MAX_NODES = 200
+    EXTRA_PEOPLE = max(0, people - 6)
+
+
 def main():
+    global OUT
+    if "--stress" in sys.argv:
+        i = sys.argv.index("--stress")
+        if i + 1 >= len(sys.argv):
+            raise SystemExit("--stress needs a folder")
+        OUT = sys.argv[i + 1]
+        use_stress_tables()
     check_only = "--check" in sys.argv
     # Order matters only for templates: an instance needs its template loaded first.
     cities, stats = [], []

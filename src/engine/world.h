@@ -11,7 +11,8 @@
 //              in creation order. Components created during this step start next frame.
 //   3. Update  of every started, active and enabled component, in creation order.
 //   4. Calls   delayed / repeated calls that are due, then routines whose wait is over.
-//   5. LateUpdate  like Update.
+//   5. LateUpdate  like Update; then the UI layout pass (ui_layout.h), which also runs at
+//              the start of step 1, before the UI step.
 //   6. Destroy timed destructions that are due are marked; then every object and component
 //              marked for destruction gets OnDisable (if enabled) and OnDestroy (if it was
 //              awake) and is freed. Destruction requested during this step runs in it too.
@@ -41,6 +42,8 @@ class Camera;
 class SavedStore;
 class Analytics;
 class LocalAdNetwork;
+class SaveKeeper;
+class Clipboard;
 struct UiPointerState;
 
 enum class FrameStep { Idle, Input, Start, Update, Calls, LateUpdate, Destroy };
@@ -115,6 +118,12 @@ class World {
   void SetAds(LocalAdNetwork* ads) { ads_ = ads; }
   LocalAdNetwork& ads() { return *ads_; }
   bool hasAds() const { return ads_ != nullptr; }
+  // Backups, save codes and the clipboard for the settings panel (save_keeper.h); either
+  // may be absent (unit tests). Not owned.
+  void SetSaveKeeper(SaveKeeper* keeper) { saveKeeper_ = keeper; }
+  SaveKeeper* saveKeeper() const { return saveKeeper_; }
+  void SetClipboard(Clipboard* clipboard) { clipboard_ = clipboard; }
+  Clipboard* clipboard() const { return clipboard_; }
   // The camera that renders the scene: a Camera claims it when enabled while there is none,
   // and gives it up when disabled.
   Camera* mainCamera() const;
@@ -169,6 +178,8 @@ class World {
   SavedStore* store_ = nullptr;
   Analytics* analytics_ = nullptr;
   LocalAdNetwork* ads_ = nullptr;
+  SaveKeeper* saveKeeper_ = nullptr;
+  Clipboard* clipboard_ = nullptr;
   Weak<Camera> mainCamera_;
   std::unique_ptr<UiPointerState> ui_;
 };

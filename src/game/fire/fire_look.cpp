@@ -1,16 +1,13 @@
 // What the fire service looks like, written to render models: the truck's body per skin with
-// its light bar, the firemen as jointed figures with their clips, their water jets, and the
-// roads of a city.
+// its light bar, the firemen as jointed figures with their clips, and their water jets.
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 #include "engine/object.h"
 #include "engine/render_model.h"
 #include "game/buildings/building_manager.h"
 #include "game/fire/fire_car_manager.h"
-#include "game/fire/fire_man_manager.h"
-#include "game/fire/graph.h"
+#include "game/buildings/fire_man_manager.h"
 
 namespace game {
 namespace {
@@ -92,31 +89,6 @@ void FireManManager::WriteWaterLook() {
     to = centre + towards * (std::min(std::fabs(half.x), std::fabs(half.z)) * 1.05f) + engine::Vec3{0, std::fabs(half.y) * 0.6f, 0};
   }
   jet.target = to;
-}
-
-void Graph::Start() {
-  engine::RoadNetwork& roads = engine::RenderModel<engine::RoadNetwork>(*object());
-  roads.segments.clear();
-  roads.junctions.clear();
-  std::set<std::pair<const Node*, const Node*>> done;
-  std::vector<float> lengths;
-  for (Node* n : m_Nodes) {
-    if (n == nullptr || n->object() == nullptr) continue;
-    roads.junctions.push_back(n->position());
-    for (Node* m : n->m_Connections) {
-      if (m == nullptr || m->object() == nullptr) continue;
-      // A two-way road is one strip of asphalt.
-      auto key = n < m ? std::pair<const Node*, const Node*>{n, m} : std::pair<const Node*, const Node*>{m, n};
-      if (!done.insert(key).second) continue;
-      roads.segments.push_back({n->position(), m->position()});
-      lengths.push_back(engine::Distance(n->position(), m->position()));
-    }
-  }
-  // The width follows the block size: a typical road is about a third of a block wide.
-  if (!lengths.empty()) {
-    std::nth_element(lengths.begin(), lengths.begin() + lengths.size() / 2, lengths.end());
-    roads.width = 2 * engine::Clamp(lengths[lengths.size() / 2] * 0.16f, 0.6f, 1.6f);
-  }
 }
 
 }  // namespace game
