@@ -25,7 +25,7 @@ void PlaceOnBox(engine::MeshModel& model, const engine::Object& box) {
 }  // namespace
 
 void FireCarManager::WriteLook() {
-  const bool lights = stateCar != 0;
+  const bool lights = stateCar != kTruckIdle;
   bool any = false;
   for (size_t i = 0; i < listSkin.size(); ++i) {
     if (listSkin[i] == nullptr) continue;
