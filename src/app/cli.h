@@ -42,5 +42,6 @@ int RunScreenshot(Args args);
 int RunSounds(Args args);
 int RunBench(Args args);
 int RunBalance(Args args);
+int RunSchema(Args args);
 
 }  // namespace app
