@@ -48,7 +48,10 @@ Placement Place(const Object& object) {
   }
   if (object.parent() == nullptr) return {};  // not under a canvas
   Placement parent = Place(*object.parent());
-  if (auto* safe = object.GetComponent<SafeArea>(); safe && safe->enabled() && object.world()) {
+  auto* rt = object.GetComponent<RectTransform>();
+  if (rt == nullptr) {
+    auto* safe = object.GetComponent<SafeArea>();
+    if (!safe || !safe->enabled() || !object.world()) return parent;
     // The parent's rectangle less what lies outside the screen's safe area.
     Canvas* canvas = UiCanvasOf(object);
     float s = canvas ? canvas->ScaleFactor() : 1;
@@ -56,8 +59,6 @@ Placement Place(const Object& object) {
     Rect area{px.x / s, px.y / s, px.width / s, px.height / s};
     return {Intersect(parent.rect, area), parent.scale};
   }
-  auto* rt = object.GetComponent<RectTransform>();
-  if (rt == nullptr) return parent;
   auto unscale = [](float v, float s) { return s == 0 ? 0 : v / s; };
   Vec2 parentSize{unscale(parent.rect.width, parent.scale.x), unscale(parent.rect.height, parent.scale.y)};
   Vec2 span = rt->anchorMax - rt->anchorMin;
@@ -224,9 +225,16 @@ void Walk(Object& o, Vec2 point, Object*& hit) {
   if (!o.activeSelf() || o.isDying()) return;
   Rect rect = UiScreenRect(o);
   if (auto* mask = o.GetComponent<RectMask>(); mask && mask->enabled() && !rect.Contains(point)) return;
+  if (auto* group = o.GetComponent<CanvasGroup>(); group && group->enabled() && !group->blocksRaycasts) return;
   if (TakesRays(o) && rect.Contains(point)) hit = &o;
   for (int i = 0; i < o.ChildCount(); ++i) Walk(*o.Child(i), point, hit);
 }
+
+}  // namespace
+
+bool UiTakesRays(const Object& o) { return TakesRays(o); }
+
+namespace {
 
 template <class T>
 T* EnabledComponent(const Object& o) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/ads/ad_network.h"
@@ -9,6 +10,30 @@
 #include "engine/world.h"
 
 namespace engine {
+
+// ---- what the layout pass works on --------------------------------------------------
+
+namespace {
+
+// Per world: the layout groups and stacking panels that have woken. Entries are weak, so a
+// destroyed component (or a whole world freed without destruction calls) just drops out.
+struct LayoutRegistry {
+  std::vector<Weak<LayoutGroup>> groups;
+  std::vector<Weak<OpenOnTop>> stacked;
+  bool restack = false;
+};
+
+LayoutRegistry& RegistryOf(const World* world) {
+  static std::unordered_map<const World*, LayoutRegistry> all;
+  return all[world];
+}
+
+template <class T>
+void Prune(std::vector<Weak<T>>& list) {
+  list.erase(std::remove_if(list.begin(), list.end(), [](const Weak<T>& w) { return w.Get() == nullptr; }), list.end());
+}
+
+}  // namespace
 
 // ---- safe area --------------------------------------------------------------------------
 
@@ -70,6 +95,8 @@ int AlignCol(TextAnchor a) { return static_cast<int>(a) % 3; }  // 0 left, 1 cen
 float Aligned(int where, float room, float used) { return std::max(0.0f, room - used) * 0.5f * static_cast<float>(where); }
 
 }  // namespace
+
+void LayoutGroup::Awake() { RegistryOf(world()).groups.push_back(this); }
 
 void LayoutGroup::Reflect(Reflector& r) {
   r.Field("paddingLeft", paddingLeft);
@@ -212,7 +239,112 @@ namespace {
 int64_t openingSerial = 0;
 }
 
-void OpenOnTop::OnEnable() { openedAt = ++openingSerial; }
+void OpenOnTop::Awake() { RegistryOf(world()).stacked.push_back(this); }
+
+void OpenOnTop::OnEnable() {
+  openedAt = ++openingSerial;
+  RegistryOf(world()).restack = true;
+}
+
+// ---- groups and labels that step aside ----------------------------------------------
+
+void CanvasGroup::Reflect(Reflector& r) {
+  r.Field("alpha", alpha);
+  r.Field("blocksRaycasts", blocksRaycasts);
+}
+
+float UiGroupAlpha(const Object& object) {
+  float a = 1;
+  for (const Object* o = &object; o != nullptr; o = o->parent()) {
+    if (auto* g = o->GetComponent<CanvasGroup>(); g && g->enabled()) a *= Clamp01(g->alpha);
+    if (o->GetComponent<Canvas>()) break;
+  }
+  return a;
+}
+
+bool UiBlocksRaycasts(const Object& object) {
+  for (const Object* o = &object; o != nullptr; o = o->parent()) {
+    if (auto* g = o->GetComponent<CanvasGroup>(); g && g->enabled() && !g->blocksRaycasts) return false;
+    if (o->GetComponent<Canvas>()) break;
+  }
+  return true;
+}
+
+namespace {
+bool IsControl(const Object& o) {
+  auto* b = o.GetComponent<Button>();
+  auto* s = o.GetComponent<Slider>();
+  return (b && b->enabled()) || (s && s->enabled());
+}
+
+// With anyTarget, every object that takes rays counts (a HUD panel's backdrop hides a label
+// as surely as a button does); otherwise buttons and sliders only.
+void ShownControlRects(const Object& o, std::vector<Rect>& out, bool anyTarget) {
+  if (!o.activeSelf() || o.isDying()) return;
+  if (anyTarget ? UiTakesRays(o) : IsControl(o)) out.push_back(UiScreenRect(o));
+  for (int i = 0; i < o.ChildCount(); ++i) ShownControlRects(*o.Child(i), out, anyTarget);
+}
+
+// Covered enough to be unreadable and untappable: its centre is under the other, or more
+// than half of it is. A sliver under a column's edge leaves it usable.
+bool Covered(const Rect& mine, const Rect& theirs) {
+  Rect both = Intersect(mine, theirs);
+  float area = mine.width * mine.height;
+  return theirs.Contains(mine.center()) || (area > 0 && both.width * both.height > 0.5f * area);
+}
+}  // namespace
+
+namespace {
+// The HUD's touch targets, gathered once per frame for all labels that ask.
+const std::vector<Rect>& TargetsOf(Object& root) {
+  struct Cached {
+    Weak<Object> root;
+    const World* world = nullptr;
+    int64_t frame = -1;
+    std::vector<Rect> rects;
+  };
+  static std::vector<Cached> cache;
+  const World* world = root.world();
+  int64_t frame = world->time().frameCount;
+  for (Cached& c : cache)
+    if (c.root.Get() == &root && c.world == world) {
+      if (c.frame != frame) {
+        c.rects.clear();
+        ShownControlRects(root, c.rects, true);
+        c.frame = frame;
+      }
+      return c.rects;
+    }
+  std::erase_if(cache, [](const Cached& c) { return c.root.Get() == nullptr; });
+  cache.push_back({&root, world, frame, {}});
+  ShownControlRects(root, cache.back().rects, true);
+  return cache.back().rects;
+}
+}  // namespace
+
+void HideUnderControls::LateUpdate() {
+  Object* self = object();
+  std::vector<Rect> mine;
+  ShownControlRects(*self, mine, false);
+  bool under = false;
+  for (Object* root : controls) {
+    if (!root || !root->activeInHierarchy() || mine.empty()) continue;
+    for (const Rect& b : TargetsOf(*root))
+      for (const Rect& a : mine) under = under || Covered(a, b);
+  }
+  hidden_ = under;
+  auto* group = self->GetComponent<CanvasGroup>();
+  if (!group) group = self->AddComponent<CanvasGroup>();
+  group->blocksRaycasts = !under;
+  float dt = world()->time().unscaledDeltaTime;
+  float step = fadeTime > 0 ? dt / fadeTime : 1;
+  group->alpha = under ? std::max(0.0f, group->alpha - step) : std::min(1.0f, group->alpha + step);
+}
+
+void HideUnderControls::Reflect(Reflector& r) {
+  r.Field("controls", controls);
+  r.Field("fadeTime", fadeTime);
+}
 
 // ---- masks ------------------------------------------------------------------------------
 
@@ -410,36 +542,75 @@ void Restack(Object& parent) {
   for (auto& [serial, child] : stacked) child->SetAsLastSibling();
 }
 
-void LayOut(Object& o) {
-  if (!o.activeSelf() || o.isDying()) return;
-  Restack(o);
-  for (int i = 0; i < o.ChildCount(); ++i) LayOut(*o.Child(i));
-  LayoutGroup* group = nullptr;
-  for (auto* g : o.GetComponents<LayoutGroup>())
-    if (g->enabled()) {
-      group = g;
-      break;
-    }
-  if (!group) return;
+int Depth(const Object& o) {
+  int d = 0;
+  for (const Object* p = o.parent(); p != nullptr; p = p->parent()) ++d;
+  return d;
+}
+
+void LayOutGroup(LayoutGroup& group) {
+  Object& o = *group.object();
   auto* fitter = o.GetComponent<ContentSizeFitter>();
   auto* rt = o.GetComponent<RectTransform>();
   if (fitter && fitter->enabled() && rt && o.parent()) {
-    Vec2 want = group->PreferredSize(o);
+    Vec2 want = group.PreferredSize(o);
     Vec2 parentSize = UiLocalSize(*o.parent());
     Vec2 span = rt->anchorMax - rt->anchorMin;
     if (fitter->horizontalFit == FitMode::PreferredSize) rt->sizeDelta.x = want.x - span.x * parentSize.x;
     if (fitter->verticalFit == FitMode::PreferredSize) rt->sizeDelta.y = want.y - span.y * parentSize.y;
   }
-  group->Arrange(o, UiLocalSize(o));
+  group.Arrange(o, UiLocalSize(o));
 }
 
 }  // namespace
 
+namespace {
+void CollectControls(Object& o, std::vector<UiControl>& out, bool root) {
+  if (!o.activeSelf() || o.isDying()) return;
+  if (!root && o.GetComponent<Canvas>()) return;  // a nested canvas comes in its own turn
+  if (auto* g = o.GetComponent<CanvasGroup>(); g && g->enabled() && !g->blocksRaycasts) return;  // not for fingers
+  auto add = [&](std::string_view kind, bool interactable) {
+    Rect r = Intersect(UiScreenRect(o), UiClipRect(o));
+    if (r.width > 0 && r.height > 0) out.push_back({&o, kind, r, interactable});
+  };
+  if (auto* b = o.GetComponent<Button>(); b && b->enabled()) add("button", b->interactable);
+  if (auto* s = o.GetComponent<Slider>(); s && s->enabled()) add("slider", s->interactable);
+  if (auto* s = o.GetComponent<ScrollRect>(); s && s->enabled()) add("scroll", true);
+  for (int i = 0; i < o.ChildCount(); ++i) CollectControls(*o.Child(i), out, false);
+}
+}  // namespace
+
+std::vector<UiControl> UiShownControls(World& world) {
+  std::vector<Canvas*> canvases;
+  for (Component* c : world.Components())
+    if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && canvas->isActiveAndEnabled() && !canvas->isDying())
+      canvases.push_back(canvas);
+  std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::vector<UiControl> out;
+  for (Canvas* canvas : canvases) CollectControls(*canvas->object(), out, true);
+  return out;
+}
+
 void UiLayout(World& world) {
-  for (int i = 0; i < world.TopLevelCount(); ++i) {
-    Object* top = world.TopLevel(i);
-    if (top->GetComponent<Canvas>()) LayOut(*top);
+  LayoutRegistry& reg = RegistryOf(&world);
+  if (reg.restack) {
+    reg.restack = false;
+    Prune(reg.stacked);
+    std::vector<Object*> parents;
+    for (auto& w : reg.stacked)
+      if (Object* p = w.Get()->object()->parent(); p && std::find(parents.begin(), parents.end(), p) == parents.end())
+        parents.push_back(p);
+    for (Object* p : parents) Restack(*p);
   }
+  Prune(reg.groups);
+  // Inner groups first: a fitted content column has its size before its parent places it.
+  std::vector<std::pair<int, LayoutGroup*>> live;
+  for (auto& w : reg.groups) {
+    LayoutGroup* g = w.Get();
+    if (g->isActiveAndEnabled() && !g->isDying()) live.push_back({Depth(*g->object()), g});
+  }
+  std::stable_sort(live.begin(), live.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (auto& [depth, group] : live) LayOutGroup(*group);
 }
 
 }  // namespace engine

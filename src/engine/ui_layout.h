@@ -2,8 +2,8 @@
 // UI layout: the components that place rectangles for the content, so one layout serves
 // every screen from a 9:21 phone to a landscape desktop window.
 //
-//   SafeArea            its object fills its parent less the screen's safe-area insets (notch,
-//                       rounded corners, a banner ad on screen); its RectTransform is ignored.
+//   SafeArea            its object (which has no RectTransform) fills its parent less the
+//                       screen's safe-area insets (notch, rounded corners, a banner ad).
 //   Vertical-, Horizontal-, GridLayoutGroup
 //                       place their active children (padding, spacing, child alignment, and
 //                       optionally the children's size across the group).
@@ -21,6 +21,7 @@
 // at the group's top-left corner.
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "engine/component.h"
 #include "engine/math.h"
@@ -55,6 +56,8 @@ class LayoutGroup : public Component {
   virtual Vec2 PreferredSize(const Object& self) const = 0;
   // Places the active children inside a rectangle of this size (local units).
   virtual void Arrange(Object& self, Vec2 size) const = 0;
+  // The layout pass finds groups through a per-world list, not by searching the tree.
+  void Awake() override;
   void Reflect(Reflector& r) override;
 };
 
@@ -141,15 +144,55 @@ class ScrollRect : public Behaviour<ScrollRect> {
   bool dragging_ = false;
 };
 
+// Fades and un-blocks a whole subtree: the renderer multiplies alpha into everything under
+// it; with blocksRaycasts false nothing under it takes a touch.
+class CanvasGroup : public Behaviour<CanvasGroup> {
+ public:
+  float alpha = 1;
+  bool blocksRaycasts = true;
+  void Reflect(Reflector& r) override;
+};
+// The product of the CanvasGroup alphas from the object up to its canvas.
+float UiGroupAlpha(const Object& object);
+// False when a CanvasGroup at or above the object lets touches through.
+bool UiBlocksRaycasts(const Object& object);
+
+// A world label (over a building or a vehicle) that steps aside for the HUD: while any of
+// its shown buttons is covered (at its centre, or more than half of it) by anything that
+// takes touches under one of `controls` (a button, a panel's backdrop), it fades out and lets touches through (through a CanvasGroup on its
+// object, added when missing).
+class HideUnderControls : public Behaviour<HideUnderControls> {
+ public:
+  std::vector<Object*> controls;  // roots of the HUD groups to keep clear of
+  float fadeTime = 0.15f;
+  bool hidden() const { return hidden_; }
+  void LateUpdate() override;
+  void Reflect(Reflector& r) override;
+
+ private:
+  bool hidden_ = false;
+};
+
 class OpenOnTop : public Behaviour<OpenOnTop> {
  public:
   int64_t openedAt = 0;  // opening serial; 0 = never opened
+  void Awake() override;
   void OnEnable() override;
   void Reflect(Reflector& r) override { (void)r; }
 };
 
 // The layout pass (see the top of this file).
 void UiLayout(World& world);
+
+// A control on screen: every shown Button, Slider and ScrollRect, in drawing order, with its
+// rectangle as hit testing sees it (screen pixels, clipped by the masks above it).
+struct UiControl {
+  Object* object = nullptr;
+  std::string_view kind;  // "button", "slider", "scroll"
+  Rect rect;
+  bool interactable = true;
+};
+std::vector<UiControl> UiShownControls(World& world);
 
 // The rectangle the masks above an object leave visible, in screen pixels (the whole plane
 // when no mask is above it). Hit testing and drawing use it.

@@ -66,6 +66,23 @@ void Fail(const std::string& why) {
   firetown_js_status(why.c_str());
 }
 
+// The page's safe-area insets in CSS pixels (left, top, right, bottom): a probe element
+// padded by env(safe-area-inset-*), which the viewport's viewport-fit=cover makes real on a
+// phone with a notch.
+EM_JS(double, firetown_js_safe_inset, (int side), {
+  var probe = document.getElementById('firetown-safe-probe');
+  if (!probe) {
+    probe = document.createElement('div');
+    probe.id = 'firetown-safe-probe';
+    probe.style.cssText = 'position:fixed;visibility:hidden;pointer-events:none;' +
+        'padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)';
+    document.body.appendChild(probe);
+  }
+  var cs = getComputedStyle(probe);
+  var v = [cs.paddingLeft, cs.paddingTop, cs.paddingRight, cs.paddingBottom][side];
+  return parseFloat(v) || 0;
+});
+
 // The canvas follows its CSS box; its buffer has the same shape at the device's density.
 void SizeCanvas() {
   WebApp& app = *gApp;
@@ -89,6 +106,12 @@ void SizeCanvas() {
   app.targetH = std::max(1, static_cast<int>(std::lround(h * app.resolutionScale)));
   screen.width = app.targetW;
   screen.height = app.targetH;
+  // The canvas fills the page, so the page's insets are the canvas's, in game pixels.
+  const double px = app.cssW > 0 ? app.targetW / app.cssW : 1;
+  screen.safeLeft = static_cast<float>(firetown_js_safe_inset(0) * px);
+  screen.safeTop = static_cast<float>(firetown_js_safe_inset(1) * px);
+  screen.safeRight = static_cast<float>(firetown_js_safe_inset(2) * px);
+  screen.safeBottom = static_cast<float>(firetown_js_safe_inset(3) * px);
   app.input.SetMapping(app.cssW, app.cssH, app.targetW, app.targetH);
   app.input.SetInjector(&app.session->world().injector());
 }
