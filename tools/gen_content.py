@@ -800,8 +800,12 @@ def node(name, rect, *comps, children=None, active=True):
     return obj(name, [rect] + [c for c in comps if c], children, active=active)
 
 
-def label(name, rect, t, size=FONT_MID, color=WHITE, align="MiddleCenter", active=True):
-    return node(name, rect, text(t, size, color, align), active=active)
+def label(name, rect, t, size=FONT_MID, color=WHITE, align="MiddleCenter", active=True, fit=None):
+    """fit: the smallest font size a text may shrink to so that it stays inside its box."""
+    tx = text(t, size, color, align)
+    if fit:
+        tx["fields"].update(bestFit=True, minFontSize=fit)
+    return node(name, rect, tx, active=active)
 
 
 def pic(name, rect, sprite, color=WHITE, raycast=False, active=True, children=None, **kw):
@@ -879,14 +883,14 @@ def hud():
     top = node("TopBar", rt_top(0, 128), image("TopBar", WHITE, True), children=[
         pic("MoneyBox", rt(0, 1, 14, -14, 300, 64, 0, 1), "Pill", children=[
             pic("Icon", rt(0, 0.5, 4, 0, 60, 60, 0, 0.5), "IconCoin"),
-            label("TextTotalMoney", rt(0, 0.5, 70, 0, 224, 60, 0, 0.5), "$10K", FONT_BIG, WHITE, "MiddleLeft")]),
+            label("TextTotalMoney", rt(0, 0.5, 70, 0, 224, 60, 0, 0.5), "$10K", FONT_BIG, WHITE, "MiddleLeft", fit=12)]),
         label("TextIncome", rt(0, 1, 84, -82, 240, 34, 0, 1), "$0/min", FONT_SMALL, "#FFE8A3", "MiddleLeft"),
         pic("GoldBox", rt(0.5, 1, 70, -14, 180, 56, 0.5, 1), "Pill", children=[
             pic("Icon", rt(0, 0.5, 4, 0, 50, 50, 0, 0.5), "IconGold"),
-            label("TextTotalGold", rt(0, 0.5, 60, 0, 116, 50, 0, 0.5), "0", FONT_MID, WHITE, "MiddleLeft")]),
+            label("TextTotalGold", rt(0, 0.5, 60, 0, 116, 50, 0, 0.5), "0", FONT_MID, WHITE, "MiddleLeft", fit=10)]),
         pic("DiamondBox", rt(1, 1, -14, -14, 180, 56, 1, 1), "Pill", children=[
             pic("Icon", rt(0, 0.5, 4, 0, 50, 50, 0, 0.5), "IconDiamond"),
-            label("TextTotalDiamond", rt(0, 0.5, 60, 0, 116, 50, 0, 0.5), "0", FONT_MID, WHITE, "MiddleLeft")]),
+            label("TextTotalDiamond", rt(0, 0.5, 60, 0, 116, 50, 0, 0.5), "0", FONT_MID, WHITE, "MiddleLeft", fit=10)]),
     ])
     city = node("CityTitle", rt(0.5, 1, 0, -136, 420, 64, 0.5, 1), image("Ribbon", WHITE, False), children=[
         label("TextMap", rt_full(), "Maple Street", FONT_MID, WHITE),
@@ -901,8 +905,10 @@ def hud():
     ])
     def side(name, y, sprite, method, caption, extra=None):
         return btn(name, rt(0, 1, 0, y, 104, 104, 0, 1), sprite, GM, method, children=[
-            label("Caption", rt(0.5, 0, 0, -6, 130, 30, 0.5, 1), caption, 20, WHITE)] + (extra or []))
-    left = node("SideButtons", rt(0, 1, 14, -206, 110, 624, 0, 1), vgroup(26, "UpperLeft"), children=[
+            label("Caption", rt(0.5, 0, 0, -4, 130, 28, 0.5, 1), caption, 20, WHITE)] + (extra or []))
+    # The side columns stand on the quest panel and the crew button, so they move up with
+    # the HUD's bottom edge (a banner) and never reach under them.
+    left = node("SideButtons", rt(0, 0, 14, 388, 110, 664, 0, 0), vgroup(36, "LowerLeft"), children=[
         side("ButManagers", 0, "IconManagers", "ButManagerList", "MANAGERS"),
         side("ButShop", -140, "IconShop", "ButShopLootBox", "SHOP"),
         side("ButWheel", -280, "IconWheel", "ButSpinWheel", "WHEEL", [
@@ -914,14 +920,14 @@ def hud():
         side("ButGoldTruck", -560, "IconGoldTruck", "ButGoldTruck", "GOLD TRUCK", [
             pic("Ad", rt(0, 1, -6, 6, 44, 44, 0, 1), "IconAd")]),
     ])
-    right = node("SideRight", rt(1, 1, -14, -472, 110, 334, 1, 1), vgroup(14), children=[
+    right = node("SideRight", rt(1, 0, -14, 390, 110, 330, 1, 0), vgroup(14, "LowerCenter"), children=[
         btn("ButXIncome", rt(0.5, 1, 0, 0, 104, 104, 0.5, 1), "ButtonRound", GM, "ButXIncome", children=[
             pic("Cooldown", rt_full(-6), "Ring", "#FFD23F", fillMethod="Radial360", fillAmount=0.0,
                 fillOrigin=2, fillClockwise=True),
             label("TextXIncome", rt_full(), "x2", FONT_BIG, "#FFD23F"),
             pic("IconAds", rt(1, 0, 8, -8, 44, 44, 1, 0), "IconAd"),
             label("Caption", rt(0.5, 0, 0, -6, 130, 30, 0.5, 1), "30 MIN", 20)]),
-        node("Gap", rt(0.5, 1, 0, 0, 10, 20, 0.5, 1), None),  # room for the caption above
+        node("Gap", rt(0.5, 1, 0, 0, 10, 16, 0.5, 1), None),  # room for the caption above
         btn("ButZoomIn", rt(0.5, 1, 0, 0, 64, 64, 0.5, 1), "ButtonPlus", GM, "ButZoomIn"),
         # A horizontal track: the slider's value runs left (zoomed in) to right.
         node("SliderZoom", rt(0.5, 1, 0, 0, 100, 26, 0.5, 1), image("BarBack", WHITE, True),
@@ -952,7 +958,7 @@ def hud():
                     processQuest=qp + "/Rows/QuestRow/Process/Bar/Fill", pointTarget=None),
                active=False, children=[
         pic("Icon", rt(0, 0.5, 8, 0, 66, 66, 0, 0.5), "QuestMoney"),
-        label("TextName", rt(0, 1, 84, -6, 320, 38, 0, 1), "Quest", 22, WHITE, "MiddleLeft"),
+        label("TextName", rt(0, 1, 84, -6, 320, 38, 0, 1), "Quest", 22, WHITE, "MiddleLeft", fit=14),
         node("Process", rt(0, 0, 84, 6, 330, 38, 0, 0), None, children=[
             pic("Bar", rt(0, 0.5, 0, 0, 220, 26, 0, 0.5), "BarBack", children=[
                 pic("Fill", rt_full(3), "BarFill", "#7BD65B", fillMethod="Horizontal", fillAmount=0.0)]),
@@ -1044,7 +1050,8 @@ def panels():
         pic("Dim", rt_full(), "", DIM, raycast=True),
         window(p, 680, 1040, "MANAGERS", [
             scroll_view("ShowList", rt(0.5, 1, 0, -116, 640, 880, 0.5, 1), p + "/Window/ShowList", spacing=10, pad=4, rows=[
-                    node("Item", rt(0.5, 1, 0, 0, 620, 136, 0.5, 1), image("PanelRow", WHITE, True),
+                    # 128 high: a part of the seventh row shows, so the list reads as one to scroll.
+                    node("Item", rt(0.5, 1, 0, 0, 620, 128, 0.5, 1), image("PanelRow", WHITE, True),
                          button(item + "#ItemManager", "ButItemClick"),
                          comp("ItemManager", textClass=item + "/TextClass", textLevel=item + "/TextLevel",
                               listStars=[item + "/Stars/Star%d" % k for k in range(5)],
