@@ -11,30 +11,6 @@
 
 namespace engine {
 
-// ---- what the layout pass works on --------------------------------------------------
-
-namespace {
-
-// Per world: the layout groups and stacking panels that have woken. Entries are weak, so a
-// destroyed component (or a whole world freed without destruction calls) just drops out.
-struct LayoutRegistry {
-  std::vector<Weak<LayoutGroup>> groups;
-  std::vector<Weak<OpenOnTop>> stacked;
-  bool restack = false;
-};
-
-LayoutRegistry& RegistryOf(const World* world) {
-  static std::unordered_map<const World*, LayoutRegistry> all;
-  return all[world];
-}
-
-template <class T>
-void Prune(std::vector<Weak<T>>& list) {
-  list.erase(std::remove_if(list.begin(), list.end(), [](const Weak<T>& w) { return w.Get() == nullptr; }), list.end());
-}
-
-}  // namespace
-
 // ---- safe area --------------------------------------------------------------------------
 
 void SafeArea::Reflect(Reflector& r) { r.Field("avoidBanners", avoidBanners); }
@@ -95,8 +71,6 @@ int AlignCol(TextAnchor a) { return static_cast<int>(a) % 3; }  // 0 left, 1 cen
 float Aligned(int where, float room, float used) { return std::max(0.0f, room - used) * 0.5f * static_cast<float>(where); }
 
 }  // namespace
-
-void LayoutGroup::Awake() { RegistryOf(world()).groups.push_back(this); }
 
 void LayoutGroup::Reflect(Reflector& r) {
   r.Field("paddingLeft", paddingLeft);
@@ -239,12 +213,7 @@ namespace {
 int64_t openingSerial = 0;
 }
 
-void OpenOnTop::Awake() { RegistryOf(world()).stacked.push_back(this); }
-
-void OpenOnTop::OnEnable() {
-  openedAt = ++openingSerial;
-  RegistryOf(world()).restack = true;
-}
+void OpenOnTop::OnEnable() { openedAt = ++openingSerial; }
 
 // ---- groups and labels that step aside ----------------------------------------------
 
@@ -357,8 +326,9 @@ Rect Intersect(const Rect& a, const Rect& b) {
 Rect UiClipRect(const Object& object) {
   Rect clip{-1e9f, -1e9f, 2e9f, 2e9f};
   for (const Object* o = &object; o != nullptr; o = o->parent()) {
-    if (auto* mask = o->GetComponent<RectMask>(); mask && mask->enabled()) clip = Intersect(clip, UiScreenRect(*o));
-    if (o->GetComponent<Canvas>()) break;
+    if (o->HasUiPart(kUiRectMask))
+      if (auto* mask = o->GetComponent<RectMask>(); mask && mask->enabled()) clip = Intersect(clip, UiScreenRect(*o));
+    if (o->canvas()) break;
   }
   return clip;
 }
@@ -529,9 +499,14 @@ namespace {
 
 // Siblings that stack by opening order go last, in that order; others keep theirs.
 void Restack(Object& parent) {
-  std::vector<std::pair<int64_t, Object*>> stacked;
+  bool any = false;
+  for (int i = 0; i < parent.ChildCount() && !any; ++i) any = parent.Child(i)->HasUiPart(kUiOpenOnTop);
+  if (!any) return;
+  thread_local std::vector<std::pair<int64_t, Object*>> stacked;  // kept: no allocation per frame
+  stacked.clear();
   for (int i = 0; i < parent.ChildCount(); ++i)
-    if (auto* top = parent.Child(i)->GetComponent<OpenOnTop>()) stacked.push_back({top->openedAt, parent.Child(i)});
+    if (parent.Child(i)->HasUiPart(kUiOpenOnTop))
+      if (auto* top = parent.Child(i)->GetComponent<OpenOnTop>()) stacked.push_back({top->openedAt, parent.Child(i)});
   if (stacked.empty()) return;
   std::stable_sort(stacked.begin(), stacked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   // Already in order at the end: leave the hierarchy untouched.
@@ -542,24 +517,25 @@ void Restack(Object& parent) {
   for (auto& [serial, child] : stacked) child->SetAsLastSibling();
 }
 
-int Depth(const Object& o) {
-  int d = 0;
-  for (const Object* p = o.parent(); p != nullptr; p = p->parent()) ++d;
-  return d;
-}
-
-void LayOutGroup(LayoutGroup& group) {
-  Object& o = *group.object();
+void LayOut(Object& o) {
+  if (!o.activeSelf() || o.isDying()) return;
+  Restack(o);
+  for (int i = 0; i < o.ChildCount(); ++i) LayOut(*o.Child(i));
+  if (!o.HasUiPart(kUiLayoutGroup)) return;
+  LayoutGroup* group = nullptr;
+  for (int i = 0; i < o.ComponentCount() && !group; ++i)
+    if (auto* g = dynamic_cast<LayoutGroup*>(o.ComponentAt(i)); g && g->enabled()) group = g;
+  if (!group) return;
   auto* fitter = o.GetComponent<ContentSizeFitter>();
   auto* rt = o.GetComponent<RectTransform>();
   if (fitter && fitter->enabled() && rt && o.parent()) {
-    Vec2 want = group.PreferredSize(o);
+    Vec2 want = group->PreferredSize(o);
     Vec2 parentSize = UiLocalSize(*o.parent());
     Vec2 span = rt->anchorMax - rt->anchorMin;
     if (fitter->horizontalFit == FitMode::PreferredSize) rt->sizeDelta.x = want.x - span.x * parentSize.x;
     if (fitter->verticalFit == FitMode::PreferredSize) rt->sizeDelta.y = want.y - span.y * parentSize.y;
   }
-  group.Arrange(o, UiLocalSize(o));
+  group->Arrange(o, UiLocalSize(o));
 }
 
 }  // namespace
@@ -592,25 +568,10 @@ std::vector<UiControl> UiShownControls(World& world) {
 }
 
 void UiLayout(World& world) {
-  LayoutRegistry& reg = RegistryOf(&world);
-  if (reg.restack) {
-    reg.restack = false;
-    Prune(reg.stacked);
-    std::vector<Object*> parents;
-    for (auto& w : reg.stacked)
-      if (Object* p = w.Get()->object()->parent(); p && std::find(parents.begin(), parents.end(), p) == parents.end())
-        parents.push_back(p);
-    for (Object* p : parents) Restack(*p);
+  for (int i = 0; i < world.TopLevelCount(); ++i) {
+    Object* top = world.TopLevel(i);
+    if (top->canvas()) LayOut(*top);
   }
-  Prune(reg.groups);
-  // Inner groups first: a fitted content column has its size before its parent places it.
-  std::vector<std::pair<int, LayoutGroup*>> live;
-  for (auto& w : reg.groups) {
-    LayoutGroup* g = w.Get();
-    if (g->isActiveAndEnabled() && !g->isDying()) live.push_back({Depth(*g->object()), g});
-  }
-  std::stable_sort(live.begin(), live.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-  for (auto& [depth, group] : live) LayOutGroup(*group);
 }
 
 }  // namespace engine

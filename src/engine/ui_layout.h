@@ -2,8 +2,8 @@
 // UI layout: the components that place rectangles for the content, so one layout serves
 // every screen from a 9:21 phone to a landscape desktop window.
 //
-//   SafeArea            its object (which has no RectTransform) fills its parent less the
-//                       screen's safe-area insets (notch, rounded corners, a banner ad).
+//   SafeArea            its object fills its parent less the screen's safe-area insets (notch,
+//                       rounded corners, a banner ad on screen); its RectTransform is ignored.
 //   Vertical-, Horizontal-, GridLayoutGroup
 //                       place their active children (padding, spacing, child alignment, and
 //                       optionally the children's size across the group).
@@ -36,6 +36,7 @@ class Object;
 
 class SafeArea : public Behaviour<SafeArea> {
  public:
+  uint32_t UiParts() const override { return kUiSafeArea; }
   bool avoidBanners = true;  // a banner on screen moves the matching edge inwards
   void Reflect(Reflector& r) override;
 };
@@ -46,6 +47,7 @@ Rect UiSafeAreaPixels(World& world, bool avoidBanners);
 
 class LayoutGroup : public Component {
  public:
+  uint32_t UiParts() const override { return kUiLayoutGroup; }
   float paddingLeft = 0, paddingRight = 0, paddingTop = 0, paddingBottom = 0;
   TextAnchor childAlignment = TextAnchor::UpperLeft;
   // Set each child's size across the group's main axis to the group's inner size.
@@ -56,8 +58,6 @@ class LayoutGroup : public Component {
   virtual Vec2 PreferredSize(const Object& self) const = 0;
   // Places the active children inside a rectangle of this size (local units).
   virtual void Arrange(Object& self, Vec2 size) const = 0;
-  // The layout pass finds groups through a per-world list, not by searching the tree.
-  void Awake() override;
   void Reflect(Reflector& r) override;
 };
 
@@ -94,6 +94,7 @@ enum class FitMode { Unconstrained, PreferredSize };
 
 class ContentSizeFitter : public Behaviour<ContentSizeFitter> {
  public:
+  uint32_t UiParts() const override { return kUiContentSizeFitter; }
   FitMode horizontalFit = FitMode::Unconstrained;
   FitMode verticalFit = FitMode::PreferredSize;
   void Reflect(Reflector& r) override;
@@ -101,6 +102,7 @@ class ContentSizeFitter : public Behaviour<ContentSizeFitter> {
 
 class RectMask : public Behaviour<RectMask> {
  public:
+  uint32_t UiParts() const override { return kUiRectMask; }
   void Reflect(Reflector& r) override { (void)r; }
 };
 
@@ -108,6 +110,7 @@ enum class MovementType { Unrestricted, Elastic, Clamped };
 
 class ScrollRect : public Behaviour<ScrollRect> {
  public:
+  uint32_t UiParts() const override { return kUiScrollRect; }
   Object* content = nullptr;   // moved by the drag; a child of the viewport
   Object* viewport = nullptr;  // the visible window (its own object when unset)
   bool horizontal = false;
@@ -150,6 +153,7 @@ class CanvasGroup : public Behaviour<CanvasGroup> {
  public:
   float alpha = 1;
   bool blocksRaycasts = true;
+  uint32_t UiParts() const override { return kUiCanvasGroup; }
   void Reflect(Reflector& r) override;
 };
 // The product of the CanvasGroup alphas from the object up to its canvas.
@@ -159,8 +163,8 @@ bool UiBlocksRaycasts(const Object& object);
 
 // A world label (over a building or a vehicle) that steps aside for the HUD: while any of
 // its shown buttons is covered (at its centre, or more than half of it) by anything that
-// takes touches under one of `controls` (a button, a panel's backdrop), it fades out and lets touches through (through a CanvasGroup on its
-// object, added when missing).
+// takes touches under one of `controls` (a button, a panel's backdrop), it fades out and
+// lets touches through (through a CanvasGroup on its object, added when missing).
 class HideUnderControls : public Behaviour<HideUnderControls> {
  public:
   std::vector<Object*> controls;  // roots of the HUD groups to keep clear of
@@ -175,8 +179,8 @@ class HideUnderControls : public Behaviour<HideUnderControls> {
 
 class OpenOnTop : public Behaviour<OpenOnTop> {
  public:
+  uint32_t UiParts() const override { return kUiOpenOnTop; }
   int64_t openedAt = 0;  // opening serial; 0 = never opened
-  void Awake() override;
   void OnEnable() override;
   void Reflect(Reflector& r) override { (void)r; }
 };

@@ -3,6 +3,7 @@
 #include "engine/registry.h"
 #include "game/ads/ad_controller.h"
 #include "game/ads/box_confirm_watch_ad.h"
+#include "game/ads/local_ad_network_settings.h"
 #include "game/ambience/people.h"
 #include "game/ambience/ui_effects.h"
 #include "game/buildings/box_building_upgrade.h"
@@ -13,9 +14,9 @@
 #include "game/cities/quest_show.h"
 #include "game/cities/title_bank_truck.h"
 #include "game/fire/fire_car_manager.h"
-#include "game/fire/fire_man_manager.h"
+#include "game/buildings/fire_man_manager.h"
 #include "game/fire/follower.h"
-#include "game/fire/graph.h"
+#include "game/roads/graph.h"
 #include "game/rewards/loot_box.h"
 #include "game/rewards/spin_wheel.h"
 #include "game/staff/manager_list.h"
@@ -58,6 +59,7 @@ void RegisterContentComponents() {
   ComponentRegistry::Register<BlinkLightWheel>("BlinkLightWheel");
   // ads
   ComponentRegistry::Register<AdController>("AdController");
+  ComponentRegistry::Register<LocalAdNetworkSettings>("LocalAdNetworkSettings");
   ComponentRegistry::Register<BoxConfirmWatchAd>("BoxConfirmWatchAd");
   // ambience
   ComponentRegistry::Register<PeopleManager>("PeopleManager");
