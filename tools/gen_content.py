@@ -943,7 +943,7 @@ def hud():
         pic("Fill", rt_full(-8), "Ring", "#FFFFFF", fillMethod="Radial360", fillAmount=1.0, fillOrigin=2),
         pic("Icon", rt(0.5, 0.5, 0, 22, 130, 100), "IconFireTruck"),
         label("TextMoney", rt(0.5, 0, 0, 30, 200, 44, 0.5, 0), "$200", FONT_MID, WHITE),
-        label("TextName", rt(0.5, 0, 0, 30, 200, 44, 0.5, 0), "Dispatching...", 22, WHITE, active=False),
+        label("TextName", rt(0.5, 0, 0, 30, 200, 44, 0.5, 0), "Truck not ready", 22, WHITE, active=False, fit=14),
         # Shown by a press while not ready; it goes again when its clip has played.
         node("Message", rt(0.5, 1, -200, 10, 300, 80, 0.5, 0), image("Bubble", WHITE, False),
              comp("Animator", clips=[dict(name="Show", length=2.0, speed=1.0, loop=False)], defaultClip="Show"),

@@ -29,6 +29,14 @@ constexpr const char* kNotReady = "The fire truck is not ready yet!";
 constexpr const char* kNoMoney = "Not enough money!";
 constexpr const char* kNoFire = "No fires need extinguishing!";
 
+// The button's own caption while it cannot call: the reason in a word or two, so it never
+// claims a dispatch that is not happening.
+std::string NotReadyCaption(const std::string& message, const std::string& price) {
+  if (message == kNoMoney) return "Need " + price;
+  if (message == kNoFire) return "No fires";
+  return "Truck not ready";
+}
+
 bool NeedsFiremen(const BuildingManager* building) {
   return building != nullptr && building->buildState == BuildingState::burnt &&
          building->numberFiremanRegister < building->numberFireman;
@@ -123,6 +131,7 @@ void GameManager::SetButCallState(bool stateInput, const std::string& messageSho
     SetFill(processFirecar, 1);
   } else {
     SetShown(textNameFirecar, true);
+    SetText(textNameFirecar, NotReadyCaption(messageShow, ShortAmount(moneyCallFirecar, true)));
     SetShown(textMoneyFirecar, false);
     SetFill(processFirecar, 0);
     SetText(textMessageFirecar, messageShow);
