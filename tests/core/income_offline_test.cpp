@@ -222,7 +222,7 @@ TEST_F(CoreTest, AwayTwoHoursCountsOneHour) {
   EXPECT_EQ(gm->timeLeaved, 3600);
   EXPECT_EQ(gm->moneyComeBack, "3600");
   EXPECT_EQ(ui.textTimeLeaved->text,
-            "While you were away for 1 hours <color=green>(MAX 1 hour)</color>, you earned");
+            "While you were away for 1 hour <color=green>(MAX 1 hour)</color>, you earned");
 }
 
 // The device clock was set back: no time away, the stored time is replaced, and the rest of
