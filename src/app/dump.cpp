@@ -1,5 +1,6 @@
 #include "app/dump.h"
 
+#include "app/save_care.h"
 #include "engine/ui_layout.h"
 #include "game/ads/ad_controller.h"
 #include "game/ads/box_confirm_watch_ad.h"
@@ -68,6 +69,10 @@ nlohmann::json DumpState(Session& session) {
     state["ads"] = DumpAds(session);
     state["ui"] = DumpUi(session.world());
   }
+  SaveCare& saves = session.saves();
+  state["saves"] = {{"damaged", saves.damage().has_value()},
+                    {"backups", saves.shelf().List().size()},
+                    {"clipboard", saves.memoryClipboard().text}};
   nlohmann::json events = nlohmann::json::array();
   for (const auto& e : session.recorded().events()) events.push_back({{"name", e.name}, {"params", e.params}});
   state["analytics"] = std::move(events);
