@@ -7,7 +7,7 @@ namespace app {
 std::filesystem::path DefaultContentDir();
 // The player's save: $XDG_DATA_HOME/firetown/save.db.
 std::filesystem::path DefaultSave();
-// Deletes a save file with its journal and analytics files.
+// Deletes a save file with its journal, analytics, backups and lock files.
 void RemoveSave(const std::filesystem::path& save);
 
 }  // namespace app

@@ -95,6 +95,29 @@ bool Equal(const json& actual, const json& expected) {
   return false;
 }
 
+// {"ads": {"fillRate": F, "loadSeconds": S, "failPattern": "x.x", "rewardedSeconds": S,
+// "interstitialSeconds": S}}: any of the keys; loads already running keep their time.
+void SetAdNetwork(int number, const json& value, engine::AdNetworkSettings& settings) {
+  if (!value.is_object() || value.empty()) throw ScriptError(number, "\"ads\" must be an object of ad network settings");
+  for (const auto& [key, v] : value.items()) {
+    if (key == "failPattern") {
+      if (!v.is_string()) throw ScriptError(number, "\"failPattern\" must be a text of 'x' (fail) and '.' (fill)");
+      settings.failPattern = v.get<std::string>();
+      continue;
+    }
+    float* field = key == "fillRate" ? &settings.fillRate
+                   : key == "loadSeconds" ? &settings.loadSeconds
+                   : key == "rewardedSeconds" ? &settings.rewardedSeconds
+                   : key == "interstitialSeconds" ? &settings.interstitialSeconds
+                   : nullptr;
+    if (field == nullptr) throw ScriptError(number, "\"ads\" knows no setting \"" + key + "\"");
+    const double max = key == "fillRate" ? 1.0 : 3600.0;
+    if (!v.is_number() || !(v.get<double>() >= 0 && v.get<double>() <= max))
+      throw ScriptError(number, "\"" + key + "\" must be a number from 0 to " + (key == "fillRate" ? "1" : "3600"));
+    *field = v.get<float>();
+  }
+}
+
 }  // namespace
 
 const json* LookupPath(const json& root, const std::string& path) {
@@ -168,6 +191,10 @@ void ScriptRunner::Step(int number, const json& step) {
     if (!value.is_number()) throw ScriptError(number, "\"clock\" must be a number of seconds");
     if (!session_.simClock()) throw ScriptError(number, "\"clock\" needs a manual clock (--clock)");
     session_.simClock()->Jump(static_cast<int64_t>(value.get<double>()));
+    return;
+  }
+  if (kind == "ads") {
+    SetAdNetwork(number, value, session_.ads().settings);
     return;
   }
   if (extraStep && extraStep(number, kind, value)) return;

@@ -30,6 +30,7 @@
 #include "engine/component.h"
 #include "engine/input.h"
 #include "engine/object.h"
+#include "engine/phase_list.h"
 #include "engine/random.h"
 #include "engine/scheduler.h"
 #include "engine/screen.h"
@@ -39,9 +40,12 @@
 namespace engine {
 
 class Camera;
+class Canvas;
 class SavedStore;
 class Analytics;
 class LocalAdNetwork;
+class SaveKeeper;
+class Clipboard;
 struct UiPointerState;
 
 enum class FrameStep { Idle, Input, Start, Update, Calls, LateUpdate, Destroy };
@@ -116,10 +120,26 @@ class World {
   void SetAds(LocalAdNetwork* ads) { ads_ = ads; }
   LocalAdNetwork& ads() { return *ads_; }
   bool hasAds() const { return ads_ != nullptr; }
+  // Backups, save codes and the clipboard for the settings panel (save_keeper.h); either
+  // may be absent (unit tests). Not owned.
+  void SetSaveKeeper(SaveKeeper* keeper) { saveKeeper_ = keeper; }
+  SaveKeeper* saveKeeper() const { return saveKeeper_; }
+  void SetClipboard(Clipboard* clipboard) { clipboard_ = clipboard; }
+  Clipboard* clipboard() const { return clipboard_; }
   // The camera that renders the scene: a Camera claims it when enabled while there is none,
   // and gives it up when disabled.
   Camera* mainCamera() const;
   void SetMainCamera(Camera* camera);
+
+  // Changes whenever the scene's structure does: an object activated or deactivated, moved
+  // in the hierarchy or destroyed, a component added, enabled, disabled or destroyed. Caches
+  // of what hangs on the structure (UI hit testing) compare it.
+  uint64_t sceneVersion() const { return sceneVersion_; }
+  void NoteSceneChange() { ++sceneVersion_; }
+  // Enabled canvases, in the order they were enabled (Canvas keeps it).
+  const std::vector<Canvas*>& canvases() const { return canvases_; }
+  void AddCanvas(Canvas* canvas);
+  void RemoveCanvas(Canvas* canvas);
 
   // Live components in creation order (freed ones are skipped).
   std::vector<Component*> Components() const;
@@ -146,11 +166,17 @@ class World {
   void DestroyObjectNow(Object* object);
   void DestroyComponentNow(Component* component);
   void Forget(Component* component);
+  // The phase lists follow each component's eligibility: List when OnEnable has run (or at
+  // Start), Unlist when OnDisable runs or destruction is asked.
+  void List(Component* component);
+  void Unlist(Component* component);
   template <class Fn>
   void ForEachLiveComponent(Fn fn);
 
   std::unique_ptr<Object> root_;
   std::vector<Component*> components_;  // creation order; freed slots are nullptr
+  size_t freedSlots_ = 0;
+  PhaseList startList_{0}, updateList_{1}, lateUpdateList_{2};
   uint64_t nextCreationIndex_ = 1;
   std::vector<PendingDestroy> destroyQueue_;
   std::vector<PendingDestroy> timedDestroys_;
@@ -170,7 +196,11 @@ class World {
   SavedStore* store_ = nullptr;
   Analytics* analytics_ = nullptr;
   LocalAdNetwork* ads_ = nullptr;
+  SaveKeeper* saveKeeper_ = nullptr;
+  Clipboard* clipboard_ = nullptr;
   Weak<Camera> mainCamera_;
+  uint64_t sceneVersion_ = 0;
+  std::vector<Canvas*> canvases_;
   std::unique_ptr<UiPointerState> ui_;
 };
 

@@ -86,7 +86,10 @@ sqlite3* SqliteStore::Db() const {
 }
 
 void SqliteStore::Fail(const std::string& what) const {
-  throw StoreError(what + " '" + path_.string() + "': " + (db_ ? sqlite3_errmsg(db_) : "not open"));
+  const std::string message = what + " '" + path_.string() + "': " + (db_ ? sqlite3_errmsg(db_) : "not open");
+  const int code = db_ ? (sqlite3_errcode(db_) & 0xFF) : SQLITE_OK;
+  if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) throw DamagedSaveError(message);
+  throw StoreError(message);
 }
 
 namespace {
@@ -145,7 +148,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& path
   // Identify the file before changing anything in it.
   if (options.verifyOnOpen) {
     const std::string verdict = QueryText(db, "PRAGMA quick_check", fail);
-    if (verdict != "ok") throw StoreError("the save '" + path.string() + "' is damaged: " + verdict);
+    if (verdict != "ok") throw DamagedSaveError("the save '" + path.string() + "' is damaged: " + verdict);
   }
   const int tables = std::stoi(QueryText(db, "SELECT count(*) FROM sqlite_master", fail));
   if (tables == 0) {
@@ -205,6 +208,35 @@ bool SqliteStore::IntegrityOk() {
   if (verdict.empty()) verdict = sqlite3_errmsg(db_);
   Log::Warning("integrity check of the save '" + path_.string() + "' failed: " + verdict);
   return false;
+}
+
+void SqliteStore::CopyCommittedTo(const std::filesystem::path& target) {
+  sqlite3* source = Db();
+  std::filesystem::path temp = target;
+  temp += ".part";
+  std::error_code ignored;
+  std::filesystem::remove(temp, ignored);
+  sqlite3* copy = nullptr;
+  std::string problem;
+  if (sqlite3_open_v2(temp.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    problem = copy ? sqlite3_errmsg(copy) : "out of memory";
+  } else if (sqlite3_backup* backup = sqlite3_backup_init(copy, "main", source, "main")) {
+    // One step copies every page under one read transaction: a consistent snapshot.
+    const int rc = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE) problem = sqlite3_errstr(rc);
+  } else {
+    problem = sqlite3_errmsg(copy);
+  }
+  sqlite3_close_v2(copy);
+  if (problem.empty()) {
+    std::error_code ec;
+    std::filesystem::rename(temp, target, ec);
+    if (!ec) return;
+    problem = ec.message();
+  }
+  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) std::filesystem::remove(temp.string() + suffix, ignored);
+  throw StoreError("cannot copy the save '" + path_.string() + "' to '" + target.string() + "': " + problem);
 }
 
 SavedStore::CommittedRead SqliteStore::ReadCommitted(std::string_view key) {
