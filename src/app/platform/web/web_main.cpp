@@ -60,6 +60,13 @@ EM_JS(double, firetown_js_max_pixel_ratio, (), {
   return isFinite(v) && v > 0 ? v : 0;
 });
 
+// The screen's safe-area insets in CSS pixels (left, top, right, bottom), from the page.
+EM_JS(double, firetown_js_safe_inset, (int side), {
+  if (!Module.safeAreaInsets) return 0;
+  var v = Number(Module.safeAreaInsets()[side]);
+  return isFinite(v) && v > 0 ? v : 0;
+});
+
 EM_JS(void, firetown_js_resume_audio, (), {
   // The browser starts sound only from a user gesture: resume OpenAL's context now.
   if (typeof AL === 'undefined' || !AL.currentCtx || !AL.currentCtx.audioCtx) return;
@@ -98,6 +105,12 @@ void SizeCanvas() {
   app.targetH = std::max(1, static_cast<int>(std::lround(h * app.resolutionScale)));
   screen.width = app.targetW;
   screen.height = app.targetH;
+  // The notch and the home bar, in the game's pixels.
+  float toGame = app.cssW > 0 ? static_cast<float>(app.targetW / app.cssW) : 1;
+  screen.safeLeft = static_cast<float>(firetown_js_safe_inset(0)) * toGame;
+  screen.safeTop = static_cast<float>(firetown_js_safe_inset(1)) * toGame;
+  screen.safeRight = static_cast<float>(firetown_js_safe_inset(2)) * toGame;
+  screen.safeBottom = static_cast<float>(firetown_js_safe_inset(3)) * toGame;
   app.input.SetMapping(app.cssW, app.cssH, app.targetW, app.targetH);
   app.input.SetInjector(&app.session->world().injector());
 }
