@@ -21,6 +21,9 @@ import re
 import sys
 from collections import deque
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import models  # noqa: E402  (mesh recipes and scenery, beside this file)
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "content")
 SRC = os.path.join(ROOT, "src")
@@ -729,18 +732,25 @@ def city_scene(ci):
     bank = obj("BankTruck", [comp("BankTruckManager", pointTitle=bank_path + "/PointTitle", speedMove=3.5,
                                   myGraph=city_path + "/Roads", effectDestroy="Templates/EffectPoof",
                                   nodeCurrent=city_path + "/Roads/" + far)],
-               [obj("Body", scale=(2.0, 1.8, 3.8), pos=(0, 0.9, 0)), obj("PointTitle", pos=(0, 3.5, 0))],
+               [obj("Body", [models.mesh_model("van/bank", offset=(0, -0.5, 0), shadow=True, sign="IconCash")],
+                    scale=(2.0, 1.8, 3.8), pos=(0, 0.9, 0)), obj("PointTitle", pos=(0, 3.5, 0))],
                pos=road.pos[far])
     # A delivery van that drives one shortest path across town.
     corner = "Node2"
     van = obj("DeliveryVan", [comp("Follower", m_Graph=city_path + "/Roads", m_Start=city_path + "/Roads/" + corner,
                                    m_End=city_path + "/Roads/NodeEnd", m_Speed=0.05)],
-              [obj("Body", scale=(1.8, 1.6, 3.2), pos=(0, 0.8, 0))], pos=road.pos[corner])
+              [obj("Body", [models.mesh_model("van/delivery", offset=(0, -0.5, 0), shadow=True)],
+                   scale=(1.8, 1.6, 3.2), pos=(0, 0.8, 0))], pos=road.pos[corner])
 
-    station_obj = obj("FireStation", children=[obj("Hall", pos=(0, 2.5, 0), scale=(10, 5, 6)),
-                                               obj("Tower", pos=(3.5, 4.5, -1.5), scale=(2, 9, 2))],
+    station_obj = obj("FireStation", children=[
+        obj("Hall", [models.mesh_model("station", offset=(0, -0.5, 0), sign="IconFireTruck")], pos=(0, 2.5, 0), scale=(10, 5, 6)),
+        obj("Tower", [models.mesh_model("station/tower", offset=(0, -0.5, 0))], pos=(3.5, 4.5, -1.5), scale=(2, 9, 2))],
                       pos=(station["x"], 0, station["z"]), rot=(0, station["yaw"], 0))
-    ground = obj("Ground", pos=(0, -0.05, 0), scale=(half_w * 2 + 30, 0.1, half_h * 2 + 30))
+    ground = obj("Ground", [models.mesh_model("ground", tint=info["ground"])], pos=(0, -0.05, 0),
+                 scale=(half_w * 2 + 30, 0.1, half_h * 2 + 30))
+    segments = sorted({tuple(sorted(((road.pos[a][0], road.pos[a][2]), (road.pos[b][0], road.pos[b][2]))))
+                       for a in road.names for b in road.out[a]})
+    scenery = obj("Scenery", children=models.scenery(ci, obj, segments, sites, station, half_w, half_h))
 
     quests = []
     for q in CITY_QUESTS[ci]:
@@ -760,7 +770,7 @@ def city_scene(ci):
                  limitXAxis=[-(half_w - 2), half_w - 2], limitZAxis=[-(half_h * 0.4 + 4), half_h * 0.4],
                  levelBuildings=bpaths, levelCar=truck_path, listQuest=quests)
     city = obj(info["obj"], [level],
-               [ground, roads, station_obj, obj("Buildings", children=buildings),
+               [ground, roads, station_obj, scenery, obj("Buildings", children=buildings),
                 obj("Trucks", children=[truck]), obj("Firemen"), bank,
                 obj("Traffic", children=[van]), obj("People", children=people)],
                active=(ci == 0))
@@ -868,6 +878,7 @@ def hud():
             pic("Icon", rt(0, 0.5, 4, 0, 50, 50, 0, 0.5), "IconDiamond"),
             label("TextTotalDiamond", rt(0, 0.5, 60, 0, 116, 50, 0, 0.5), "0", FONT_MID, WHITE, "MiddleLeft")]),
     ])
+    gear = btn("ButSettings", rt(1, 1, -22, -138, 68, 68, 1, 1), "IconSettings", "Canvas/SaveCare#BoxSettings", "ShowBox")
     city = node("CityTitle", rt(0.5, 1, 0, -136, 420, 64, 0.5, 1), image("Ribbon", WHITE, False), children=[
         label("TextMap", rt_full(), "Maple Street", FONT_MID, WHITE),
         pic("IconBadge", rt(1, 0.5, 36, 0, 60, 60), "BadgeNone", children=[])])
@@ -947,7 +958,7 @@ def hud():
             label("TextProcessQuest", rt_full(), "0/0", 20)]),
         node("Rows", rt(0.5, 1, 0, -54, 430, 280, 0.5, 1), None, children=[row]),
     ])
-    return node("HUD", rt_full(), None, children=[top, city, settings, left, right, quest_panel, crew, call])
+    return node("HUD", rt_full(), None, children=[top, city, gear, settings, left, right, quest_panel, crew, call])
 
 
 def stat_row(name, y, caption, value, icon):
@@ -1107,6 +1118,60 @@ def panels():
                                         label("TextCost", rt(0.5, 0, 0, 8, 270, 40, 0.5, 0), "$0", 26, "#FFF6C9")]),
             close_button(p + "#BoxFiremanUpgrade")])]))
     return out
+
+
+def save_care():
+    """Settings, restore and confirm panels, run by one BoxSettings on their always-active holder."""
+    P = "Canvas/SaveCare"
+    T = P + "#BoxSettings"
+    s, r, c = P + "/BoxSettings/Window", P + "/BoxRestore/Window", P + "/BoxSaveConfirm/Window"
+    def wide(name, y, sprite, method, caption):
+        return btn(name, rt(0.5, 1, 0, y, 540, 84, 0.5, 1), sprite, T, method, caption, FONT_MID)
+    settings = node("BoxSettings", rt_full(), None, active=False, children=[
+        pic("Dim", rt_full(), "", DIM, raycast=True),
+        window(P + "/BoxSettings", 620, 900, "SETTINGS", [
+            btn("ButMusic", rt(0.5, 1, -140, -116, 260, 80, 0.5, 1), "ButtonBlue", T, "ButMusic", "MUSIC: ON", 28),
+            btn("ButSound", rt(0.5, 1, 140, -116, 260, 80, 0.5, 1), "ButtonBlue", T, "ButSound", "SOUND: ON", 28),
+            label("SaveTitle", rt(0.5, 1, 0, -206, 540, 40, 0.5, 1), "YOUR SAVE", 26, "#8C6A00"),
+            wide("ButExport", -250, "ButtonGreen", "ButExport", "EXPORT SAVE CODE"),
+            wide("ButImport", -342, "ButtonGreen", "ButImport", "IMPORT SAVE CODE"),
+            wide("ButRestore", -434, "ButtonYellow", "ButRestore", "RESTORE A BACKUP"),
+            wide("ButReset", -526, "ButtonRed", "ButReset", "RESET PROGRESS"),
+            label("TextMessage", rt(0.5, 1, 0, -618, 560, 140, 0.5, 1), "", 24, DARK),
+            label("TextStorage", rt(0.5, 0, 0, 74, 560, 40, 0.5, 0), "", 22, "#5C6784"),
+            label("TextVersion", rt(0.5, 0, 0, 30, 560, 40, 0.5, 0), "Firetown", 22, "#5C6784"),
+            close_button(T)])])
+    restore = node("BoxRestore", rt_full(), None, active=False, children=[
+        pic("Dim", rt_full(), "", DIM, raycast=True),
+        window(P + "/BoxRestore", 620, 800, "RESTORE BACKUP", [
+            label("TextRestoreInfo", rt(0.5, 1, 0, -112, 560, 130, 0.5, 1), "", 26, DARK),
+            pic("Backup", rt(0.5, 1, 0, -262, 560, 230, 0.5, 1), "PanelRow", children=[
+                label("TextBackupNumber", rt(0.5, 1, 0, -14, 520, 44, 0.5, 1), "NEWEST BACKUP 1 OF 1", 26, "#8C6A00"),
+                label("TextBackupDate", rt(0.5, 1, 0, -66, 520, 50, 0.5, 1), "", FONT_MID, DARK),
+                label("TextBackupSummary", rt(0.5, 1, 0, -130, 520, 60, 0.5, 1), "", FONT_MID, DARK)]),
+            btn("ButNewer", rt(0.5, 1, -140, -500, 250, 72, 0.5, 1), "ButtonGrey", T, "ButNewer", "< NEWER", 26),
+            btn("ButOlder", rt(0.5, 1, 140, -500, 250, 72, 0.5, 1), "ButtonGrey", T, "ButOlder", "OLDER >", 26),
+            btn("ButRestoreBackup", rt(0.5, 0, 0, 122, 360, 88, 0.5, 0), "ButtonGreen", T, "ButRestoreBackup", "RESTORE"),
+            btn("ButNewGame", rt(0.5, 0, 0, 26, 360, 80, 0.5, 0), "ButtonRed", T, "ButNewGame", "NEW GAME", active=False),
+            btn("ButClose", rt(1, 1, -20, -20, 84, 84, 1, 1), "ButtonClose", T, "ButCloseRestore")])])
+    confirm = node("BoxSaveConfirm", rt_full(), None, active=False, children=[
+        pic("Dim", rt_full(), "", DIM, raycast=True),
+        window(P + "/BoxSaveConfirm", 620, 600, "ARE YOU SURE?", [
+            label("TextConfirmBody", rt(0.5, 1, 0, -116, 560, 300, 0.5, 1), "", 28, DARK),
+            btn("ButConfirm", rt(0.5, 0, 0, 30, 320, 92, 0.5, 0), "ButtonRed", T, "ButConfirm", "OK"),
+            btn("ButClose", rt(1, 1, -20, -20, 84, 84, 1, 1), "ButtonClose", T, "ButCloseConfirm")])])
+    box = comp("BoxSettings",
+               boxSettings=P + "/BoxSettings", textMusic=s + "/ButMusic/Caption", textSound=s + "/ButSound/Caption",
+               butRestore=s + "/ButRestore", textMessage=s + "/TextMessage", textStorage=s + "/TextStorage",
+               textVersion=s + "/TextVersion",
+               boxRestore=P + "/BoxRestore", textRestoreTitle=r + "/Header/Title", textRestoreInfo=r + "/TextRestoreInfo",
+               textBackupNumber=r + "/Backup/TextBackupNumber", textBackupDate=r + "/Backup/TextBackupDate",
+               textBackupSummary=r + "/Backup/TextBackupSummary", butRestoreBackup=r + "/ButRestoreBackup",
+               butOlder=r + "/ButOlder", butNewer=r + "/ButNewer", butNewGame=r + "/ButNewGame",
+               butCloseRestore=r + "/ButClose",
+               boxConfirm=P + "/BoxSaveConfirm", textConfirmTitle=c + "/Header/Title",
+               textConfirmBody=c + "/TextConfirmBody", textConfirmButton=c + "/ButConfirm/Caption")
+    return node("SaveCare", rt_full(), box, children=[settings, restore, confirm])
 
 
 def card(name, path, active=True):
@@ -1525,6 +1590,8 @@ def canvas():
         node("ContainBadge", rt_full(), None),
         tut,
         pic("PanelLockAll", rt_full(), "", [0, 0, 0, 0], raycast=True, active=False),
+        # Over everything, the tutorial's lock too: a damaged save's panel must take the finger.
+        save_care(),
         comp_fps(),
     ]
     keep_portraits_upright(kids)
@@ -1645,6 +1712,7 @@ def sprites():
         L("roundrect", rect=[34, 92, 60, 28], radius=10, fill="#F4A261")])
     icon("IconAd", "#FF006E", "▶")
     icon("IconNoAds", "#59636E", "⊘")
+    icon("IconSettings", "#59636E", "⚙", gsize=44)
     icon("IconCheck", "#3FA535", "✔")
     icon("IconClock", "#3C8DDE", "◷")
     icon("IconCash", "#3FA535", "$", size=64)
@@ -2063,6 +2131,7 @@ def main():
         "roster.json": roster(),
         "sprites.json": sprites(),
         "sounds.json": sounds(),
+        "models.json": models.models(),
     }
     for name in ["scene/00-game.json", "scene/01-templates.json", "scene/10-cities.json", "scene/20-ui.json"]:
         for o in files[name]["objects"]:

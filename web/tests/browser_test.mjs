@@ -3,12 +3,16 @@
 // welcome is tapped away, sound starts with that touch, the first fire is set by touch, and
 // hiding the page pauses the game. On the first phone also: the save kept in the browser's
 // storage across a reload, a pinch and the wheel zooming, a damaged save refused, the game
-// started with no network from the service worker's cache, and a new build replacing the
-// cached one on the next start.
+// started with no network from the service worker's cache, a new build replacing the cached
+// one on the next start, a save code exported by the native game imported through the
+// settings panel (its city and money shown, every key as the native game wrote it), exported
+// again and read back by the native game, and a damaged save kept while the restore panel
+// offers a backup.
 //
-// Usage: node web/tests/browser_test.mjs BUILD_APP_DIR [--screenshots DIR] [--only NAME]
+// Usage: node web/tests/browser_test.mjs BUILD_APP_DIR [--screenshots DIR] [--only NAME] [--native FIRETOWN]
 // BUILD_APP_DIR holds firetown.html (build-web/src/app). Chromium comes from PATH.
-// --screenshots writes web-<W>x<H>.png per phone; --only runs one phone ("390x844").
+// --screenshots writes web-<W>x<H>.png per phone; --only runs one phone ("390x844");
+// --native names the native game, which then reads the browser's exported save code back.
 import { spawn, execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync, existsSync, cpSync, readFileSync, writeFileSync, statSync } from 'node:fs';
 import { createServer } from 'node:net';
@@ -21,6 +25,8 @@ const buildDir = path.resolve(args[0] || 'build-web/src/app');
 const option = (name) => { const i = args.indexOf(name); return i >= 0 ? args[i + 1] : null; };
 const screenshotDir = option('--screenshots') ? path.resolve(option('--screenshots')) : null;
 const only = option('--only');
+const nativeBinary = option('--native') && existsSync(option('--native')) ? path.resolve(option('--native')) : null;
+const here = path.dirname(new URL(import.meta.url).pathname);
 if (!existsSync(path.join(buildDir, 'firetown.html'))) fail(`no firetown.html in ${buildDir} (run scripts/web.sh build)`);
 
 // Phones held upright, with the insets of their notch or camera hole and home bar.
@@ -126,6 +132,7 @@ function probes(page, errors) {
       await page.waitForTimeout(200);
     }
   }
+  const syncs = () => page.evaluate(() => ({ ...Module.firetownStorage }));
   async function waitForSyncAfter(count) {
     const deadline = Date.now() + 20000;
     for (;;) {
@@ -174,7 +181,7 @@ function probes(page, errors) {
     return { x: r.x, y: r.y, w: r.width, h: r.height, bufferW: c.width, bufferH: c.height };
   });
   const tapAt = async (box, r) => page.touchscreen.tap(box.x + r.left + r.width / 2, box.y + r.top + r.height / 2);
-  return { state, rect, waitFor, waitForSyncAfter, pixels, distinctColours, grassShare, canvasBox, tapAt };
+  return { state, rect, waitFor, waitForSyncAfter, syncs, pixels, distinctColours, grassShare, canvasBox, tapAt };
 }
 
 const differs = (a, b) => Math.abs(a[0] - b[0]) + Math.abs(a[1] - b[1]) + Math.abs(a[2] - b[2]) > 60;
@@ -272,24 +279,6 @@ async function playFirstMinutes(phone, url) {
   return { ...opened, p, box };
 }
 
-const saveRecord = (page, replace) => page.evaluate(([replace]) => new Promise((resolve, reject) => {
-  const open = indexedDB.open('/persist');
-  open.onerror = () => reject(open.error);
-  open.onsuccess = () => {
-    const tx = open.result.transaction(['FILE_DATA'], 'readwrite');
-    const store = tx.objectStore('FILE_DATA');
-    const get = store.get('/persist/save.dat');
-    get.onsuccess = () => {
-      const record = get.result;
-      if (replace !== null && record) {
-        record.contents = new TextEncoder().encode(replace);
-        record.timestamp = new Date();
-        store.put(record, '/persist/save.dat');
-      }
-      tx.oncomplete = () => resolve(record ? new TextDecoder().decode(record.contents) : null);
-    };
-  };
-}), [replace]);
 
 // The save, the offline start and a new version, on one phone's profile.
 async function keepsAndUpdates(opened, port) {
@@ -368,26 +357,103 @@ async function keepsAndUpdates(opened, port) {
         `the next start runs the new build and the old cache is gone (${keys})`);
   check(errors.length === 0, `no page errors (${errors.join(' | ')})`);
 
-  // A damaged save in the browser's storage is never written over: the launch either stops
-  // with the store's reason on the page or runs on a copy while the game offers a backup.
-  await page.goto(`http://127.0.0.1:${port}/manifest.webmanifest`);  // same origin, the game's page closed
+  // --- A save code exported by the native game opens here, and comes back out whole ---
+  const code = readFileSync(path.join(here, 'native_save_code.txt'), 'utf8').trim();
+  const nativeKeys = readFileSync(path.join(here, 'native_save_list.txt'), 'utf8').trim().split('\n').map((l) => l.split('\t'));
+  const tapAt = async (where) => {
+    const r = await p.rect(where);
+    if (!r || !r.shown) fail(`${where} is not shown`);
+    await page.touchscreen.tap(box.x + r.left + r.width / 2, box.y + r.top + r.height / 2);
+  };
+  await tapAt('Canvas/HUD/ButSettings');
+  await p.waitFor('the settings panel', (s) => s.panels.boxSettings === true);
+  page.once('dialog', (d) => d.accept(code));  // the code pasted into the page's text box
+  await tapAt('Canvas/SaveCare/BoxSettings/Window/ButImport');
+  s = await p.waitFor('the import to be confirmed', (s) => s.panels.boxConfirm === true);
+  const holds = s.texts['Canvas/SaveCare/BoxSaveConfirm/Window/TextConfirmBody'];
+  check(/\$98\.76B · Downtown Heights · 2 managers/.test(holds), `the panel shows what the code holds (${holds.split('\n')[1]})`);
+  await tapAt('Canvas/SaveCare/BoxSaveConfirm/Window/ButConfirm');
+  s = await p.waitFor('the game on the imported save', (s) => s.wallet && s.wallet.totalMoney === '98765432100' && s.indexLevelMap === 2);
+  check(s.texts['Canvas/HUD/CityTitle/TextMap'] === 'Downtown Heights', `the imported city is shown (${s.texts['Canvas/HUD/CityTitle/TextMap']})`);
+  check(/^\$?98\.76B$/.test(s.texts["Canvas/HUD/TopBar/MoneyBox/TextTotalMoney"]), `the imported money is shown (${s.texts['Canvas/HUD/TopBar/MoneyBox/TextTotalMoney']})`);
+  const sameValue = (type, text, value) => (type === 'float' ? Math.fround(Number(text)) === Math.fround(value)
+    : type === 'int' ? Number(text) === value : text === value);
+  // The launch counts itself (NumberPlayGame); every other key is as the native game wrote it.
+  const wrong = nativeKeys.filter(([k, t, v]) => k !== 'NumberPlayGame' && !sameValue(t, v, s.store[k]));
+  check(wrong.length === 0, `every imported key has the native value (${nativeKeys.length} keys; wrong: ${JSON.stringify(wrong)})`);
+  await p.waitForSyncAfter((await p.syncs()).synced);
+  // Export here; the native game reads the code back (when the test is given the binary).
+  await tapAt('Canvas/HUD/ButSettings');
+  await p.waitFor('the settings panel', (s) => s.panels.boxSettings === true);
+  await tapAt('Canvas/SaveCare/BoxSettings/Window/ButExport');
+  const exported = await page.waitForFunction(() => Module.firetownExported, null, { timeout: 10000 }).then((h) => h.jsonValue());
+  s = await p.state();
+  check(/^FT1_[A-Za-z0-9_-]+$/.test(exported), `Export gives a save code (${exported.length} characters)`);
+  if (nativeBinary) {
+    const back = path.join(site, 'back.db');
+    execFileSync(nativeBinary, ['save', '--save', back, 'import', '-'], { input: exported });
+    const lines = execFileSync(nativeBinary, ['save', '--save', back, 'list'], { encoding: 'utf8' }).trim().split('\n').map((l) => l.split('\t'));
+    const differ = lines.filter(([k, t, v]) => !sameValue(t, v, s.store[k]));
+    check(differ.length === 0 && lines.length === Object.keys(s.store).length,
+          `the native game reads the browser's code back key for key (${lines.length} keys; differ: ${JSON.stringify(differ)})`);
+  } else {
+    console.log('  (no --native FIRETOWN: the browser\'s code was not read back natively)');
+  }
+  await tapAt('Canvas/SaveCare/BoxSettings/Window/ButClose');
+  check(errors.length === 0, `no page errors (${errors.join(' | ')})`);
+
+  // --- A damaged save in the browser's storage is kept, and its newest good backup offered ---
+  await page.goto(`http://127.0.0.1:${port}/`);  // same origin, the game's page closed
   const damaged = 'firetown-save 1\ni 5 2\nmoneyxy\nend 1\n';
-  check((await saveRecord(page, damaged)) !== null, 'the save is a file in IndexedDB');
+  const fileRecord = (name, replace) => page.evaluate(([name, replace]) => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/persist');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const tx = open.result.transaction(['FILE_DATA'], 'readwrite');
+      const files = tx.objectStore('FILE_DATA');
+      const get = files.get(name);
+      get.onsuccess = () => {
+        const record = get.result;
+        if (replace !== null && record) {
+          record.contents = new TextEncoder().encode(replace);
+          record.timestamp = new Date();
+          files.put(record, name);
+        }
+        tx.oncomplete = () => resolve(record ? new TextDecoder().decode(record.contents) : null);
+      };
+    };
+  }), [name, replace]);
+  const fileNames = () => page.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/persist');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const keys = open.result.transaction(['FILE_DATA']).objectStore('FILE_DATA').getAllKeys();
+      keys.onsuccess = () => resolve(keys.result.map(String));
+    };
+  }));
+  check((await fileRecord('/persist/save.dat', damaged)) !== null, 'the save is a file in IndexedDB');
+  check((await fileNames()).some((n) => n.startsWith('/persist/save.dat.backups/')), 'the launches left backups in IndexedDB');
+  errors.length = 0;
   await page.goto(url);
-  const told = await page.waitForFunction(() => {
-    if (/could not start/.test(document.getElementById('status').textContent)) return document.getElementById('status').textContent;
-    try {
-      const s = JSON.parse(Module.UTF8ToString(Module._firetown_state()));
-      if (s && s.saves && s.saves.damaged) return 'the game runs on a copy and offers a backup';
-      if (s && s.time && s.time.frame > 30) return 'the game runs';
-    } catch {}
-    return false;
-  }, null, { timeout: 180000, polling: 250 }).then((h) => h.jsonValue())
-    .catch(async () => fail(`no word of the damaged save: "${await page.evaluate(() => document.getElementById('status').textContent)}"`));
-  console.log(`  damaged save: ${told.split('\n').slice(0, 2).join(' ')}`);
-  await page.waitForTimeout(2000);
-  await page.goto(`http://127.0.0.1:${port}/manifest.webmanifest`);
-  check((await saveRecord(page, null)) === damaged, 'the damaged save was not written over');
+  s = await p.waitFor('the restore panel', (s) => s.saves && s.saves.damaged === true && s.panels.boxRestore === true);
+  const offered = s.texts['Canvas/SaveCare/BoxRestore/Window/Backup/TextBackupSummary'];
+  check(/Downtown Heights/.test(offered), `the newest good backup is offered (${offered})`);
+  await page.goto(`http://127.0.0.1:${port}/`);
+  check((await fileRecord('/persist/save.dat', null)) === damaged, 'leaving at the panel leaves the damaged save as it was');
+  await page.goto(url);
+  await p.waitFor('the restore panel again', (s) => s.saves && s.saves.damaged === true && s.panels.boxRestore === true);
+  await page.waitForTimeout(500);
+  const restoreButton = await p.rect('Canvas/SaveCare/BoxRestore/Window/ButRestoreBackup');
+  await page.touchscreen.tap(box.x + restoreButton.left + restoreButton.width / 2, box.y + restoreButton.top + restoreButton.height / 2);
+  s = await p.waitFor('the restored game', (s) => s.saves && s.saves.damaged === false && s.wallet && s.wallet.totalMoney === '98765432100');
+  check(s.panels.boxRestore === false, 'the backup is restored and the game runs on it');
+  // The game logs the damaged save as an error; nothing else may go wrong.
+  const unexpected = errors.filter((e) => !/the save cannot be opened/.test(e));
+  check(unexpected.length === 0, `no other page errors (${unexpected.join(' | ')})`);
+  await p.waitForSyncAfter((await p.syncs()).synced);
+  await page.goto(`http://127.0.0.1:${port}/`);
+  const aside = (await fileNames()).filter((n) => /^\/persist\/save\.damaged-\d{8}-\d{6}\.dat$/.test(n));
+  check(aside.length === 1 && (await fileRecord(aside[0], null)) === damaged, `the damaged save is kept as ${aside[0]}`);
 }
 
 try {
