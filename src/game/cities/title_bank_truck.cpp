@@ -15,7 +15,6 @@ namespace game {
 namespace {
 
 // The watch-ad offer code of the bank truck's money.
-constexpr int kOfferBankTruck = 6;
 
 }  // namespace
 
@@ -119,8 +118,7 @@ void TitleBankTruck::RewardMoney() {
   if (myBankTruck != nullptr) myBankTruck->SetDestroy();
   RunTimeShow();
   if (gm == nullptr) return;
-  gm->totalMoney = StringMath::CongSoNguyen(gm->totalMoney, moneyReward);
-  gm->UpdateMoney();
+  gm->wallet().Earn(Currency::Money, moneyReward);
 }
 
 // ---- GameManager: the routing of a watched bank-truck ad ----

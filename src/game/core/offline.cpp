@@ -73,19 +73,17 @@ std::string GameManager::ConvertTimeToShow(int secondInput) {
 
 void GameManager::ButCloseBoxComeBack() {
   PlayOneShot(clipCloseBox);
-  totalMoney = StringMath::CongSoNguyen(totalMoney, moneyComeBack);
   // Paid once: a late doubling or a second press must not pay it again.
+  const std::string paid = moneyComeBack;
   moneyComeBack = "0";
-  UpdateMoney();
+  wallet().Earn(Currency::Money, paid);
   SetShown(boxComeBack, false);
 }
 
 void GameManager::ButX2DiamondComeBack() {
   const std::string price = std::to_string(std::max(costX2ComeBack, 0));
-  if (!StringMath::NumBigger(totalDiamond, price, true)) return;
+  if (!wallet().Spend(Currency::Diamond, price)) return;
   PlayOneShot(clipXIncome);
-  totalDiamond = StringMath::TruSoNguyen(totalDiamond, price);
-  UpdateDiamond();
   moneyComeBack = StringMath::NhanSoNguyen(moneyComeBack, "2");
   ShowMoneyComeBack();
   SetShown(butX2Diamond, false);
@@ -93,7 +91,7 @@ void GameManager::ButX2DiamondComeBack() {
 }
 
 void GameManager::ButX2WatchAdComeBack() {
-  OpenWatchAdOffer(5, ShortAmount(StringMath::NhanSoNguyen(moneyComeBack, "2"), true));
+  OpenWatchAdOffer(kOfferDoubleComeBack, ShortAmount(StringMath::NhanSoNguyen(moneyComeBack, "2"), true));
 }
 
 void GameManager::RewardX2ComeBack() {
@@ -106,7 +104,7 @@ void GameManager::RewardX2ComeBack() {
 
 void GameManager::ButXIncome() {
   if (isXIncome) return;
-  OpenWatchAdOffer(4, "");
+  OpenWatchAdOffer(kOfferDoubleIncome, "");
 }
 
 void GameManager::RewardXIncome() {
