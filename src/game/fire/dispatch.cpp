@@ -16,6 +16,7 @@
 #include "game/buildings/building_manager.h"
 #include "game/core/city.h"
 #include "game/core/camera_manager.h"
+#include "game/core/events.h"
 #include "game/core/game_manager.h"
 #include "game/core/save_keys.h"
 #include "game/core/scene_helpers.h"
@@ -200,11 +201,8 @@ void GameManager::ButFireCar() {
   }
   if (questChanged && Links().showQuest) Links().showQuest();
 
-  if (tutorialStep == 4 && target->idBuilding == 0 &&
-      target->numberFiremanRegister >= target->numberFireman) {
-    if (myCamera != nullptr) myCamera->SetTargetFollow(truck->object());
-    ButTutorialStep4();
-  }
+  Emit(TruckDispatched{truck->object(), target->idBuilding, units,
+                       target->numberFiremanRegister >= target->numberFireman});
 }
 
 bool GameManager::CheckBuildingBurning() const {
@@ -246,10 +244,5 @@ void GameManager::RewardGoldTruck() {
   SetText(textMoneyFirecar, "Free");
 }
 
-float GameManager::GetSpeedMoveFireman() const {
-  return std::min(static_cast<float>(levelFireman) / 3.0f, 5.0f);
-}
-
-float GameManager::GetSpeedFightFireman() const { return static_cast<float>(levelFireman) * 0.5f; }
 
 }  // namespace game
