@@ -190,6 +190,7 @@ bool Player::PressInWorld(engine::Button* button) {
   if (button == nullptr) return false;
   if (auto it = unreachableUntil_.find(button); it != unreachableUntil_.end() && it->second > now()) return false;
   engine::Vec2 last{-1e9f, -1e9f};
+  bool zoomedIn = false;
   for (int attempt = 0; attempt < 12; ++attempt) {
     if (Press(button)) return true;
     if (!button->object()->activeInHierarchy()) return false;
@@ -201,15 +202,26 @@ bool Player::PressInWorld(engine::Button* button) {
     engine::Vec2 move = middle - seen;
     const float limit = std::min(width(), height()) * 0.6f;
     const float length = std::sqrt(move.x * move.x + move.y * move.y);
-    if (length < 2) break;  // in the middle and still covered
+    if (length < 2) {
+      // In the middle and still under another label: zoom in to pull them apart, once.
+      if (zoomedIn) break;
+      zoomedIn = true;
+      Do({{"pinch", {{"center", {std::round(width() * 0.5f), std::round(height() * 0.5f)}}, {"from", 200}, {"to", 500}, {"seconds", 0.4}}}});
+      Wait(0.8);
+      continue;
+    }
     if (length > limit) move = move * (limit / length);
     std::optional<engine::Vec2> start;
-    for (float fy : {0.5f, 0.4f, 0.6f, 0.3f, 0.7f})
-      for (float fx : {0.5f, 0.35f, 0.65f, 0.25f, 0.75f}) {
+    for (float scale : {1.0f, 0.5f, 0.25f}) {
+      if (start) break;
+      if (scale < 1) move = move * 0.5f;
+    for (float fy : {0.5f, 0.4f, 0.6f, 0.3f, 0.7f, 0.45f, 0.55f, 0.35f, 0.65f, 0.25f, 0.75f})
+      for (float fx : {0.5f, 0.35f, 0.65f, 0.25f, 0.75f, 0.45f, 0.55f, 0.3f, 0.7f, 0.2f, 0.8f}) {
         const engine::Vec2 from{width() * fx, height() * fy}, to = from + move;
         const bool inside = to.x > width() * 0.15f && to.x < width() * 0.95f && to.y > height() * 0.15f && to.y < height() * 0.85f;
         if (!start && inside && !engine::UiRaycast(world(), from)) start = from;
       }
+    }
     if (!start) break;
     Drag(*start, *start + move);
   }
@@ -307,15 +319,15 @@ bool Player::HandleTutorial() {
   GameManager* g = gm();
   if (g->tutorialStep <= 0) return false;
   engine::Object* box = g->TutorialBox(g->tutorialStep);
-  if (!Shown(box)) {
-    // Between steps (a box opens after a delay) or a step that waits for the game.
-    return FightFires() || (Wait(0.25), true);
-  }
+  // Between steps (a box opens after a delay), or a step whose guide is hidden: play on.
+  if (!Shown(box)) return false;
   // A box with its own button (next, or tap anywhere) is answered on the box.
   for (engine::Button* b : box->GetComponentsInChildren<engine::Button>(false))
     if (Press(b)) return true;
   // Otherwise the hand points at what to press: the button under its fingertip.
-  engine::Object* hand = box->Find("Hand");
+  engine::Object* hand = nullptr;  // the pointing hand, wherever the box's layout put it
+  for (engine::RectTransform* rect : box->GetComponentsInChildren<engine::RectTransform>(false))
+    if (rect->object()->name() == "Hand") hand = rect->object();
   if (Shown(hand)) {
     const engine::Rect r = engine::UiScreenRect(*hand);
     const engine::Vec3 up = hand->up();  // the finger points along the picture's up
@@ -331,8 +343,8 @@ bool Player::HandleTutorial() {
       }
     }
   }
-  Wait(0.25);
-  return true;
+  // No hand to follow (or nothing under it yet): play on; the game's own steps advance.
+  return false;
 }
 
 // ---- panels left open and the ones that come by themselves ---------------------------------
@@ -593,7 +605,16 @@ bool Player::Invest() {
     if (b->buildState == BuildingState::clean && !burning) {
       const double cost = Amount(b->moneyBurnt) + b->numberFireman * call;
       options.push_back({cost, Amount(b->profitBuilding) / a * 1.5, [this, b] {
-                           return PressInWorld(b->myTitle ? b->myTitle->butFire->GetComponent<engine::Button>() : nullptr);
+                           auto* fire = b->myTitle ? b->myTitle->butFire->GetComponent<engine::Button>() : nullptr;
+                           if (PressInWorld(fire)) return true;
+                           // Out of reach by dragging: a quest's "go" button takes the camera there.
+                           for (engine::Button* go : FindButtons(gm()->containQuest, "MoveToTarget"))
+                             if (Press(go)) {
+                               Wait(1.5);
+                               unreachableUntil_.erase(fire);
+                               return Press(fire);
+                             }
+                           return false;
                          }});
       break;  // buildings open in their order
     }
@@ -614,10 +635,18 @@ bool Player::Invest() {
       options.push_back({price, gain, [this, b] { return UpgradeManagerOf(b); }});
     }
   }
-  const Option* best = nullptr;
-  for (const Option& o : options)
-    if (o.gain > 0 && (best == nullptr || o.cost / o.gain < best->cost / best->gain)) best = &o;
-  if (best != nullptr && best->cost <= money() && best->buy()) return true;
+  // Soonest payback first; the player saves for the best one, but when it cannot be reached
+  // on screen the next affordable one is taken.
+  std::erase_if(options, [](const Option& o) { return o.gain <= 0; });
+  std::stable_sort(options.begin(), options.end(),
+                   [](const Option& a, const Option& b) { return a.cost / a.gain < b.cost / b.gain; });
+  for (size_t i = 0; i < options.size(); ++i) {
+    if (options[i].cost > money()) {
+      if (i == 0) break;  // saving up for the best
+      continue;
+    }
+    if (options[i].buy()) return true;
+  }
   // Cheap extras while saving: the fire crew, whose level shortens every fire.
   const double crew = Amount(g->GetFiremanMoneyUpgrade());
   if (crew <= money() * 0.05 && UpgradeCrew()) return true;
@@ -699,6 +728,10 @@ std::string Player::Situation() {
       << gm()->totalDiamond << " diamonds, " << gm()->totalWheel << " spins; open quests:";
   for (const game::QuestInfor* q : OpenQuests())
     out << " \"" << q->nameQuest << "\" " << q->currentValue << "/" << q->targetValue << ";";
+  if (engine::Object* panels = world().Find("Canvas/Panels"))
+    for (int i = 0; i < panels->ChildCount(); ++i)
+      if (Shown(panels->Child(i))) out << " panel " << panels->Child(i)->name() << " open;";
+  out << " camera " << (gm()->isPressCameraMove ? "held" : "free") << ";";
   out << " buildings:";
   for (BuildingManager* b : buildings()) out << " " << b->idBuilding << "=" << game::BuildingStateName(b->buildState);
   return out.str();
