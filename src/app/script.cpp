@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "app/dump.h"
+#include "app/save_care.h"
 #include "engine/ui.h"
 
 namespace app {
@@ -195,6 +196,11 @@ void ScriptRunner::Step(int number, const json& step) {
   }
   if (kind == "ads") {
     SetAdNetwork(number, value, session_.ads().settings);
+    return;
+  }
+  if (kind == "clipboard") {
+    if (!value.is_string()) throw ScriptError(number, "\"clipboard\" must be a text");
+    session_.saves().memoryClipboard().text = value.get<std::string>();
     return;
   }
   if (extraStep && extraStep(number, kind, value)) return;

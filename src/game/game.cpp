@@ -10,6 +10,7 @@
 #include "game/core/game_manager.h"
 #include "game/fire/fire_components.h"
 #include "game/rewards/reward_links.h"
+#include "game/settings/box_settings.h"
 #include "game/staff/staff_components.h"
 
 namespace game {
@@ -20,6 +21,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<CameraManager>("CameraManager");
   ComponentRegistry::Register<BuildingManager>("BuildingManager");
   ComponentRegistry::Register<LevelMap>("LevelMap");
+  ComponentRegistry::Register<BoxSettings>("BoxSettings");
   RegisterContentComponents();
   // After the content's registrations: the fire components and the buildings' links to them.
   RegisterFireComponents();
