@@ -1496,11 +1496,28 @@ def canvas():
         node("ContainBadge", rt_full(), None),
         tut,
         pic("PanelLockAll", rt_full(), "", [0, 0, 0, 0], raycast=True, active=False),
+        save_problem(),
         comp_fps(),
     ]
     keep_portraits_upright(kids)
     return obj("Canvas", [comp("Canvas", referenceResolution=[720.0, 1280.0], scaleMode="ScaleWithScreenSize",
                                matchWidthOrHeight=0.0, sortingOrder=0)], kids)
+
+
+def save_problem():
+    """Above everything else: the save cannot be written, and why (the store's reason)."""
+    p = "Canvas/SaveProblem"
+    w = p + "/Box/Window"
+    box = panel("Box", window(p + "/Box", 640, 640, "NOT SAVED", [
+        label("TextHead", rt(0.5, 1, 0, -120, 560, 80, 0.5, 1),
+              "Your progress cannot be saved right now.", FONT_MID, DARK),
+        label("TextReason", rt(0.5, 1, 0, -210, 560, 220, 0.5, 1), "", FONT_SMALL, DARK),
+        label("TextAdvice", rt(0.5, 0, 0, 140, 560, 80, 0.5, 0),
+              "Free some space or make the save writable: the game tries again at every change.",
+              FONT_SMALL, DARK),
+        btn("ButOk", rt(0.5, 0, 0, 30, 260, 92, 0.5, 0), "ButtonGreen", p + "#SaveProblemBox", "ButCloseBox", "OK")]))
+    return node("SaveProblem", rt_full(), comp("SaveProblemBox", box=p + "/Box", textReason=w + "/TextReason"),
+                children=[box])
 
 
 def keep_portraits_upright(nodes):

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/log.h"
 #include "engine/object.h"
 #include "engine/reflect.h"
 #include "engine/store/store.h"
@@ -25,6 +26,10 @@ void LevelMap::LoadQuest() {
   for (int j = 0; j < static_cast<int>(listQuest.size()); ++j) {
     QuestInfor& quest = listQuest[j];
     quest.currentValue = ReadLong(store, KeyQuestCurrent(city, j), 0);
+    if (quest.currentValue < 0) {
+      engine::Log::Warning("saved value '" + KeyQuestCurrent(city, j) + "' is negative; using 0");
+      quest.currentValue = 0;
+    }
     quest.isDone = ReadFlag(store, KeyQuestIsDone(city, j), 0);
   }
 }
