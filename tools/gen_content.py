@@ -7,6 +7,7 @@ recipes are laid out here once, so a designer changes a number in one table and 
     python3 tools/gen_content.py            # writes content/
     python3 tools/gen_content.py --check    # prints the economy and graph report only
     python3 tools/gen_content.py --verify   # exit 1 when content/ differs from what it would write
+    python3 tools/gen_content.py --stress DIR   # the benchmark's stress scene, written to DIR
 
 Fields the C++ code does not reflect yet (a component still being written) are left out of
 the output and listed as warnings, so the content always loads; regenerate after the code
@@ -537,10 +538,13 @@ def build_road(layout):
     return road, sites, station, ipos
 
 
+ROAD_MAX_NODES = 60
+
+
 def check_road(road, sites, label):
     problems = []
     n = len(road.names)
-    if not 20 <= n <= 60:
+    if not 20 <= n <= ROAD_MAX_NODES:
         problems.append("%s: %d nodes (want 20-60)" % (label, n))
     if len(set(road.names)) != n:
         problems.append("%s: duplicate node names" % label)
@@ -639,6 +643,9 @@ ANIM_FIREMAN = [dict(name=n, length=l, speed=1.0, loop=lp) for n, l, lp in
                 [("Run", 0.6, True), ("IdleWater", 1.0, True), ("JumpB", 0.9, False)]]
 
 
+EXTRA_PEOPLE = 0
+
+
 def city_scene(ci):
     info = CITY_INFO[ci]
     city_path = "Cities/" + info["obj"]
@@ -690,6 +697,13 @@ def city_scene(ci):
                                                    (d[0] - 3, d[1] - 3, 1, 3, "Idle")], "loop", twitch=True))
     people.append(person("Walker2", city_path, [(c[0] + 3, a[1] + 3, 2, 5, "Talk"), (c[0] + 3, c[1] - 3, 1, 2, "Idle")],
                          "back", speed=1.4))
+    # More strollers around the blocks when a scene asks for a crowd (the stress scene).
+    for k in range(EXTRA_PEOPLE):
+        r, c = k % (layout["rows"] - 1), (k // (layout["rows"] - 1)) % (layout["cols"] - 1)
+        a, b = ipos(r, c), ipos(r + 1, c + 1)
+        people.append(person("Crowd%d" % k, city_path, [(a[0] + 3, a[1] + 3, 0.5, 2, "Idle"), (b[0] - 3, a[1] + 3, 0.5, 2, "Look"),
+                                                         (b[0] - 3, b[1] - 3, 0.5, 2, "Talk"), (a[0] + 3, b[1] - 3, 0.5, 2, "Idle")],
+                             "loop", start=k % 3, speed=1.2 + 0.1 * (k % 5)))
     buildings[0]["components"][0]["fields"]["listPeoples"] = [city_path + "/People/Walker1"]
     buildings[1]["components"][0]["fields"]["listPeoples"] = [city_path + "/People/Onlooker1"]
     buildings[3]["components"][0]["fields"]["listPeoples"] = [city_path + "/People/Onlooker2", city_path + "/People/Walker2"]
@@ -1873,7 +1887,37 @@ def economy_report():
     return lines
 
 
+def use_stress_tables(cities=10, buildings=50, people=30):
+    """The benchmark's stress scene: `cities` cities of `buildings` buildings each on an 8 x 8
+    street grid, with `people` pedestrians each; rows, quests and looks repeat the default
+    cities'. The first city stays the tutorial town."""
+    global CITY_INFO, CITY_BUILDINGS, BUILDING_ID_BASE, CITY_ROADS, CITY_QUESTS, ROAD_MAX_NODES, EXTRA_PEOPLE
+    base_info, base_rows, base_quests = CITY_INFO, CITY_BUILDINGS, CITY_QUESTS
+    # Buildings face north from the middle of every east-west block but the station's.
+    sites = [("h", r, c, 1) for r in range(8) for c in range(7) if (r, c) != (0, 1)][:buildings]
+    CITY_INFO, CITY_BUILDINGS, CITY_ROADS, CITY_QUESTS = [], [], [], []
+    for ci in range(cities):
+        b = ci % len(base_info)
+        CITY_INFO.append(dict(base_info[b], obj="City%d" % ci, name="%s %d" % (base_info[b]["name"], ci)))
+        rows = base_rows[b]
+        CITY_BUILDINGS.append([(rows[i % len(rows)][0] + " %d" % i,) + tuple(rows[i % len(rows)][1:])
+                               for i in range(buildings)])
+        CITY_ROADS.append(dict(cols=8, rows=8, sp=14.0, oneway_rows={1: "east", 6: "west"}, oneway_cols={3: "north"},
+                               station=("h", 0, 1, -1), exit=("east", 4), sites=sites))
+        CITY_QUESTS.append(base_quests[b])
+    BUILDING_ID_BASE = [ci * 100 for ci in range(cities)]
+    ROAD_MAX_NODES = 200
+    EXTRA_PEOPLE = max(0, people - 6)
+
+
 def main():
+    global OUT
+    if "--stress" in sys.argv:
+        i = sys.argv.index("--stress")
+        if i + 1 >= len(sys.argv):
+            raise SystemExit("--stress needs a folder")
+        OUT = sys.argv[i + 1]
+        use_stress_tables()
     check_only = "--check" in sys.argv
     # Order matters only for templates: an instance needs its template loaded first.
     cities, stats = [], []

@@ -39,5 +39,6 @@ int RunSave(Args args);
 int RunPlay(Args args);
 int RunValidate(Args args);
 int RunScreenshot(Args args);
+int RunBench(Args args);
 
 }  // namespace app

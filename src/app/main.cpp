@@ -1,4 +1,5 @@
-// The firetown executable: one binary, several commands (play, sim, save, validate).
+// The firetown executable: one binary, several commands (play, sim, save, validate, screenshot,
+// bench).
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -20,6 +21,7 @@ const char* kUsage =
     "  save       list and edit the saved state of a save file\n"
     "  validate   check a content folder and print every problem found\n"
     "  screenshot run a script in a real window and write the last frame as a PNG\n"
+    "  bench      measure the frame budget on fixed situations of the game\n"
     "\n"
     "Run 'firetown COMMAND --help' for the options of a command.\n"
     "Saves live in $XDG_DATA_HOME/firetown/ (default ~/.local/share/firetown/).\n";
@@ -45,6 +47,7 @@ int main(int argc, char** argv) {
     if (command == "save") return app::RunSave(app::Args(args));
     if (command == "validate") return app::RunValidate(app::Args(args));
     if (command == "screenshot") return app::RunScreenshot(app::Args(args));
+    if (command == "bench") return app::RunBench(app::Args(args));
     if (command == "help") {
       std::fputs(kUsage, stdout);
       return 0;

@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "engine/reflect.h"
 #include "engine/ui.h"
+#include "engine/ui_layout.h"
 
 namespace engine {
 
@@ -76,6 +77,14 @@ void RegisterEngineComponents() {
   ComponentRegistry::Register<Image>("Image");
   ComponentRegistry::Register<Button>("Button");
   ComponentRegistry::Register<Slider>("Slider");
+  ComponentRegistry::Register<SafeArea>("SafeArea");
+  ComponentRegistry::Register<VerticalLayoutGroup>("VerticalLayoutGroup");
+  ComponentRegistry::Register<HorizontalLayoutGroup>("HorizontalLayoutGroup");
+  ComponentRegistry::Register<GridLayoutGroup>("GridLayoutGroup");
+  ComponentRegistry::Register<ContentSizeFitter>("ContentSizeFitter");
+  ComponentRegistry::Register<RectMask>("RectMask");
+  ComponentRegistry::Register<ScrollRect>("ScrollRect");
+  ComponentRegistry::Register<OpenOnTop>("OpenOnTop");
   ComponentRegistry::Register<AudioSource>("AudioSource");
   ComponentRegistry::Register<Animator>("Animator");
 }

@@ -34,7 +34,7 @@ class ComponentRegistry {
 };
 
 // Registers the engine's own components (Camera, Canvas, RectTransform, Text, Image, Button,
-// Slider, AudioSource, Animator). Idempotent; every World's constructor calls it.
+// Slider, the layout components of ui_layout.h, AudioSource, Animator). Idempotent; every World's constructor calls it.
 void RegisterEngineComponents();
 
 }  // namespace engine

@@ -7,6 +7,10 @@ namespace engine {
 struct Screen {
   int width = 720;
   int height = 1280;
+  // Safe-area insets in pixels (notches, rounded corners, system bars): what SafeArea
+  // objects keep clear of. The app writes them (the browser's env(safe-area-inset-*),
+  // natively `--safe-area L,T,R,B`).
+  float safeLeft = 0, safeTop = 0, safeRight = 0, safeBottom = 0;
   // Settings the game asks for; the app reads them after each frame.
   int vSyncCount = 0;        // 1 = wait for every vertical blank
   int targetFrameRate = -1;  // -1 = platform default

@@ -5,6 +5,7 @@
 
 #include "engine/log.h"
 #include "engine/reflect.h"
+#include "engine/ui_layout.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -15,9 +16,13 @@ float Canvas::ScaleFactor() const {
   if (scaleMode == CanvasScaleMode::ConstantPixelSize || world() == nullptr) return 1;
   const Screen& screen = world()->screen();
   if (screen.width <= 0 || screen.height <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
-  float logWidth = std::log2(screen.width / referenceResolution.x);
-  float logHeight = std::log2(screen.height / referenceResolution.y);
-  return std::pow(2.0f, LerpUnclamped(logWidth, logHeight, Clamp01(matchWidthOrHeight)));
+  float byWidth = screen.width / referenceResolution.x, byHeight = screen.height / referenceResolution.y;
+  switch (screenMatchMode) {
+    case ScreenMatchMode::Expand: return std::min(byWidth, byHeight);
+    case ScreenMatchMode::Shrink: return std::max(byWidth, byHeight);
+    case ScreenMatchMode::MatchWidthOrHeight: break;
+  }
+  return std::pow(2.0f, LerpUnclamped(std::log2(byWidth), std::log2(byHeight), Clamp01(matchWidthOrHeight)));
 }
 
 Vec2 Canvas::size() const {
@@ -43,6 +48,14 @@ Placement Place(const Object& object) {
   }
   if (object.parent() == nullptr) return {};  // not under a canvas
   Placement parent = Place(*object.parent());
+  if (auto* safe = object.GetComponent<SafeArea>(); safe && safe->enabled() && object.world()) {
+    // The parent's rectangle less what lies outside the screen's safe area.
+    Canvas* canvas = UiCanvasOf(object);
+    float s = canvas ? canvas->ScaleFactor() : 1;
+    Rect px = UiSafeAreaPixels(*object.world(), safe->avoidBanners);
+    Rect area{px.x / s, px.y / s, px.width / s, px.height / s};
+    return {Intersect(parent.rect, area), parent.scale};
+  }
   auto* rt = object.GetComponent<RectTransform>();
   if (rt == nullptr) return parent;
   auto unscale = [](float v, float s) { return s == 0 ? 0 : v / s; };
@@ -62,6 +75,18 @@ Placement Place(const Object& object) {
 }  // namespace
 
 Rect UiCanvasRect(const Object& object) { return Place(object).rect; }
+
+Vec2 UiLocalSize(const Object& object) {
+  Placement p = Place(object);
+  return {p.scale.x == 0 ? 0 : p.rect.width / p.scale.x, p.scale.y == 0 ? 0 : p.rect.height / p.scale.y};
+}
+
+Vec2 UiPixelsPerUnit(const Object& object) {
+  Placement p = Place(object);
+  Canvas* canvas = UiCanvasOf(object);
+  float s = canvas ? canvas->ScaleFactor() : 1;
+  return {p.scale.x * s, p.scale.y * s};
+}
 
 Rect UiScreenRect(const Object& object) {
   Rect r = UiCanvasRect(object);
@@ -129,6 +154,7 @@ void Slider::SetNormalizedValue(float t) { SetValue(LerpUnclamped(minValue, maxV
 void Canvas::Reflect(Reflector& r) {
   r.Field("referenceResolution", referenceResolution);
   r.Field("scaleMode", scaleMode);
+  r.Field("screenMatchMode", screenMatchMode);
   r.Field("matchWidthOrHeight", matchWidthOrHeight);
   r.Field("sortingOrder", sortingOrder);
 }
@@ -147,6 +173,8 @@ void Text::Reflect(Reflector& r) {
   r.Field("color", color);
   r.Field("alignment", alignment);
   r.Field("raycastTarget", raycastTarget);
+  r.Field("bestFit", bestFit);
+  r.Field("minFontSize", minFontSize);
 }
 
 void Image::Reflect(Reflector& r) {
@@ -190,10 +218,13 @@ bool TakesRays(const Object& o) {
   return false;
 }
 
-// Later in the walk is drawn later, so the last hit is the topmost.
+// Later in the walk is drawn later, so the last hit is the topmost. Nothing under a mask
+// takes rays outside it.
 void Walk(Object& o, Vec2 point, Object*& hit) {
   if (!o.activeSelf() || o.isDying()) return;
-  if (TakesRays(o) && UiScreenRect(o).Contains(point)) hit = &o;
+  Rect rect = UiScreenRect(o);
+  if (auto* mask = o.GetComponent<RectMask>(); mask && mask->enabled() && !rect.Contains(point)) return;
+  if (TakesRays(o) && rect.Contains(point)) hit = &o;
   for (int i = 0; i < o.ChildCount(); ++i) Walk(*o.Child(i), point, hit);
 }
 
@@ -239,6 +270,22 @@ Button* UiHitTest(World& world, Vec2 point) {
   return button && button->interactable ? button : nullptr;
 }
 
+float UiPointerState::DragThreshold(World& world) {
+  // About 1.5 mm on a phone: a tap that wobbles stays a tap.
+  const Screen& s = world.screen();
+  return std::max(8.0f, 0.012f * static_cast<float>(std::min(s.width, s.height)));
+}
+
+namespace {
+ScrollRect* ScrollOf(Object* hit) {
+  for (Object* o = hit; o != nullptr; o = o->parent()) {
+    if (auto* scroll = EnabledComponent<ScrollRect>(*o)) return scroll;
+    if (o->GetComponent<Canvas>()) break;
+  }
+  return nullptr;
+}
+}  // namespace
+
 void UiPointerState::Step(World& world) {
   Input& input = world.input();
   Vec2 pointer = input.mousePosition();
@@ -254,7 +301,8 @@ void UiPointerState::Step(World& world) {
   if (input.GetMouseButtonDown(0)) {
     Button* button;
     Slider* slider;
-    HandlerOf(UiRaycast(world, pointer), button, slider);
+    Object* hit = UiRaycast(world, pointer);
+    HandlerOf(hit, button, slider);
     if (button && button->interactable) {
       pressedButton = button;
       button->pressed_ = true;
@@ -262,9 +310,25 @@ void UiPointerState::Step(World& world) {
     if (slider && slider->interactable) {
       draggedSlider = slider;
       follow(slider);
+    } else {
+      pressedScroll = ScrollOf(hit);
     }
+    pressAt = lastPointer = pointer;
   } else if (input.GetMouseButton(0)) {
     if (Slider* s = draggedSlider.Get(); s && s->interactable) follow(s);
+    ScrollRect* scroll = pressedScroll.Get();
+    if (scroll && !draggedScroll.Get() && Length(pointer - pressAt) > DragThreshold(world)) {
+      // The finger moved: a scroll, not a tap on the row under it.
+      draggedScroll = scroll;
+      pressedScroll = nullptr;
+      if (Button* b = pressedButton.Get()) b->pressed_ = false;
+      pressedButton = nullptr;
+      scroll->BeginDrag();
+      scroll->Drag(pointer - pressAt);
+    } else if (ScrollRect* dragged = draggedScroll.Get()) {
+      dragged->Drag(pointer - lastPointer);
+    }
+    lastPointer = pointer;
   }
   // A second finger makes the press a gesture (a pinch over a button), never a click.
   if (input.touchCount() > 1) {
@@ -276,8 +340,11 @@ void UiPointerState::Step(World& world) {
       b->pressed_ = false;
       if (UiHitTest(world, pointer) == b) b->Click();
     }
+    if (ScrollRect* dragged = draggedScroll.Get()) dragged->EndDrag();
     pressedButton = nullptr;
     draggedSlider = nullptr;
+    pressedScroll = nullptr;
+    draggedScroll = nullptr;
   }
 }
 

@@ -26,11 +26,17 @@ class World;
 class Object;
 
 enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+// How ScaleWithScreenSize meets a screen whose aspect differs from the reference:
+// MatchWidthOrHeight blends by matchWidthOrHeight; Expand keeps the whole reference
+// rectangle on screen (the canvas grows along the longer side, so a tall phone gets a taller
+// canvas and a tablet or desktop window a wider one); Shrink fills the screen with it.
+enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 
 class Canvas : public Behaviour<Canvas> {
  public:
   Vec2 referenceResolution{720, 1280};
   CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
+  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
   float matchWidthOrHeight = 0;  // 0 = match width, 1 = match height (blended in log space)
   int sortingOrder = 0;
 
@@ -62,6 +68,10 @@ class RectTransform : public Behaviour<RectTransform> {
 Rect UiCanvasRect(const Object& object);
 Rect UiScreenRect(const Object& object);
 Canvas* UiCanvasOf(const Object& object);
+// The rectangle's size in the object's own local units (before any scale).
+Vec2 UiLocalSize(const Object& object);
+// Screen pixels per local unit of the object's children (canvas scale times localScale).
+Vec2 UiPixelsPerUnit(const Object& object);
 
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
@@ -72,6 +82,10 @@ class Text : public Behaviour<Text> {
   Color color = Color::White();
   TextAnchor alignment = TextAnchor::MiddleCenter;
   bool raycastTarget = false;  // labels do not block touches unless asked to
+  // Shrink to fit: a text wider or taller than its rectangle is drawn at the largest size
+  // from fontSize down to minFontSize that fits (the renderer measures it).
+  bool bestFit = false;
+  int minFontSize = 10;
   void Reflect(Reflector& r) override;
 };
 
@@ -142,10 +156,18 @@ Object* UiRaycast(World& world, Vec2 screenPoint);
 // target is not part of such a button).
 Button* UiHitTest(World& world, Vec2 screenPoint);
 
-// Press / release routing between frames (World owns one).
+class ScrollRect;
+
+// Press / release routing between frames (World owns one). A press inside a scroll view
+// that moves further than dragThreshold() becomes a scroll: the button under it is not
+// clicked.
 struct UiPointerState {
   Weak<Button> pressedButton;
   Weak<Slider> draggedSlider;
+  Weak<ScrollRect> pressedScroll;  // the scroll view under the press, not yet dragging
+  Weak<ScrollRect> draggedScroll;
+  Vec2 pressAt, lastPointer;
+  static float DragThreshold(World& world);
   // Step 1 of the frame, after the input snapshot.
   void Step(World& world);
 };
@@ -153,6 +175,10 @@ struct UiPointerState {
 template <>
 struct EnumNames<CanvasScaleMode> {
   static constexpr std::string_view names[] = {"ConstantPixelSize", "ScaleWithScreenSize"};
+};
+template <>
+struct EnumNames<ScreenMatchMode> {
+  static constexpr std::string_view names[] = {"MatchWidthOrHeight", "Expand", "Shrink"};
 };
 template <>
 struct EnumNames<TextAnchor> {

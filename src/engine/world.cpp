@@ -9,6 +9,7 @@
 #include "engine/reflect.h"
 #include "engine/registry.h"
 #include "engine/ui.h"
+#include "engine/ui_layout.h"
 
 namespace engine {
 
@@ -213,6 +214,7 @@ void World::Frame(float dt) {
 
   step_ = FrameStep::Input;
   input_.Snapshot();
+  UiLayout(*this);
   if (!ads_ || !ads_->HandleInput(input_, screen_)) ui_->Step(*this);
   if (ads_) ads_->Tick(dt);
 
@@ -236,6 +238,7 @@ void World::Frame(float dt) {
   ForEachLiveComponent([](Component* c) {
     if (c->started_ && c->enabledNotified_) c->LateUpdate();
   });
+  UiLayout(*this);
 
   step_ = FrameStep::Destroy;
   RunDestruction();

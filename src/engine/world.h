@@ -11,7 +11,8 @@
 //              in creation order. Components created during this step start next frame.
 //   3. Update  of every started, active and enabled component, in creation order.
 //   4. Calls   delayed / repeated calls that are due, then routines whose wait is over.
-//   5. LateUpdate  like Update.
+//   5. LateUpdate  like Update; then the UI layout pass (ui_layout.h), which also runs at
+//              the start of step 1, before the UI step.
 //   6. Destroy timed destructions that are due are marked; then every object and component
 //              marked for destruction gets OnDisable (if enabled) and OnDestroy (if it was
 //              awake) and is freed. Destruction requested during this step runs in it too.

@@ -8,6 +8,7 @@
 #include "engine/camera.h"
 #include "engine/object.h"
 #include "engine/ui.h"
+#include "engine/ui_layout.h"
 #include "engine/world.h"
 
 namespace app::render {
@@ -50,19 +51,68 @@ Rotator RotatorFor(const engine::Object& object) {
 
 Vertex V(Vec2 p, float u, float v, Rgba8 c, float mode = 0) { return {p.x, p.y, 0, u, v, c, mode}; }
 
+// Masks clip on the CPU: a quad or triangle that crosses the clip rectangle is cut to it
+// (texture coordinates and all), so scroll views clip without breaking the batch.
 struct Emitter {
   Batch& batch;
   const Rotator& rot;
   float defaultMode = 0;
+  const Rect* clip = nullptr;  // screen pixels; nullptr = no mask above
+
   void Quad(Vec2 p0, Vec2 p1, float u0, float v0, float u1, float v1, Rgba8 c, float mode = -1) {
     if (mode < 0) mode = defaultMode;
     // p0 lower-left, p1 upper-right; v0 is the bottom's texture row.
-    batch.Quad(V(rot.Apply({p0.x, p0.y}), u0, v0, c, mode), V(rot.Apply({p1.x, p0.y}), u1, v0, c, mode),
-               V(rot.Apply({p1.x, p1.y}), u1, v1, c, mode), V(rot.Apply({p0.x, p1.y}), u0, v1, c, mode));
+    Vertex q[4] = {V(rot.Apply({p0.x, p0.y}), u0, v0, c, mode), V(rot.Apply({p1.x, p0.y}), u1, v0, c, mode),
+                   V(rot.Apply({p1.x, p1.y}), u1, v1, c, mode), V(rot.Apply({p0.x, p1.y}), u0, v1, c, mode)};
+    Polygon(q, 4);
   }
   void Tri(Vec2 a, Vec2 b, Vec2 c, Vec2 ua, Vec2 ub, Vec2 uc, Rgba8 col) {
-    batch.Triangle(V(rot.Apply(a), ua.x, ua.y, col, defaultMode), V(rot.Apply(b), ub.x, ub.y, col, defaultMode),
-                   V(rot.Apply(c), uc.x, uc.y, col, defaultMode));
+    Vertex t[3] = {V(rot.Apply(a), ua.x, ua.y, col, defaultMode), V(rot.Apply(b), ub.x, ub.y, col, defaultMode),
+                   V(rot.Apply(c), uc.x, uc.y, col, defaultMode)};
+    Polygon(t, 3);
+  }
+
+ private:
+  bool Inside(const Vertex* p, int n) const {
+    for (int i = 0; i < n; ++i)
+      if (p[i].x < clip->x || p[i].x > clip->xMax() || p[i].y < clip->y || p[i].y > clip->yMax()) return false;
+    return true;
+  }
+  void Polygon(const Vertex* p, int n) {
+    if (clip == nullptr || Inside(p, n)) {
+      if (n == 4)
+        batch.Quad(p[0], p[1], p[2], p[3]);
+      else
+        batch.Triangle(p[0], p[1], p[2]);
+      return;
+    }
+    // Sutherland-Hodgman against the four edges of the clip rectangle.
+    std::vector<Vertex> poly(p, p + n), next;
+    auto cut = [&](auto inside, auto t) {
+      next.clear();
+      for (size_t i = 0; i < poly.size(); ++i) {
+        const Vertex& a = poly[i];
+        const Vertex& b = poly[(i + 1) % poly.size()];
+        bool ia = inside(a), ib = inside(b);
+        if (ia) next.push_back(a);
+        if (ia != ib) {
+          float k = t(a, b);
+          Vertex m = a;
+          m.x = a.x + (b.x - a.x) * k, m.y = a.y + (b.y - a.y) * k;
+          m.u = a.u + (b.u - a.u) * k, m.v = a.v + (b.v - a.v) * k;
+          next.push_back(m);
+        }
+      }
+      poly.swap(next);
+    };
+    const Rect& r = *clip;
+    cut([&](const Vertex& v) { return v.x >= r.x; }, [&](const Vertex& a, const Vertex& b) { return (r.x - a.x) / (b.x - a.x); });
+    cut([&](const Vertex& v) { return v.x <= r.xMax(); },
+        [&](const Vertex& a, const Vertex& b) { return (r.xMax() - a.x) / (b.x - a.x); });
+    cut([&](const Vertex& v) { return v.y >= r.y; }, [&](const Vertex& a, const Vertex& b) { return (r.y - a.y) / (b.y - a.y); });
+    cut([&](const Vertex& v) { return v.y <= r.yMax(); },
+        [&](const Vertex& a, const Vertex& b) { return (r.yMax() - a.y) / (b.y - a.y); });
+    for (size_t i = 1; i + 1 < poly.size(); ++i) batch.Triangle(poly[0], poly[i], poly[i + 1]);
   }
 };
 
@@ -145,6 +195,27 @@ bool IsMaskOfCutout(const engine::Object& object) {
   return false;
 }
 
+// Shrink to fit: the largest size, down to the minimum, at which the text's longest line
+// fits the width and its lines the height.
+float FitSize(const engine::Text& text, float size, float minSize, const Rect& rect, Font& font) {
+  float widest = 0;
+  int lines = 0;
+  std::string_view all = text.text;
+  for (size_t start = 0; start <= all.size();) {
+    size_t end = all.find('\n', start);
+    std::string_view line = all.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    widest = std::max(widest, font.Width(DecodeUtf8(line), size));
+    ++lines;
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  float k = 1;
+  if (widest > rect.width && widest > 0) k = std::min(k, rect.width / widest);
+  float tall = font.LineHeight(size) * static_cast<float>(lines);
+  if (tall > rect.height && tall > 0) k = std::min(k, rect.height / tall);
+  return std::max(minSize, size * k * 0.98f);
+}
+
 Color Mul(Color a, float k, float alpha = 1) { return {a.r * k, a.g * k, a.b * k, a.a * alpha}; }
 
 Color Greyed(Color c) {
@@ -164,7 +235,7 @@ void UiRenderer::Draw(engine::World& world, Batch& batch, int width, int height)
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const engine::Canvas* a, const engine::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   DrawWorldSpace(world, batch, height);
-  for (engine::Canvas* canvas : canvases) DrawTree(*canvas->object(), *canvas, batch, true);
+  for (engine::Canvas* canvas : canvases) DrawTree(*canvas->object(), *canvas, batch, true, nullptr);
   DrawAds(world, batch, width, height);
 }
 
@@ -242,15 +313,33 @@ void UiRenderer::DrawWorldSpace(engine::World& world, Batch& batch, int height) 
   }
 }
 
-void UiRenderer::DrawTree(engine::Object& object, const engine::Canvas& canvas, Batch& batch, bool root) {
+void UiRenderer::DrawTree(engine::Object& object, const engine::Canvas& canvas, Batch& batch, bool root,
+                          const Rect* clip) {
   if (!object.activeSelf() || object.isDying()) return;
   // A nested canvas draws in its own turn.
   if (!root && object.GetComponent<engine::Canvas>()) return;
-  DrawObject(object, canvas, batch);
-  for (int i = 0; i < object.ChildCount(); ++i) DrawTree(*object.Child(i), canvas, batch, false);
+  DrawObject(object, canvas, batch, clip);
+  // A mask clips everything under it (itself too is drawn whole: it is the window).
+  Rect inner;
+  if (auto* mask = object.GetComponent<engine::RectMask>(); mask && mask->enabled()) {
+    Rect own = engine::UiScreenRect(object);
+    inner = clip ? engine::Intersect(*clip, own) : own;
+    if (inner.width <= 0 || inner.height <= 0) return;
+    clip = &inner;
+  }
+  for (int i = 0; i < object.ChildCount(); ++i) {
+    engine::Object& child = *object.Child(i);
+    // Rows scrolled wholly out of the window are skipped, not cut to nothing.
+    if (clip && child.activeSelf()) {
+      Rect r = engine::UiScreenRect(child);
+      bool outside = r.xMax() < clip->x || r.x > clip->xMax() || r.yMax() < clip->y || r.y > clip->yMax();
+      if (outside && child.ChildCount() == 0) continue;
+    }
+    DrawTree(child, canvas, batch, false, clip);
+  }
 }
 
-void UiRenderer::DrawObject(engine::Object& object, const engine::Canvas& canvas, Batch& batch) {
+void UiRenderer::DrawObject(engine::Object& object, const engine::Canvas& canvas, Batch& batch, const Rect* clip) {
   auto* image = object.GetComponent<engine::Image>();
   auto* text = object.GetComponent<engine::Text>();
   auto* slider = object.GetComponent<engine::Slider>();
@@ -263,6 +352,7 @@ void UiRenderer::DrawObject(engine::Object& object, const engine::Canvas& canvas
   if (rect.width <= 0 && rect.height <= 0) return;
   Rotator rot = RotatorFor(object);
   Emitter e{batch, rot};
+  e.clip = clip;
 
   auto* button = object.GetComponent<engine::Button>();
   if (drawImage) {
@@ -367,6 +457,7 @@ void UiRenderer::DrawObject(engine::Object& object, const engine::Canvas& canvas
   if (drawText && text->color.a > 0) {
     ++elements_;
     float size = text->fontSize * scale;
+    if (text->bestFit) size = FitSize(*text, size, static_cast<float>(std::max(1, text->minFontSize)) * scale, rect, font_);
     for (const PlacedGlyph& g : font_.Layout(text->text, size, rect, text->alignment, text->color))
       e.Quad({g.x0, g.y0}, {g.x1, g.y1}, g.u0, g.v0, g.u1, g.v1, ToRgba8(g.color), 1);
   }

@@ -1,8 +1,9 @@
 #pragma once
 // Draws the engine's UI model as it stands after a frame: every active canvas in sorting
 // order, every object depth first (a child over its parent, a later sibling over an earlier
-// one), its Image, then its Slider's fill and handle, then its Text. Nothing here knows any
-// panel: what content lays out is what appears.
+// one), its Image, then its Slider's fill and handle, then its Text. Everything under a
+// RectMask is clipped to it (scroll views). Nothing here knows any panel: what content lays
+// out is what appears.
 #include "app/render/batch.h"
 #include "app/render/font.h"
 #include "app/render/sprites.h"
@@ -23,8 +24,9 @@ class UiRenderer {
   int elementsDrawn() const { return elements_; }
 
  private:
-  void DrawTree(engine::Object& object, const engine::Canvas& canvas, Batch& batch, bool root);
-  void DrawObject(engine::Object& object, const engine::Canvas& canvas, Batch& batch);
+  // clip: the screen rectangle the masks above leave visible (nullptr: no mask above).
+  void DrawTree(engine::Object& object, const engine::Canvas& canvas, Batch& batch, bool root, const engine::Rect* clip);
+  void DrawObject(engine::Object& object, const engine::Canvas& canvas, Batch& batch, const engine::Rect* clip);
   // Texts and images placed in the world rather than on a canvas (the earn-money effect):
   // drawn where the camera sees their object, before the canvases.
   void DrawWorldSpace(engine::World& world, Batch& batch, int height);

@@ -1,0 +1,445 @@
+#include "engine/ui_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/ads/ad_network.h"
+#include "engine/object.h"
+#include "engine/world.h"
+
+namespace engine {
+
+// ---- safe area --------------------------------------------------------------------------
+
+void SafeArea::Reflect(Reflector& r) { r.Field("avoidBanners", avoidBanners); }
+
+Rect UiSafeAreaPixels(World& world, bool avoidBanners) {
+  const Screen& s = world.screen();
+  float w = static_cast<float>(s.width), h = static_cast<float>(s.height);
+  float left = std::max(0.0f, s.safeLeft), right = std::max(0.0f, s.safeRight);
+  float top = std::max(0.0f, s.safeTop), bottom = std::max(0.0f, s.safeBottom);
+  if (avoidBanners && world.hasAds()) {
+    for (const BannerView* banner : world.ads().banners()) {
+      if (!banner->onScreen()) continue;
+      Rect r = LocalAdNetwork::BannerRect(*banner, s);
+      // A banner holds one edge: the one its centre is nearer to.
+      if (r.center().y < h * 0.5f)
+        bottom = std::max(bottom, r.yMax());
+      else
+        top = std::max(top, h - r.y);
+    }
+  }
+  float width = std::max(0.0f, w - left - right), height = std::max(0.0f, h - top - bottom);
+  return {left, bottom, width, height};
+}
+
+// ---- layout groups ----------------------------------------------------------------------
+
+namespace {
+
+// The children a group places: active, alive, with a rectangle of their own.
+std::vector<Object*> Placed(const Object& self) {
+  std::vector<Object*> out;
+  for (int i = 0; i < self.ChildCount(); ++i) {
+    Object* c = self.Child(i);
+    if (c->activeSelf() && !c->isDying() && c->GetComponent<RectTransform>()) out.push_back(c);
+  }
+  return out;
+}
+
+// A child's size in its parent's local units, as its RectTransform gives it now.
+Vec2 SizeIn(const Object& child, Vec2 parentSize) {
+  const auto* rt = child.GetComponent<RectTransform>();
+  Vec2 span = rt->anchorMax - rt->anchorMin;
+  return {span.x * parentSize.x + rt->sizeDelta.x, span.y * parentSize.y + rt->sizeDelta.y};
+}
+
+// Puts a child's rectangle with its upper-left corner at (x, y) below and right of the
+// group's upper-left corner.
+void PlaceAt(Object& child, float x, float y, Vec2 size) {
+  auto* rt = child.GetComponent<RectTransform>();
+  rt->anchorMin = rt->anchorMax = {0, 1};
+  rt->sizeDelta = size;
+  rt->anchoredPosition = {x + rt->pivot.x * size.x, -(y + (1 - rt->pivot.y) * size.y)};
+}
+
+int AlignRow(TextAnchor a) { return static_cast<int>(a) / 3; }  // 0 upper, 1 middle, 2 lower
+int AlignCol(TextAnchor a) { return static_cast<int>(a) % 3; }  // 0 left, 1 centre, 2 right
+
+float Aligned(int where, float room, float used) { return std::max(0.0f, room - used) * 0.5f * static_cast<float>(where); }
+
+}  // namespace
+
+void LayoutGroup::Reflect(Reflector& r) {
+  r.Field("paddingLeft", paddingLeft);
+  r.Field("paddingRight", paddingRight);
+  r.Field("paddingTop", paddingTop);
+  r.Field("paddingBottom", paddingBottom);
+  r.Field("childAlignment", childAlignment);
+  r.Field("childControlWidth", childControlWidth);
+  r.Field("childControlHeight", childControlHeight);
+}
+
+Vec2 VerticalLayoutGroup::PreferredSize(const Object& self) const {
+  Vec2 parent = UiLocalSize(self);
+  float w = 0, h = 0;
+  auto kids = Placed(self);
+  for (Object* c : kids) {
+    Vec2 s = SizeIn(*c, parent);
+    w = std::max(w, s.x);
+    h += s.y;
+  }
+  if (!kids.empty()) h += spacing * static_cast<float>(kids.size() - 1);
+  return {w + paddingLeft + paddingRight, h + paddingTop + paddingBottom};
+}
+
+void VerticalLayoutGroup::Arrange(Object& self, Vec2 size) const {
+  Vec2 inner{size.x - paddingLeft - paddingRight, size.y - paddingTop - paddingBottom};
+  auto kids = Placed(self);
+  std::vector<Vec2> sizes;
+  float total = 0;
+  for (Object* c : kids) {
+    Vec2 s = SizeIn(*c, size);
+    if (childControlWidth) s.x = inner.x;
+    sizes.push_back(s);
+    total += s.y;
+  }
+  if (!kids.empty()) total += spacing * static_cast<float>(kids.size() - 1);
+  float y = paddingTop + Aligned(AlignRow(childAlignment), inner.y, total);
+  for (size_t i = 0; i < kids.size(); ++i) {
+    float x = paddingLeft + Aligned(AlignCol(childAlignment), inner.x, sizes[i].x);
+    PlaceAt(*kids[i], x, y, sizes[i]);
+    y += sizes[i].y + spacing;
+  }
+}
+
+void VerticalLayoutGroup::Reflect(Reflector& r) {
+  LayoutGroup::Reflect(r);
+  r.Field("spacing", spacing);
+}
+
+Vec2 HorizontalLayoutGroup::PreferredSize(const Object& self) const {
+  Vec2 parent = UiLocalSize(self);
+  float w = 0, h = 0;
+  auto kids = Placed(self);
+  for (Object* c : kids) {
+    Vec2 s = SizeIn(*c, parent);
+    w += s.x;
+    h = std::max(h, s.y);
+  }
+  if (!kids.empty()) w += spacing * static_cast<float>(kids.size() - 1);
+  return {w + paddingLeft + paddingRight, h + paddingTop + paddingBottom};
+}
+
+void HorizontalLayoutGroup::Arrange(Object& self, Vec2 size) const {
+  Vec2 inner{size.x - paddingLeft - paddingRight, size.y - paddingTop - paddingBottom};
+  auto kids = Placed(self);
+  std::vector<Vec2> sizes;
+  float total = 0;
+  for (Object* c : kids) {
+    Vec2 s = SizeIn(*c, size);
+    if (childControlHeight) s.y = inner.y;
+    sizes.push_back(s);
+    total += s.x;
+  }
+  if (!kids.empty()) total += spacing * static_cast<float>(kids.size() - 1);
+  float x = paddingLeft + Aligned(AlignCol(childAlignment), inner.x, total);
+  for (size_t i = 0; i < kids.size(); ++i) {
+    float y = paddingTop + Aligned(AlignRow(childAlignment), inner.y, sizes[i].y);
+    PlaceAt(*kids[i], x, y, sizes[i]);
+    x += sizes[i].x + spacing;
+  }
+}
+
+void HorizontalLayoutGroup::Reflect(Reflector& r) {
+  LayoutGroup::Reflect(r);
+  r.Field("spacing", spacing);
+}
+
+int GridLayoutGroup::Columns(float innerWidth) const {
+  if (constraintCount > 0) return constraintCount;
+  float step = cellSize.x + spacing.x;
+  if (step <= 0) return 1;
+  return std::max(1, static_cast<int>(std::floor((innerWidth + spacing.x) / step + 1e-4f)));
+}
+
+Vec2 GridLayoutGroup::PreferredSize(const Object& self) const {
+  Vec2 size = UiLocalSize(self);
+  int n = static_cast<int>(Placed(self).size());
+  int cols = Columns(size.x - paddingLeft - paddingRight);
+  int used = std::min(cols, std::max(n, 1));
+  int rows = n == 0 ? 0 : (n + cols - 1) / cols;
+  float w = static_cast<float>(used) * cellSize.x + static_cast<float>(std::max(0, used - 1)) * spacing.x;
+  float h = static_cast<float>(rows) * cellSize.y + static_cast<float>(std::max(0, rows - 1)) * spacing.y;
+  return {w + paddingLeft + paddingRight, h + paddingTop + paddingBottom};
+}
+
+void GridLayoutGroup::Arrange(Object& self, Vec2 size) const {
+  Vec2 inner{size.x - paddingLeft - paddingRight, size.y - paddingTop - paddingBottom};
+  auto kids = Placed(self);
+  int n = static_cast<int>(kids.size());
+  if (n == 0) return;
+  int cols = Columns(inner.x);
+  int used = std::min(cols, n);
+  int rows = (n + cols - 1) / cols;
+  float blockW = static_cast<float>(used) * cellSize.x + static_cast<float>(used - 1) * spacing.x;
+  float blockH = static_cast<float>(rows) * cellSize.y + static_cast<float>(rows - 1) * spacing.y;
+  float x0 = paddingLeft + Aligned(AlignCol(childAlignment), inner.x, blockW);
+  float y0 = paddingTop + Aligned(AlignRow(childAlignment), inner.y, blockH);
+  for (int i = 0; i < n; ++i) {
+    int row = i / cols, col = i % cols;
+    PlaceAt(*kids[i], x0 + static_cast<float>(col) * (cellSize.x + spacing.x),
+            y0 + static_cast<float>(row) * (cellSize.y + spacing.y), cellSize);
+  }
+}
+
+void GridLayoutGroup::Reflect(Reflector& r) {
+  LayoutGroup::Reflect(r);
+  r.Field("cellSize", cellSize);
+  r.Field("spacing", spacing);
+  r.Field("constraintCount", constraintCount);
+}
+
+void ContentSizeFitter::Reflect(Reflector& r) {
+  r.Field("horizontalFit", horizontalFit);
+  r.Field("verticalFit", verticalFit);
+}
+
+// ---- panel stacking ---------------------------------------------------------------------
+
+namespace {
+int64_t openingSerial = 0;
+}
+
+void OpenOnTop::OnEnable() { openedAt = ++openingSerial; }
+
+// ---- masks ------------------------------------------------------------------------------
+
+Rect Intersect(const Rect& a, const Rect& b) {
+  float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+Rect UiClipRect(const Object& object) {
+  Rect clip{-1e9f, -1e9f, 2e9f, 2e9f};
+  for (const Object* o = &object; o != nullptr; o = o->parent()) {
+    if (auto* mask = o->GetComponent<RectMask>(); mask && mask->enabled()) clip = Intersect(clip, UiScreenRect(*o));
+    if (o->GetComponent<Canvas>()) break;
+  }
+  return clip;
+}
+
+// ---- scroll view ------------------------------------------------------------------------
+
+namespace {
+
+// Rubber band: the further beyond the edge, the less the content follows the finger.
+float Rubber(float overStretch, float viewSize) {
+  if (viewSize <= 0) return 0;
+  float sign = overStretch < 0 ? -1.0f : 1.0f;
+  return (1 - 1 / (std::fabs(overStretch) * 0.55f / viewSize + 1)) * viewSize * sign;
+}
+
+}  // namespace
+
+Object* ScrollRect::View() const { return viewport ? viewport : object(); }
+
+Vec2 ScrollRect::OutOfBounds() const {
+  if (!content || !View()) return {};
+  Rect view = UiScreenRect(*View()), c = UiScreenRect(*content);
+  Vec2 o;
+  if (horizontal) {
+    // Content narrower than the view rests at its left edge.
+    if (c.width <= view.width || c.x > view.x)
+      o.x = view.x - c.x;
+    else if (c.xMax() < view.xMax())
+      o.x = view.xMax() - c.xMax();
+  }
+  if (vertical) {
+    // Content shorter than the view rests at its top.
+    if (c.height <= view.height || c.yMax() < view.yMax())
+      o.y = view.yMax() - c.yMax();
+    else if (c.y > view.y)
+      o.y = view.y - c.y;
+  }
+  return o;
+}
+
+void ScrollRect::MoveContent(Vec2 px) {
+  if (!content || !content->parent()) return;
+  auto* rt = content->GetComponent<RectTransform>();
+  if (!rt) return;
+  Vec2 ppu = UiPixelsPerUnit(*content->parent());
+  if (!horizontal) px.x = 0;
+  if (!vertical) px.y = 0;
+  if (ppu.x > 0) rt->anchoredPosition.x += px.x / ppu.x;
+  if (ppu.y > 0) rt->anchoredPosition.y += px.y / ppu.y;
+}
+
+void ScrollRect::BeginDrag() {
+  dragging_ = true;
+  dragRaw_ = shown_ = {};
+  velocity_ = smoothVelocity_ = {};
+}
+
+void ScrollRect::Drag(Vec2 delta) {
+  if (!dragging_) return;
+  dragRaw_ = dragRaw_ + delta;
+  // Where the content would be without rubber bands, then pulled back by the band.
+  MoveContent(dragRaw_ - shown_);
+  Vec2 target = dragRaw_;
+  if (movementType != MovementType::Unrestricted) {
+    Vec2 o = OutOfBounds();
+    Rect view = UiScreenRect(*View());
+    if (movementType == MovementType::Clamped) {
+      target = dragRaw_ + o;
+    } else {
+      if (o.x != 0) target.x = dragRaw_.x + o.x - Rubber(o.x, view.width);
+      if (o.y != 0) target.y = dragRaw_.y + o.y - Rubber(o.y, view.height);
+    }
+  }
+  MoveContent(target - dragRaw_);
+  float dt = world() ? world()->time().unscaledDeltaTime : 0;
+  Vec2 moved = target - shown_;
+  shown_ = target;
+  if (dt > 0) velocity_ = Lerp(velocity_, moved * (1 / dt), std::min(1.0f, dt * 10));
+}
+
+void ScrollRect::EndDrag() { dragging_ = false; }
+
+void ScrollRect::LateUpdate() {
+  if (dragging_ || !content) return;
+  float dt = world()->time().unscaledDeltaTime;
+  if (dt <= 0) return;
+  Vec2 o = OutOfBounds();
+  Vec2 move;
+  for (int axis = 0; axis < 2; ++axis) {
+    float off = axis == 0 ? o.x : o.y;
+    float& v = axis == 0 ? velocity_.x : velocity_.y;
+    float& sv = axis == 0 ? smoothVelocity_.x : smoothVelocity_.y;
+    float step = 0;
+    if (off != 0 && movementType == MovementType::Elastic) {
+      // Spring back to the edge; a fling that ran past it stops there.
+      v = 0;
+      float next = SmoothDamp(0, off, sv, std::max(elasticity, 0.01f), dt);
+      step = std::fabs(off - next) < 0.5f ? off : next;
+    } else if (off != 0 && movementType == MovementType::Clamped) {
+      v = 0;
+      step = off;
+    } else {
+      sv = 0;
+      if (inertia && v != 0) {
+        step = v * dt;
+        v *= std::pow(decelerationRate, dt);
+        if (std::fabs(v) < 1) v = 0;
+      } else {
+        v = 0;
+      }
+    }
+    (axis == 0 ? move.x : move.y) = step;
+  }
+  if (move.x != 0 || move.y != 0) MoveContent(move);
+}
+
+float ScrollRect::verticalNormalizedPosition() const {
+  if (!content || !View()) return 0;
+  Rect view = UiScreenRect(*View()), c = UiScreenRect(*content);
+  float range = c.height - view.height;
+  if (range <= 0) return 0;
+  return Clamp01((view.yMax() - c.yMax()) / -range);
+}
+
+void ScrollRect::SetVerticalNormalizedPosition(float t) {
+  if (!content || !View()) return;
+  Rect view = UiScreenRect(*View()), c = UiScreenRect(*content);
+  float range = std::max(0.0f, c.height - view.height);
+  float wantTop = view.yMax() + Clamp01(t) * range;
+  MoveContent({0, wantTop - c.yMax()});
+  velocity_ = {};
+}
+
+void ScrollRect::ScrollIntoView(const Object& target) {
+  if (!content || !View()) return;
+  Rect view = UiScreenRect(*View()), r = UiScreenRect(target);
+  Vec2 d;
+  if (vertical) {
+    if (r.yMax() > view.yMax())
+      d.y = view.yMax() - r.yMax();
+    else if (r.y < view.y)
+      d.y = view.y - r.y;
+  }
+  if (horizontal) {
+    if (r.x < view.x)
+      d.x = view.x - r.x;
+    else if (r.xMax() > view.xMax())
+      d.x = view.xMax() - r.xMax();
+  }
+  MoveContent(d);
+  velocity_ = {};
+}
+
+void ScrollRect::Reflect(Reflector& r) {
+  r.Field("content", content);
+  r.Field("viewport", viewport);
+  r.Field("horizontal", horizontal);
+  r.Field("vertical", vertical);
+  r.Field("movementType", movementType);
+  r.Field("elasticity", elasticity);
+  r.Field("inertia", inertia);
+  r.Field("decelerationRate", decelerationRate);
+}
+
+// ---- the pass ---------------------------------------------------------------------------
+
+namespace {
+
+// Siblings that stack by opening order go last, in that order; others keep theirs.
+void Restack(Object& parent) {
+  std::vector<std::pair<int64_t, Object*>> stacked;
+  for (int i = 0; i < parent.ChildCount(); ++i)
+    if (auto* top = parent.Child(i)->GetComponent<OpenOnTop>()) stacked.push_back({top->openedAt, parent.Child(i)});
+  if (stacked.empty()) return;
+  std::stable_sort(stacked.begin(), stacked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  // Already in order at the end: leave the hierarchy untouched.
+  int first = parent.ChildCount() - static_cast<int>(stacked.size());
+  bool inOrder = true;
+  for (size_t k = 0; k < stacked.size() && inOrder; ++k) inOrder = parent.Child(first + static_cast<int>(k)) == stacked[k].second;
+  if (inOrder) return;
+  for (auto& [serial, child] : stacked) child->SetAsLastSibling();
+}
+
+void LayOut(Object& o) {
+  if (!o.activeSelf() || o.isDying()) return;
+  Restack(o);
+  for (int i = 0; i < o.ChildCount(); ++i) LayOut(*o.Child(i));
+  LayoutGroup* group = nullptr;
+  for (auto* g : o.GetComponents<LayoutGroup>())
+    if (g->enabled()) {
+      group = g;
+      break;
+    }
+  if (!group) return;
+  auto* fitter = o.GetComponent<ContentSizeFitter>();
+  auto* rt = o.GetComponent<RectTransform>();
+  if (fitter && fitter->enabled() && rt && o.parent()) {
+    Vec2 want = group->PreferredSize(o);
+    Vec2 parentSize = UiLocalSize(*o.parent());
+    Vec2 span = rt->anchorMax - rt->anchorMin;
+    if (fitter->horizontalFit == FitMode::PreferredSize) rt->sizeDelta.x = want.x - span.x * parentSize.x;
+    if (fitter->verticalFit == FitMode::PreferredSize) rt->sizeDelta.y = want.y - span.y * parentSize.y;
+  }
+  group->Arrange(o, UiLocalSize(o));
+}
+
+}  // namespace
+
+void UiLayout(World& world) {
+  for (int i = 0; i < world.TopLevelCount(); ++i) {
+    Object* top = world.TopLevel(i);
+    if (top->GetComponent<Canvas>()) LayOut(*top);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+// `firetown bench`: every situation runs and reports its figures in the promised form, and a
+// missing stress scene is a usage error that says how to make one.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+
+#include "support/shell.h"
+
+namespace {
+
+TEST(BenchCommand, JsonHasEverySituationAndFigure) {
+  ShellRun run = Shell(Quote(FIRETOWN_BINARY) + " bench --frames 30 --json", false);
+  ASSERT_EQ(run.status, 0) << run.output;
+  auto out = nlohmann::json::parse(run.output);
+  std::set<std::string> names;
+  for (const auto& s : out.at("situations")) {
+    names.insert(s.at("name").get<std::string>());
+    for (const char* key : {"median_us", "p99_us", "max_us", "allocs_median", "allocs_max"})
+      EXPECT_GE(s.at(key).get<double>(), 0) << s.at("name") << " " << key;
+    EXPECT_LE(s.at("median_us").get<double>(), s.at("p99_us").get<double>());
+    EXPECT_LE(s.at("p99_us").get<double>(), s.at("max_us").get<double>());
+  }
+  EXPECT_EQ(names, (std::set<std::string>{"idle", "fires", "earning", "stress"}));
+  // The stress scene is the generated one: ten cities of fifty buildings.
+  EXPECT_GT(out["situations"][3].at("components").get<int>(), 5 * out["situations"][0].at("components").get<int>());
+  EXPECT_GT(out.at("game_seconds_per_second").get<double>(), 0);
+  EXPECT_GT(out.at("peak_rss_kb").get<double>(), 0);
+  EXPECT_GT(out.at("cold_start_ms").get<double>(), 0);
+}
+
+TEST(BenchCommand, MissingStressSceneIsAUsageError) {
+  ShellRun run = Shell(Quote(FIRETOWN_BINARY) + " bench --frames 3 --stress /nonexistent/stress");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.output.find("gen_content.py --stress"), std::string::npos) << run.output;
+}
+
+}  // namespace
