@@ -18,7 +18,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/save_keys.h"
 #include "game/fire/fire_car_manager.h"
-#include "game/fire/fire_man_manager.h"
+#include "game/buildings/fire_man_manager.h"
 #include "store/temp_dir.h"
 
 namespace {
@@ -53,7 +53,7 @@ struct Launch {
     for (int i = 0; i < frames; ++i) session->Frame(kFrame);
   }
 
-  game::LevelMap& City() { return *gm->GetCurrentLevelMap(); }
+  game::LevelMap& City() { return *static_cast<game::LevelMap*>(gm->GetCurrentCity()); }
 };
 
 void TimeFrames(benchmark::State& state, Launch& launch) {

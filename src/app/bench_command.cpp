@@ -195,7 +195,7 @@ void EveryBuildingEarning(Launch& launch) {
 // Five buildings of the shown city on fire: the ones put out are set alight again and a
 // truck is called whenever the button is ready, so trucks drive and firemen spray all along.
 void KeepFiveFires(Launch& launch) {
-  game::LevelMap& city = *launch.gm().GetCurrentLevelMap();
+  game::City& city = *launch.gm().GetCurrentCity();
   bool lit = false;
   for (size_t i = 0; i < city.levelBuildings.size() && i < 5; ++i)
     if (city.levelBuildings[i]->buildState != game::BuildingState::burnt) {

@@ -1,6 +1,6 @@
 #include "app/dump.h"
 
-#include "game/core/dump.h"
+#include "game/dump.h"
 
 namespace app {
 

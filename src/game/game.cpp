@@ -1,7 +1,7 @@
 #include "game/game.h"
 
 #include "engine/registry.h"
-#include "game/ambience/ambience_components.h"
+#include "game/ambience_components.h"
 #include "game/buildings/building_manager.h"
 #include "game/cities/city_links.h"
 #include "game/cities/level_map.h"

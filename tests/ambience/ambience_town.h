@@ -14,7 +14,7 @@
 #include "engine/store/memory_store.h"
 #include "engine/ui.h"
 #include "engine/world.h"
-#include "game/ambience/ambience_components.h"
+#include "game/ambience_components.h"
 #include "game/ambience/people.h"
 #include "game/buildings/building_links.h"
 #include "game/cities/bank_truck_manager.h"
@@ -23,7 +23,7 @@
 #include "game/cities/title_bank_truck.h"
 #include "game/core/game_manager.h"
 #include "game/core/save_keys.h"
-#include "game/fire/graph.h"
+#include "game/roads/graph.h"
 
 namespace ambiencetest {
 

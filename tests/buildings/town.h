@@ -24,7 +24,7 @@
 #include "game/cities/level_map.h"
 #include "game/core/game_manager.h"
 #include "game/core/save_keys.h"
-#include "game/fire/fire_man_manager.h"
+#include "game/buildings/fire_man_manager.h"
 
 namespace buildings_test {
 

@@ -5,7 +5,7 @@
 
 #include "core/core_fixture.h"
 #include "game/cities/level_map.h"
-#include "game/core/dump.h"
+#include "game/dump.h"
 
 using namespace core_test;
 using engine::Vec2;

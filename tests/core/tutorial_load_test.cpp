@@ -6,7 +6,7 @@
 #include "core/core_fixture.h"
 #include "game/buildings/building_manager.h"
 #include "game/cities/level_map.h"
-#include "game/core/dump.h"
+#include "game/dump.h"
 #include "game/core/save_keys.h"
 
 using namespace core_test;
@@ -108,7 +108,7 @@ TEST_F(CoreTest, CreationLoadsRosterThenEveryCityInOrder) {
   EXPECT_TRUE(gm->listRunProfit[1].isAuto);  // the manager's saved level 5 was known
   EXPECT_EQ(cities[1]->listQuest[0].currentValue, 42);
   EXPECT_EQ(gm->indexLevelMap, 1);
-  EXPECT_EQ(gm->GetCurrentLevelMap(), cities[1]);
+  EXPECT_EQ(gm->GetCurrentCity(), cities[1]);
   EXPECT_EQ(gm->listShowNewMap, (std::vector<int>{0, 0}));
 
   // A saved city index beyond the list falls back to the scene's.

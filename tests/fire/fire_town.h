@@ -25,8 +25,8 @@
 #include "game/core/save_keys.h"
 #include "game/fire/fire_car_manager.h"
 #include "game/fire/fire_components.h"
-#include "game/fire/fire_man_manager.h"
-#include "game/fire/graph.h"
+#include "game/buildings/fire_man_manager.h"
+#include "game/roads/graph.h"
 
 namespace firetest {
 

@@ -8,7 +8,7 @@
 
 #include "engine/world.h"
 #include "fire/literal_search.h"
-#include "game/fire/graph.h"
+#include "game/roads/graph.h"
 
 using game::Graph;
 using game::Node;

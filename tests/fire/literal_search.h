@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "game/fire/graph.h"
+#include "game/roads/graph.h"
 
 namespace firetest {
 

@@ -35,7 +35,7 @@ class DefaultGame : public ::testing::Test {
     ASSERT_TRUE(result.ok());
     gm = game::GameManager::instane;
     ASSERT_NE(gm, nullptr);
-    city = gm->GetCurrentLevelMap();
+    city = gm->GetCurrentCity();
     ASSERT_NE(city, nullptr);
     Frame();
   }
@@ -73,7 +73,7 @@ class DefaultGame : public ::testing::Test {
   engine::RecordingAnalytics analytics;
   engine::World world{11};
   game::GameManager* gm = nullptr;
-  game::LevelMap* city = nullptr;
+  game::City* city = nullptr;
 };
 
 }  // namespace rewards_test

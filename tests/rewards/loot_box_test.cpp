@@ -14,7 +14,7 @@
 #include "engine/ui.h"
 #include "game/bignum/string_math.h"
 #include "game/buildings/building_manager.h"
-#include "game/core/dump.h"
+#include "game/dump.h"
 #include "game/core/run_time_profit.h"
 #include "game/core/scene_helpers.h"
 #include "rewards/default_game.h"

@@ -22,7 +22,7 @@
 #include "game/buildings/building_manager.h"
 #include "game/cities/level_map.h"
 #include "game/core/game_manager.h"
-#include "game/fire/graph.h"
+#include "game/roads/graph.h"
 #include "game/game.h"
 #include "game/rewards/spin_wheel.h"
 

@@ -15,8 +15,8 @@
 #include "engine/world.h"
 #include "game/buildings/building_manager.h"
 #include "game/fire/fire_car_manager.h"
-#include "game/fire/fire_man_manager.h"
-#include "game/fire/graph.h"
+#include "game/buildings/fire_man_manager.h"
+#include "game/roads/graph.h"
 
 namespace app::render {
 namespace {

@@ -1,6 +1,5 @@
 #pragma once
-// The ambience's part of the state dump: every pedestrian and every city's bank truck with
-// its offer.
+// The ambience's part of the state dump: every pedestrian.
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -9,7 +8,7 @@ class World;
 
 namespace game {
 
-// {"people": [...], "bankTrucks": [...]}
-nlohmann::json DumpAmbience(engine::World& world);
+// [{"path", "active", "vanished", ...}, ...]
+nlohmann::json DumpPeople(engine::World& world);
 
 }  // namespace game

@@ -6,7 +6,7 @@
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/world.h"
-#include "game/fire/steering.h"
+#include "game/roads/steering.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include "engine/reflect.h"
 #include "engine/world.h"
 #include "game/core/game_manager.h"
-#include "game/fire/graph.h"
+#include "game/roads/graph.h"
 
 namespace game {
 

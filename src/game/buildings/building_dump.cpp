@@ -8,11 +8,11 @@
 #include "engine/world.h"
 #include "game/buildings/building_manager.h"
 #include "game/buildings/title_building.h"
-#include "game/cities/level_map.h"
+#include "game/core/city.h"
 #include "game/core/game_manager.h"
 #include "game/core/run_time_profit.h"
 #include "game/core/scene_helpers.h"
-#include "game/fire/fire_man_manager.h"
+#include "game/buildings/fire_man_manager.h"
 
 namespace game {
 
@@ -86,7 +86,7 @@ nlohmann::json DumpBuildings(engine::World& world) {
   if (const GameManager* gm = GameManager::instane; gm != nullptr && gm->world() == &world) {
     for (size_t i = 0; i < gm->listLevelMap.size(); ++i) {
       const engine::Object* cityObject = gm->listLevelMap[i];
-      const LevelMap* city = cityObject != nullptr ? cityObject->GetComponent<LevelMap>() : nullptr;
+      const City* city = cityObject != nullptr ? cityObject->GetComponent<City>() : nullptr;
       if (city == nullptr) continue;
       for (const BuildingManager* b : city->levelBuildings) {
         if (b == nullptr || !seen.insert(b).second) continue;

@@ -13,13 +13,13 @@
 #include "game/bignum/string_math.h"
 #include "game/buildings/building_links.h"
 #include "game/buildings/title_building.h"
-#include "game/cities/level_map.h"
+#include "game/core/city.h"
 #include "game/core/game_manager.h"
 #include "game/core/run_time_profit.h"
 #include "game/core/save_keys.h"
 #include "game/core/scene_helpers.h"
-#include "game/fire/fire_man_manager.h"
-#include "game/fire/graph.h"
+#include "game/buildings/fire_man_manager.h"
+#include "game/roads/graph.h"
 
 namespace game {
 
@@ -34,7 +34,7 @@ const char* BuildingStateName(BuildingState state) {
 
 void CountQuestProgress(TypeQuest kind, int id, int64_t amount) {
   GameManager* gm = GameManager::instane;
-  LevelMap* city = gm != nullptr ? gm->GetCurrentLevelMap() : nullptr;
+  City* city = gm != nullptr ? gm->GetCurrentCity() : nullptr;
   if (city == nullptr) return;
   if (ApplyQuestProgress(*city, kind, id, amount) && Links().showQuest) Links().showQuest();
 }
@@ -227,7 +227,7 @@ void BuildingManager::SetClickEarnMoney() {
     record->isRun = true;
   }
   // Money quests count the undoubled amount, and only while below their target.
-  LevelMap* city = gm->GetCurrentLevelMap();
+  City* city = gm->GetCurrentCity();
   if (city == nullptr) return;
   const int64_t progress = QuestAmountFromMoney(amount);
   bool changed = false;
@@ -288,7 +288,7 @@ void BuildingManager::UpdateManager(int newIdManager) {
   GameManager* gm = GameManager::instane;
   if (gm == nullptr) return;
   for (engine::Object* cityObject : gm->listLevelMap) {
-    LevelMap* city = cityObject != nullptr ? cityObject->GetComponent<LevelMap>() : nullptr;
+    City* city = cityObject != nullptr ? cityObject->GetComponent<City>() : nullptr;
     if (city == nullptr) continue;
     for (BuildingManager* other : city->levelBuildings)
       if (other != nullptr && other->indexRunProfit != indexRunProfit && other->idManager == newIdManager)
@@ -523,6 +523,17 @@ void BuildingManager::Reflect(engine::Reflector& r) {
   r.Field("skillManagement", skillManagement);
   r.Field("effectConfettis", effectConfettis);
   r.Field("listPeoples", listPeoples);
+}
+
+// GameManager loads every building of every city at its creation, after the roster.
+void GameManager::LoadBuildings() {
+  for (engine::Object* city : listLevelMap) {
+    City* map = city != nullptr ? city->GetComponent<City>() : nullptr;
+    if (map == nullptr) continue;
+    map->LoadQuest();
+    for (BuildingManager* building : map->levelBuildings)
+      if (building != nullptr) building->CallLoad();
+  }
 }
 
 }  // namespace game

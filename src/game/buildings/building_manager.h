@@ -10,8 +10,8 @@
 #include "engine/component.h"
 #include "engine/reflect.h"
 #include "engine/weak.h"
-#include "game/cities/quest.h"
-#include "game/staff/manager.h"
+#include "game/core/quest.h"
+#include "game/core/manager.h"
 
 namespace engine {
 class Object;

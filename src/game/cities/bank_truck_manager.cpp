@@ -5,8 +5,8 @@
 #include "engine/reflect.h"
 #include "engine/world.h"
 #include "game/fire/fire_car_manager.h"
-#include "game/fire/graph.h"
-#include "game/fire/steering.h"
+#include "game/roads/graph.h"
+#include "game/roads/steering.h"
 
 namespace game {
 

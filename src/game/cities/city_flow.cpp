@@ -68,7 +68,7 @@ void GameManager::LoadLevelMap() {
     SetShown(listLevelMap[i], current);
     if (i < listLevelTitle.size()) SetShown(listLevelTitle[i], current);
   }
-  LevelMap* city = GetCurrentLevelMap();
+  City* city = GetCurrentCity();
   if (city == nullptr) {
     if (!listLevelMap.empty())
       engine::Log::Error("city " + std::to_string(indexLevelMap) + " is not a city (LevelMap); nothing is shown");
@@ -117,7 +117,7 @@ void GameManager::ShowBadgeLevel() {
 }
 
 void GameManager::ShowBadge() {
-  const LevelMap* city = GetCurrentLevelMap();
+  const City* city = GetCurrentCity();
   const std::string icon = city != nullptr ? city->iconBadge : std::string();
   if (preBadge == nullptr) {
     SetSprite(iconBadge, icon);

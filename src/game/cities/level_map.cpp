@@ -1,46 +1,40 @@
 #include "game/cities/level_map.h"
 
-#include <string>
-
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/reflect.h"
-#include "engine/store/store.h"
 #include "engine/world.h"
 #include "game/buildings/building_manager.h"
 #include "game/cities/title_bank_truck.h"
+#include "game/core/game_manager.h"
+#include "game/core/scene_helpers.h"
 #include "game/fire/fire_car_manager.h"
-#include "game/core/save_keys.h"
 
 namespace game {
 
-// Quest keys carry the city's scene object name, so they stay stable when cities are
-// reordered.
-static std::string CityName(const LevelMap& city) {
-  return city.object() ? city.object()->name() : std::string();
-}
+void LevelMap::Update() { RunSpawnFirecar(); }
 
-void LevelMap::LoadQuest() {
-  engine::SavedStore& store = world()->store();
-  const std::string city = CityName(*this);
-  for (int j = 0; j < static_cast<int>(listQuest.size()); ++j) {
-    QuestInfor& quest = listQuest[j];
-    quest.currentValue = ReadLong(store, KeyQuestCurrent(city, j), 0);
-    if (quest.currentValue < 0) {
-      engine::Log::Warning("saved value '" + KeyQuestCurrent(city, j) + "' is negative; using 0");
-      quest.currentValue = 0;
-    }
-    quest.isDone = ReadFlag(store, KeyQuestIsDone(city, j), 0);
+void LevelMap::RunSpawnFirecar() {
+  if (!runSpawnFirecar) return;
+  GameManager* gm = GameManager::instane;
+  runTimeSpawnFirecar += world()->time().deltaTime;
+  if (gm != nullptr)
+    SetFill(gm->processFirecar, timeSpawnFirecar > 0 ? runTimeSpawnFirecar / timeSpawnFirecar : 1.0f);
+  if (runTimeSpawnFirecar < timeSpawnFirecar) return;
+  runSpawnFirecar = false;
+  if (levelCar == nullptr || levelCar->object() == nullptr) {
+    engine::Log::Error("city '" + object()->Path() + "' has no scene truck (levelCar) to copy");
+  } else {
+    engine::Object* copy = world()->Instantiate(*levelCar->object(), object());
+    FireCarManager* car = copy->GetComponent<FireCarManager>();
+    car->SetStartCar();
+    car->canDestroy = true;
+    listFireCar.push_back(car);
   }
-}
-
-void LevelMap::SaveQuest(int indexSave) {
-  if (indexSave < 0 || indexSave >= static_cast<int>(listQuest.size())) return;
-  engine::SavedStore& store = world()->store();
-  const std::string city = CityName(*this);
-  const QuestInfor& quest = listQuest[indexSave];
-  store.SetString(KeyQuestCurrent(city, indexSave), std::to_string(quest.currentValue));
-  store.SetInt(KeyQuestIsDone(city, indexSave), quest.isDone);
+  if (gm != nullptr) {
+    gm->myFireCar = &listFireCar;
+    gm->UpdateButtonFirecarState();
+  }
 }
 
 void LevelMap::Reflect(engine::Reflector& r) {

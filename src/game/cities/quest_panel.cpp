@@ -55,7 +55,7 @@ std::vector<QuestShow*> Rows(const GameManager& gm) {
 }  // namespace
 
 void GameManager::ShowQuest() {
-  LevelMap* city = GetCurrentLevelMap();
+  City* city = GetCurrentCity();
   engine::Object* templ = containQuest != nullptr ? containQuest->Child(0) : nullptr;
   if (containQuest != nullptr) {
     for (int i = containQuest->ChildCount() - 1; i >= 1; --i) {
@@ -105,7 +105,7 @@ void GameManager::ShowQuest() {
 }
 
 void GameManager::UpdateQuest() {
-  const LevelMap* city = GetCurrentLevelMap();
+  const City* city = GetCurrentCity();
   if (city == nullptr) return;
   for (QuestShow* row : Rows(*this)) {
     if (row->typeQuest != TypeQuest::CollectMoney || !IsShown(row->objProcess)) continue;

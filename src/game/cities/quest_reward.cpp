@@ -64,7 +64,7 @@ int RewardAmount(const QuestInfor& quest) {
 }  // namespace
 
 void GameManager::ClaimQuest(int indexQuest) {
-  LevelMap* city = GetCurrentLevelMap();
+  City* city = GetCurrentCity();
   if (city == nullptr || indexQuest < 0 || indexQuest >= static_cast<int>(city->listQuest.size())) {
     engine::Log::Error("no quest " + std::to_string(indexQuest) + " in the current city to claim");
     return;

@@ -126,7 +126,7 @@ void TitleBankTruck::RewardMoney() {
 // ---- GameManager: the routing of a watched bank-truck ad ----
 
 void GameManager::RewardBankTruck() {
-  LevelMap* city = GetCurrentLevelMap();
+  City* city = GetCurrentCity();
   if (city == nullptr || city->myTitleBankTruck == nullptr) {
     engine::Log::Warning("RewardBankTruck: the current city has no bank truck");
     return;

@@ -21,11 +21,11 @@
 #include "game/cities/level_map.h"
 #include "game/core/game_manager.h"
 #include "game/fire/fire_car_manager.h"
-#include "game/fire/graph.h"
+#include "game/roads/graph.h"
 #include "game/game.h"
 #include "game/rewards/loot_box.h"
 #include "game/rewards/spin_wheel.h"
-#include "game/staff/manager.h"
+#include "game/core/manager.h"
 
 namespace game {
 

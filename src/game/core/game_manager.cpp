@@ -10,8 +10,7 @@
 #include "engine/log.h"
 #include "engine/store/store.h"
 #include "engine/world.h"
-#include "game/buildings/building_manager.h"
-#include "game/cities/level_map.h"
+#include "game/core/city.h"
 #include "game/core/camera_manager.h"
 #include "game/core/save_keys.h"
 #include "game/core/scene_helpers.h"
@@ -116,20 +115,10 @@ engine::Camera* GameManager::GameCamera() const {
   return world()->mainCamera();
 }
 
-void GameManager::LoadBuildings() {
-  for (engine::Object* city : listLevelMap) {
-    LevelMap* map = city != nullptr ? city->GetComponent<LevelMap>() : nullptr;
-    if (map == nullptr) continue;
-    map->LoadQuest();
-    for (BuildingManager* building : map->levelBuildings)
-      if (building != nullptr) building->CallLoad();
-  }
-}
-
-LevelMap* GameManager::GetCurrentLevelMap() const {
+City* GameManager::GetCurrentCity() const {
   if (indexLevelMap < 0 || indexLevelMap >= static_cast<int>(listLevelMap.size())) return nullptr;
   engine::Object* city = listLevelMap[indexLevelMap];
-  return city != nullptr ? city->GetComponent<LevelMap>() : nullptr;
+  return city != nullptr ? city->GetComponent<City>() : nullptr;
 }
 
 // ---- first frame and loop ----------------------------------------------------------------

@@ -10,8 +10,14 @@
 //   offline.cpp       offline earnings, the come-back panel, timed double income
 //   tutorial.cpp      the tutorial steps
 //   placeholders.cpp  the smallest bodies of steps that the ad code completes
+//   buildings/building_manager.cpp  loading every city's buildings
+//   fire/dispatch.cpp the fire-truck call button and the dispatch
+//   rewards/          the loot-box shop and the spin wheel button
+//   ads/reward_routing.cpp  the watch-ad offer panel
 //   cities/           showing and changing cities, the quest panel, quest rewards
 //   staff/roster.cpp  the manager roster; staff/crew.cpp the fireman crew and its panel
+// Only the declarations live here, so those folders include core and never the reverse;
+// the city itself is read through core/city.h.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,7 +26,7 @@
 #include "engine/math.h"
 #include "engine/reflect.h"
 #include "game/core/run_time_profit.h"
-#include "game/staff/manager.h"
+#include "game/core/manager.h"
 
 namespace engine {
 class AudioSource;
@@ -40,7 +46,7 @@ namespace game {
 class BuildingManager;
 class CameraManager;
 class FireCarManager;
-class LevelMap;
+class City;
 enum class BuildingState;
 
 class GameManager : public engine::Behaviour<GameManager> {
@@ -209,7 +215,7 @@ class GameManager : public engine::Behaviour<GameManager> {
   void LoadManager();
   void LoadBuildings();
   void LoadLevelMap();
-  LevelMap* GetCurrentLevelMap() const;
+  City* GetCurrentCity() const;
 
   // ---- wallet ----
   void UpdateMoney();

@@ -6,7 +6,7 @@
 #include "engine/camera.h"
 #include "engine/world.h"
 #include "game/bignum/string_math.h"
-#include "game/cities/level_map.h"
+#include "game/core/city.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_helpers.h"
 
@@ -62,7 +62,7 @@ void GameManager::ShowEarnEffect(const RunTimeProfit& record) {
 
 // The undoubled profit counts towards the open money quests of the city on screen.
 void GameManager::AddCollectMoneyProgress(const std::string& profit) {
-  LevelMap* city = GetCurrentLevelMap();
+  City* city = GetCurrentCity();
   if (city == nullptr) return;
   const int64_t amount = QuestAmountFromMoney(profit);
   bool changed = false;

@@ -8,7 +8,7 @@
 #include "engine/store/store.h"
 #include "engine/world.h"
 #include "game/bignum/string_math.h"
-#include "game/cities/level_map.h"
+#include "game/core/city.h"
 #include "game/core/game_manager.h"
 #include "game/core/save_keys.h"
 #include "game/core/scene_helpers.h"
@@ -60,7 +60,7 @@ void GameManager::LoadData() {
   const int indexBadge = ReadIntInRange(s, kKeyIndexBadge, -1, -1, cityCount - 1);
   if (indexBadge != -1) {
     engine::Object* city = listLevelMap[indexBadge];
-    if (LevelMap* map = city != nullptr ? city->GetComponent<LevelMap>() : nullptr)
+    if (City* map = city != nullptr ? city->GetComponent<City>() : nullptr)
       SetSprite(iconBadge, map->iconBadge);
   }
 }

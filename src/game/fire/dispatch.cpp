@@ -14,7 +14,7 @@
 #include "game/bignum/string_math.h"
 #include "game/buildings/building_links.h"
 #include "game/buildings/building_manager.h"
-#include "game/cities/level_map.h"
+#include "game/core/city.h"
 #include "game/core/camera_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/save_keys.h"
@@ -36,7 +36,7 @@ bool NeedsFiremen(const BuildingManager* building) {
 
 // Steps 1 and 2 of the dispatch: the first building in need with the strictly shortest route
 // from the start node of the city's scene truck. An unreachable building measures 0.
-BuildingManager* NearestInNeed(const LevelMap& city) {
+BuildingManager* NearestInNeed(const City& city) {
   BuildingManager* best = nullptr;
   float bestLength = 0;
   for (BuildingManager* building : city.levelBuildings) {
@@ -94,7 +94,7 @@ void GameManager::ReflectDispatch(engine::Reflector& r) {
 }
 
 void GameManager::UpdateButtonFirecarState() {
-  const LevelMap* city = GetCurrentLevelMap();
+  const City* city = GetCurrentCity();
   if (city != nullptr && city->runSpawnFirecar) {
     SetButCallState(false, kNotReady);
     return;
@@ -151,7 +151,7 @@ void GameManager::ButCallFirecar() {
     SaveMoneyOffset();
   }
   ButFireCar();
-  if (LevelMap* city = GetCurrentLevelMap()) {
+  if (City* city = GetCurrentCity()) {
     city->runTimeSpawnFirecar = 0;
     city->runSpawnFirecar = true;
   }
@@ -159,7 +159,7 @@ void GameManager::ButCallFirecar() {
 }
 
 void GameManager::ButFireCar() {
-  LevelMap* city = GetCurrentLevelMap();
+  City* city = GetCurrentCity();
   if (city == nullptr) return;
   BuildingManager* target = NearestInNeed(*city);
   if (target == nullptr) return;
@@ -204,18 +204,18 @@ void GameManager::ButFireCar() {
 }
 
 bool GameManager::CheckBuildingBurning() const {
-  const LevelMap* city = GetCurrentLevelMap();
+  const City* city = GetCurrentCity();
   if (city == nullptr) return false;
   return std::any_of(city->levelBuildings.begin(), city->levelBuildings.end(), NeedsFiremen);
 }
 
 BuildingManager* GameManager::GetTargetBuilding() const {
-  const LevelMap* city = GetCurrentLevelMap();
+  const City* city = GetCurrentCity();
   return city != nullptr ? NearestInNeed(*city) : nullptr;
 }
 
 engine::Object* GameManager::GetBuildingState(BuildingState stateBuilding) const {
-  const LevelMap* city = GetCurrentLevelMap();
+  const City* city = GetCurrentCity();
   if (city == nullptr) return nullptr;
   for (BuildingManager* building : city->levelBuildings)
     if (building != nullptr && building->buildState == stateBuilding) return building->object();
@@ -223,7 +223,7 @@ engine::Object* GameManager::GetBuildingState(BuildingState stateBuilding) const
 }
 
 void GameManager::ListCarRemove(FireCarManager* carRemove) {
-  LevelMap* city = GetCurrentLevelMap();
+  City* city = GetCurrentCity();
   if (myFireCar != nullptr) {
     auto found = std::find(myFireCar->begin(), myFireCar->end(), carRemove);
     if (found != myFireCar->end()) myFireCar->erase(found);

@@ -9,9 +9,9 @@
 #include "game/buildings/building_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_helpers.h"
-#include "game/fire/fire_man_manager.h"
-#include "game/fire/graph.h"
-#include "game/fire/steering.h"
+#include "game/buildings/fire_man_manager.h"
+#include "game/roads/graph.h"
+#include "game/roads/steering.h"
 
 namespace game {
 

@@ -4,9 +4,9 @@
 #include "game/buildings/building_links.h"
 #include "game/core/game_manager.h"
 #include "game/fire/fire_car_manager.h"
-#include "game/fire/fire_man_manager.h"
+#include "game/buildings/fire_man_manager.h"
 #include "game/fire/follower.h"
-#include "game/fire/graph.h"
+#include "game/roads/graph.h"
 
 namespace game {
 

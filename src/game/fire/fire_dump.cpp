@@ -10,12 +10,12 @@
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "game/buildings/building_manager.h"
-#include "game/cities/level_map.h"
+#include "game/core/city.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_helpers.h"
 #include "game/fire/fire_car_manager.h"
-#include "game/fire/fire_man_manager.h"
-#include "game/fire/graph.h"
+#include "game/buildings/fire_man_manager.h"
+#include "game/roads/graph.h"
 
 namespace game {
 
@@ -35,7 +35,7 @@ nlohmann::json CallButton(const GameManager& gm) {
                            {"priceShown", IsShown(gm.textMoneyFirecar)},
                            {"fill", gm.processFirecar ? gm.processFirecar->fillAmount : 0.0f},
                            {"moneyCallFirecar", gm.moneyCallFirecar}};
-  if (const LevelMap* city = gm.GetCurrentLevelMap())
+  if (const City* city = gm.GetCurrentCity())
     button["spawn"] = {{"running", city->runSpawnFirecar}, {"elapsed", city->runTimeSpawnFirecar}};
   return button;
 }
@@ -96,9 +96,9 @@ nlohmann::json DumpFire(engine::World& world) {
   // The current city's trucks come first, then the other cities' in city order, each group
   // in creation order (the scene truck, then its copies): a script's index into the current
   // city's trucks does not move when content adds a city.
-  const LevelMap* current = gm != nullptr ? gm->GetCurrentLevelMap() : nullptr;
+  const City* current = gm != nullptr ? gm->GetCurrentCity() : nullptr;
   auto cityRank = [&](const FireCarManager& truck) {
-    const LevelMap* city = truck.object()->GetComponentInParent<LevelMap>();
+    const City* city = truck.object()->GetComponentInParent<City>();
     if (city == current) return -1;
     if (gm != nullptr)
       for (size_t i = 0; i < gm->listLevelMap.size(); ++i)

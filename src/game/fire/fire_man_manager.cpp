@@ -1,4 +1,4 @@
-#include "game/fire/fire_man_manager.h"
+#include "game/buildings/fire_man_manager.h"
 
 #include <algorithm>
 
@@ -10,7 +10,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/scene_helpers.h"
 #include "game/fire/fire_car_manager.h"
-#include "game/fire/steering.h"
+#include "game/roads/steering.h"
 
 namespace game {
 

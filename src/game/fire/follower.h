@@ -2,7 +2,7 @@
 // Walks its object along the shortest road path between two nodes, a fixed step per frame.
 #include "engine/component.h"
 #include "engine/routine.h"
-#include "game/fire/graph.h"
+#include "game/roads/graph.h"
 
 namespace game {
 

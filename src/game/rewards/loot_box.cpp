@@ -8,7 +8,7 @@
 #include "engine/reflect.h"
 #include "engine/world.h"
 #include "game/bignum/string_math.h"
-#include "game/cities/level_map.h"
+#include "game/core/city.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_helpers.h"
 
@@ -31,7 +31,7 @@ int Scaled(int value, float scale) { return engine::RoundToInt(static_cast<float
 // Quests of the current city of one kind that are still below their target gain the amount
 // (money, gold and diamond collecting: a finished quest takes no more).
 void CountCollectBelowTarget(GameManager& gm, TypeQuest kind, int64_t amount) {
-  LevelMap* city = gm.GetCurrentLevelMap();
+  City* city = gm.GetCurrentCity();
   if (city == nullptr) return;
   bool changed = false;
   for (int j = 0; j < static_cast<int>(city->listQuest.size()); ++j) {
@@ -71,7 +71,7 @@ bool Manager(GameManager& gm, int indexManager, int levels) {
     manager.level = AddSaturated(manager.level, levels);
     gm.UpdateLevelManager(indexManager);
     gm.UpdateIncomeBuilding(indexManager);
-    LevelMap* city = gm.GetCurrentLevelMap();
+    City* city = gm.GetCurrentCity();
     if (city != nullptr && ApplyQuestProgress(*city, TypeQuest::UpgradeManager, indexManager, 1))
       gm.ShowQuest();
   } else {

@@ -11,7 +11,7 @@
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/ui.h"
-#include "game/staff/manager.h"
+#include "game/core/manager.h"
 
 namespace game {
 

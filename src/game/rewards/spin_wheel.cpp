@@ -11,7 +11,7 @@
 #include "engine/reflect.h"
 #include "engine/world.h"
 #include "game/bignum/string_math.h"
-#include "game/cities/level_map.h"
+#include "game/core/city.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_helpers.h"
 
@@ -25,7 +25,7 @@ enum PrizeKind { kManager = 0, kMoney = 1, kGold = 2, kDiamond = 3 };
 // and refreshes the quest list once.
 template <class Counts>
 void CountQuests(GameManager& gm, TypeQuest kind, int64_t amount, Counts counts) {
-  LevelMap* city = gm.GetCurrentLevelMap();
+  City* city = gm.GetCurrentCity();
   if (city == nullptr) return;
   bool changed = false;
   for (int j = 0; j < static_cast<int>(city->listQuest.size()); ++j) {

@@ -6,7 +6,7 @@
 
 #include "engine/component.h"
 #include "engine/ui.h"
-#include "game/staff/manager.h"
+#include "game/core/manager.h"
 
 namespace game {
 

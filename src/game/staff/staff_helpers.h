@@ -8,7 +8,7 @@
 #include "game/buildings/building_manager.h"
 #include "game/cities/level_map.h"
 #include "game/core/game_manager.h"
-#include "game/staff/manager.h"
+#include "game/core/manager.h"
 
 namespace game {
 

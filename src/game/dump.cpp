@@ -1,4 +1,4 @@
-#include "game/core/dump.h"
+#include "game/dump.h"
 
 #include "game/ambience/ambience_dump.h"
 #include "game/buildings/building_dump.h"
@@ -108,7 +108,7 @@ nlohmann::json DumpGame(engine::World& world) {
   state["quests"] = DumpQuests(world);
   nlohmann::json fire = DumpFire(world);  // callButton, trucks, firemen
   for (auto& [key, value] : fire.items()) state[key] = std::move(value);
-  state["ambience"] = DumpAmbience(world);  // pedestrians, bank trucks
+  state["ambience"] = {{"people", DumpPeople(world)}, {"bankTrucks", DumpBankTrucks(world)}};
   state["rewards"] = DumpRewards(world);
   if (nlohmann::json save = DumpSaveProblem(world); !save.is_null()) state["saveProblem"] = std::move(save);
   state["texts"] = DumpTexts(world);

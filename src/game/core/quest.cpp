@@ -1,8 +1,8 @@
-#include "game/cities/quest.h"
+#include "game/core/quest.h"
 
 #include <limits>
 
-#include "game/cities/level_map.h"
+#include "game/core/city.h"
 
 namespace game {
 
@@ -28,7 +28,7 @@ int64_t AddQuestProgress(int64_t current, int64_t amount) {
   return current + amount;
 }
 
-bool ApplyQuestProgress(LevelMap& city, TypeQuest kind, int id, int64_t amount) {
+bool ApplyQuestProgress(City& city, TypeQuest kind, int id, int64_t amount) {
   bool changed = false;
   for (int j = 0; j < static_cast<int>(city.listQuest.size()); ++j) {
     QuestInfor& quest = city.listQuest[j];

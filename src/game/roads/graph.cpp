@@ -1,4 +1,4 @@
-#include "game/fire/graph.h"
+#include "game/roads/graph.h"
 
 #include <algorithm>
 #include <charconv>

@@ -12,7 +12,7 @@ class Object;
 
 namespace game {
 
-class LevelMap;
+class City;
 
 enum class TypeQuest {
   CollectMoney = 0,
@@ -82,7 +82,7 @@ int64_t AddQuestProgress(int64_t current, int64_t amount);
 // idSpecial is id or -1 gains amount and is saved at its position. Neither isDone nor the
 // target is consulted. Returns whether any quest changed; the caller then rebuilds the quest
 // list.
-bool ApplyQuestProgress(LevelMap& city, TypeQuest kind, int id, int64_t amount);
+bool ApplyQuestProgress(City& city, TypeQuest kind, int id, int64_t amount);
 
 }  // namespace game
 

@@ -1,4 +1,4 @@
-#include "game/ambience/ambience_components.h"
+#include "game/ambience_components.h"
 
 #include "game/ads/ad_links.h"
 #include "game/ambience/people.h"

@@ -1,6 +1,8 @@
 #pragma once
 // One fireman: runs from the truck to a slot of the burning building, sprays water and counts
 // for the building; when the fire is out he celebrates and vanishes.
+// Declared beside the buildings, which hold their firemen at their slots; the fireman's
+// behaviour (fire/fire_man_manager.cpp) lives with the trucks he rides in.
 #include <string>
 
 #include "engine/animation.h"
