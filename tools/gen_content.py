@@ -203,6 +203,10 @@ GAME = dict(
     costBlueBox=300, costGoldBox=150,
 )
 
+# The local ad network as the game ships: every load filled after a second, 15-second
+# videos, interstitials closable after 5 s. Scripts change it with an "ads" step.
+AD_NETWORK = dict(fillRate=1.0, loadSeconds=1.0, failPattern="", rewardedSeconds=15.0, interstitialSeconds=5.0)
+
 CITY_BUILDINGS = [
     # City 0: the tutorial town. Building id 0 is the tutorial building, next to the station.
     [
@@ -1224,14 +1228,16 @@ def panels_more():
     # Shared watch-an-ad offer.
     p = P + "/BoxConfirmWatchAd"
     out.append(node("BoxConfirmWatchAd", rt_full(), comp("BoxConfirmWatchAd", iconReward=p + "/Window/IconReward",
-        textReward=p + "/Window/TextReward", textDetail=p + "/Window/TextDetail",
+        textReward=p + "/Window/TextReward", textDetail=p + "/Window/TextDetail", textNotLoaded=p + "/Window/TextNotLoaded",
         typeLootBox="LootBoxFree", typeGold="GoldPackB", typeDiamond="DiamondPackB", typeSpin="IconWheelSpin",
         typeXIncome="IconX2", typeGoldTruck="IconGoldTruck", typeMoney="MoneyPackC"), active=False, children=[
         pic("Dim", rt_full(), "", DIM, raycast=True),
-        window(p, 620, 640, "FREE REWARD", [
+        window(p, 620, 700, "FREE REWARD", [
             pic("IconReward", rt(0.5, 1, 0, -116, 200, 200, 0.5, 1), "LootBoxFree"),
             label("TextReward", rt(0.5, 1, 0, -330, 560, 50, 0.5, 1), "", FONT_BIG, DARK),
             label("TextDetail", rt(0.5, 1, 0, -390, 560, 90, 0.5, 1), "", 26, "#5C6784"),
+            label("TextNotLoaded", rt(0.5, 0, 0, 146, 560, 40, 0.5, 0), "No video is ready yet. Try again in a moment.",
+                  24, "#C0392B", active=False),
             btn("ButConfirm", rt(0.5, 0, 0, 36, 340, 100, 0.5, 0), "ButtonGreen", p + "#BoxConfirmWatchAd", "ButConfirm",
                 children=[pic("Icon", rt(0, 0.5, 16, 0, 56, 56, 0, 0.5), "IconAd"),
                           label("Caption", rt(0, 0.5, 84, 0, 240, 60, 0, 0.5), "WATCH AD", FONT_MID, WHITE, "MiddleLeft")]),
@@ -1475,7 +1481,8 @@ def game_object():
                         comp("AdController", bannerAndroid="local-banner-android", bannerIOS="local-banner-ios",
                              interAnroid="local-inter-android", interIOS="local-inter-ios",
                              rewardAndroid="local-reward-android", rewardIOS="local-reward-ios",
-                             isDebug=False, isOnTop=False, useBanner=False, useInter=True, blockAds=False)],
+                             isDebug=False, isOnTop=False, useBanner=False, useInter=True, blockAds=False),
+                        comp("LocalAdNetworkSettings", **AD_NETWORK)],
                [obj("AudioBackground", [comp("AudioSource", clip="Music", loop=True, volume=0.5, playOnAwake=False)]),
                 obj("AudioOneShot", [comp("AudioSource", clip="", loop=False, volume=1.0, playOnAwake=False)])])
     camera = obj("CameraRig", [comp("CameraManager", SmoothTime=0.3, isFollow=False, isMovePoint=False)],

@@ -1,8 +1,50 @@
 #include "app/dump.h"
 
+#include "game/ads/ad_controller.h"
+#include "game/ads/box_confirm_watch_ad.h"
+#include "game/core/game_manager.h"
 #include "game/dump.h"
 
 namespace app {
+namespace {
+
+const char* LoadStateName(engine::AdLoadState state) {
+  switch (state) {
+    case engine::AdLoadState::None: return "none";
+    case engine::AdLoadState::Loading: return "loading";
+    case engine::AdLoadState::Loaded: return "loaded";
+    case engine::AdLoadState::Failed: return "failed";
+  }
+  return "none";
+}
+
+// The local ad network as the player meets it: the shared video, the full-screen ad on show
+// and whether the offer panel says that no video is ready.
+nlohmann::json DumpAds(Session& session) {
+  engine::LocalAdNetwork& network = session.ads();
+  const engine::RewardBasedVideoAd& video = network.rewardBasedVideo();
+  const engine::AdOverlay& overlay = network.overlay();
+  nlohmann::json ads = {
+      {"video", {{"loadState", LoadStateName(video.loadState())}, {"loadRequests", video.loadRequests()}}},
+      {"overlay",
+       {{"showing", overlay.showing},
+        {"format", overlay.format == engine::AdFormat::RewardedVideo ? "rewarded" : "interstitial"},
+        {"secondsLeft", overlay.secondsLeft},
+        {"canClose", overlay.canClose},
+        {"rewardEarned", overlay.rewardEarned}}}};
+  if (const game::AdController* controller = game::AdController::instance)
+    ads["failedLoads"] = {{"rewarded", controller->failedRewardLoads},
+                          {"interstitial", controller->failedInterLoads},
+                          {"banner", controller->failedBannerLoads}};
+  bool notLoadedShown = false;
+  if (const game::GameManager* gm = game::GameManager::instane; gm != nullptr && gm->boxConfirmWatchAd != nullptr)
+    if (const auto* box = gm->boxConfirmWatchAd->GetComponent<game::BoxConfirmWatchAd>(); box && box->textNotLoaded)
+      notLoadedShown = box->textNotLoaded->activeInHierarchy();
+  ads["offerSaysNotLoaded"] = notLoadedShown;
+  return ads;
+}
+
+}  // namespace
 
 nlohmann::json DumpState(Session& session) {
   nlohmann::json state = nlohmann::json::object();
@@ -12,6 +54,7 @@ nlohmann::json DumpState(Session& session) {
   if (session.running()) {
     nlohmann::json game = game::DumpGame(session.world());  // named: items() only borrows it
     for (auto& [key, value] : game.items()) state[key] = value;
+    state["ads"] = DumpAds(session);
   }
   nlohmann::json events = nlohmann::json::array();
   for (const auto& e : session.recorded().events()) events.push_back({{"name", e.name}, {"params", e.params}});

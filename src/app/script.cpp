@@ -138,6 +138,29 @@ bool Equal(const json& actual, const json& expected) {
   return false;
 }
 
+// {"ads": {"fillRate": F, "loadSeconds": S, "failPattern": "x.x", "rewardedSeconds": S,
+// "interstitialSeconds": S}}: any of the keys; loads already running keep their time.
+void SetAdNetwork(int number, const json& value, engine::AdNetworkSettings& settings) {
+  if (!value.is_object() || value.empty()) throw ScriptError(number, "\"ads\" must be an object of ad network settings");
+  for (const auto& [key, v] : value.items()) {
+    if (key == "failPattern") {
+      if (!v.is_string()) throw ScriptError(number, "\"failPattern\" must be a text of 'x' (fail) and '.' (fill)");
+      settings.failPattern = v.get<std::string>();
+      continue;
+    }
+    float* field = key == "fillRate" ? &settings.fillRate
+                   : key == "loadSeconds" ? &settings.loadSeconds
+                   : key == "rewardedSeconds" ? &settings.rewardedSeconds
+                   : key == "interstitialSeconds" ? &settings.interstitialSeconds
+                   : nullptr;
+    if (field == nullptr) throw ScriptError(number, "\"ads\" knows no setting \"" + key + "\"");
+    const double max = key == "fillRate" ? 1.0 : 3600.0;
+    if (!v.is_number() || !(v.get<double>() >= 0 && v.get<double>() <= max))
+      throw ScriptError(number, "\"" + key + "\" must be a number from 0 to " + (key == "fillRate" ? "1" : "3600"));
+    *field = v.get<float>();
+  }
+}
+
 }  // namespace
 
 const json* LookupPath(const json& root, const std::string& path) {
@@ -215,6 +238,10 @@ void ScriptRunner::Step(int number, const json& step) {
     const double most = static_cast<double>(std::max<int64_t>(0, kLatestClock - now));
     session_.simClock()->Jump(static_cast<int64_t>(
         NumberIn(number, value, "\"clock\" (seconds forward, to at most " + std::to_string(kLatestClock) + ")", 0, most)));
+    return;
+  }
+  if (kind == "ads") {
+    SetAdNetwork(number, value, session_.ads().settings);
     return;
   }
   if (extraStep && extraStep(number, kind, value)) return;

@@ -3,6 +3,7 @@
 #include "engine/registry.h"
 #include "game/ads/ad_controller.h"
 #include "game/ads/box_confirm_watch_ad.h"
+#include "game/ads/local_ad_network_settings.h"
 #include "game/ambience/people.h"
 #include "game/ambience/ui_effects.h"
 #include "game/buildings/box_building_upgrade.h"
@@ -58,6 +59,7 @@ void RegisterContentComponents() {
   ComponentRegistry::Register<BlinkLightWheel>("BlinkLightWheel");
   // ads
   ComponentRegistry::Register<AdController>("AdController");
+  ComponentRegistry::Register<LocalAdNetworkSettings>("LocalAdNetworkSettings");
   ComponentRegistry::Register<BoxConfirmWatchAd>("BoxConfirmWatchAd");
   // ambience
   ComponentRegistry::Register<PeopleManager>("PeopleManager");

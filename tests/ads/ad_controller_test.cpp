@@ -105,30 +105,60 @@ TEST_F(AdsTest, ClosingAVideoEarlyGivesNothingAndRequestsANewOne) {
   EXPECT_TRUE(ads->HaveRewardVideo());
 }
 
-TEST_F(AdsTest, AFailedLoadIsRetriedOnlyOnceAVideoHasBeenShown) {
-  network.settings.failNextLoads = 1;
-  Start();
-  EXPECT_FALSE(ads->HaveRewardVideo());
-  Frames(5);
-  EXPECT_EQ(video().loadState(), AdLoadState::Failed);  // no handler attached yet
-
-  // Confirming with no video closes the panel and nothing else happens.
-  gm->OpenWatchAdOffer(2, "20");
-  box->ButConfirm();
-  EXPECT_FALSE(gm->boxConfirmWatchAd->activeSelf());
-  EXPECT_FALSE(Showing());
-
-  ads->loadRewardVideo();
-  Frames(1);
+// Failed loads, from the very first, are asked again after 2, 4, 8 ... 64 s; a fill resets.
+TEST_F(AdsTest, EveryFailedVideoLoadIsAskedAgainWithBackoffFromTheFirstLoad) {
+  network.settings.fillRate = 0;
+  Start();  // the first load failed at the second frame
+  EXPECT_EQ(video().loadState(), AdLoadState::Failed);
+  // Seconds from one load request to the next, frame by frame.
+  auto untilNextRequest = [&] {
+    const int requests = video().loadRequests();
+    for (int frame = 1; frame <= 100 * 60; ++frame) {
+      Frames(1);
+      if (video().loadRequests() != requests) return frame / 60.0f;
+    }
+    return -1.0f;
+  };
+  EXPECT_NEAR(untilNextRequest(), 2.0f, 0.05f);  // the first failure came with the first frames
+  for (float wait : {4.0f, 8.0f, 16.0f, 32.0f, 64.0f, 64.0f}) EXPECT_NEAR(untilNextRequest(), wait, 0.05f);
+  network.settings.fillRate = 1;
+  Seconds(64.2f);  // this load fills and the count starts again
+  EXPECT_TRUE(ads->HaveRewardVideo());
+  EXPECT_EQ(ads->failedRewardLoads, 0);
   gm->OpenWatchAdOffer(2, "20");
   WatchToTheEnd();
   EXPECT_EQ(gm->totalDiamond, "20");
-  // From now on a failure is retried at once.
-  network.settings.failNextLoads = 1;
-  gm->OpenWatchAdOffer(2, "20");
-  WatchToTheEnd();  // the reload after this video fails, and is retried
-  Frames(2);
-  EXPECT_TRUE(ads->HaveRewardVideo());
+}
+
+TEST_F(AdsTest, AnOfferWithoutALoadedVideoSaysSoAndStaysOpenUntilTheVideoArrives) {
+  engine::Object* notLoaded = nullptr;
+  extraScene = [this, base = extraScene, &notLoaded](engine::World& w, game::GameManager& g) {
+    base(w, g);
+    notLoaded = w.Create("NotLoaded", g.boxConfirmWatchAd);
+    box->textNotLoaded = notLoaded;
+  };
+  network.settings.failPattern = "x";
+  Start();
+  gm->OpenWatchAdOffer(1, "100");
+  EXPECT_TRUE(notLoaded->activeSelf());
+  box->ButConfirm();
+  EXPECT_TRUE(gm->boxConfirmWatchAd->activeSelf());
+  EXPECT_FALSE(Showing());
+  Seconds(2.2f);  // the retry fills; the open panel takes it in
+  EXPECT_FALSE(notLoaded->activeSelf());
+  WatchToTheEnd();
+  EXPECT_EQ(gm->totalGold, "100");
+}
+
+TEST_F(AdsTest, FailedInterstitialAndBannerLoadsAreAskedAgainWithBackoff) {
+  network.settings.failPattern = ".xx";  // the video fills; interstitial and banner fail
+  Start();
+  EXPECT_FALSE(ads->CheckHaveInterAds());
+  EXPECT_FALSE(ads->bannerView->onScreen());
+  Seconds(2.2f);
+  EXPECT_TRUE(ads->CheckHaveInterAds());
+  EXPECT_TRUE(ads->bannerView->onScreen());
+  EXPECT_EQ(network.banners().size(), 1u);  // the same banner loaded again, none stacked
 }
 
 TEST_F(AdsTest, BlockedAdsLoadNothingAndOffersGiveNothing) {

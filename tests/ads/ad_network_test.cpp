@@ -76,6 +76,19 @@ TEST(AdNetwork, EachFailureSettingFailsTheLoadWithItsReason) {
   }
 }
 
+TEST(AdNetwork, TheFailurePatternDecidesTheFirstLoadsInOrderThenTheFillRateDoes) {
+  LocalAdNetwork network({.loadSeconds = 0, .failPattern = ".x."});
+  std::vector<bool> filled;
+  for (int i = 0; i < 4; ++i) {
+    auto interstitial = network.CreateInterstitial("unit");
+    interstitial->LoadAd(AdRequest{});
+    network.Tick(0);
+    filled.push_back(interstitial->IsLoaded());
+  }
+  EXPECT_EQ(filled, (std::vector<bool>{true, false, true, true}));
+  EXPECT_EQ(network.settings.failPattern, "");
+}
+
 TEST(AdNetwork, FillRateIsDrawnFromTheNetworksOwnSeed) {
   auto fills = [](uint32_t seed) {
     LocalAdNetwork network({.fillRate = 0.5f, .loadSeconds = 0, .seed = seed});

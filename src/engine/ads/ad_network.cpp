@@ -129,6 +129,12 @@ bool LocalAdNetwork::HandleInput(Input& input, const Screen& screen) {
   return true;
 }
 
+bool LocalAdNetwork::TakePatternFailure() {
+  const bool fail = settings.failPattern.front() == 'x';
+  settings.failPattern.erase(0, 1);
+  return fail;
+}
+
 void LocalAdNetwork::Resolve(AdObject& object) {
   std::string failure;
   if (object.adUnitId().empty()) {
@@ -138,6 +144,8 @@ void LocalAdNetwork::Resolve(AdObject& object) {
     failure = "Invalid ad unit: " + object.adUnitId();
   } else if (settings.failNextLoads > 0) {
     --settings.failNextLoads;
+    failure = "Network error";
+  } else if (!settings.failPattern.empty() && TakePatternFailure()) {
     failure = "Network error";
   } else if (settings.fillRate < 1.0f && !(random_.Value() < settings.fillRate)) {
     failure = "No fill";

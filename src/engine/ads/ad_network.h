@@ -162,6 +162,9 @@ struct AdNetworkSettings {
   float rewardedSeconds = 15.0f;     // a rewarded video's countdown; the reward is earned at its end
   float interstitialSeconds = 5.0f;  // an interstitial's countdown; the close button shows at its end
   int failNextLoads = 0;             // the next N loads fail whatever the fill rate
+  // Then one character per load, used up in order: 'x' fails that load, any other leaves it
+  // to the fill rate ("x" fails the first load, "..x" the third).
+  std::string failPattern = {};
   std::vector<std::string> knownUnits = {};  // when not empty, a load for any other unit fails
   std::string rewardType = "Reward";
   double rewardAmount = 1;
@@ -215,6 +218,7 @@ class LocalAdNetwork {
 
  private:
   void Resolve(AdObject& object);
+  bool TakePatternFailure();  // the next character of failPattern, used up
 
   RewardBasedVideoAd rewarded_{*this};
   std::vector<std::weak_ptr<BannerView>> banners_;

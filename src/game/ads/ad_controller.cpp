@@ -1,5 +1,6 @@
 #include "game/ads/ad_controller.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/log.h"
@@ -12,6 +13,16 @@
 namespace game {
 
 AdController* AdController::instance = nullptr;
+
+AdController::AdController() {
+  RegisterCall("loadRewardVideo", &AdController::loadRewardVideo);
+  RegisterCall("loadInterstitial", &AdController::loadInterstitial);
+  RegisterCall("retryBannerLoad", &AdController::retryBannerLoad);
+}
+
+float AdController::RetryDelay(int failures) {
+  return static_cast<float>(1 << std::clamp(failures, 1, 6));  // 2, 4, 8, 16, 32, 64 s
+}
 
 // A copy takes the designer values only: SDK objects and subscriptions belong to one controller.
 AdController::AdController(const AdController& other)
@@ -94,9 +105,16 @@ void AdController::Detach() {
   video.OnAdRewarded.Unsubscribe(this);
   video.OnAdClosed.Unsubscribe(this);
   video.OnAdFailedToLoad.Unsubscribe(this);
+  video.OnAdLoaded.Unsubscribe(this);
   if (interstitial) {
     interstitial->OnAdOpening.Unsubscribe(this);
     interstitial->OnAdClosed.Unsubscribe(this);
+    interstitial->OnAdFailedToLoad.Unsubscribe(this);
+    interstitial->OnAdLoaded.Unsubscribe(this);
+  }
+  if (bannerView) {
+    bannerView->OnAdFailedToLoad.Unsubscribe(this);
+    bannerView->OnAdLoaded.Unsubscribe(this);
   }
   network_ = nullptr;
 }
@@ -106,7 +124,18 @@ void AdController::loadRewardVideo() {
   engine::LocalAdNetwork* network = Network();
   if (network == nullptr) return;
   rewardBasedVideo = &network->rewardBasedVideo();
+  WatchVideoLoads();
   rewardBasedVideo->LoadAd(engine::AdRequest{}, rewardVideoAdId);
+}
+
+// The load outcome is followed from the first load on, not only once a video was shown.
+void AdController::WatchVideoLoads() {
+  rewardBasedVideo->OnAdFailedToLoad.Unsubscribe(this);
+  rewardBasedVideo->OnAdFailedToLoad.Subscribe(this, [this](const engine::AdFailedToLoadArgs& args) {
+    onRewardedVideoFailedEvent(args);
+  });
+  rewardBasedVideo->OnAdLoaded.Unsubscribe(this);
+  rewardBasedVideo->OnAdLoaded.Subscribe(this, [this] { failedRewardLoads = 0; });
 }
 
 void AdController::loadInterstitial() {
@@ -117,8 +146,14 @@ void AdController::loadInterstitial() {
     // The old object is dropped; it must not call back into this controller.
     interstitial->OnAdOpening.Unsubscribe(this);
     interstitial->OnAdClosed.Unsubscribe(this);
+    interstitial->OnAdFailedToLoad.Unsubscribe(this);
+    interstitial->OnAdLoaded.Unsubscribe(this);
   }
   interstitial = network->CreateInterstitial(interstitialAdId);
+  interstitial->OnAdFailedToLoad.Subscribe(this, [this](const engine::AdFailedToLoadArgs& args) {
+    onInterstitialFailedEvent(args);
+  });
+  interstitial->OnAdLoaded.Subscribe(this, [this] { failedInterLoads = 0; });
   interstitial->LoadAd(engine::AdRequest{});
 }
 
@@ -126,9 +161,22 @@ void AdController::showBannerAd() {
   if (blockAds || AdFree()) return;
   engine::LocalAdNetwork* network = Network();
   if (network == nullptr) return;
-  if (bannerView) bannerView->Destroy();  // a second request replaces the banner, never stacks one
+  if (bannerView) {  // a second request replaces the banner, never stacks one
+    bannerView->OnAdFailedToLoad.Unsubscribe(this);
+    bannerView->OnAdLoaded.Unsubscribe(this);
+    bannerView->Destroy();
+  }
   bannerView = network->CreateBanner(bannerAdId, engine::AdSize::SmartBanner,
                                      isOnTop ? engine::AdPosition::Top : engine::AdPosition::Bottom);
+  bannerView->OnAdFailedToLoad.Subscribe(this, [this](const engine::AdFailedToLoadArgs& args) {
+    onBannerFailedEvent(args);
+  });
+  bannerView->OnAdLoaded.Subscribe(this, [this] { failedBannerLoads = 0; });
+  bannerView->LoadAd(engine::AdRequest{});
+}
+
+void AdController::retryBannerLoad() {
+  if (blockAds || AdFree() || !bannerView || bannerView->destroyed()) return;
   bannerView->LoadAd(engine::AdRequest{});
 }
 
@@ -159,10 +207,7 @@ void AdController::showRewardVideo() {
   rewardBasedVideo->OnAdRewarded.Subscribe(this, [this](const engine::AdReward& reward) { onRewardedVideoEvent(reward); });
   rewardBasedVideo->OnAdClosed.Unsubscribe(this);
   rewardBasedVideo->OnAdClosed.Subscribe(this, [this] { onRewardedVideoSkippedEvent(); });
-  rewardBasedVideo->OnAdFailedToLoad.Unsubscribe(this);
-  rewardBasedVideo->OnAdFailedToLoad.Subscribe(this, [this](const engine::AdFailedToLoadArgs& args) {
-    onRewardedVideoFailedEvent(args);
-  });
+  WatchVideoLoads();
 }
 
 bool AdController::CheckHaveInterAds() const { return interstitial && interstitial->IsLoaded(); }
@@ -184,8 +229,30 @@ void AdController::onRewardedVideoEvent(const engine::AdReward& reward) {
 void AdController::onRewardedVideoSkippedEvent() { loadRewardVideo(); }
 
 void AdController::onRewardedVideoFailedEvent(const engine::AdFailedToLoadArgs& args) {
-  (void)args;
-  loadRewardVideo();
+  ++failedRewardLoads;
+  const float delay = RetryDelay(failedRewardLoads);
+  engine::Log::Info("Rewarded video failed to load (" + args.message + "); asking again in " +
+                    std::to_string(static_cast<int>(delay)) + " s");
+  CancelInvoke("loadRewardVideo");
+  Invoke("loadRewardVideo", delay);
+}
+
+void AdController::onInterstitialFailedEvent(const engine::AdFailedToLoadArgs& args) {
+  ++failedInterLoads;
+  const float delay = RetryDelay(failedInterLoads);
+  engine::Log::Info("Interstitial failed to load (" + args.message + "); asking again in " +
+                    std::to_string(static_cast<int>(delay)) + " s");
+  CancelInvoke("loadInterstitial");
+  Invoke("loadInterstitial", delay);
+}
+
+void AdController::onBannerFailedEvent(const engine::AdFailedToLoadArgs& args) {
+  ++failedBannerLoads;
+  const float delay = RetryDelay(failedBannerLoads);
+  engine::Log::Info("Banner failed to load (" + args.message + "); asking again in " +
+                    std::to_string(static_cast<int>(delay)) + " s");
+  CancelInvoke("retryBannerLoad");
+  Invoke("retryBannerLoad", delay);
 }
 
 }  // namespace game

@@ -4,6 +4,11 @@
 // designer values. The ad-free flag is not kept here: it is the saved "RemoveAd" value, read
 // each time a banner or an interstitial is about to be requested or shown; rewarded videos
 // ignore it.
+//
+// Every failed load (banner, interstitial, rewarded video) is asked again after 2, 4, 8 ...
+// up to 64 seconds, from the very first load on; a filled load starts the count again. (Left
+// to itself, a first video load that failed would leave every watch-ad offer dead for the
+// session.)
 #include <memory>
 #include <string>
 
@@ -16,7 +21,7 @@ class AdController : public engine::Behaviour<AdController> {
  public:
   static AdController* instance;
 
-  AdController() = default;
+  AdController();
   AdController(const AdController& other);
   ~AdController() override;
 
@@ -57,6 +62,14 @@ class AdController : public engine::Behaviour<AdController> {
   void onRewardedVideoEvent(const engine::AdReward& reward);
   void onRewardedVideoSkippedEvent();
   void onRewardedVideoFailedEvent(const engine::AdFailedToLoadArgs& args);
+  void onInterstitialFailedEvent(const engine::AdFailedToLoadArgs& args);
+  void onBannerFailedEvent(const engine::AdFailedToLoadArgs& args);
+
+  // Failed loads in a row, per kind; the next retry waits RetryDelay(count) seconds.
+  int failedRewardLoads = 0;
+  int failedInterLoads = 0;
+  int failedBannerLoads = 0;
+  static float RetryDelay(int failures);
 
   // Grants the reward of the offer opened last (GameManager::typeReward) and reports it.
   void RewardVideo();
@@ -69,6 +82,8 @@ class AdController : public engine::Behaviour<AdController> {
   engine::LocalAdNetwork* Network();
   bool AdFree();
   void Detach();
+  void retryBannerLoad();
+  void WatchVideoLoads();
 
   engine::LocalAdNetwork* network_ = nullptr;  // the SDK this controller subscribed to
   bool duplicate_ = false;

@@ -17,6 +17,7 @@ void BoxConfirmWatchAd::Reflect(engine::Reflector& r) {
   r.Field("iconReward", iconReward);
   r.Field("textReward", textReward);
   r.Field("textDetail", textDetail);
+  r.Field("textNotLoaded", textNotLoaded);
   r.Field("typeLootBox", typeLootBox);
   r.Field("typeGold", typeGold);
   r.Field("typeDiamond", typeDiamond);
@@ -54,9 +55,21 @@ void BoxConfirmWatchAd::CallStart(const std::string& valueReward) {
   SetSprite(iconReward, *layout.picture);
   SetText(textReward, layout.reward);
   SetText(textDetail, layout.detail);
+  ShowVideoState();
 }
 
+bool BoxConfirmWatchAd::ShowVideoState() {
+  const AdController* ads = AdController::instance;
+  // Blocked ads or no controller: the offer gives nothing either way, as before.
+  const bool ready = ads == nullptr || ads->blockAds || ads->HaveRewardVideo();
+  SetShown(textNotLoaded, !ready);
+  return ready;
+}
+
+void BoxConfirmWatchAd::Update() { ShowVideoState(); }
+
 void BoxConfirmWatchAd::ButConfirm() {
+  if (!ShowVideoState()) return;
   if (AdController::instance != nullptr) AdController::instance->showRewardVideo();
   ButCloseBox();
 }
