@@ -7,7 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/store/backups.h"
 #include "engine/store/paths.h"
+#include "engine/store/save_hold.h"
 
 namespace app {
 
@@ -49,6 +51,11 @@ void RemoveSave(const std::filesystem::path& save) {
   std::error_code ignored;
   for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(save.string() + suffix, ignored);
   std::filesystem::remove(analytics, ignored);
+  // Its backups (only the files the shelf names as its own) and the holder's note.
+  engine::BackupShelf shelf(save, {});
+  for (const auto& backup : shelf.List()) std::filesystem::remove(backup.path, ignored);
+  std::filesystem::remove(shelf.folder(), ignored);  // only when empty
+  std::filesystem::remove(engine::SaveHold::LockPath(save), ignored);
 }
 
 }  // namespace app

@@ -3,10 +3,9 @@
 #include <utility>
 
 #include "app/boot.h"
+#include "app/save_care.h"
+#include "app/save_files.h"
 #include "engine/log.h"
-#ifndef __EMSCRIPTEN__
-#include "engine/store/sqlite_store.h"
-#endif
 #include "engine/store/paths.h"
 
 namespace app {
@@ -48,21 +47,21 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
     clock_ = std::make_unique<engine::SystemClock>();
   }
   soundRecorder_ = std::make_unique<SoundRecorder>(*this);
+  saves_ = std::make_unique<SaveCare>(options_.save, options_.openStore ? options_.openStore : NativeSaveOpener(),
+                                      options_.holder, *clock_);
 }
 
 Session::~Session() {
   // A session torn down without Quit (an error path) must not flush half-done state: the
   // store's destructor drops what was not flushed, as a crash would.
   world_.reset();
+  saves_->Attach(nullptr);
 }
 
 bool Session::Boot() {
   errors_.clear();
   try {
-    if (!store_ && options_.openStore) store_ = options_.openStore(options_.save);
-#ifndef __EMSCRIPTEN__
-    if (!store_) store_ = engine::SqliteStore::Open(options_.save);
-#endif
+    if (!store_) store_ = saves_->OpenForLaunch();
     if (!store_) throw engine::StoreError("no saved-state store for " + options_.save.string());
   } catch (const std::exception& e) {
     errors_.push_back(e.what());
@@ -81,12 +80,16 @@ bool Session::Boot() {
   world->SetAnalytics(&analytics_);
   ads_ = std::make_unique<engine::LocalAdNetwork>();  // the default local ad network
   world->SetAds(ads_.get());
+  saves_->Attach(store_.get());
+  world->SetSaveKeeper(saves_.get());
+  world->SetClipboard(saves_->clipboard());
   world->audio().SetBackend(soundRecorder_.get());
   world->screen().width = options_.screenWidth;
   world->screen().height = options_.screenHeight;
 
   if (!BuildScene(*world, options_.content, errors_)) return false;
   world_ = std::move(world);
+  ++launches_;
   return true;
 }
 
@@ -96,6 +99,13 @@ void Session::Frame(float dt) {
   ++frames_;
   seconds_ += dt;
   if (simClock_) simClock_->AddFrameTime(dt);
+  if (saves_->hasPending()) {
+    Quit();
+    saves_->ApplyPending();
+    Boot();
+    return;
+  }
+  saves_->AddPlayTime(dt);
 }
 
 void Session::Quit() {
@@ -108,6 +118,7 @@ void Session::Quit() {
     store_->Flush();
     if (saveFailure_.empty()) saveFailure_ = store_->firstSaveProblem();
   }
+  saves_->Attach(nullptr);
   store_.reset();
 }
 

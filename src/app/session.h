@@ -17,6 +17,8 @@
 
 namespace app {
 
+class SaveCare;
+
 struct SessionOptions {
   std::filesystem::path content;
   std::filesystem::path save;
@@ -28,6 +30,8 @@ struct SessionOptions {
   int64_t clockStart = 0;
   // Web: opens the save on the browser's file system; unset, the native SQLite store.
   std::function<std::unique_ptr<engine::SavedStore>(const std::filesystem::path&)> openStore;
+  // How the running game names itself to a process that finds the save held.
+  std::string holder = "firetown";
 };
 
 // A clock that starts at a given local time and moves with the frames run (plus explicit
@@ -60,7 +64,13 @@ class Session {
   // Quit, then a new launch on the same save (the clock and the recorded events go on).
   bool Restart();
 
+  // One frame. A restore, import or new start asked for by the game during it is made
+  // after it, and the game boots again on the new save (launches() counts up).
   void Frame(float dt);
+  // Boots so far, restarts included: a front end wires a new world when it changes.
+  int launches() const { return launches_; }
+  // Backups, save codes, the clipboard and the damaged-save state of this save.
+  SaveCare& saves() { return *saves_; }
   bool running() const { return world_ != nullptr; }
 
   engine::World& world() { return *world_; }
@@ -97,6 +107,8 @@ class Session {
   engine::AudioBackend* audioOutput_ = nullptr;
   std::vector<std::string> errors_;
   std::string saveFailure_;
+  std::unique_ptr<SaveCare> saves_;
+  int launches_ = 0;
   int64_t frames_ = 0;
   double seconds_ = 0;
 };

@@ -42,6 +42,8 @@ class Camera;
 class SavedStore;
 class Analytics;
 class LocalAdNetwork;
+class SaveKeeper;
+class Clipboard;
 struct UiPointerState;
 
 enum class FrameStep { Idle, Input, Start, Update, Calls, LateUpdate, Destroy };
@@ -116,6 +118,12 @@ class World {
   void SetAds(LocalAdNetwork* ads) { ads_ = ads; }
   LocalAdNetwork& ads() { return *ads_; }
   bool hasAds() const { return ads_ != nullptr; }
+  // Backups, save codes and the clipboard for the settings panel (save_keeper.h); either
+  // may be absent (unit tests). Not owned.
+  void SetSaveKeeper(SaveKeeper* keeper) { saveKeeper_ = keeper; }
+  SaveKeeper* saveKeeper() const { return saveKeeper_; }
+  void SetClipboard(Clipboard* clipboard) { clipboard_ = clipboard; }
+  Clipboard* clipboard() const { return clipboard_; }
   // The camera that renders the scene: a Camera claims it when enabled while there is none,
   // and gives it up when disabled.
   Camera* mainCamera() const;
@@ -170,6 +178,8 @@ class World {
   SavedStore* store_ = nullptr;
   Analytics* analytics_ = nullptr;
   LocalAdNetwork* ads_ = nullptr;
+  SaveKeeper* saveKeeper_ = nullptr;
+  Clipboard* clipboard_ = nullptr;
   Weak<Camera> mainCamera_;
   std::unique_ptr<UiPointerState> ui_;
 };

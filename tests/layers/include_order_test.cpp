@@ -23,7 +23,7 @@ const std::map<std::string, int>& GameLevels() {
   static const std::map<std::string, int> levels = {
       {"bignum", 0},  {"core", 1},     {"ads", 2},    {"roads", 3},  {"ambience", 4},
       {"buildings", 5}, {"fire", 6},   {"rewards", 7}, {"cities", 8}, {"staff", 9},
-      {"", 10},       {"content_check", 11},
+      {"settings", 10}, {"", 11},      {"content_check", 12},
   };
   return levels;
 }

@@ -147,7 +147,7 @@ std::unique_ptr<FileStore> FileStore::Open(const std::filesystem::path& path, st
   try {
     store->committed_ = Parse(bytes);
   } catch (const StoreError& e) {
-    throw StoreError(path.string() + ": " + e.what());
+    throw DamagedSaveError(path.string() + ": " + e.what());
   }
   return store;
 }
@@ -164,6 +164,30 @@ std::vector<std::pair<std::string, SavedStore::CommittedRead>> FileStore::ListCo
   return rows;
 }
 
+namespace {
+
+// Writes `bytes` to `target` whole or not at all: a synced temporary, then a rename.
+void WriteWhole(const std::filesystem::path& target, const std::string& bytes) {
+  std::filesystem::path temp = target;
+  temp += ".tmp";
+  if (!WriteFileSynced(temp, bytes)) {
+    int err = errno;
+    std::error_code ignored;
+    std::filesystem::remove(temp, ignored);
+    throw StoreError("cannot write " + temp.string() + ": " + std::strerror(err));
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, target, ec);
+  if (ec) {
+    std::filesystem::remove(temp, ec);
+    throw StoreError("cannot replace " + target.string() + ": " + ec.message());
+  }
+}
+
+}  // namespace
+
+void FileStore::CopyCommittedTo(const std::filesystem::path& target) { WriteWhole(target, Serialise(committed_)); }
+
 void FileStore::Commit(const Batch& batch) {
   auto next = batch.clearAll ? decltype(committed_){} : committed_;
   for (const auto& [key, change] : batch.changes) {
@@ -173,20 +197,7 @@ void FileStore::Commit(const Batch& batch) {
       next.erase(it);
   }
   // The old file stays whole until the rename: a failure anywhere before leaves it as it was.
-  std::filesystem::path temp = path_;
-  temp += ".tmp";
-  if (!WriteFileSynced(temp, Serialise(next))) {
-    int err = errno;
-    std::error_code ignored;
-    std::filesystem::remove(temp, ignored);
-    throw StoreError("cannot write " + temp.string() + ": " + std::strerror(err));
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path_, ec);
-  if (ec) {
-    std::filesystem::remove(temp, ec);
-    throw StoreError("cannot replace " + path_.string() + ": " + ec.message());
-  }
+  WriteWhole(path_, Serialise(next));
   committed_ = std::move(next);
   if (afterCommit_) afterCommit_();
 }

@@ -31,10 +31,12 @@ class FileStore : public SavedStore {
   // Drops what was not flushed, like a killed process (for tests of the crash rules).
   void SimulateCrash() { DiscardPending(); }
   const std::filesystem::path& path() const { return path_; }
+  // The committed keys written as a file of this layout (synced, through a temporary).
+  void CopyCommittedTo(const std::filesystem::path& target) override;
 
   // The file's own bytes for `entries`, and back; Parse throws StoreError on a damaged file.
-  static std::string Serialise(const std::map<std::string, StoredValue, std::less<>>& entries);
-  static std::map<std::string, StoredValue, std::less<>> Parse(const std::string& bytes);
+  static std::string Serialise(const SaveEntries& entries);
+  static SaveEntries Parse(const std::string& bytes);
 
  protected:
   CommittedRead ReadCommitted(std::string_view key) override;
@@ -47,7 +49,7 @@ class FileStore : public SavedStore {
 
   std::filesystem::path path_;
   std::function<void()> afterCommit_;
-  std::map<std::string, StoredValue, std::less<>> committed_;
+  SaveEntries committed_;
 };
 
 }  // namespace engine

@@ -87,7 +87,10 @@ sqlite3* SqliteStore::Db() const {
 }
 
 void SqliteStore::Fail(const std::string& what) const {
-  throw StoreError(what + " '" + path_.string() + "': " + (db_ ? sqlite3_errmsg(db_) : "not open"));
+  const std::string message = what + " '" + path_.string() + "': " + (db_ ? sqlite3_errmsg(db_) : "not open");
+  const int code = db_ ? (sqlite3_errcode(db_) & 0xFF) : SQLITE_OK;
+  if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) throw DamagedSaveError(message);
+  throw StoreError(message);
 }
 
 namespace {
@@ -180,8 +183,8 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& path
     throw StoreError("the save '" + path.string() + "' is not a regular file: choose a file path for the save");
   }
   if (std::filesystem::is_regular_file(status) && std::filesystem::file_size(path, ec) == 0 && !ec) {
-    throw StoreError("the save '" + path.string() + "' is empty (0 bytes): the file was cut off and holds no progress." +
-                     kLeftAlone);
+    throw DamagedSaveError("the save '" + path.string() +
+                           "' is empty (0 bytes): the file was cut off and holds no progress." + kLeftAlone);
   }
   if (path.has_parent_path()) {
     std::error_code error;
@@ -209,11 +212,12 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& path
   // Identify the file before changing anything in it. SQLite's own words go in brackets; the
   // sentence around them says what it means for the player.
   auto unusable = [&](const std::string& detail) {
-    const int code = sqlite3_errcode(db);
-    if (code == SQLITE_NOTADB) {
-      throw StoreError("the file '" + path.string() + "' is not a Firetown save (it is not a database)." + kLeftAlone);
+    if ((sqlite3_errcode(db) & 0xFF) == SQLITE_NOTADB) {
+      throw DamagedSaveError("the file '" + path.string() + "' is not a Firetown save (it is not a database)." +
+                             kLeftAlone);
     }
-    throw StoreError("the save '" + path.string() + "' is damaged and cannot be read (" + detail + ")." + kLeftAlone);
+    throw DamagedSaveError("the save '" + path.string() + "' is damaged and cannot be read (" + detail + ")." +
+                           kLeftAlone);
   };
   auto query = [&](const char* sql) {
     try {
@@ -291,6 +295,35 @@ bool SqliteStore::IntegrityOk() {
   if (verdict.empty()) verdict = sqlite3_errmsg(db_);
   Log::Warning("integrity check of the save '" + path_.string() + "' failed: " + verdict);
   return false;
+}
+
+void SqliteStore::CopyCommittedTo(const std::filesystem::path& target) {
+  sqlite3* source = Db();
+  std::filesystem::path temp = target;
+  temp += ".part";
+  std::error_code ignored;
+  std::filesystem::remove(temp, ignored);
+  sqlite3* copy = nullptr;
+  std::string problem;
+  if (sqlite3_open_v2(temp.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    problem = copy ? sqlite3_errmsg(copy) : "out of memory";
+  } else if (sqlite3_backup* backup = sqlite3_backup_init(copy, "main", source, "main")) {
+    // One step copies every page under one read transaction: a consistent snapshot.
+    const int rc = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE) problem = sqlite3_errstr(rc);
+  } else {
+    problem = sqlite3_errmsg(copy);
+  }
+  sqlite3_close_v2(copy);
+  if (problem.empty()) {
+    std::error_code ec;
+    std::filesystem::rename(temp, target, ec);
+    if (!ec) return;
+    problem = ec.message();
+  }
+  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) std::filesystem::remove(temp.string() + suffix, ignored);
+  throw StoreError("cannot copy the save '" + path_.string() + "' to '" + target.string() + "': " + problem);
 }
 
 SavedStore::CommittedRead SqliteStore::ReadCommitted(std::string_view key) {

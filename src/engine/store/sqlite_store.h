@@ -48,6 +48,9 @@ class SqliteStore : public SavedStore {
   // Runs PRAGMA integrity_check; true when SQLite answers "ok".
   bool IntegrityOk();
 
+  // A consistent copy through SQLite's online backup API (what is committed, WAL included).
+  void CopyCommittedTo(const std::filesystem::path& target) override;
+
   const std::filesystem::path& path() const { return path_; }
 
   // The schema this build writes, kept in PRAGMA user_version.

@@ -161,6 +161,21 @@ bool SavedStore::DeleteAll() {
   return CommitPending("delete all");
 }
 
+bool SavedStore::ReplaceAll(const SaveEntries& entries) {
+  Batch batch;
+  batch.clearAll = true;
+  for (const auto& [key, value] : entries) batch.changes.emplace(key, value);
+  Batch previous = std::move(pending_);
+  pending_ = std::move(batch);
+  if (CommitPending("replacing")) return true;
+  pending_ = std::move(previous);
+  return false;
+}
+
+void SavedStore::CopyCommittedTo(const std::filesystem::path& target) {
+  throw StoreError("this store cannot be copied to '" + target.string() + "'");
+}
+
 bool SavedStore::HasKey(std::string_view key) {
   if (auto it = pending_.changes.find(key); it != pending_.changes.end()) return it->second.has_value();
   if (pending_.clearAll) return false;

@@ -20,6 +20,7 @@
 // MemoryStore (memory_store.h). The web build will add a backend whose Commit rewrites one
 // file on the browser's persistent file system atomically (write a temporary, rename, sync).
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -35,6 +36,9 @@ enum class ValueType { Int = 0, Float = 1, String = 2 };
 // The alternatives are in ValueType order: value.index() == static_cast<size_t>(type).
 using StoredValue = std::variant<int32_t, float, std::string>;
 
+// A whole save's keys and values, in key order.
+using SaveEntries = std::map<std::string, StoredValue, std::less<>>;
+
 ValueType TypeOf(const StoredValue& value);
 const char* TypeName(ValueType type);  // "int", "float", "string"
 
@@ -42,6 +46,13 @@ const char* TypeName(ValueType type);  // "int", "float", "string"
 class StoreError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// The file is there but is not a readable save: corrupt, cut off, or not a database at all.
+// The game keeps such a file aside and offers a backup instead of starting over it.
+class DamagedSaveError : public StoreError {
+ public:
+  using StoreError::StoreError;
 };
 
 class SavedStore {
@@ -70,6 +81,16 @@ class SavedStore {
   // Drops pending changes and every stored key, on disk at once. Returns false (and logs an
   // error) when the disk commit failed; reads still answer defaults and the next flush retries.
   bool DeleteAll();
+  // Replaces every key with `entries` in one atomic commit (an imported save): after a crash
+  // the old save or the new one is there whole, never a mix. Pending changes are dropped with the
+  // old keys. Returns false (and logs an error) when the commit failed; the old save and its
+  // pending changes are then as they were.
+  bool ReplaceAll(const SaveEntries& entries);
+
+  // Writes a complete, consistent copy of what is committed (pending changes are not in it)
+  // to a new file at `target`, in this backend's own file format, so the copy opens as a
+  // save of the same kind. Throws StoreError on failure (a part-written target is removed).
+  virtual void CopyCommittedTo(const std::filesystem::path& target);
 
   // For the support tool and the state dump; the game never uses these.
   // Every readable key with its value, in key order (pending changes included). A stored row
