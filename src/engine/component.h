@@ -29,9 +29,20 @@ namespace engine {
 
 class Object;
 class World;
+class PhaseList;
 class Reflector;
 class Routine;
 using RoutineId = uint64_t;
+
+// The UI parts that the UI passes look for on an object (Component::UiParts, Object::HasUiPart).
+enum UiPart : uint32_t {
+  kUiSafeArea = 1,
+  kUiRectMask = 2,
+  kUiLayoutGroup = 4,
+  kUiContentSizeFitter = 8,
+  kUiOpenOnTop = 16,
+  kUiScrollRect = 32,
+};
 
 class Component {
  public:
@@ -45,8 +56,10 @@ class Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The base versions only note that the type has no such step, so the frame loop stops
+  // visiting the component for it (phase_list.h).
+  virtual void Update() { keepsBaseUpdate_ = true; }
+  virtual void LateUpdate() { keepsBaseLateUpdate_ = true; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool paused) { (void)paused; }
@@ -58,6 +71,11 @@ class Component {
   virtual std::unique_ptr<Component> Clone() const { return nullptr; }
   // The registered type name (registry.h), else the C++ type name.
   virtual std::string_view TypeName() const;
+  // Whether UI hit testing stops at this component's object (images, texts that ask for
+  // it, buttons, sliders): a virtual call, so the hit test needs no type lookups.
+  virtual bool TakesRaycasts() const { return false; }
+  // Which UiPart this is, if any (its object keeps the union).
+  virtual uint32_t UiParts() const { return 0; }
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
@@ -110,12 +128,16 @@ class Component {
  private:
   friend class World;
   friend class Object;
+  friend class PhaseList;
   Object* object_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
   bool enabledNotified_ = false;  // OnEnable ran and OnDisable has not yet
   bool started_ = false;
   bool dying_ = false;
+  bool keepsBaseUpdate_ = false;      // Update is the base's: not visited again
+  bool keepsBaseLateUpdate_ = false;
+  int32_t phaseSlot_[3] = {-1, -1, -1};  // place in the world's Start / Update / LateUpdate lists
   uint64_t creationIndex_ = 0;
   std::map<std::string, std::function<void(Component&)>, std::less<>> calls_;
   std::shared_ptr<const void> lifeToken_;

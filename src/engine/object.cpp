@@ -22,6 +22,7 @@ bool Object::activeInHierarchy() const {
 void Object::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  world_->NoteSceneChange();
   world_->RefreshTree(this);
 }
 
@@ -102,6 +103,7 @@ void Object::SetSiblingIndex(int index) {
   std::unique_ptr<Object> self = std::move(siblings[from]);
   siblings.erase(siblings.begin() + from);
   siblings.insert(siblings.begin() + index, std::move(self));
+  world_->NoteSceneChange();
 }
 
 void Object::SetAsLastSibling() {

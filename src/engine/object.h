@@ -12,6 +12,9 @@
 
 namespace engine {
 
+class Canvas;
+class RectTransform;
+
 class Object {
  public:
   ~Object();
@@ -115,6 +118,12 @@ class Object {
   }
   int ComponentCount() const { return static_cast<int>(components_.size()); }
   Component* ComponentAt(int index) const;
+  // The object's first Canvas and RectTransform, or nullptr: kept as components come and go,
+  // so placing and hit-testing UI needs no type lookups.
+  Canvas* canvas() const { return canvas_; }
+  RectTransform* rectTransform() const { return rectTransform_; }
+  // Whether a component of the object is one of these UI parts (UiPart bits).
+  bool HasUiPart(uint32_t parts) const { return (uiParts_ & parts) != 0; }
 
   const std::shared_ptr<const void>& lifeToken() const { return lifeToken_; }
 
@@ -137,6 +146,9 @@ class Object {
   Object* parent_ = nullptr;  // the world root for top-level objects
   std::vector<std::unique_ptr<Object>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  Canvas* canvas_ = nullptr;
+  RectTransform* rectTransform_ = nullptr;
+  uint32_t uiParts_ = 0;
   std::shared_ptr<const void> lifeToken_;
 };
 

@@ -32,7 +32,14 @@ Vec2 Canvas::size() const {
   return {screen.width / scale, screen.height / scale};
 }
 
-Canvas* UiCanvasOf(const Object& object) { return object.GetComponentInParent<Canvas>(); }
+Canvas* UiCanvasOf(const Object& object) {
+  for (const Object* o = &object; o != nullptr; o = o->parent())
+    if (Canvas* canvas = o->canvas()) return canvas;
+  return nullptr;
+}
+
+void Canvas::OnEnable() { world()->AddCanvas(this); }
+void Canvas::OnDisable() { world()->RemoveCanvas(this); }
 
 namespace {
 
@@ -41,22 +48,24 @@ struct Placement {
   Vec2 scale{1, 1};  // accumulated localScale
 };
 
-Placement Place(const Object& object) {
-  if (auto* canvas = object.GetComponent<Canvas>()) {
-    Vec2 size = canvas->size();
-    return {{0, 0, size.x, size.y}, {1, 1}};
+Placement CanvasPlacement(const Canvas& canvas) {
+  Vec2 size = canvas.size();
+  return {{0, 0, size.x, size.y}, {1, 1}};
+}
+
+// An object under a canvas, placed in its parent's placement.
+Placement PlaceIn(const Placement& parent, const Object& object) {
+  const RectTransform* rt = object.rectTransform();
+  if (object.HasUiPart(kUiSafeArea)) {
+    if (auto* safe = object.GetComponent<SafeArea>(); safe && safe->enabled() && object.world()) {
+      // The parent's rectangle less what lies outside the screen's safe area.
+      Canvas* canvas = UiCanvasOf(object);
+      float s = canvas ? canvas->ScaleFactor() : 1;
+      Rect px = UiSafeAreaPixels(*object.world(), safe->avoidBanners);
+      Rect area{px.x / s, px.y / s, px.width / s, px.height / s};
+      return {Intersect(parent.rect, area), parent.scale};
+    }
   }
-  if (object.parent() == nullptr) return {};  // not under a canvas
-  Placement parent = Place(*object.parent());
-  if (auto* safe = object.GetComponent<SafeArea>(); safe && safe->enabled() && object.world()) {
-    // The parent's rectangle less what lies outside the screen's safe area.
-    Canvas* canvas = UiCanvasOf(object);
-    float s = canvas ? canvas->ScaleFactor() : 1;
-    Rect px = UiSafeAreaPixels(*object.world(), safe->avoidBanners);
-    Rect area{px.x / s, px.y / s, px.width / s, px.height / s};
-    return {Intersect(parent.rect, area), parent.scale};
-  }
-  auto* rt = object.GetComponent<RectTransform>();
   if (rt == nullptr) return parent;
   auto unscale = [](float v, float s) { return s == 0 ? 0 : v / s; };
   Vec2 parentSize{unscale(parent.rect.width, parent.scale.x), unscale(parent.rect.height, parent.scale.y)};
@@ -70,6 +79,12 @@ Placement Place(const Object& object) {
   Vec2 scaledSize{size.x * scale.x, size.y * scale.y};
   return {{pivotCanvas.x - scaledSize.x * rt->pivot.x, pivotCanvas.y - scaledSize.y * rt->pivot.y, scaledSize.x, scaledSize.y},
           scale};
+}
+
+Placement Place(const Object& object) {
+  if (const Canvas* canvas = object.canvas()) return CanvasPlacement(*canvas);
+  if (object.parent() == nullptr) return {};  // not under a canvas
+  return PlaceIn(Place(*object.parent()), object);
 }
 
 }  // namespace
@@ -209,23 +224,30 @@ namespace {
 
 bool TakesRays(const Object& o) {
   for (int i = 0; i < o.ComponentCount(); ++i) {
-    Component* c = o.ComponentAt(i);
-    if (!c->enabled()) continue;
-    if (auto* image = dynamic_cast<Image*>(c); image && image->raycastTarget) return true;
-    if (auto* text = dynamic_cast<Text*>(c); text && text->raycastTarget) return true;
-    if (dynamic_cast<Button*>(c) || dynamic_cast<Slider*>(c)) return true;
+    const Component* c = o.ComponentAt(i);
+    if (c->enabled() && c->TakesRaycasts()) return true;
   }
   return false;
 }
 
-// Later in the walk is drawn later, so the last hit is the topmost. Nothing under a mask
-// takes rays outside it.
-void Walk(Object& o, Vec2 point, Object*& hit) {
+// Later in the walk is drawn later, so the last hit is the topmost. Each object is placed
+// in its parent's placement on the way down; a nested canvas starts a placement of its own.
+// Nothing under a mask takes rays outside it.
+void Walk(Object& o, const Placement& parent, float scaleFactor, Vec2 point, Object*& hit) {
   if (!o.activeSelf() || o.isDying()) return;
-  Rect rect = UiScreenRect(o);
-  if (auto* mask = o.GetComponent<RectMask>(); mask && mask->enabled() && !rect.Contains(point)) return;
+  Placement here;
+  if (const Canvas* canvas = o.canvas()) {
+    here = CanvasPlacement(*canvas);
+    scaleFactor = canvas->ScaleFactor();
+  } else {
+    here = PlaceIn(parent, o);
+  }
+  Rect rect{here.rect.x * scaleFactor, here.rect.y * scaleFactor, here.rect.width * scaleFactor,
+            here.rect.height * scaleFactor};
+  if (o.HasUiPart(kUiRectMask) && !rect.Contains(point))
+    if (auto* mask = o.GetComponent<RectMask>(); mask && mask->enabled()) return;
   if (TakesRays(o) && rect.Contains(point)) hit = &o;
-  for (int i = 0; i < o.ChildCount(); ++i) Walk(*o.Child(i), point, hit);
+  for (int i = 0; i < o.ChildCount(); ++i) Walk(*o.Child(i), here, scaleFactor, point, hit);
 }
 
 template <class T>
@@ -237,16 +259,19 @@ T* EnabledComponent(const Object& o) {
 }  // namespace
 
 Object* UiRaycast(World& world, Vec2 point) {
-  std::vector<Canvas*> canvases;
-  for (Component* c : world.Components())
-    if (auto* canvas = dynamic_cast<Canvas*>(c)) {
-      Object* o = canvas->object();
-      bool nested = o->parent() != nullptr && o->parent()->GetComponentInParent<Canvas>() != nullptr;
-      if (!nested && canvas->isActiveAndEnabled() && !canvas->isDying()) canvases.push_back(canvas);
-    }
-  std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  // Top-level canvases by sorting order, then in creation order.
+  thread_local std::vector<Canvas*> canvases;
+  canvases.clear();
+  for (Canvas* canvas : world.canvases()) {
+    Object* o = canvas->object();
+    bool nested = o->parent() != nullptr && UiCanvasOf(*o->parent()) != nullptr;
+    if (!nested && canvas->isActiveAndEnabled() && !canvas->isDying()) canvases.push_back(canvas);
+  }
+  std::sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) {
+    return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder : a->creationIndex() < b->creationIndex();
+  });
   Object* hit = nullptr;
-  for (Canvas* canvas : canvases) Walk(*canvas->object(), point, hit);
+  for (Canvas* canvas : canvases) Walk(*canvas->object(), {}, 1, point, hit);
   return hit;
 }
 
@@ -258,7 +283,7 @@ void HandlerOf(Object* hit, Button*& button, Slider*& slider) {
   for (Object* o = hit; o != nullptr; o = o->parent()) {
     if ((button = EnabledComponent<Button>(*o))) return;
     if ((slider = EnabledComponent<Slider>(*o))) return;
-    if (o->GetComponent<Canvas>()) return;
+    if (o->canvas()) return;
   }
 }
 }  // namespace
@@ -270,6 +295,28 @@ Button* UiHitTest(World& world, Vec2 point) {
   return button && button->interactable ? button : nullptr;
 }
 
+bool UiPointerState::PointerChanged(World& world) {
+  const Input& input = world.input();
+  const Screen& screen = world.screen();
+  auto same = [](const Touch& a, const Touch& b) {
+    return a.fingerId == b.fingerId && a.position == b.position && a.phase == b.phase;
+  };
+  bool unchanged = known && sceneVersion == world.sceneVersion() && screenWidth == screen.width &&
+                   screenHeight == screen.height && pointer == input.mousePosition() && held == input.GetMouseButton(0) &&
+                   !input.GetMouseButtonDown(0) && !input.GetMouseButtonUp(0) &&
+                   std::equal(touches.begin(), touches.end(), input.touches().begin(), input.touches().end(), same);
+  if (unchanged) return false;
+  known = true;
+  sceneVersion = world.sceneVersion();
+  screenWidth = screen.width;
+  screenHeight = screen.height;
+  pointer = input.mousePosition();
+  held = input.GetMouseButton(0);
+  touches = input.touches();
+  return true;
+}
+
+
 float UiPointerState::DragThreshold(World& world) {
   // About 1.5 mm on a phone: a tap that wobbles stays a tap.
   const Screen& s = world.screen();
@@ -280,7 +327,7 @@ namespace {
 ScrollRect* ScrollOf(Object* hit) {
   for (Object* o = hit; o != nullptr; o = o->parent()) {
     if (auto* scroll = EnabledComponent<ScrollRect>(*o)) return scroll;
-    if (o->GetComponent<Canvas>()) break;
+    if (o->canvas()) break;
   }
   return nullptr;
 }
@@ -289,10 +336,12 @@ ScrollRect* ScrollOf(Object* hit) {
 void UiPointerState::Step(World& world) {
   Input& input = world.input();
   Vec2 pointer = input.mousePosition();
-  std::set<int> fingers;
-  for (const Touch& t : input.touches())
-    if (UiRaycast(world, t.position)) fingers.insert(t.fingerId);
-  input.SetPointerOverUi(UiRaycast(world, pointer) != nullptr, std::move(fingers));
+  if (PointerChanged(world)) {
+    std::set<int> fingers;
+    for (const Touch& t : input.touches())
+      if (UiRaycast(world, t.position)) fingers.insert(t.fingerId);
+    input.SetPointerOverUi(UiRaycast(world, pointer) != nullptr, std::move(fingers));
+  }
 
   auto follow = [&](Slider* s) {
     Rect r = UiScreenRect(*s->object());

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/input.h"
 #include "engine/math.h"
 #include "engine/reflect.h"
 #include "engine/weak.h"
@@ -42,6 +43,9 @@ class Canvas : public Behaviour<Canvas> {
 
   // Screen pixels per canvas unit.
   float ScaleFactor() const;
+  // Enabled canvases are listed with their world, so hit testing never scans components.
+  void OnEnable() override;
+  void OnDisable() override;
   // The canvas rectangle size in canvas units (the screen divided by the scale factor).
   Vec2 size() const;
   void Reflect(Reflector& r) override;
@@ -86,6 +90,7 @@ class Text : public Behaviour<Text> {
   // from fontSize down to minFontSize that fits (the renderer measures it).
   bool bestFit = false;
   int minFontSize = 10;
+  bool TakesRaycasts() const override { return raycastTarget; }
   void Reflect(Reflector& r) override;
 };
 
@@ -102,6 +107,7 @@ class Image : public Behaviour<Image> {
   bool preserveAspect = false;
   bool raycastTarget = true;
   int stencilComparison = 8;  // material property: 8 = always (masking off)
+  bool TakesRaycasts() const override { return raycastTarget; }
   void Reflect(Reflector& r) override;
 };
 
@@ -121,6 +127,7 @@ class Button : public Behaviour<Button> {
   // Runs the handlers if the button is interactable, active and enabled.
   void Click();
   bool pressed() const { return pressed_; }
+  bool TakesRaycasts() const override { return true; }
   void Reflect(Reflector& r) override;
 
  private:
@@ -143,6 +150,7 @@ class Slider : public Behaviour<Slider> {
   void SetValueWithoutNotify(float value);
   float normalizedValue() const;
   void SetNormalizedValue(float t);
+  bool TakesRaycasts() const override { return true; }
   void Reflect(Reflector& r) override;
 
  private:
@@ -161,6 +169,13 @@ class ScrollRect;
 // Press / release routing between frames (World owns one). A press inside a scroll view
 // that moves further than dragThreshold() becomes a scroll: the button under it is not
 // clicked.
+//
+// Whether the pointer and each finger is over UI is worked out again only when something
+// that decides it changed: the pointer or a finger moved, pressed or lifted, the screen
+// changed size, or the scene's structure changed (World::sceneVersion: an object shown or
+// hidden, a component enabled, added or destroyed, an object moved in the hierarchy). A
+// rectangle that slides under a resting pointer is seen at the next of those; presses and
+// releases always hit-test afresh.
 struct UiPointerState {
   Weak<Button> pressedButton;
   Weak<Slider> draggedSlider;
@@ -170,6 +185,17 @@ struct UiPointerState {
   static float DragThreshold(World& world);
   // Step 1 of the frame, after the input snapshot.
   void Step(World& world);
+  // Drops the cached answer (the ad network answered for a while).
+  void Forget() { known = false; }
+
+ private:
+  bool PointerChanged(World& world);
+  bool known = false;  // the cached answer below is valid for the state recorded with it
+  uint64_t sceneVersion = 0;
+  int screenWidth = 0, screenHeight = 0;
+  Vec2 pointer;
+  bool held = false;
+  std::vector<Touch> touches;
 };
 
 template <>

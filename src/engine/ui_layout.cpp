@@ -225,8 +225,9 @@ Rect Intersect(const Rect& a, const Rect& b) {
 Rect UiClipRect(const Object& object) {
   Rect clip{-1e9f, -1e9f, 2e9f, 2e9f};
   for (const Object* o = &object; o != nullptr; o = o->parent()) {
-    if (auto* mask = o->GetComponent<RectMask>(); mask && mask->enabled()) clip = Intersect(clip, UiScreenRect(*o));
-    if (o->GetComponent<Canvas>()) break;
+    if (o->HasUiPart(kUiRectMask))
+      if (auto* mask = o->GetComponent<RectMask>(); mask && mask->enabled()) clip = Intersect(clip, UiScreenRect(*o));
+    if (o->canvas()) break;
   }
   return clip;
 }
@@ -397,9 +398,14 @@ namespace {
 
 // Siblings that stack by opening order go last, in that order; others keep theirs.
 void Restack(Object& parent) {
-  std::vector<std::pair<int64_t, Object*>> stacked;
+  bool any = false;
+  for (int i = 0; i < parent.ChildCount() && !any; ++i) any = parent.Child(i)->HasUiPart(kUiOpenOnTop);
+  if (!any) return;
+  thread_local std::vector<std::pair<int64_t, Object*>> stacked;  // kept: no allocation per frame
+  stacked.clear();
   for (int i = 0; i < parent.ChildCount(); ++i)
-    if (auto* top = parent.Child(i)->GetComponent<OpenOnTop>()) stacked.push_back({top->openedAt, parent.Child(i)});
+    if (parent.Child(i)->HasUiPart(kUiOpenOnTop))
+      if (auto* top = parent.Child(i)->GetComponent<OpenOnTop>()) stacked.push_back({top->openedAt, parent.Child(i)});
   if (stacked.empty()) return;
   std::stable_sort(stacked.begin(), stacked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   // Already in order at the end: leave the hierarchy untouched.
@@ -414,12 +420,10 @@ void LayOut(Object& o) {
   if (!o.activeSelf() || o.isDying()) return;
   Restack(o);
   for (int i = 0; i < o.ChildCount(); ++i) LayOut(*o.Child(i));
+  if (!o.HasUiPart(kUiLayoutGroup)) return;
   LayoutGroup* group = nullptr;
-  for (auto* g : o.GetComponents<LayoutGroup>())
-    if (g->enabled()) {
-      group = g;
-      break;
-    }
+  for (int i = 0; i < o.ComponentCount() && !group; ++i)
+    if (auto* g = dynamic_cast<LayoutGroup*>(o.ComponentAt(i)); g && g->enabled()) group = g;
   if (!group) return;
   auto* fitter = o.GetComponent<ContentSizeFitter>();
   auto* rt = o.GetComponent<RectTransform>();
@@ -438,7 +442,7 @@ void LayOut(Object& o) {
 void UiLayout(World& world) {
   for (int i = 0; i < world.TopLevelCount(); ++i) {
     Object* top = world.TopLevel(i);
-    if (top->GetComponent<Canvas>()) LayOut(*top);
+    if (top->canvas()) LayOut(*top);
   }
 }
 

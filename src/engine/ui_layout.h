@@ -35,6 +35,7 @@ class Object;
 
 class SafeArea : public Behaviour<SafeArea> {
  public:
+  uint32_t UiParts() const override { return kUiSafeArea; }
   bool avoidBanners = true;  // a banner on screen moves the matching edge inwards
   void Reflect(Reflector& r) override;
 };
@@ -45,6 +46,7 @@ Rect UiSafeAreaPixels(World& world, bool avoidBanners);
 
 class LayoutGroup : public Component {
  public:
+  uint32_t UiParts() const override { return kUiLayoutGroup; }
   float paddingLeft = 0, paddingRight = 0, paddingTop = 0, paddingBottom = 0;
   TextAnchor childAlignment = TextAnchor::UpperLeft;
   // Set each child's size across the group's main axis to the group's inner size.
@@ -91,6 +93,7 @@ enum class FitMode { Unconstrained, PreferredSize };
 
 class ContentSizeFitter : public Behaviour<ContentSizeFitter> {
  public:
+  uint32_t UiParts() const override { return kUiContentSizeFitter; }
   FitMode horizontalFit = FitMode::Unconstrained;
   FitMode verticalFit = FitMode::PreferredSize;
   void Reflect(Reflector& r) override;
@@ -98,6 +101,7 @@ class ContentSizeFitter : public Behaviour<ContentSizeFitter> {
 
 class RectMask : public Behaviour<RectMask> {
  public:
+  uint32_t UiParts() const override { return kUiRectMask; }
   void Reflect(Reflector& r) override { (void)r; }
 };
 
@@ -105,6 +109,7 @@ enum class MovementType { Unrestricted, Elastic, Clamped };
 
 class ScrollRect : public Behaviour<ScrollRect> {
  public:
+  uint32_t UiParts() const override { return kUiScrollRect; }
   Object* content = nullptr;   // moved by the drag; a child of the viewport
   Object* viewport = nullptr;  // the visible window (its own object when unset)
   bool horizontal = false;
@@ -143,6 +148,7 @@ class ScrollRect : public Behaviour<ScrollRect> {
 
 class OpenOnTop : public Behaviour<OpenOnTop> {
  public:
+  uint32_t UiParts() const override { return kUiOpenOnTop; }
   int64_t openedAt = 0;  // opening serial; 0 = never opened
   void OnEnable() override;
   void Reflect(Reflector& r) override { (void)r; }

@@ -118,13 +118,17 @@ void World::Destroy(Object* object, float delaySeconds) {
     return;
   }
   if (object->dying_) return;
+  ++sceneVersion_;
   // Mark the subtree now: it gets no more updates, calls or routine steps this frame.
   std::vector<Object*> stack{object};
   while (!stack.empty()) {
     Object* o = stack.back();
     stack.pop_back();
     o->dying_ = true;
-    for (auto& c : o->components_) c->dying_ = true;
+    for (auto& c : o->components_) {
+      c->dying_ = true;
+      Unlist(c.get());
+    }
     for (auto& child : o->children_) stack.push_back(child.get());
   }
   destroyQueue_.push_back({object, nullptr, 0});
@@ -133,20 +137,27 @@ void World::Destroy(Object* object, float delaySeconds) {
 void World::DestroyImmediate(Object* object) {
   if (object == nullptr || object == root_.get()) return;
   DestroyObjectNow(object);
-  // Inside a frame the steps walk components_ by index; the Destroy step compacts it then.
-  if (step_ == FrameStep::Idle)
+  // Inside a frame the Destroy step compacts components_.
+  if (step_ == FrameStep::Idle) {
     components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    freedSlots_ = 0;
+  }
 }
 
 void World::Destroy(Component* component) {
   if (component == nullptr || component->dying_) return;
+  ++sceneVersion_;
   component->dying_ = true;
+  Unlist(component);
   destroyQueue_.push_back({nullptr, component, 0});
 }
 
 // ---- life cycle -------------------------------------------------------------------------
 
 void World::AttachComponent(Object* owner, Component* component) {
+  if (owner->canvas_ == nullptr) owner->canvas_ = dynamic_cast<Canvas*>(component);
+  if (owner->rectTransform_ == nullptr) owner->rectTransform_ = dynamic_cast<RectTransform*>(component);
+  owner->uiParts_ |= component->UiParts();
   component->object_ = owner;
   component->creationIndex_ = nextCreationIndex_++;
   component->dying_ = owner->dying_;
@@ -155,6 +166,7 @@ void World::AttachComponent(Object* owner, Component* component) {
 }
 
 void World::RefreshComponent(Component* c) {
+  ++sceneVersion_;
   Object* o = c->object_;
   if (deferDepth_ > 0) {
     NoteDeferred(o);
@@ -169,9 +181,11 @@ void World::RefreshComponent(Component* c) {
   bool wantEnabled = c->awoken_ && !c->dying_ && c->enabled_ && o->activeInHierarchy();
   if (wantEnabled && !c->enabledNotified_) {
     c->enabledNotified_ = true;
+    List(c);
     c->OnEnable();
   } else if (!wantEnabled && c->enabledNotified_) {
     c->enabledNotified_ = false;
+    Unlist(c);
     c->OnDisable();
   }
   // Routines belong to active objects.
@@ -179,6 +193,7 @@ void World::RefreshComponent(Component* c) {
 }
 
 void World::RefreshTree(Object* object) {
+  ++sceneVersion_;
   if (deferDepth_ > 0) {
     NoteDeferred(object);
     return;
@@ -215,28 +230,38 @@ void World::Frame(float dt) {
   step_ = FrameStep::Input;
   input_.Snapshot();
   UiLayout(*this);
-  if (!ads_ || !ads_->HandleInput(input_, screen_)) ui_->Step(*this);
+  if (!ads_ || !ads_->HandleInput(input_, screen_))
+    ui_->Step(*this);
+  else
+    ui_->Forget();  // the ad network answered whether the pointer is over UI
   if (ads_) ads_->Tick(dt);
 
+  // Each step visits only its list (phase_list.h); components created during a step wait
+  // for the next frame.
+  auto running = [](const Component* c) { return c->started_ && c->enabledNotified_ && !c->dying_; };
   step_ = FrameStep::Start;
-  ForEachLiveComponent([](Component* c) {
-    if (!c->started_ && c->enabledNotified_) {
-      c->started_ = true;
-      c->Start();
-    }
-  });
+  startList_.Run(
+      nextCreationIndex_, [](const Component* c) { return !c->started_ && c->enabledNotified_ && !c->dying_; },
+      [this](Component* c) {
+        c->started_ = true;
+        startList_.Remove(c);
+        List(c);
+        c->Start();
+      });
 
   step_ = FrameStep::Update;
-  ForEachLiveComponent([](Component* c) {
-    if (c->started_ && c->enabledNotified_) c->Update();
+  updateList_.Run(nextCreationIndex_, running, [this](Component* c) {
+    c->Update();
+    if (c->keepsBaseUpdate_) updateList_.Remove(c);
   });
 
   step_ = FrameStep::Calls;
   scheduler_.Run(time_.time, time_.frameCount);
 
   step_ = FrameStep::LateUpdate;
-  ForEachLiveComponent([](Component* c) {
-    if (c->started_ && c->enabledNotified_) c->LateUpdate();
+  lateUpdateList_.Run(nextCreationIndex_, running, [this](Component* c) {
+    c->LateUpdate();
+    if (c->keepsBaseLateUpdate_) lateUpdateList_.Remove(c);
   });
   UiLayout(*this);
 
@@ -265,7 +290,10 @@ void World::RunDestruction() {
       if (Component* c = d.component.Get()) DestroyComponentNow(c);
     }
   }
-  components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+  if (freedSlots_ > 0) {
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    freedSlots_ = 0;
+  }
 }
 
 namespace {
@@ -283,6 +311,7 @@ void World::DestroyObjectNow(Object* object) {
     Component* c = weak.Get();
     if (c && c->enabledNotified_) {
       c->enabledNotified_ = false;
+      Unlist(c);
       c->OnDisable();
     }
   }
@@ -294,6 +323,7 @@ void World::DestroyObjectNow(Object* object) {
   doomed.clear();
   CollectSubtree(object, doomed);
   for (Component* c : doomed) Forget(c);
+  ++sceneVersion_;
   Object* parent = object->parent_;
   auto& siblings = parent->children_;
   auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == object; });
@@ -303,20 +333,52 @@ void World::DestroyObjectNow(Object* object) {
 void World::DestroyComponentNow(Component* component) {
   if (component->enabledNotified_) {
     component->enabledNotified_ = false;
+    Unlist(component);
     component->OnDisable();
   }
   if (component->awoken_) component->OnDestroy();
   Forget(component);
-  auto& list = component->object_->components_;
+  Object* owner = component->object_;
+  auto& list = owner->components_;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == component; });
   if (it != list.end()) list.erase(it);
+  if (owner->canvas_ == component || owner->rectTransform_ == component) {
+    owner->canvas_ = owner->GetComponent<Canvas>();
+    owner->rectTransform_ = owner->GetComponent<RectTransform>();
+  }
+  owner->uiParts_ = 0;
+  for (const auto& c : list) owner->uiParts_ |= c->UiParts();
+  ++sceneVersion_;
 }
 
 void World::Forget(Component* component) {
   scheduler_.CancelAll(component);
   scheduler_.StopAll(component);
-  auto it = std::find(components_.begin(), components_.end(), component);
-  if (it != components_.end()) *it = nullptr;
+  Unlist(component);
+  // components_ is in creation order: find the slot by its creation index.
+  auto it = std::lower_bound(components_.begin(), components_.end(), component->creationIndex_,
+                             [](const Component* c, uint64_t index) { return c == nullptr || c->creationIndex_ < index; });
+  if (it == components_.end() || *it != component) it = std::find(components_.begin(), components_.end(), component);
+  if (it != components_.end()) {
+    *it = nullptr;
+    ++freedSlots_;
+  }
+}
+
+void World::List(Component* c) {
+  if (c->dying_) return;
+  if (!c->started_) {
+    startList_.Add(c);
+    return;
+  }
+  if (!c->keepsBaseUpdate_) updateList_.Add(c);
+  if (!c->keepsBaseLateUpdate_) lateUpdateList_.Add(c);
+}
+
+void World::Unlist(Component* c) {
+  startList_.Remove(c);
+  updateList_.Remove(c);
+  lateUpdateList_.Remove(c);
 }
 
 // ---- application events -----------------------------------------------------------------
@@ -340,6 +402,12 @@ Camera* World::mainCamera() const { return mainCamera_.Get(); }
 void World::SetMainCamera(Camera* camera) {
   mainCamera_ = camera;
 }
+
+void World::AddCanvas(Canvas* canvas) {
+  if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end()) canvases_.push_back(canvas);
+}
+
+void World::RemoveCanvas(Canvas* canvas) { std::erase(canvases_, canvas); }
 
 std::vector<Component*> World::Components() const {
   std::vector<Component*> live;

@@ -30,6 +30,7 @@
 #include "engine/component.h"
 #include "engine/input.h"
 #include "engine/object.h"
+#include "engine/phase_list.h"
 #include "engine/random.h"
 #include "engine/scheduler.h"
 #include "engine/screen.h"
@@ -39,6 +40,7 @@
 namespace engine {
 
 class Camera;
+class Canvas;
 class SavedStore;
 class Analytics;
 class LocalAdNetwork;
@@ -129,6 +131,16 @@ class World {
   Camera* mainCamera() const;
   void SetMainCamera(Camera* camera);
 
+  // Changes whenever the scene's structure does: an object activated or deactivated, moved
+  // in the hierarchy or destroyed, a component added, enabled, disabled or destroyed. Caches
+  // of what hangs on the structure (UI hit testing) compare it.
+  uint64_t sceneVersion() const { return sceneVersion_; }
+  void NoteSceneChange() { ++sceneVersion_; }
+  // Enabled canvases, in the order they were enabled (Canvas keeps it).
+  const std::vector<Canvas*>& canvases() const { return canvases_; }
+  void AddCanvas(Canvas* canvas);
+  void RemoveCanvas(Canvas* canvas);
+
   // Live components in creation order (freed ones are skipped).
   std::vector<Component*> Components() const;
   int liveComponentCount() const;
@@ -154,11 +166,17 @@ class World {
   void DestroyObjectNow(Object* object);
   void DestroyComponentNow(Component* component);
   void Forget(Component* component);
+  // The phase lists follow each component's eligibility: List when OnEnable has run (or at
+  // Start), Unlist when OnDisable runs or destruction is asked.
+  void List(Component* component);
+  void Unlist(Component* component);
   template <class Fn>
   void ForEachLiveComponent(Fn fn);
 
   std::unique_ptr<Object> root_;
   std::vector<Component*> components_;  // creation order; freed slots are nullptr
+  size_t freedSlots_ = 0;
+  PhaseList startList_{0}, updateList_{1}, lateUpdateList_{2};
   uint64_t nextCreationIndex_ = 1;
   std::vector<PendingDestroy> destroyQueue_;
   std::vector<PendingDestroy> timedDestroys_;
@@ -181,6 +199,8 @@ class World {
   SaveKeeper* saveKeeper_ = nullptr;
   Clipboard* clipboard_ = nullptr;
   Weak<Camera> mainCamera_;
+  uint64_t sceneVersion_ = 0;
+  std::vector<Canvas*> canvases_;
   std::unique_ptr<UiPointerState> ui_;
 };
 

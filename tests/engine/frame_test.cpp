@@ -91,6 +91,50 @@ TEST_F(FrameFixture, FixedOrderAcrossLifeCycleCallsRoutinesCreationAndDestructio
   EXPECT_EQ(world.Find("B"), nullptr);
 }
 
+// The steps visit only the components that take part, yet in creation order as a pass over
+// all would: one enabled during a step joins it if its turn is still to come, else it waits
+// for the next frame; one that first wakes during the Start step starts in it.
+TEST_F(FrameFixture, ComponentsEnabledDuringAStepJoinItInCreationOrder) {
+  auto* x = world.Create("X")->AddComponent<Recorder>(&log, "x");
+  auto* y = world.Create("Y")->AddComponent<Recorder>(&log, "y");
+  auto* z = world.Create("Z")->AddComponent<Recorder>(&log, "z");
+  Object* late = world.Create("Late");
+  late->SetActive(false);
+  late->AddComponent<Recorder>(&log, "w");
+  Frame();
+  x->SetEnabled(false);
+  z->SetEnabled(false);
+  log.clear();
+  y->onUpdate = [&] {
+    x->SetEnabled(true);  // behind y: next frame
+    z->SetEnabled(true);  // after y: this frame
+    y->onUpdate = nullptr;
+  };
+  Frame();
+  Frame();
+  EXPECT_EQ(log, Log_({"--frame", "y.Update", "x.OnEnable", "z.OnEnable", "z.Update", "x.LateUpdate", "y.LateUpdate",
+                       "z.LateUpdate", "--frame", "x.Update", "y.Update", "z.Update", "x.LateUpdate", "y.LateUpdate",
+                       "z.LateUpdate"}));
+
+  // Woken during the Start step: a later component starts in that same step, an earlier one
+  // (w, made before v) in the next frame.
+  auto* v = world.Create("V")->AddComponent<Recorder>(&log, "v");
+  Object* later = world.Create("Later");
+  later->SetActive(false);
+  later->AddComponent<Recorder>(&log, "u");
+  v->onStart = [&] {
+    late->SetActive(true);
+    later->SetActive(true);
+  };
+  for (Recorder* r : {x, y, z}) r->SetEnabled(false);
+  log.clear();
+  Frame();
+  Frame();
+  EXPECT_EQ(log, Log_({"--frame", "v.Start", "w.Awake", "w.OnEnable", "u.Awake", "u.OnEnable", "u.Start", "v.Update",
+                       "u.Update", "v.LateUpdate", "u.LateUpdate", "--frame", "w.Start", "w.Update", "v.Update",
+                       "u.Update", "w.LateUpdate", "v.LateUpdate", "u.LateUpdate"}));
+}
+
 TEST_F(FrameFixture, InactiveObjectWakesOnFirstActivationAndDisabledComponentWakesWithoutEnable) {
   Object* panel = world.Create("Panel");
   panel->SetActive(false);

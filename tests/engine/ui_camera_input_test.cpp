@@ -2,6 +2,8 @@
 // conversions, and the small audio and animation models.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/animation.h"
 #include "engine/audio.h"
 #include "engine/camera.h"
@@ -149,6 +151,46 @@ TEST_F(UiFixture, PressAndReleaseMustBeOnTheSameButtonAndPointerOverUiIsReported
   world.injector().TouchBegin(3, Screen({360 + 150, 640}));
   world.Frame(0.016f);
   EXPECT_TRUE(world.input().IsPointerOverUi(3));
+}
+
+// The pointer rests while the UI under it changes: the cached answer follows each change
+// of the scene's structure and of the screen, with no input at all.
+TEST_F(UiFixture, PointerOverUiFollowsTheSceneUnderAStillPointer) {
+  Vec2 rest = Screen({360 - 80, 640});  // on Lower
+  world.injector().PointerMove(rest);
+  world.Frame(0.016f);
+  ASSERT_TRUE(world.input().IsPointerOverUi());
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool over;
+  };
+  Object* extra = nullptr;
+  Case cases[] = {
+      {"hidden", [&] { lower->object()->SetActive(false); }, false},
+      {"shown", [&] { lower->object()->SetActive(true); }, true},
+      {"image and button disabled",
+       [&] {
+         lower->object()->GetComponent<Image>()->SetEnabled(false);
+         lower->SetEnabled(false);
+       },
+       false},
+      {"a new box on top", [&] { extra = Box("Extra", canvas, {-80, 0}, {40, 40}); }, true},
+      {"the box destroyed", [&] { world.Destroy(extra); }, false},
+      {"button enabled", [&] { lower->SetEnabled(true); }, true},
+      {"the screen grew: Lower moved away from the pointer",
+       [&] {
+         world.screen().width = 1440;
+         world.screen().height = 2560;
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    world.Frame(0.016f);
+    world.Frame(0.016f);  // a destruction lands at the end of the first frame
+    EXPECT_EQ(world.input().IsPointerOverUi(), c.over) << c.what;
+  }
 }
 
 TEST_F(UiFixture, APinchThatStartsOnAButtonDoesNotClickIt) {
