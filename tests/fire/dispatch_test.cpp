@@ -1,6 +1,10 @@
 // The call button, the dispatch, crew sizes, escrow, the spawn timer and a truck's whole trip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "fire/fire_town.h"
 #include "game/core/scene_helpers.h"
 #include "game/fire/fire_dump.h"
@@ -84,6 +88,49 @@ TEST_F(Dispatch, CallRechecksTheWalletBeforeCharging) {
   EXPECT_EQ(t().b(0).numberFiremanRegister, 0);
   EXPECT_FALSE(t().gm->canCallFirecar);
   EXPECT_EQ(t().Message(), kNoMoney);
+}
+
+// The store's commits, so a test can see which flush carried which keys.
+class CommitLog : public engine::MemoryStore {
+ public:
+  std::vector<std::vector<std::string>> commits;  // the keys of each flush, in order
+ protected:
+  void Commit(const Batch& batch) override {
+    std::vector<std::string> keys;
+    for (const auto& change : batch.changes) keys.push_back(change.first);
+    commits.push_back(std::move(keys));
+    MemoryStore::Commit(batch);
+  }
+};
+
+// One call writes the wallet once: the lowered money and the escrow holding the fee in a
+// single flush, and no other flush of the call touches either; a free gold-truck call
+// writes neither.
+TEST(DispatchWallet, ACallWritesTheWalletOnce) {
+  for (const bool gold : {false, true}) {
+    SCOPED_TRACE(gold ? "gold truck" : "paid call");
+    CommitLog log;
+    FireTown town(log);
+    town.Frame();
+    town.Burn(0);
+    if (gold) town.gm->RewardGoldTruck();
+    town.gm->UpdateButtonFirecarState();
+    ASSERT_TRUE(town.gm->canCallFirecar);
+    log.commits.clear();
+    town.Call();
+    int walletFlushes = 0;
+    for (const auto& keys : log.commits) {
+      const bool money = std::find(keys.begin(), keys.end(), kKeyTotalMoney) != keys.end();
+      const bool escrow = std::find(keys.begin(), keys.end(), kKeyMoneyOffset) != keys.end();
+      if (!money && !escrow) continue;
+      ++walletFlushes;
+      EXPECT_TRUE(money && escrow) << "the money and the escrow must share their flush";
+    }
+    EXPECT_EQ(walletFlushes, gold ? 0 : 1);
+    log.SimulateCrash();
+    EXPECT_EQ(log.GetString(kKeyTotalMoney, "?"), gold ? "10000" : "9000");
+    EXPECT_EQ(log.GetString(kKeyMoneyOffset, "?"), gold ? "0" : "1000");
+  }
 }
 
 // The whole road of one call: fee into escrow, truck to the building by the shortest route,

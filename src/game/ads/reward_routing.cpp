@@ -33,14 +33,12 @@ namespace {
 
 void GrantFreeGold(GameManager& game) {
   game.PlayOneShot(game.clipGetCash);
-  game.totalGold = StringMath::CongSoNguyen(game.totalGold, "100");
-  game.UpdateGold();
+  game.wallet().Earn(Currency::Gold, "100");
 }
 
 void GrantFreeDiamond(GameManager& game) {
   game.PlayOneShot(game.clipGetCash);
-  game.totalDiamond = StringMath::CongSoNguyen(game.totalDiamond, "20");
-  game.UpdateDiamond();
+  game.wallet().Earn(Currency::Diamond, "20");
 }
 
 // Runs the owner's grant, or logs that this run has no owner for it.
@@ -79,8 +77,7 @@ void AdController::RewardVideo() {
       placement = "Reward free diamond";
       break;
     case 3:
-      game->totalWheel += 1;
-      game->UpdateWheel();
+      game->wallet().Earn(Currency::Spins, "1");
       game->ButSpinWheel();  // now opens the wheel
       placement = "Reward wheel spin";
       break;

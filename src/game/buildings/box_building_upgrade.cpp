@@ -57,10 +57,8 @@ void BoxBuildingUpgrade::ButUpgrade() {
   if (gm == nullptr || myBuilding == nullptr) return;
   if (gm->tutorialStep == 15) gm->ButTutorialStep15();
   const std::string price = myBuilding->GetMoneyUpgrade(myBuilding->levelBuilding);
-  if (!StringMath::NumBigger(gm->totalMoney, price, true)) return;
+  if (!gm->wallet().Spend(Currency::Money, price)) return;
   gm->PlayOneShot(gm->clipUpgradeBuilding);
-  gm->totalMoney = StringMath::TruSoNguyen(gm->totalMoney, price);
-  gm->UpdateMoney();
   myBuilding->levelBuilding += 1;
   myBuilding->UpdateLevelBuilding();
   ShowFigures();
@@ -70,9 +68,7 @@ void BoxBuildingUpgrade::ButUpgrade() {
 void BoxBuildingUpgrade::ButAutoEarn() {
   GameManager* gm = GameManager::instane;
   if (gm == nullptr || myBuilding == nullptr) return;
-  if (!StringMath::NumBigger(gm->totalMoney, myBuilding->costAutoEarn, true)) return;
-  gm->totalMoney = StringMath::TruSoNguyen(gm->totalMoney, myBuilding->costAutoEarn);
-  gm->UpdateMoney();
+  if (!gm->wallet().Spend(Currency::Money, myBuilding->costAutoEarn)) return;
   myBuilding->UpdateEarnAuto();
   if (myBuilding->myTitle != nullptr) myBuilding->myTitle->ButEarn();
   SetShown(butAutoEarn, false);

@@ -11,8 +11,8 @@ namespace game {
 
 namespace {
 bool Affordable(const std::string& price) {
-  const GameManager* gm = GameManager::instane;
-  return gm != nullptr && StringMath::NumBigger(gm->totalMoney, price, true);
+  GameManager* gm = GameManager::instane;
+  return gm != nullptr && gm->wallet().CanPay(Currency::Money, price);
 }
 }  // namespace
 
@@ -53,9 +53,9 @@ void BoxConfirmFire::ButConfirm() {
     RecheckMoney();
     return;
   }
-  gm->totalMoney = StringMath::TruSoNguyen(gm->totalMoney, costFireFight);
+  // Charged after the dispatch, so the call button's re-check sees the truck gone.
   if (Links().butFireCar) Links().butFireCar();
-  gm->UpdateMoney();
+  gm->wallet().Spend(Currency::Money, costFireFight);
   ButCloseBox();
 }
 

@@ -220,8 +220,7 @@ void BuildingManager::SetClickEarnMoney() {
   if (gm == nullptr) return;
   const std::string amount = GetBuildingIncome();
   const std::string paid = gm->isXIncome ? StringMath::NhanSoNguyen(amount, "2") : amount;
-  gm->totalMoney = StringMath::CongSoNguyen(gm->totalMoney, paid);
-  gm->UpdateMoney();
+  gm->wallet().Earn(Currency::Money, paid);
   if (RunTimeProfit* record = Record()) {
     record->running = 0;
     record->isRun = true;
@@ -366,17 +365,7 @@ void BuildingManager::SaveFireman(bool saveMoneyOffset) {
     // The arriving fireman's share of the call price leaves the escrow.
     std::string share = Links().moneyCallFirecar ? Links().moneyCallFirecar() : std::string("0");
     if (gm->usingBoost) share = StringMath::ChiaSoNguyen(share, "2");
-    const std::string offset = gm->moneyOffset.empty() ? std::string("0") : gm->moneyOffset;
-    if (StringMath::NumBigger(offset, share, true)) {
-      gm->moneyOffset = StringMath::TruSoNguyen(offset, share);
-    } else {
-      // More taken than was paid in (the boost changed while a truck drove): the escrow
-      // empties instead of failing, and nothing is refunded for this fireman.
-      engine::Log::Warning("truck fee escrow " + offset + " is smaller than a fireman's share " + share +
-                           "; emptying it");
-      gm->moneyOffset = "0";
-    }
-    gm->SaveMoneyOffset();
+    gm->wallet().ReleaseEscrow(share);
   }
   std::string text;
   for (size_t i = 0; i < listIndexPointFireman.size() && i < myFireman.size(); ++i) {

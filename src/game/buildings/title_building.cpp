@@ -86,17 +86,17 @@ void TitleBuilding::ButFire() {
     gm->ButTutorialStep2();
   }
   if (gm->isPressCameraMove) return;
-  if (!StringMath::NumBigger(gm->totalMoney, myBuilding->moneyBurnt, true)) {
+  if (!gm->wallet().CanPay(Currency::Money, myBuilding->moneyBurnt)) {
     engine::Log::Info("show shop money");
     return;
   }
   gm->PlayOneShot(gm->clipBuildingCheck);
-  gm->totalMoney = StringMath::TruSoNguyen(gm->totalMoney, myBuilding->moneyBurnt);
   // After a trip round the state button the last fire's count would leave this one
   // complete before any truck came, with no countdown to end it.
   myBuilding->ClearLastFire();
   myBuilding->ChangeBuildingState(BuildingState::burnt);
-  gm->UpdateMoney();
+  // Charged once the fire is lit, so the call button's re-check sees a building in need.
+  gm->wallet().Spend(Currency::Money, myBuilding->moneyBurnt);
   CountQuestProgress(TypeQuest::BurningBuilding, myBuilding->idBuilding, 1);
 }
 

@@ -125,8 +125,7 @@ void GameManager::ClaimQuest(int indexQuest) {
       static constexpr std::array<const char*, 4> kCycles = {"60", "70", "80", "100"};
       const int roll = world()->random().Range(0, 4);
       const std::string amount = StringMath::NhanSoNguyen(GetTotalIncome(), kCycles[roll]);
-      totalMoney = StringMath::CongSoNguyen(totalMoney, amount);
-      UpdateMoney();
+      wallet().Earn(Currency::Money, amount);
       cardText("+" + ShortAmount(amount, true));
       if (card != nullptr) {
         const std::array<const std::string*, 4> packs = {&card->moneyPackA, &card->moneyPackB, &card->moneyPackC,
@@ -141,13 +140,7 @@ void GameManager::ClaimQuest(int indexQuest) {
       const bool gold = quest.typeReward == TypeReward::Gold;
       const int value = RewardAmount(quest);
       const std::string amount = std::to_string(value);
-      if (gold) {
-        totalGold = StringMath::CongSoNguyen(totalGold, amount);
-        UpdateGold();
-      } else {
-        totalDiamond = StringMath::CongSoNguyen(totalDiamond, amount);
-        UpdateDiamond();
-      }
+      wallet().Earn(gold ? Currency::Gold : Currency::Diamond, amount);
       cardText("+" + ShortAmount(amount, false));
       const int tier = AmountTier(value, gold ? maxGoldReward : maxDiamondReward);
       if (card != nullptr) {
@@ -163,8 +156,7 @@ void GameManager::ClaimQuest(int indexQuest) {
     }
     case TypeReward::Wheel: {
       const int value = RewardAmount(quest);
-      totalWheel = totalWheel > INT_MAX - value ? INT_MAX : totalWheel + value;
-      UpdateWheel();
+      wallet().Earn(Currency::Spins, std::to_string(value));
       cardText("+" + ShortAmount(std::to_string(value), false));
       if (card != nullptr) cardIcon(card->iconWheelSpin);
       ShowRarity(card, ClassManager::Rare);

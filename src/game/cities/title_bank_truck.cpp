@@ -119,8 +119,7 @@ void TitleBankTruck::RewardMoney() {
   if (myBankTruck != nullptr) myBankTruck->SetDestroy();
   RunTimeShow();
   if (gm == nullptr) return;
-  gm->totalMoney = StringMath::CongSoNguyen(gm->totalMoney, moneyReward);
-  gm->UpdateMoney();
+  gm->wallet().Earn(Currency::Money, moneyReward);
 }
 
 // ---- GameManager: the routing of a watched bank-truck ad ----

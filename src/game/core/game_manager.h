@@ -26,6 +26,7 @@
 #include "engine/math.h"
 #include "engine/reflect.h"
 #include "game/core/run_time_profit.h"
+#include "game/core/wallet.h"
 #include "game/core/manager.h"
 
 namespace engine {
@@ -218,6 +219,9 @@ class GameManager : public engine::Behaviour<GameManager> {
   City* GetCurrentCity() const;
 
   // ---- wallet ----
+  // Every spend and earn goes through it (wallet.h).
+  Wallet wallet();
+  // Store, flush and show a balance as it stands (the wallet's Commit).
   void UpdateMoney();
   void UpdateGold();
   void UpdateDiamond();
@@ -411,6 +415,7 @@ class GameManager : public engine::Behaviour<GameManager> {
   void RewardBankTruck();
 
  private:
+  friend class Wallet;
   engine::SavedStore& store() const;
   engine::Analytics& analytics() const;
   void ShowMoneyComeBack();

@@ -35,8 +35,7 @@ void GameManager::RunProfitBuildings() {
       continue;
     }
     const std::string amount = isXIncome ? StringMath::NhanSoNguyen(record.profit, "2") : record.profit;
-    totalMoney = StringMath::CongSoNguyen(totalMoney, amount);
-    UpdateMoney();
+    wallet().Earn(Currency::Money, amount);
     record.running = 0;
     // Buildings of cities that are not shown pay silently.
     if (IsOnScreen(*world(), record.meshShow)) {

@@ -73,19 +73,17 @@ std::string GameManager::ConvertTimeToShow(int secondInput) {
 
 void GameManager::ButCloseBoxComeBack() {
   PlayOneShot(clipCloseBox);
-  totalMoney = StringMath::CongSoNguyen(totalMoney, moneyComeBack);
   // Paid once: a late doubling or a second press must not pay it again.
+  const std::string paid = moneyComeBack;
   moneyComeBack = "0";
-  UpdateMoney();
+  wallet().Earn(Currency::Money, paid);
   SetShown(boxComeBack, false);
 }
 
 void GameManager::ButX2DiamondComeBack() {
   const std::string price = std::to_string(std::max(costX2ComeBack, 0));
-  if (!StringMath::NumBigger(totalDiamond, price, true)) return;
+  if (!wallet().Spend(Currency::Diamond, price)) return;
   PlayOneShot(clipXIncome);
-  totalDiamond = StringMath::TruSoNguyen(totalDiamond, price);
-  UpdateDiamond();
   moneyComeBack = StringMath::NhanSoNguyen(moneyComeBack, "2");
   ShowMoneyComeBack();
   SetShown(butX2Diamond, false);

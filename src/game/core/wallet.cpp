@@ -1,16 +1,18 @@
-// The wallet and the flags GameManager keeps in the store, music and sound, the leave time,
+// The wallet (wallet.h) and the flags GameManager keeps in the store, music and sound, the leave time,
 // the time-played report and the reset of the save.
 #include <cstdint>
 #include <ctime>
 
 #include "engine/analytics/analytics.h"
 #include "engine/audio.h"
+#include "engine/log.h"
 #include "engine/store/store.h"
 #include "engine/world.h"
 #include "game/bignum/string_math.h"
 #include "game/core/city.h"
 #include "game/core/game_manager.h"
 #include "game/core/save_keys.h"
+#include "game/core/wallet.h"
 #include "game/core/scene_helpers.h"
 
 namespace game {
@@ -65,38 +67,132 @@ void GameManager::LoadData() {
   }
 }
 
-void GameManager::UpdateMoney() {
-  SetText(textTotalMoney, ShortAmount(totalMoney, false));
-  store().SetString(kKeyTotalMoney, totalMoney);
-  store().Flush();
-  UpdateButtonFirecarState();
-}
+// ---- the wallet ---------------------------------------------------------------------------
 
-void GameManager::UpdateGold() {
-  SetText(textTotalGold, ShortAmount(totalGold, false));
-  store().SetString(kKeyTotalGold, totalGold);
-  store().Flush();
-}
+Wallet GameManager::wallet() { return Wallet(*this); }
 
-void GameManager::UpdateDiamond() {
-  SetText(textTotalDiamond, ShortAmount(totalDiamond, false));
-  store().SetString(kKeyTotalDiamond, totalDiamond);
-  store().Flush();
-}
+namespace {
 
-void GameManager::UpdateWheel() {
-  if (totalWheel <= 0) {
-    // No spin owned: the wheel button offers a spin for an advertisement instead.
-    SetShown(textTotalWheel, false);
-    SetShown(signAdsSpin, true);
-  } else {
-    SetText(textTotalWheel, std::to_string(totalWheel));
-    SetShown(textTotalWheel, true);
-    SetShown(signAdsSpin, false);
+const char* BalanceKey(Currency currency) {
+  switch (currency) {
+    case Currency::Money: return kKeyTotalMoney;
+    case Currency::Gold: return kKeyTotalGold;
+    case Currency::Diamond: return kKeyTotalDiamond;
+    case Currency::Spins: return kKeyTotalWheel;
   }
-  store().SetInt(kKeyTotalWheel, totalWheel);
-  store().Flush();
+  return kKeyTotalMoney;
 }
+
+// A spin count as written in a money string; anything else (a sign, a fraction) is no count.
+bool ParseSpins(const std::string& amount, int& spins) {
+  if (amount.empty() || amount.size() > 9) return false;
+  for (char c : amount)
+    if (c < '0' || c > '9') return false;
+  spins = std::stoi(amount);
+  return true;
+}
+
+}  // namespace
+
+std::string& Wallet::Balance(Currency currency) {
+  switch (currency) {
+    case Currency::Gold: return game_.totalGold;
+    case Currency::Diamond: return game_.totalDiamond;
+    default: return game_.totalMoney;
+  }
+}
+
+bool Wallet::CanPay(Currency currency, const std::string& amount) const {
+  if (currency == Currency::Spins) {
+    int spins = 0;
+    return ParseSpins(amount, spins) && game_.totalWheel >= spins;
+  }
+  return StringMath::NumBigger(const_cast<Wallet*>(this)->Balance(currency), amount, true);
+}
+
+bool Wallet::Spend(Currency currency, const std::string& amount) {
+  if (!CanPay(currency, amount)) return false;
+  if (currency == Currency::Spins) {
+    int spins = 0;
+    ParseSpins(amount, spins);
+    game_.totalWheel -= spins;
+  } else {
+    std::string& balance = Balance(currency);
+    balance = StringMath::TruSoNguyen(balance, amount);
+  }
+  Commit(currency);
+  return true;
+}
+
+void Wallet::Earn(Currency currency, const std::string& amount) {
+  if (currency == Currency::Spins) {
+    int spins = 0;
+    if (!ParseSpins(amount, spins)) {
+      engine::Log::Warning("wallet: '" + amount + "' is not a number of spins; nothing earned");
+      return;
+    }
+    game_.totalWheel = game_.totalWheel > INT32_MAX - spins ? INT32_MAX : game_.totalWheel + spins;
+  } else {
+    std::string& balance = Balance(currency);
+    balance = StringMath::CongSoNguyen(balance, amount);
+  }
+  Commit(currency);
+}
+
+bool Wallet::SpendIntoEscrow(const std::string& fee) {
+  if (!CanPay(Currency::Money, fee)) return false;
+  game_.totalMoney = StringMath::TruSoNguyen(game_.totalMoney, fee);
+  const std::string held = game_.moneyOffset.empty() ? std::string("0") : game_.moneyOffset;
+  game_.moneyOffset = StringMath::CongSoNguyen(held, fee);
+  // The escrow rides in the money's flush.
+  game_.store().SetString(kKeyMoneyOffset, game_.moneyOffset);
+  Commit(Currency::Money);
+  return true;
+}
+
+void Wallet::ReleaseEscrow(const std::string& share) {
+  const std::string held = game_.moneyOffset.empty() ? std::string("0") : game_.moneyOffset;
+  if (StringMath::NumBigger(held, share, true)) {
+    game_.moneyOffset = StringMath::TruSoNguyen(held, share);
+  } else {
+    // More taken than was paid in (the boost changed while a truck drove): the escrow
+    // empties instead of failing, and nothing is refunded for this fireman.
+    engine::Log::Warning("truck fee escrow " + held + " is smaller than a fireman's share " + share +
+                         "; emptying it");
+    game_.moneyOffset = "0";
+  }
+  game_.store().SetString(kKeyMoneyOffset, game_.moneyOffset);
+  game_.store().Flush();
+}
+
+void Wallet::Commit(Currency currency) {
+  engine::SavedStore& store = game_.store();
+  if (currency == Currency::Spins) {
+    if (game_.totalWheel <= 0) {
+      // No spin owned: the wheel button offers a spin for an advertisement instead.
+      SetShown(game_.textTotalWheel, false);
+      SetShown(game_.signAdsSpin, true);
+    } else {
+      SetText(game_.textTotalWheel, std::to_string(game_.totalWheel));
+      SetShown(game_.textTotalWheel, true);
+      SetShown(game_.signAdsSpin, false);
+    }
+    store.SetInt(kKeyTotalWheel, game_.totalWheel);
+  } else {
+    engine::Text* counter = currency == Currency::Money  ? game_.textTotalMoney
+                            : currency == Currency::Gold ? game_.textTotalGold
+                                                         : game_.textTotalDiamond;
+    SetText(counter, ShortAmount(Balance(currency), false));
+    store.SetString(BalanceKey(currency), Balance(currency));
+  }
+  store.Flush();
+  Emit(WalletChanged{currency});
+}
+
+void GameManager::UpdateMoney() { wallet().Commit(Currency::Money); }
+void GameManager::UpdateGold() { wallet().Commit(Currency::Gold); }
+void GameManager::UpdateDiamond() { wallet().Commit(Currency::Diamond); }
+void GameManager::UpdateWheel() { wallet().Commit(Currency::Spins); }
 
 void GameManager::SaveMoneyOffset() {
   store().SetString(kKeyMoneyOffset, moneyOffset);

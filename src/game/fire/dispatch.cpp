@@ -99,7 +99,7 @@ void GameManager::UpdateButtonFirecarState() {
     SetButCallState(false, kNotReady);
     return;
   }
-  if (!isGoldTruck && !StringMath::NumBigger(totalMoney, moneyCallFirecar, true)) {
+  if (!isGoldTruck && !wallet().CanPay(Currency::Money, moneyCallFirecar)) {
     SetButCallState(false, kNoMoney);
     return;
   }
@@ -135,27 +135,22 @@ void GameManager::ButCallFirecar() {
     ShowCallMessage(messageFirecar);
     return;
   }
-  if (!isGoldTruck && !StringMath::NumBigger(totalMoney, moneyCallFirecar, true)) {
+  if (!isGoldTruck && !wallet().CanPay(Currency::Money, moneyCallFirecar)) {
     // The wallet changed without the button being told: never charge into a negative total.
     UpdateButtonFirecarState();
     ShowCallMessage(messageFirecar);
     return;
   }
   PlayOneShot(clipCallFirecar);
-  if (!isGoldTruck) {
-    totalMoney = StringMath::TruSoNguyen(totalMoney, moneyCallFirecar);
-    moneyOffset = StringMath::CongSoNguyen(moneyOffset, moneyCallFirecar);
-    // The lowered wallet rides in the escrow's flush: a crash between two flushes would
-    // refund a fee that was never taken.
-    store().SetString(kKeyTotalMoney, totalMoney);
-    SaveMoneyOffset();
-  }
+  // The fee and the escrow holding it go to disk together, once.
+  if (!isGoldTruck) wallet().SpendIntoEscrow(moneyCallFirecar);
   ButFireCar();
   if (City* city = GetCurrentCity()) {
     city->runTimeSpawnFirecar = 0;
     city->runSpawnFirecar = true;
   }
-  UpdateMoney();
+  // The truck left and the spawn timer runs: the button shows it.
+  UpdateButtonFirecarState();
 }
 
 void GameManager::ButFireCar() {

@@ -2,6 +2,7 @@
 
 #include "engine/registry.h"
 #include "game/buildings/building_links.h"
+#include "game/core/events.h"
 #include "game/core/game_manager.h"
 #include "game/fire/fire_car_manager.h"
 #include "game/buildings/fire_man_manager.h"
@@ -17,6 +18,12 @@ void RegisterFireComponents() {
   ComponentRegistry::Register<FireCarManager>("FireCarManager");
   ComponentRegistry::Register<FireManManager>("FireManManager");
   ComponentRegistry::Register<Follower>("Follower");
+
+  // The call button re-checks whenever the money changes.
+  Channel<WalletChanged>().Listen("fire: call button", [](const WalletChanged& changed) {
+    if (changed.currency == Currency::Money && GameManager::instane != nullptr)
+      GameManager::instane->UpdateButtonFirecarState();
+  });
 
   // What the buildings ask of the firemen and of the dispatch.
   BuildingLinks& links = Links();

@@ -83,8 +83,7 @@ bool Manager(GameManager& gm, int indexManager, int levels) {
 
 void Money(GameManager& gm, const std::string& amount) {
   if (amount.empty() || amount == "0") return;
-  gm.totalMoney = StringMath::CongSoNguyen(gm.totalMoney, amount);
-  gm.UpdateMoney();
+  gm.wallet().Earn(Currency::Money, amount);
   // Quest progress counts at most 900 million per reward.
   const int64_t progress =
       StringMath::NumBigger("900000000", amount, false) ? QuestAmountFromMoney(amount) : 900000000;
@@ -93,15 +92,13 @@ void Money(GameManager& gm, const std::string& amount) {
 
 void Gold(GameManager& gm, int64_t amount) {
   if (amount <= 0) return;
-  gm.totalGold = StringMath::CongSoNguyen(gm.totalGold, std::to_string(amount));
-  gm.UpdateGold();
+  gm.wallet().Earn(Currency::Gold, std::to_string(amount));
   CountCollectBelowTarget(gm, TypeQuest::CollectGold, amount);
 }
 
 void Diamond(GameManager& gm, int64_t amount) {
   if (amount <= 0) return;
-  gm.totalDiamond = StringMath::CongSoNguyen(gm.totalDiamond, std::to_string(amount));
-  gm.UpdateDiamond();
+  gm.wallet().Earn(Currency::Diamond, std::to_string(amount));
   CountCollectBelowTarget(gm, TypeQuest::CollectDiamond, amount);
 }
 
@@ -261,16 +258,10 @@ void BoxShopLootBox::ButFreeDiamondPack() {
 
 namespace {
 void AddGold(const char* amount) {
-  if (GameManager* gm = GameManager::instane) {
-    gm->totalGold = StringMath::CongSoNguyen(gm->totalGold, amount);
-    gm->UpdateGold();
-  }
+  if (GameManager* gm = GameManager::instane) gm->wallet().Earn(Currency::Gold, amount);
 }
 void AddDiamond(const char* amount) {
-  if (GameManager* gm = GameManager::instane) {
-    gm->totalDiamond = StringMath::CongSoNguyen(gm->totalDiamond, amount);
-    gm->UpdateDiamond();
-  }
+  if (GameManager* gm = GameManager::instane) gm->wallet().Earn(Currency::Diamond, amount);
 }
 }  // namespace
 
@@ -417,10 +408,7 @@ void BoxShopLootBox::ButConfirmCard() {
     reward_apply::Money(*gm, rewardMoney);
     reward_apply::Gold(*gm, rewardGold);
     reward_apply::Diamond(*gm, rewardDiamond);
-    if (rewardWheel > 0) {
-      gm->totalWheel = AddSaturated(gm->totalWheel, rewardWheel);
-      gm->UpdateWheel();
-    }
+    if (rewardWheel > 0) gm->wallet().Earn(Currency::Spins, std::to_string(rewardWheel));
   }
   SetShown(effectFreeBox, false);
   SetShown(effectBlueBox, false);

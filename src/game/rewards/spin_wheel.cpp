@@ -257,10 +257,7 @@ engine::Routine BoxSpinWheel::SpinTheWheel(float time, float maxAngle) {
   }
   SetWheelAngle(start + turn);
   spinning = false;
-  if (GameManager* gm = GameManager::instane) {
-    gm->totalWheel -= 1;
-    gm->UpdateWheel();
-  }
+  if (GameManager* gm = GameManager::instane) gm->wallet().Spend(Currency::Spins, "1");
   if (textStatus != nullptr) {
     textStatus->color = engine::Color::White();
     textStatus->text = "Tap to continue!";
@@ -303,20 +300,17 @@ void BoxSpinWheel::SetRewardSpinWheel(int indexReward) {
       break;
     }
     case kMoney: {
-      gm->totalMoney = StringMath::CongSoNguyen(gm->totalMoney, value);
-      gm->UpdateMoney();
+      gm->wallet().Earn(Currency::Money, value);
       const int64_t progress = StringMath::NumBigger("900000000", value, false) ? SmallAmount(value) : 900000000;
       CountQuests(*gm, TypeQuest::CollectMoney, progress, BelowTarget);
       break;
     }
     case kGold:
-      gm->totalGold = StringMath::CongSoNguyen(gm->totalGold, value);
-      gm->UpdateGold();
+      gm->wallet().Earn(Currency::Gold, value);
       CountQuests(*gm, TypeQuest::CollectGold, SmallAmount(value), BelowTarget);
       break;
     default:
-      gm->totalDiamond = StringMath::CongSoNguyen(gm->totalDiamond, value);
-      gm->UpdateDiamond();
+      gm->wallet().Earn(Currency::Diamond, value);
       CountQuests(*gm, TypeQuest::CollectDiamond, SmallAmount(value), BelowTarget);
       break;
   }

@@ -77,10 +77,8 @@ void BoxManagerUpgrade::ButUpgrade() {
   ManagerCharacter& m = gm->listManager[myIndexManager];
   if (m.level == INT_MAX) return;  // the saved level cannot grow further
   const std::string cost = gm->GetManagerMoneyUpgrade(m.level, myIndexManager);
-  if (!StringMath::NumBigger(gm->totalMoney, cost, true)) return;
+  if (!gm->wallet().Spend(Currency::Money, cost)) return;
   gm->PlayOneShot(gm->clipUpgradeManager);
-  gm->totalMoney = StringMath::TruSoNguyen(gm->totalMoney, cost);
-  gm->UpdateMoney();
   m.level += 1;
   gm->UpdateLevelManager(myIndexManager);
   ShowFigures();
@@ -108,10 +106,8 @@ void BoxManagerUpgrade::UpgradeStar() {
   if (gm == nullptr || myIndexManager < 0 || myIndexManager >= static_cast<int>(gm->listManager.size())) return;
   ManagerCharacter& m = gm->listManager[myIndexManager];
   if (m.star >= kMaxStars) return;  // the button is hidden then; a stray call buys nothing
-  if (!StringMath::NumBigger(gm->totalGold, kStarPrice, true)) return;
+  if (!gm->wallet().Spend(Currency::Gold, kStarPrice)) return;
   gm->PlayOneShot(gm->clipUpgradeStar);
-  gm->totalGold = StringMath::TruSoNguyen(gm->totalGold, kStarPrice);
-  gm->UpdateGold();
   m.star += 1;
   gm->UpdateStarManager(myIndexManager);
   ShowStars(listStars, m.star, true);
@@ -184,10 +180,8 @@ void BoxFiremanUpgrade::ButUpgrade() {
   if (gm->tutorialStep == 18) gm->ButTutorialStep18();
   if (gm->levelFireman == INT_MAX) return;
   const std::string price = gm->GetFiremanMoneyUpgrade();
-  if (!StringMath::NumBigger(gm->totalMoney, price, true)) return;
+  if (!gm->wallet().Spend(Currency::Money, price)) return;
   gm->PlayOneShot(gm->clipUpgradeFireman);
-  gm->totalMoney = StringMath::TruSoNguyen(gm->totalMoney, price);
-  gm->UpdateMoney();
   gm->levelFireman += 1;
   gm->UpdateFiremanData();
   SetText(textLevel, std::to_string(gm->levelFireman));
@@ -200,10 +194,8 @@ void BoxFiremanUpgrade::UpgradeStar() {
   GameManager* gm = GameManager::instane;
   if (gm == nullptr) return;
   if (gm->starFireman >= kMaxStars) return;
-  if (!StringMath::NumBigger(gm->totalGold, kStarPrice, true)) return;
+  if (!gm->wallet().Spend(Currency::Gold, kStarPrice)) return;
   gm->PlayOneShot(gm->clipUpgradeStar);
-  gm->totalGold = StringMath::TruSoNguyen(gm->totalGold, kStarPrice);
-  gm->UpdateGold();
   gm->starFireman += 1;
   gm->UpdateFiremanData();
   ShowStarsAndButton();
