@@ -39,6 +39,7 @@ int RunSave(Args args);
 int RunPlay(Args args);
 int RunValidate(Args args);
 int RunScreenshot(Args args);
+int RunSounds(Args args);
 int RunBench(Args args);
 
 }  // namespace app

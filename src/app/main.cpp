@@ -21,6 +21,7 @@ const char* kUsage =
     "  save       list and edit the saved state of a save file\n"
     "  validate   check a content folder and print every problem found\n"
     "  screenshot run a script in a real window and write the last frame as a PNG\n"
+    "  sounds     render every sound and a minute of each city to WAV and measure the mix\n"
     "  bench      measure the frame budget on fixed situations of the game\n"
     "\n"
     "Run 'firetown COMMAND --help' for the options of a command.\n"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
     if (command == "save") return app::RunSave(app::Args(args));
     if (command == "validate") return app::RunValidate(app::Args(args));
     if (command == "screenshot") return app::RunScreenshot(app::Args(args));
+    if (command == "sounds") return app::RunSounds(app::Args(args));
     if (command == "bench") return app::RunBench(app::Args(args));
     if (command == "help") {
       std::fputs(kUsage, stdout);

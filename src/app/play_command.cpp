@@ -90,7 +90,6 @@ int RunPlay(Args args) {
     if (shouldPause != paused) {
       paused = shouldPause;
       session.world().ApplicationPause(paused);
-      if (window.sound()) window.sound()->SetPaused(paused);
       last = clock::now();
     }
     if (paused) {

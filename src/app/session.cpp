@@ -24,13 +24,17 @@ class ForwardClock : public engine::Clock {
 
 }  // namespace
 
-// Keeps the names of the sound effects played, in order, for the dump, and passes every
-// event on to the real device when there is one.
+// Keeps the names of the sound effects played and the starts and stops of the town's loops
+// ("start Siren", "stop Siren"), in order, for the dump, and passes every event on to the
+// real device when there is one.
 class SoundRecorder : public engine::AudioBackend {
  public:
   explicit SoundRecorder(Session& session) : session_(session) {}
   void OnEvent(const engine::AudioEvent& event) override {
-    if (event.kind == engine::AudioEvent::Kind::OneShot) session_.sounds_.push_back(event.clip);
+    using Kind = engine::AudioEvent::Kind;
+    if (event.kind == Kind::OneShot) session_.sounds_.push_back(event.clip);
+    if (event.bus == engine::AudioBus::ambience && (event.kind == Kind::Play || event.kind == Kind::Stop))
+      session_.sounds_.push_back((event.kind == Kind::Play ? "start " : "stop ") + event.clip);
     if (session_.audioOutput_) session_.audioOutput_->OnEvent(event);
   }
 

@@ -77,7 +77,8 @@ class Session {
   engine::SavedStore& store() { return *store_; }
   engine::RecordingAnalytics& recorded() { return recorded_; }
   engine::LocalAdNetwork& ads() { return *ads_; }
-  // Sounds played since the session began, across restarts.
+  // Sound effects played and ambience loops started and stopped ("start Siren") since the
+  // session began, across restarts.
   const std::vector<std::string>& sounds() const { return sounds_; }
   const std::vector<std::string>& errors() const { return errors_; }
   // Why progress could not be written, from the first failed commit of any launch of this

@@ -384,6 +384,7 @@ void World::Unlist(Component* c) {
 // ---- application events -----------------------------------------------------------------
 
 void World::ApplicationPause(bool paused) {
+  audio_.SetPaused(paused, time_.time);  // every sound holds with the game
   ForEachLiveComponent([&](Component* c) {
     if (c->awoken_ && c->object_->activeInHierarchy()) c->OnApplicationPause(paused);
   });

@@ -3,6 +3,9 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/log.h"
 
 namespace app::audio {
@@ -48,6 +51,7 @@ bool OpenAlBackend::Open(const std::filesystem::path& content) {
   context_ = context;
   for (const auto& [name, clip] : clips_.clips) buffers_[name] = MakeBuffer(clip);
   fallback_ = MakeBuffer(FallbackClip(22050));
+  alDistanceModel(AL_NONE);  // the engine sets each volume; OpenAL only pans
   oneShots_.resize(12);
   alGenSources(static_cast<ALsizei>(oneShots_.size()), oneShots_.data());
   return true;
@@ -67,20 +71,32 @@ unsigned OpenAlBackend::BufferFor(const std::string& clip) {
 
 void OpenAlBackend::OnEvent(const engine::AudioEvent& e) {
   if (!context_) return;
+  auto place = [](unsigned s, float pan) {
+    alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(s, AL_POSITION, pan, 0, -std::sqrt(std::max(0.0f, 1 - pan * pan)));
+  };
   switch (e.kind) {
     case engine::AudioEvent::Kind::Play: {
-      unsigned& s = sources_[e.source];
+      unsigned& s = sources_[{e.source, e.voice}];
       if (!s) alGenSources(1, &s);
       alSourceStop(s);
       alSourcei(s, AL_BUFFER, static_cast<ALint>(BufferFor(e.clip)));
       alSourcei(s, AL_LOOPING, e.loop ? AL_TRUE : AL_FALSE);
       alSourcef(s, AL_GAIN, e.volume);
+      place(s, e.pan);
       alSourcePlay(s);
       break;
     }
     case engine::AudioEvent::Kind::Stop: {
-      auto it = sources_.find(e.source);
+      auto it = sources_.find({e.source, e.voice});
       if (it != sources_.end()) alSourceStop(it->second);
+      break;
+    }
+    case engine::AudioEvent::Kind::Set: {
+      auto it = sources_.find({e.source, e.voice});
+      if (it == sources_.end()) break;
+      alSourcef(it->second, AL_GAIN, e.volume);
+      place(it->second, e.pan);
       break;
     }
     case engine::AudioEvent::Kind::OneShot: {
@@ -89,15 +105,18 @@ void OpenAlBackend::OnEvent(const engine::AudioEvent& e) {
       alSourcei(s, AL_BUFFER, static_cast<ALint>(BufferFor(e.clip)));
       alSourcei(s, AL_LOOPING, AL_FALSE);
       alSourcef(s, AL_GAIN, e.volume);
+      place(s, e.pan);
       alSourcePlay(s);
       break;
     }
+    case engine::AudioEvent::Kind::Pause: SetPaused(true); break;
+    case engine::AudioEvent::Kind::Resume: SetPaused(false); break;
   }
 }
 
 void OpenAlBackend::SetPaused(bool paused) {
   if (!context_) return;
-  std::vector<unsigned> all;
+  std::vector<unsigned> all = oneShots_;
   for (auto& [id, s] : sources_) all.push_back(s);
   if (paused)
     alSourcePausev(static_cast<ALsizei>(all.size()), all.data());

@@ -1,10 +1,13 @@
 #pragma once
-// The engine's audio events made audible with OpenAL: each AudioSource gets an AL source,
-// one-shots share a small pool, clips are the synthesised buffers. Without a sound device
-// it stays silent and the game runs on.
+// The engine's audio events made audible with OpenAL: each voice of an AudioSource gets an
+// AL source, one-shots share a small pool, clips are the synthesised buffers. Pan is a
+// position on a half circle in front of the listener, without distance fall-off (the engine
+// already scaled the volume by the view). Without a sound device it stays silent and the game
+// runs on.
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -23,7 +26,7 @@ class OpenAlBackend : public engine::AudioBackend {
   // Tells the world each clip's length, so one-off plays end when their sound does.
   void ReportLengths(engine::Audio& audio) const;
   void OnEvent(const engine::AudioEvent& event) override;
-  // Silences everything while the application is paused.
+  // Holds everything while the application is paused (the engine's Pause / Resume events).
   void SetPaused(bool paused);
   size_t clipCount() const { return buffers_.size(); }
 
@@ -34,7 +37,7 @@ class OpenAlBackend : public engine::AudioBackend {
   std::string error_;
   ClipSet clips_;
   std::map<std::string, unsigned, std::less<>> buffers_;
-  std::map<uint64_t, unsigned> sources_;  // AudioSource creation index -> AL source
+  std::map<std::pair<uint64_t, int>, unsigned> sources_;  // (AudioSource creation index, voice) -> AL source
   std::vector<unsigned> oneShots_;
   size_t nextOneShot_ = 0;
   unsigned fallback_ = 0;

@@ -1,6 +1,9 @@
 #pragma once
-// Sound clips synthesised from recipes (docs/recipes.md): tones and note sequences of simple
-// waves with linear fades, summed and clipped. Pure code, so tests can check the samples.
+// Sound clips synthesised from recipes (docs/recipes.md). A voice is a tone or a note
+// sequence of one wave (or noise, or fire crackle) shaped by an ADSR envelope, pitch sweeps
+// and a pitch drop per note, vibrato and tremolo, FM, detuned layers and a resonant low- and
+// high-pass filter; a clip sums its voices and may add a short reverb. Pure code, so tests
+// can check the samples.
 #include <cstdint>
 #include <filesystem>
 #include <map>

@@ -16,6 +16,7 @@
 #include "engine/store/memory_store.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "game/soundscape.h"
 #include "game/buildings/building_manager.h"
 #include "game/cities/bank_truck_manager.h"
 #include "game/cities/level_map.h"
@@ -445,6 +446,13 @@ void CheckRecipeNames(Context& cx) {
   };
   for (engine::Image* image : cx.All<engine::Image>()) sprite(image, "sprite", image->sprite);
   for (engine::AudioSource* source : cx.All<engine::AudioSource>()) clip(source, "clip", source->clip);
+  // The town's loops and the cities' tunes.
+  for (Soundscape* scape : cx.All<Soundscape>()) {
+    nlohmann::json fields = engine::ReflectToJson(*scape);
+    for (auto it = fields.begin(); it != fields.end(); ++it)
+      if (it.key().rfind("clip", 0) == 0 && it->is_string()) clip(scape, it.key(), it->get<std::string>());
+    for (size_t i = 0; i < scape->listMusic.size(); ++i) clip(scape, "listMusic/" + std::to_string(i), scape->listMusic[i]);
+  }
   for (LevelMap* city : cx.cities) {
     if (!city) continue;
     sprite(city, "iconBadge", city->iconBadge);

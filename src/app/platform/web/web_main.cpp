@@ -101,7 +101,6 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
   if (app.stage != Stage::Running || hidden == app.paused || !app.session->running()) return EM_FALSE;
   app.paused = hidden;
   app.session->world().ApplicationPause(hidden);
-  if (app.sound) app.sound->SetPaused(hidden);
   app.lastMs = emscripten_get_now();
   return EM_FALSE;
 }
