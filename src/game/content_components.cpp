@@ -13,10 +13,6 @@
 #include "game/cities/box_global_map.h"
 #include "game/cities/quest_show.h"
 #include "game/cities/title_bank_truck.h"
-#include "game/fire/fire_car_manager.h"
-#include "game/buildings/fire_man_manager.h"
-#include "game/fire/follower.h"
-#include "game/roads/graph.h"
 #include "game/rewards/loot_box.h"
 #include "game/rewards/spin_wheel.h"
 #include "game/staff/manager_list.h"
@@ -34,12 +30,7 @@ void RegisterContentComponents() {
   ComponentRegistry::Register<TitleBuilding>("TitleBuilding");
   ComponentRegistry::Register<BoxConfirmFire>("BoxConfirmFire");
   ComponentRegistry::Register<BoxBuildingUpgrade>("BoxBuildingUpgrade");
-  // fire response
-  ComponentRegistry::Register<Graph>("Graph");
-  ComponentRegistry::Register<Node>("Node");
-  ComponentRegistry::Register<FireCarManager>("FireCarManager");
-  ComponentRegistry::Register<FireManManager>("FireManManager");
-  ComponentRegistry::Register<Follower>("Follower");
+  // the roads and the fire response: RegisterFireComponents
   // cities
   ComponentRegistry::Register<QuestShow>("QuestShow");
   ComponentRegistry::Register<BoxGlobalMap>("BoxGlobalMap");

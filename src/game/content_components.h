@@ -6,8 +6,9 @@
 
 namespace game {
 
-// Registers every content component of the buildings, fire, cities, staff, rewards, ads and
-// ambience folders with the engine's component registry. Idempotent.
+// Registers every content component of the buildings, cities, staff, rewards, ads and
+// ambience folders with the engine's component registry (the roads' and the fire response's
+// come with RegisterFireComponents). Idempotent.
 void RegisterContentComponents();
 
 // Registers `names` as calls that do nothing yet, so content can bind its buttons to a panel

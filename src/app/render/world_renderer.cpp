@@ -381,7 +381,7 @@ void WorldRenderer::Draw(engine::World& world, Batch& batch, int width, int heig
         body = Mix(Hex(0xFFC400), Hex(0xFFF176), 0.5f + 0.5f * std::sin(Time(world) * 3));
         if (car->goldTruckSkin) skin = car->goldTruckSkin;
       }
-      DrawTruck(p, world, o, skin, body, car->stateCar != 0, stats_);
+      DrawTruck(p, world, o, skin, body, car->stateCar != game::kTruckIdle, stats_);
     } else if (auto* man = dynamic_cast<game::FireManManager*>(c)) {
       ++stats_.firemen;
       engine::Animator* ani = man->myAni ? man->myAni : o.GetComponent<engine::Animator>();

@@ -36,20 +36,20 @@ void BoxConfirmWatchAd::CallStart(const std::string& valueReward) {
   };
   Layout layout;
   switch (GameManager::instane->typeReward) {
-    case 0: layout = {&typeLootBox, "Loot Box", "Watch an AD to receive a Free Loot Box"}; break;
-    case 1:
+    case kOfferFreeLootBox: layout = {&typeLootBox, "Loot Box", "Watch an AD to receive a Free Loot Box"}; break;
+    case kOfferFreeGold:
       layout = {&typeGold, "+" + valueReward + " Golds", "Watch an AD to receive " + valueReward + " Golds"};
       break;
-    case 2:
+    case kOfferFreeDiamond:
       layout = {&typeDiamond, "+" + valueReward + " Diamonds", "Watch an AD to receive " + valueReward + " Diamonds"};
       break;
-    case 3: layout = {&typeSpin, "Spin Wheel", "Watch an AD to receive one Spin on the wheel"}; break;
-    case 4:
+    case kOfferWheelSpin: layout = {&typeSpin, "Spin Wheel", "Watch an AD to receive one Spin on the wheel"}; break;
+    case kOfferDoubleIncome:
       layout = {&typeXIncome, "X2 Income", "Watch an AD to receive to x2 double your revenue for 30 minutes"};
       break;
-    case 5: layout = {&typeMoney, "+" + valueReward, "Watch an AD to receive " + valueReward}; break;
-    case 6: layout = {&typeMoney, "+" + valueReward, "Watch an AD to get the Bank loot"}; break;
-    case 7: layout = {&typeGoldTruck, "Gold Truck", "Watch an AD to receive a Super Firetruck"}; break;
+    case kOfferDoubleComeBack: layout = {&typeMoney, "+" + valueReward, "Watch an AD to receive " + valueReward}; break;
+    case kOfferBankTruck: layout = {&typeMoney, "+" + valueReward, "Watch an AD to get the Bank loot"}; break;
+    case kOfferGoldTruck: layout = {&typeGoldTruck, "Gold Truck", "Watch an AD to receive a Super Firetruck"}; break;
     default: return;
   }
   SetSprite(iconReward, *layout.picture);

@@ -62,38 +62,38 @@ void AdController::RewardVideo() {
   AdLinks& links = AdHooks();
   const char* placement = nullptr;
   switch (game->typeReward) {
-    case 0:
+    case kOfferFreeLootBox:
       RunLink(links.rewardFreeBox, "the free loot box");
       placement = "Reward lot box";
       break;
-    case 1:
+    case kOfferFreeGold:
       if (links.rewardFreeGold) links.rewardFreeGold();
       else GrantFreeGold(*game);
       placement = "Reward free gold";
       break;
-    case 2:
+    case kOfferFreeDiamond:
       if (links.rewardFreeDiamond) links.rewardFreeDiamond();
       else GrantFreeDiamond(*game);
       placement = "Reward free diamond";
       break;
-    case 3:
+    case kOfferWheelSpin:
       game->wallet().Earn(Currency::Spins, "1");
       game->ButSpinWheel();  // now opens the wheel
       placement = "Reward wheel spin";
       break;
-    case 4:
+    case kOfferDoubleIncome:
       game->RewardXIncome();
       placement = "Reward x income";
       break;
-    case 5:
+    case kOfferDoubleComeBack:
       game->RewardX2ComeBack();
       placement = "Reward x come back";
       break;
-    case 6:
+    case kOfferBankTruck:
       RunLink(links.rewardBankTruck, "the bank truck's money");
       placement = "Reward bank truck";
       break;
-    case 7:
+    case kOfferGoldTruck:
       game->RewardGoldTruck();
       placement = "Reward gold truck";
       break;

@@ -15,6 +15,15 @@
 //   in a money string; a decimal text may also hold one '.').
 // - MoneyRangeError: a result a money string cannot hold (a difference below zero, a division
 //   by zero, a negative repeat count).
+//
+// Glossary: the operations keep the names the game's content and tools were built with.
+//   CongSoNguyen   add          (cong: plus; so nguyen: whole number)
+//   TruSoNguyen    subtract     (tru: minus)
+//   NhanSoNguyen   multiply     (nhan: times)
+//   ChiaSoNguyen   divide, rounding down (chia: divide)
+//   CongSoThuc     add decimals (so thuc: real number); TruSoThuc subtracts them
+//   NumBigger      compare (greater than, or equal as well when asked)
+//   StringToCurrentcy  the short display form of an amount ("1.23M")
 #include <array>
 #include <cstddef>
 #include <stdexcept>

@@ -15,7 +15,6 @@ namespace game {
 namespace {
 
 // The watch-ad offer code of the bank truck's money.
-constexpr int kOfferBankTruck = 6;
 
 }  // namespace
 

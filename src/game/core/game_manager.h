@@ -44,6 +44,19 @@ class Text;
 
 namespace game {
 
+// The watch-ad offers by the codes content and saves hold in GameManager::typeReward; the
+// shared offer panel describes the one on show and AdController::RewardVideo grants it.
+enum WatchAdOffer : int {
+  kOfferFreeLootBox = 0,
+  kOfferFreeGold = 1,
+  kOfferFreeDiamond = 2,
+  kOfferWheelSpin = 3,
+  kOfferDoubleIncome = 4,    // double income for timeXIncome seconds
+  kOfferDoubleComeBack = 5,  // the offline earnings doubled
+  kOfferBankTruck = 6,
+  kOfferGoldTruck = 7,
+};
+
 class BuildingManager;
 class CameraManager;
 class FireCarManager;
@@ -186,7 +199,7 @@ class GameManager : public engine::Behaviour<GameManager> {
   int starFireman = 1;
   std::vector<ManagerCharacter> listManager;
   std::vector<CountryCharacter> listCountry;
-  int typeReward = 0;  // the watch-ad offer on show
+  int typeReward = kOfferFreeLootBox;  // the watch-ad offer on show (WatchAdOffer)
   engine::Object* boxConfirmWatchAd = nullptr;
 
   // ---- rewards ----
@@ -306,7 +319,7 @@ class GameManager : public engine::Behaviour<GameManager> {
   void UpdateButtonFirecarState();
   void UpdateQuest();
   // Sets the watch-ad offer code and opens the shared offer panel (ads/reward_routing.cpp).
-  void OpenWatchAdOffer(int code, const std::string& valueReward);
+  void OpenWatchAdOffer(int code, const std::string& valueReward);  // code: a WatchAdOffer
 
   // ---- staff (staff/): the roster's saved state, the manager and crew panels ----
   std::string upgradeFireman = "1000";  // price of a crew level, per level

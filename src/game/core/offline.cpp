@@ -91,7 +91,7 @@ void GameManager::ButX2DiamondComeBack() {
 }
 
 void GameManager::ButX2WatchAdComeBack() {
-  OpenWatchAdOffer(5, ShortAmount(StringMath::NhanSoNguyen(moneyComeBack, "2"), true));
+  OpenWatchAdOffer(kOfferDoubleComeBack, ShortAmount(StringMath::NhanSoNguyen(moneyComeBack, "2"), true));
 }
 
 void GameManager::RewardX2ComeBack() {
@@ -104,7 +104,7 @@ void GameManager::RewardX2ComeBack() {
 
 void GameManager::ButXIncome() {
   if (isXIncome) return;
-  OpenWatchAdOffer(4, "");
+  OpenWatchAdOffer(kOfferDoubleIncome, "");
 }
 
 void GameManager::RewardXIncome() {

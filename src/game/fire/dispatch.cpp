@@ -106,7 +106,7 @@ void GameManager::UpdateButtonFirecarState() {
   bool idleTruck = false;
   if (myFireCar != nullptr)
     idleTruck = std::any_of(myFireCar->begin(), myFireCar->end(),
-                            [](const FireCarManager* car) { return car != nullptr && car->stateCar == 0; });
+                            [](const FireCarManager* car) { return car != nullptr && car->stateCar == kTruckIdle; });
   if (idleTruck && CheckBuildingBurning())
     SetButCallState(true, "");
   else if (idleTruck)
@@ -229,7 +229,7 @@ void GameManager::ListCarRemove(FireCarManager* carRemove) {
   }
 }
 
-void GameManager::ButGoldTruck() { OpenWatchAdOffer(7, ""); }
+void GameManager::ButGoldTruck() { OpenWatchAdOffer(kOfferGoldTruck, ""); }
 
 void GameManager::RewardGoldTruck() {
   isGoldTruck = true;

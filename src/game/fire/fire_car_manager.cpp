@@ -58,7 +58,7 @@ void FireCarManager::SetStartCar() {
     SetShown(listSkin[world()->random().Range(0, static_cast<int>(listSkin.size()))], true);
   buildTarget = nullptr;
   nodeCurrent = nodeStart;
-  stateCar = 0;
+  stateCar = kTruckIdle;
   if (nodeStart != nullptr && nodeStart->object() != nullptr) {
     object()->SetPosition(nodeStart->object()->position());
     object()->SetRotation(nodeStart->object()->rotation());
@@ -80,7 +80,7 @@ void FireCarManager::SetMove(BuildingManager* newTarget) {
     if (newTarget->myNode == nodeCurrent || newTarget == buildTarget) return;
     buildTarget = newTarget;
     destination = newTarget->myNode;
-    stateCar = 1;
+    stateCar = kTruckSent;
   }
   FollowRoute(RouteOrEmpty(myGraph, nodeCurrent, destination));
   isMoving = true;
@@ -90,7 +90,7 @@ void FireCarManager::SetMove(BuildingManager* newTarget) {
 void FireCarManager::SetMoveAway() {
   FollowRoute(RouteOrEmpty(myGraph, nodeCurrent, nodeEnd));
   isMoving = true;
-  stateCar = 2;
+  stateCar = kTruckLeaving;
 }
 
 void FireCarManager::FollowRoute(const PathD& route) {

@@ -8,6 +8,13 @@
 
 namespace game {
 
+// Where a truck is in its trip, by the numbers content and the dump use for stateCar.
+enum TruckState : int {
+  kTruckIdle = 0,     // at the start node, ready for a call
+  kTruckSent = 1,     // driving to, or standing at, its building
+  kTruckLeaving = 2,  // driving to the exit
+};
+
 class BuildingManager;
 class FireManManager;
 class Graph;
@@ -23,7 +30,7 @@ class FireCarManager : public engine::Behaviour<FireCarManager> {
   Node* nodeEnd = nullptr;      // the exit
   std::vector<engine::Object*> listSkin;
   engine::Object* goldTruckSkin = nullptr;
-  int stateCar = 0;  // 0 idle, 1 sent to a building, 2 leaving the map
+  int stateCar = kTruckIdle;  // TruckState; content and the dump hold the number
   BuildingManager* buildTarget = nullptr;
   engine::Object* containFireman = nullptr;  // firemen are created under it, not under the truck
   bool isBusy = false;

@@ -205,7 +205,7 @@ void BoxShopLootBox::ButFreeBox() {
   GameManager* gm = GameManager::instane;
   if (gm == nullptr) return;
   gm->PlayOneShot(gm->clipButtonTap);
-  gm->OpenWatchAdOffer(0, "");
+  gm->OpenWatchAdOffer(kOfferFreeLootBox, "");
 }
 
 namespace {
@@ -246,14 +246,14 @@ void BoxShopLootBox::ButFreeGoldPack() {
   GameManager* gm = GameManager::instane;
   if (gm == nullptr) return;
   gm->PlayOneShot(gm->clipButtonTap);
-  gm->OpenWatchAdOffer(1, "100");
+  gm->OpenWatchAdOffer(kOfferFreeGold, "100");
 }
 
 void BoxShopLootBox::ButFreeDiamondPack() {
   GameManager* gm = GameManager::instane;
   if (gm == nullptr) return;
   gm->PlayOneShot(gm->clipButtonTap);
-  gm->OpenWatchAdOffer(2, "20");
+  gm->OpenWatchAdOffer(kOfferFreeDiamond, "20");
 }
 
 namespace {

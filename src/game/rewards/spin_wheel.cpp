@@ -62,7 +62,7 @@ void GameManager::ButSpinWheel() {
     box->CallStart();
     SetShown(boxSpinWheel, true);
   } else {
-    OpenWatchAdOffer(3, "");
+    OpenWatchAdOffer(kOfferWheelSpin, "");
   }
 }
 
