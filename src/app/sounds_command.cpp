@@ -41,7 +41,9 @@ int RunSounds(Args args) {
     std::fprintf(stderr, "firetown sounds: cannot create %s: %s\n", (dir / "clips").c_str(), ec.message().c_str());
     return 1;
   }
-  engine::Log::SetMinLevel(engine::LogLevel::Warning);  // the trucks' routes would bury the table
+  // The trucks' routes and the scratch saves' notes would bury the table; recipe problems
+  // come back in the report.
+  engine::Log::SetMinLevel(engine::LogLevel::Error);
   audio::SoundReport report = audio::MeasureSounds(content, seconds);
   bool ok = report.problems.empty();
   for (const auto& p : report.problems) std::fprintf(stderr, "firetown sounds: %s\n", p.c_str());

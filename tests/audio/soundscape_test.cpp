@@ -96,8 +96,7 @@ TEST(Soundscape, TheWheelKeepsItsTuneThroughACityChange) {
   Town town(0);
   town.Run(0.1);
   engine::AudioSource* bg = town.gm().myAudioBackground;
-  bg->clip = town.gm().clipSpinWheel;  // as the wheel does when it opens
-  bg->Play();
+  bg->CrossFade(town.gm().clipSpinWheel, 0.5f);  // as the wheel does when it opens
   town.music.events.clear();
   town.gm().ChangeLevelMapIndex(1);
   town.Run(0.5);

@@ -117,8 +117,7 @@ void BoxSpinWheel::CallStart() {
   GameManager* gm = GameManager::instane;
   if (gm == nullptr) return;
   if (gm->volumeMusic == 1 && gm->myAudioBackground != nullptr) {
-    gm->myAudioBackground->clip = gm->clipSpinWheel;
-    gm->myAudioBackground->Play();
+    gm->myAudioBackground->CrossFade(gm->clipSpinWheel, 0.5f);  // the city's tune gives way quickly
   }
   openDone = false;
   allowTap = true;
@@ -329,8 +328,7 @@ void BoxSpinWheel::ButCloseBox() {
   if (GameManager* gm = GameManager::instane) {
     gm->PlayOneShot(gm->clipCloseBox);
     if (gm->volumeMusic == 1 && gm->myAudioBackground != nullptr) {
-      gm->myAudioBackground->clip = gm->clipMusic;
-      gm->myAudioBackground->Play();
+      gm->myAudioBackground->CrossFade(gm->clipMusic, 1.0f);
     }
   }
   SetShown(object(), false);
