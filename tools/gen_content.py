@@ -21,6 +21,9 @@ import re
 import sys
 from collections import deque
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import models  # noqa: E402  (mesh recipes and scenery, beside this file)
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "content")
 SRC = os.path.join(ROOT, "src")
@@ -729,18 +732,25 @@ def city_scene(ci):
     bank = obj("BankTruck", [comp("BankTruckManager", pointTitle=bank_path + "/PointTitle", speedMove=3.5,
                                   myGraph=city_path + "/Roads", effectDestroy="Templates/EffectPoof",
                                   nodeCurrent=city_path + "/Roads/" + far)],
-               [obj("Body", scale=(2.0, 1.8, 3.8), pos=(0, 0.9, 0)), obj("PointTitle", pos=(0, 3.5, 0))],
+               [obj("Body", [models.mesh_model("van/bank", offset=(0, -0.5, 0), shadow=True, sign="IconCash")],
+                    scale=(2.0, 1.8, 3.8), pos=(0, 0.9, 0)), obj("PointTitle", pos=(0, 3.5, 0))],
                pos=road.pos[far])
     # A delivery van that drives one shortest path across town.
     corner = "Node2"
     van = obj("DeliveryVan", [comp("Follower", m_Graph=city_path + "/Roads", m_Start=city_path + "/Roads/" + corner,
                                    m_End=city_path + "/Roads/NodeEnd", m_Speed=0.05)],
-              [obj("Body", scale=(1.8, 1.6, 3.2), pos=(0, 0.8, 0))], pos=road.pos[corner])
+              [obj("Body", [models.mesh_model("van/delivery", offset=(0, -0.5, 0), shadow=True)],
+                   scale=(1.8, 1.6, 3.2), pos=(0, 0.8, 0))], pos=road.pos[corner])
 
-    station_obj = obj("FireStation", children=[obj("Hall", pos=(0, 2.5, 0), scale=(10, 5, 6)),
-                                               obj("Tower", pos=(3.5, 4.5, -1.5), scale=(2, 9, 2))],
+    station_obj = obj("FireStation", children=[
+        obj("Hall", [models.mesh_model("station", offset=(0, -0.5, 0), sign="IconFireTruck")], pos=(0, 2.5, 0), scale=(10, 5, 6)),
+        obj("Tower", [models.mesh_model("station/tower", offset=(0, -0.5, 0))], pos=(3.5, 4.5, -1.5), scale=(2, 9, 2))],
                       pos=(station["x"], 0, station["z"]), rot=(0, station["yaw"], 0))
-    ground = obj("Ground", pos=(0, -0.05, 0), scale=(half_w * 2 + 30, 0.1, half_h * 2 + 30))
+    ground = obj("Ground", [models.mesh_model("ground", tint=info["ground"])], pos=(0, -0.05, 0),
+                 scale=(half_w * 2 + 30, 0.1, half_h * 2 + 30))
+    segments = sorted({tuple(sorted(((road.pos[a][0], road.pos[a][2]), (road.pos[b][0], road.pos[b][2]))))
+                       for a in road.names for b in road.out[a]})
+    scenery = obj("Scenery", children=models.scenery(ci, obj, segments, sites, station, half_w, half_h))
 
     quests = []
     for q in CITY_QUESTS[ci]:
@@ -760,7 +770,7 @@ def city_scene(ci):
                  limitXAxis=[-(half_w - 2), half_w - 2], limitZAxis=[-(half_h * 0.4 + 4), half_h * 0.4],
                  levelBuildings=bpaths, levelCar=truck_path, listQuest=quests)
     city = obj(info["obj"], [level],
-               [ground, roads, station_obj, obj("Buildings", children=buildings),
+               [ground, roads, station_obj, scenery, obj("Buildings", children=buildings),
                 obj("Trucks", children=[truck]), obj("Firemen"), bank,
                 obj("Traffic", children=[van]), obj("People", children=people)],
                active=(ci == 0))
@@ -2080,6 +2090,7 @@ def main():
         "roster.json": roster(),
         "sprites.json": sprites(),
         "sounds.json": sounds(),
+        "models.json": models.models(),
     }
     for name in ["scene/00-game.json", "scene/01-templates.json", "scene/10-cities.json", "scene/20-ui.json"]:
         for o in files[name]["objects"]:

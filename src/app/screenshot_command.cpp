@@ -1,4 +1,5 @@
 // firetown screenshot: a script played in the real window; the last frame becomes a PNG.
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 
@@ -35,7 +36,7 @@ const char* kScreenshotHelp =
     "  --clock SECONDS    local wall-clock time at start (default: the real clock)\n"
     "  --mute             no sound device\n"
     "\n"
-    "Prints the frames drawn and the draw calls per frame.\n";
+    "Prints the frames drawn, the draw calls per frame and the mean time to draw a frame.\n";
 
 }  // namespace
 
@@ -80,6 +81,7 @@ int RunScreenshot(Args args) {
   int64_t frames = 0;
   int64_t drawCalls = 0;
   int minCalls = 1 << 30, maxCalls = 0;
+  double renderSeconds = 0;  // drawing and showing the frames, the script's own work left out
   ScriptRunner runner(session, std::cout);
   runner.beforeFrame = [&] {
     window.window().Poll(false);
@@ -89,7 +91,9 @@ int RunScreenshot(Args args) {
   runner.afterFrame = [&] {
     if (!session.running()) return;
     window.ApplyScreenSettings();
+    auto start = std::chrono::steady_clock::now();
     window.DrawFrame();
+    renderSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     int calls = window.renderer().stats().drawCalls;
     ++frames;
     drawCalls += calls;
@@ -150,9 +154,11 @@ int RunScreenshot(Args args) {
     status = 1;
   }
   const auto& s = window.renderer().stats();
-  std::fprintf(stderr, "frames %lld, draw calls per frame %.2f (min %d, max %d), last frame %d triangles, %d UI elements\n",
+  std::fprintf(stderr,
+               "frames %lld, draw calls per frame %.2f (min %d, max %d), last frame %d triangles, %d UI elements, "
+               "render %.2f ms per frame\n",
                static_cast<long long>(frames), frames ? static_cast<double>(drawCalls) / frames : 0.0,
-               frames ? minCalls : 0, maxCalls, s.triangles, s.uiElements);
+               frames ? minCalls : 0, maxCalls, s.triangles, s.uiElements, frames ? renderSeconds * 1000 / frames : 0.0);
   session.Quit();
   if (!session.saveFailure().empty()) {
     std::fprintf(stderr, "firetown screenshot: progress could not be saved: %s\n", session.saveFailure().c_str());

@@ -8,6 +8,7 @@
 #include "engine/camera.h"
 #include "engine/log.h"
 #include "engine/reflect.h"
+#include "engine/render_model.h"
 #include "engine/ui.h"
 #include "engine/ui_layout.h"
 
@@ -87,6 +88,14 @@ void RegisterEngineComponents() {
   ComponentRegistry::Register<OpenOnTop>("OpenOnTop");
   ComponentRegistry::Register<AudioSource>("AudioSource");
   ComponentRegistry::Register<Animator>("Animator");
+  ComponentRegistry::Register<MeshModel>("MeshModel");
+  ComponentRegistry::Register<Billboard>("Billboard");
+  ComponentRegistry::Register<Figure>("Figure");
+  ComponentRegistry::Register<ParticleEmitter>("ParticleEmitter");
+  ComponentRegistry::Register<WorldText>("WorldText");
+  ComponentRegistry::Register<CoinBurst>("CoinBurst");
+  ComponentRegistry::Register<RoadNetwork>("RoadNetwork");
+  ComponentRegistry::Register<UiPulse>("UiPulse");
 }
 
 }  // namespace engine

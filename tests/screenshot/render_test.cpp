@@ -12,6 +12,7 @@
 #include "engine/ads/ad_network.h"
 #include "engine/animation.h"
 #include "engine/camera.h"
+#include "engine/render_model.h"
 #include "engine/object.h"
 #include "engine/ui.h"
 #include "engine/world.h"
@@ -113,6 +114,9 @@ class RenderTest : public ::testing::Test {
       auto* bm = b->AddComponent<game::BuildingManager>();
       bm->idBuilding = i;
       bm->buildState = states[i];
+      bm->buildFire = world_->Create("Fire", b);
+      world_->Create("Flame", bm->buildFire);
+      bm->buildFire->SetActive(states[i] == game::BuildingState::burnt);
       buildings_[i] = bm;
     }
     // A road along the front of the street.
@@ -176,9 +180,16 @@ class RenderTest : public ::testing::Test {
     barImg->color = {0.9f, 0.3f, 0.24f, 1};
     barImg->fillMethod = engine::FillMethod::Horizontal;
     barImg->fillAmount = 0.5f;
-    // The game's own code needs a whole game around it; here only their looks count.
+    // The game's own code needs a whole game around it; here only their looks count, which
+    // the game writes to render models.
+    for (game::BuildingManager* b : buildings_) b->WriteLook();
+    truck->GetComponent<game::FireCarManager>()->WriteLook();
+    fm->WriteLook();
+    graph->Start();
     for (engine::Component* c : world_->Components())
-      if (c->object()->IsChildOf(street)) c->SetEnabled(false);
+      if (c->object()->IsChildOf(street) && !dynamic_cast<engine::MeshModel*>(c) && !dynamic_cast<engine::Figure*>(c) &&
+          !dynamic_cast<engine::ParticleEmitter*>(c) && !dynamic_cast<engine::RoadNetwork*>(c))
+        c->SetEnabled(false);
     world_->Frame(1.0f / 60);
   }
 
@@ -235,6 +246,7 @@ TEST_F(RenderTest, BuildingsLookTheirState) {
   EXPECT_GT(yellow(2), 40);
   EXPECT_EQ(yellow(0), 0);
   buildings_[0]->buildState = game::BuildingState::light;
+  buildings_[0]->WriteLook();
   pic = Draw();
   EXPECT_GT(yellow(0), 40) << "turning light lights the windows";
 }

@@ -26,8 +26,11 @@ bool Renderer::Init(const std::filesystem::path& content) {
   // Printable ASCII up front, so the first frames do not stall baking glyphs.
   for (char32_t c = 32; c < 127; ++c) font_.GetGlyph(c);
   sprites_.Load(content / "sprites.json", atlas_, &font_, &bold_);
+  std::vector<std::string> meshProblems;
+  meshes_.Load(content / "models.json", meshProblems);
+  for (const std::string& problem : meshProblems) engine::Log::Warning(problem);
   if (!batch_.Init()) return false;
-  world_ = std::make_unique<WorldRenderer>(atlas_, sprites_);
+  world_ = std::make_unique<WorldRenderer>(atlas_, sprites_, meshes_);
   ui_ = std::make_unique<UiRenderer>(atlas_, font_, sprites_);
   return true;
 }

@@ -40,6 +40,7 @@ class Renderer {
   Bitmap ReadPixels();
   const FrameStats& stats() const { return stats_; }
   SpriteSet& sprites() { return sprites_; }
+  MeshLibrary& meshes() { return meshes_; }
 
  private:
   void EnsureTarget(int width, int height);
@@ -47,6 +48,7 @@ class Renderer {
   Atlas atlas_;
   Font font_, bold_;
   SpriteSet sprites_;
+  MeshLibrary meshes_;
   Batch batch_;
   std::unique_ptr<WorldRenderer> world_;
   std::unique_ptr<UiRenderer> ui_;

@@ -7,16 +7,10 @@
 #include <set>
 #include <string>
 
-#include "app/render/probe.h"
-#include "engine/animation.h"
 #include "engine/camera.h"
 #include "engine/object.h"
-#include "engine/ui.h"
+#include "engine/render_model.h"
 #include "engine/world.h"
-#include "game/buildings/building_manager.h"
-#include "game/fire/fire_car_manager.h"
-#include "game/buildings/fire_man_manager.h"
-#include "game/roads/graph.h"
 
 namespace app::render {
 namespace {
@@ -26,25 +20,16 @@ using engine::Quat;
 using engine::Vec3;
 
 constexpr Vec3 kLight{0.45f, 0.8f, -0.35f};  // towards the sun
-constexpr float kInfinityF = 1e30f;
 
 Color Shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
-Color Mix(Color a, Color b, float t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
 Color Hex(uint32_t rgb, float a = 1) {
   return {((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f, (rgb & 255) / 255.0f, a};
-}
-uint32_t Hash(uint64_t x) {
-  x ^= x >> 33;
-  x *= 0xff51afd7ed558ccdULL;
-  x ^= x >> 33;
-  return static_cast<uint32_t>(x);
 }
 
 struct Painter {
   Batch& opaque;
   std::vector<Vertex>& overlay;  // see-through, drawn after the opaque pass
+  std::vector<Vertex>& shadows;  // blobs on the ground, drawn before the overlay
   const AtlasRegion& white;
   Vec3 camRight, camUp, camForward;
 
@@ -100,183 +85,129 @@ struct Painter {
   }
 };
 
-float Time(engine::World& w) { return static_cast<float>(w.time().time); }
+float Time(const engine::World& w) { return static_cast<float>(w.time().time); }
 
-// Buildings: palette by id so each street reads as a row of different shops.
-const uint32_t kWallColours[] = {0xF2A65A, 0x7FB3D5, 0xF7DC6F, 0xBB8FCE, 0x82E0AA, 0xF1948A, 0x85C1E9, 0xF8C471, 0x73C6B6, 0xE59866};
+float Shading(Vec3 n) {
+  static const Vec3 L = engine::Normalized(kLight);
+  return 0.62f + 0.38f * std::max(0.0f, engine::Dot(n, L));
+}
 
-void DrawBuilding(Painter& p, engine::World& world, game::BuildingManager& b, WorldStats& stats, SpriteSet& sprites) {
-  engine::Object& o = *b.object();
-  ++stats.buildings;
-  Vec3 pos = o.position();
-  Quat rot = o.rotation();
-  Vec3 scale = o.lossyScale();
-  // The model of the state (clean, burnt or lit) is a child whose scale is the box and whose
-  // position its centre; without one, a shop-sized box stands on the building's point.
-  engine::Object* model = b.buildState == game::BuildingState::clean   ? b.buildClean
-                          : b.buildState == game::BuildingState::burnt ? b.buildBurnt
-                                                                       : b.buildLight;
-  if (!model || !model->activeInHierarchy() || model == &o) model = b.meshShow != &o ? b.meshShow : nullptr;
-  Vec3 size{3.2f, 2.6f + 0.7f * static_cast<float>(Hash(b.idBuilding + 7) % 4), 3.2f};
-  Vec3 centre;
-  if (model && !(model->lossyScale() == Vec3::One())) {
-    Vec3 ms = model->lossyScale();
-    size = {std::fabs(ms.x), std::fabs(ms.y), std::fabs(ms.z)};
-    centre = model->position();
-    rot = model->rotation();
-    pos = {centre.x, centre.y - size.y * 0.5f, centre.z};
+// A generated mesh at its copy's transform: the one built mesh, moved, turned and lit. The
+// rotation is taken to a matrix once and each triangle is shaded once (its face is flat).
+void DrawMesh(Painter& p, const BuiltMesh& mesh, Vec3 origin, const Quat& rot) {
+  const Vec3 ax = rot * Vec3::Right(), ay = rot * Vec3::Up(), az = rot * Vec3::Forward();
+  auto turn = [&](Vec3 v) { return ax * v.x + ay * v.y + az * v.z; };
+  const float u = p.white.u0, v = p.white.v0;
+  const size_t n = mesh.vertices.size();
+  for (size_t i = 0; i + 2 < n; i += 3) {
+    const MeshVertex& first = mesh.vertices[i];
+    const float lit = Shading(turn(first.n));
+    const Rgba8 colour = ToRgba8(first.glows ? first.c : Shade(first.c, first.textured ? 0.9f + 0.1f * lit : lit));
+    Vertex out[3];
+    for (int k = 0; k < 3; ++k) {
+      const MeshVertex& m = mesh.vertices[i + k];
+      const Vec3 w = origin + turn(m.p);
+      out[k] = {w.x, w.y, w.z, m.textured ? m.u : u, m.textured ? m.v : v, colour, 0};
+    }
+    p.opaque.Triangle(out[0], out[1], out[2]);
+  }
+}
+
+// A soft dark blob on the ground under something that moves.
+void BlobShadow(Painter& p, const Sprite* blob, Vec3 at, float width, float length, const Quat& rot) {
+  AtlasRegion r = blob ? blob->region : p.white;
+  Vec3 x = rot * Vec3{width * 0.5f, 0, 0}, z = rot * Vec3{0, 0, length * 0.5f};
+  x.y = z.y = 0;
+  Vec3 c{at.x, 0.04f, at.z};
+  Color col{1, 1, 1, blob ? 1.0f : 0.25f};
+  if (!blob) col = {0, 0, 0, 0.25f};
+  Vertex a = p.V(c - x - z, col, r.u0, r.v1), b = p.V(c + x - z, col, r.u1, r.v1);
+  Vertex cc = p.V(c + x + z, col, r.u1, r.v0), d = p.V(c - x + z, col, r.u0, r.v0);
+  p.shadows.insert(p.shadows.end(), {a, b, cc, a, cc, d});
+}
+
+// One limb or body part: a box from `a` to `b`, `hw` wide along `right`, `hd` deep.
+void Segment(Painter& p, Vec3 a, Vec3 b, float hw, float hd, Vec3 right, Color col) {
+  Vec3 up = b - a;
+  float len = engine::Length(up);
+  if (len < 1e-5f) return;
+  up = up / len;
+  Vec3 fwd = engine::Normalized(engine::Cross(right, up));
+  Vec3 r = engine::Normalized(engine::Cross(up, fwd)) * hw;
+  Vec3 f = fwd * hd;
+  auto face = [&](Vec3 o, Vec3 s, Vec3 t, Vec3 n) { p.Quad(o - s - t, o + s - t, o + s + t, o - s + t, Shade(col, Shading(n))); };
+  Vec3 mid = (a + b) * 0.5f, half = up * (len * 0.5f);
+  face(mid + f, r, half, fwd);
+  face(mid - f, r * -1.0f, half, fwd * -1.0f);
+  face(mid + r, f * -1.0f, half, engine::Normalized(r));
+  face(mid - r, f, half, engine::Normalized(r) * -1.0f);
+  face(b, r, f, up);
+  face(a, r, f * -1.0f, up * -1.0f);
+}
+
+// A jointed figure posed from its clip: legs with knees, arms with elbows, body, head, hat.
+void DrawFigure(Painter& p, const engine::Figure& fig, float t, const Sprite* blob) {
+  const engine::Object& o = *fig.object();
+  const float h = fig.height * std::fabs(o.lossyScale().y);
+  const engine::FigurePose pose = fig.Pose(t, static_cast<float>(fig.creationIndex() % 13) * 0.37f);
+  Quat rot = o.rotation() * Quat::AngleAxis(pose.lean * engine::kRadToDeg, Vec3::Right());
+  const Vec3 up = rot * Vec3::Up(), fwd = rot * Vec3::Forward(), right = rot * Vec3::Right();
+  const Vec3 base = o.position() + Vec3{0, pose.bob, 0};
+  const bool fireman = fig.look == "fireman";
+  // A limb swung by `a` (forwards positive) from straight down, then bent by `bend`.
+  auto limb = [&](Vec3 from, float a, float len1, float bend, float len2, float hw, Color c1, Color c2, bool kneeBack) {
+    Vec3 d1 = up * -std::cos(a) + fwd * std::sin(a);
+    Vec3 mid = from + d1 * len1;
+    float a2 = kneeBack ? a - bend : a + bend;
+    Vec3 d2 = up * -std::cos(a2) + fwd * std::sin(a2);
+    Segment(p, from, mid, hw, hw, right, c1);
+    Segment(p, mid, mid + d2 * len2, hw * 0.9f, hw * 0.9f, right, c2);
+    return mid + d2 * len2;
+  };
+  const Color boots = fireman ? Color{0.12f, 0.12f, 0.12f, 1} : Color{0.3f, 0.22f, 0.18f, 1};
+  const float hipY = 0.47f * h, hipX = 0.075f * h;
+  limb(base + up * hipY + right * hipX, pose.hipRight, 0.24f * h, pose.kneeRight, 0.22f * h, 0.055f * h, fig.trousers, boots, true);
+  limb(base + up * hipY - right * hipX, pose.hipLeft, 0.24f * h, pose.kneeLeft, 0.22f * h, 0.055f * h, fig.trousers, boots, true);
+  // Body and, for a fireman, his air tank and the coat's bright bands.
+  Segment(p, base + up * (hipY - 0.02f * h), base + up * (0.8f * h), 0.16f * h, 0.1f * h, right, fig.shirt);
+  if (fireman) {
+    Segment(p, base + up * (0.55f * h) - fwd * (0.12f * h), base + up * (0.76f * h) - fwd * (0.12f * h), 0.07f * h, 0.04f * h, right,
+            {0.75f, 0.77f, 0.8f, 1});
+    Segment(p, base + up * (0.56f * h) + fwd * 0.002f, base + up * (0.59f * h), 0.165f * h, 0.103f * h, right, {0.92f, 0.95f, 0.6f, 1});
+  }
+  const float shoulderY = 0.76f * h, shoulderX = 0.2f * h;
+  const Vec3 handR = limb(base + up * shoulderY + right * shoulderX, pose.shoulderRight, 0.16f * h, pose.elbowRight, 0.15f * h,
+                          0.045f * h, fig.shirt, fig.skin, false);
+  const Vec3 handL = limb(base + up * shoulderY - right * shoulderX, pose.shoulderLeft, 0.16f * h, pose.elbowLeft, 0.15f * h,
+                          0.045f * h, fig.shirt, fig.skin, false);
+  // Head and hat (a helmet with a brim for a fireman, hair for a walker).
+  const Vec3 neck = base + up * (0.8f * h);
+  Segment(p, neck, neck + up * (0.15f * h), 0.075f * h, 0.075f * h, right, fig.skin);
+  if (fireman) {
+    Segment(p, neck + up * (0.13f * h), neck + up * (0.15f * h), 0.12f * h, 0.12f * h, right, fig.hat);
+    Segment(p, neck + up * (0.14f * h), neck + up * (0.21f * h), 0.085f * h, 0.085f * h, right, fig.hat);
   } else {
-    size = engine::Scale(size, scale);
-    centre = pos + Vec3{0, size.y * 0.5f, 0};
+    Segment(p, neck + up * (0.12f * h) - fwd * (0.01f * h), neck + up * (0.18f * h), 0.08f * h, 0.08f * h, right, fig.hat);
   }
-  Vec3 half = size * 0.5f;
-  float t = Time(world);
-  Color wall = Hex(kWallColours[static_cast<uint32_t>(b.idBuilding) % 10]);
-  Color roof = Shade(wall, 0.75f);
-  Color window = Hex(0x4A5568), door = Hex(0x6B4F3A);
-  bool fire = false;
-  switch (b.buildState) {
-    case game::BuildingState::clean:
-      wall = Mix(wall, Hex(0xD8D8D8), 0.55f);
-      roof = Hex(0x9AA0A6);
-      window = Hex(0x5D6D7E);
-      break;
-    case game::BuildingState::burnt:
-      wall = Hex(0x4A3F3A);
-      roof = Hex(0x2E2926);
-      window = Mix(Hex(0x1A1A1A), Hex(0xFF7A1A), 0.35f + 0.25f * std::sin(t * 9 + b.idBuilding));
-      door = Hex(0x1E1A18);
-      fire = true;
-      break;
-    case game::BuildingState::light:
-      window = Hex(0xFFF08A);
-      roof = Shade(wall, 0.7f);
-      break;
+  if (fireman && fig.CurrentMotion() == engine::Motion::spray) {
+    // The hose's nozzle held out in both hands.
+    Vec3 hands = (handR + handL) * 0.5f;
+    Segment(p, hands, hands + fwd * (0.22f * h), 0.03f * h, 0.03f * h, right, {0.3f, 0.3f, 0.32f, 1});
   }
-  // Pavement round the lot, then the box.
-  p.Disc(pos, std::max(half.x, half.z) * 1.45f, 0.015f, Hex(0xC9C4B5), 4 * 6);
-  p.Box(centre, half, rot, wall, roof);
-  // Roof rim and a sign for a building in business.
-  Vec3 up = rot * Vec3{0, 1, 0}, fwd = rot * Vec3{0, 0, 1}, right = rot * Vec3{1, 0, 0};
-  p.Box(centre + up * (half.y + 0.08f), Vec3{half.x * 0.8f, 0.08f, half.z * 0.8f}, rot, Shade(roof, 0.85f), Shade(roof, 0.9f));
-  if (b.buildState == game::BuildingState::light)
-    p.Box(centre + up * (half.y + 0.45f) + fwd * (half.z * 0.55f), Vec3{half.x * 0.6f, 0.28f, 0.06f}, rot, Hex(0xFFFFFF),
-          Hex(0xEEEEEE));
-  // Windows on the four sides; a door at the front (+z, towards the street).
-  int floors = std::max(1, static_cast<int>(size.y / 1.1f));
-  for (int side = 0; side < 4; ++side) {
-    Vec3 n = side == 0 ? fwd : side == 1 ? -fwd : side == 2 ? right : -right;
-    Vec3 along = side < 2 ? right : fwd;
-    float faceHalf = side < 2 ? half.x : half.z, depth = side < 2 ? half.z : half.x;
-    int cols = std::max(1, static_cast<int>(faceHalf * 2 / 1.0f));
-    for (int f = 0; f < floors; ++f) {
-      if (side == 0 && f == 0) continue;
-      float y = -half.y + (f + 0.6f) * (size.y / floors);
-      for (int c = 0; c < cols; ++c) {
-        float x = -faceHalf + (c + 0.5f) * (faceHalf * 2 / cols);
-        Color wc = window;
-        if (b.buildState == game::BuildingState::light && Hash(b.idBuilding * 131 + side * 17 + f * 7 + c) % 5 == 0)
-          wc = Hex(0xFFE0A0);
-        p.Decal(centre + n * depth + along * x + up * y, along * 0.28f, up * 0.26f, n, wc);
-      }
-    }
-  }
-  p.Decal(centre + fwd * half.z + up * (-half.y + 0.45f), right * 0.32f, up * 0.45f, fwd, door);
-
-  if (fire) {
-    // The fire shrinks with the countdown once enough firemen spray.
-    float k = 1;
-    if (b.setFireTime && b.timeBurning > 0) k = engine::Clamp(b.runTimeBurning / b.timeBurning, 0.15f, 1.0f);
-    const Sprite* flame = sprites.Find("_flame");
-    const Sprite* smoke = sprites.Find("_smoke");
-    std::vector<std::pair<Vec3, float>> spots;
-    // The content's flame points, which the game itself scales down as the fire dies.
-    engine::Object* fireRoot = b.buildFire;
-    if (fireRoot && fireRoot->activeInHierarchy() && fireRoot->ChildCount() > 0) {
-      for (int i = 0; i < fireRoot->ChildCount(); ++i) {
-        engine::Object* c = fireRoot->Child(i);
-        if (!c->activeInHierarchy()) continue;
-        // A point inside the box would burn unseen: it flames from the roof above it.
-        Vec3 at = c->position();
-        Vec3 local = rot.Inverse() * (at - centre);
-        if (std::fabs(local.x) < half.x && std::fabs(local.z) < half.z && at.y < centre.y + half.y) at.y = centre.y + half.y;
-        spots.push_back({at, std::fabs(c->lossyScale().x) * (b.setFireTime ? 1.0f : k)});
-      }
-    } else {
-      spots = {{centre + up * half.y + right * (-half.x * 0.4f), 1.0f * k},
-               {centre + up * half.y + right * (half.x * 0.35f) + fwd * (half.z * 0.3f), 0.8f * k},
-               {centre + up * half.y - fwd * (half.z * 0.3f), 0.9f * k}};
-    }
-    // Flames grow with the building, so a big store burns like one.
-    const float grow = std::max(1.0f, std::min(half.x, half.z) / 1.6f);
-    int i = 0;
-    for (auto [spot, s] : spots) {
-      s *= grow;
-      float flick = 1 + 0.12f * std::sin(t * 11 + i * 1.7f);
-      float h = 2.4f * s * flick, w = 1.6f * s * (2 - flick);
-      p.Billboard(smoke, spot + Vec3{0, h * 0.9f + std::fmod(t * 0.8f + i, 1.5f), 0}, w * 1.3f, w * 1.3f,
-                  {1, 1, 1, 0.6f * (1 - std::fmod(t * 0.8f + i, 1.5f) / 1.5f)});
-      p.Billboard(flame, spot, w, h, {1, 1, 1, 1}, true, 0.05f * std::sin(t * 7 + i));
-      ++i;
-    }
-  }
+  if (fig.shadow) BlobShadow(p, blob, o.position(), 0.55f * h, 0.45f * h, o.rotation());
 }
 
-const uint32_t kSkinColours[] = {0xE53935, 0xD84315, 0xC62828, 0xEF6C00, 0x1565C0, 0x2E7D32};
-
-// `model`: the skin or body child whose scale is the truck's box, when content has one.
-void DrawTruck(Painter& p, engine::World& world, engine::Object& o, const engine::Object* model, Color body, bool siren,
-               WorldStats& stats) {
-  ++stats.trucks;
-  Vec3 pos = o.position();
-  Quat rot = o.rotation();
-  Vec3 s = o.lossyScale();
-  Vec3 up = rot * Vec3{0, 1, 0}, fwd = rot * Vec3{0, 0, 1}, right = rot * Vec3{1, 0, 0};
-  float L = 1.7f * s.z, W = 0.75f * s.x, H = 0.6f * s.y;
-  if (model && !(model->lossyScale() == Vec3::One())) {
-    // The body sits on its wheels: a quarter of the box's height goes to them.
-    Vec3 m = model->lossyScale();
-    L = std::fabs(m.z) * 0.5f, W = std::fabs(m.x) * 0.5f, H = std::fabs(m.y) * 0.5f * 0.8f;
+const char* ParticleSprite(engine::ParticleKind kind) {
+  switch (kind) {
+    case engine::ParticleKind::fire: return "_flame";
+    case engine::ParticleKind::smoke:
+    case engine::ParticleKind::poof: return "_smoke";
+    case engine::ParticleKind::water: return "_drop";
+    case engine::ParticleKind::confetti:
+    case engine::ParticleKind::sparks: return "_star";
   }
-  Vec3 base = pos + up * (H * 0.5f);
-  p.Box(base + up * H, {W, H, L}, rot, body, Shade(body, 1.05f));                                   // body
-  p.Box(base + up * (H * 2 + 0.08f) - fwd * 0.2f, {W * 0.25f, 0.06f, L * 0.75f}, rot, Hex(0xCFD8DC), Hex(0xECEFF1));  // ladder
-  p.Decal(base + up * H + fwd * L, right * W * 0.8f, up * H * 0.35f + up * 0.0f, fwd, Hex(0x90CAF9));    // windscreen
-  p.Decal(base + up * (H * 0.6f) + right * W, fwd * L * 0.9f, up * 0.06f, right, Hex(0xFFFFFF));         // stripe
-  p.Decal(base + up * (H * 0.6f) - right * W, fwd * L * 0.9f, up * 0.06f, -right, Hex(0xFFFFFF));
-  for (float side : {-1.0f, 1.0f})
-    for (float along : {-0.65f, 0.65f}) p.Box(pos + up * 0.22f + right * (W * side) + fwd * (L * along), {0.08f, 0.22f, 0.22f}, rot, Hex(0x222222), Hex(0x333333));
-  if (siren) {
-    bool blink = std::fmod(Time(world) * 4, 1.0f) < 0.5f;
-    p.Box(base + up * (H * 2 + 0.1f) + fwd * (L * 0.8f), {W * 0.7f, 0.08f, 0.12f}, rot, blink ? Hex(0xFF1744) : Hex(0x2979FF),
-          blink ? Hex(0xFF5252) : Hex(0x448AFF));
-  }
+  return "_disc";
 }
-
-// A little figure: legs, body, head, hat; `bob` lifts it, `stride` swings the legs.
-void DrawPerson(Painter& p, engine::Object& o, Color shirt, Color hat, float bob, float stride, float scale = 1) {
-  Vec3 pos = o.position() + Vec3{0, bob, 0};
-  Quat rot = o.rotation();
-  Vec3 up = rot * Vec3{0, 1, 0}, fwd = rot * Vec3{0, 0, 1}, right = rot * Vec3{1, 0, 0};
-  float k = scale * std::fabs(o.lossyScale().y);
-  for (float side : {-1.0f, 1.0f})
-    p.Box(pos + up * (0.18f * k) + right * (0.07f * side * k) + fwd * (stride * side * 0.08f * k), Vec3{0.055f, 0.18f, 0.06f} * k, rot,
-          Hex(0x37474F), Hex(0x37474F));
-  p.Box(pos + up * (0.5f * k), Vec3{0.15f, 0.16f, 0.1f} * k, rot, shirt, shirt);
-  p.Box(pos + up * (0.78f * k), Vec3{0.1f, 0.1f, 0.1f} * k, rot, Hex(0xF5CBA7), Hex(0xF5CBA7));
-  p.Box(pos + up * (0.9f * k), Vec3{0.12f, 0.04f, 0.12f} * k, rot, hat, hat);
-}
-
-bool NameHas(const engine::Object& o, std::initializer_list<const char*> words) {
-  std::string n = o.name();
-  std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return std::tolower(c); });
-  for (const char* w : words)
-    if (n.find(w) != std::string::npos) return true;
-  return false;
-}
-
-bool IsUi(const engine::Object& o) { return o.GetComponentInParent<engine::Canvas>() != nullptr; }
-
 }  // namespace
 
 Mat4 CameraMatrix(const engine::Camera& camera, float aspect) {
@@ -306,218 +237,126 @@ void WorldRenderer::Draw(engine::World& world, Batch& batch, int width, int heig
   if (!camera || !camera->object()) return;
   float aspect = height > 0 ? static_cast<float>(width) / height : 1;
   Mat4 m = CameraMatrix(*camera, aspect);
-  std::vector<Vertex> overlay;
+  std::vector<Vertex> overlay, shadows;
   Quat cr = camera->object()->rotation();
-  Painter p{batch, overlay, atlas_.white(), cr * Vec3::Right(), cr * Vec3::Up(), cr * Vec3::Forward()};
-  batch.Begin(m, atlas_.texture(), true, true);
+  Painter p{batch, overlay, shadows, atlas_.white(), cr * Vec3::Right(), cr * Vec3::Up(), cr * Vec3::Forward()};
+  const float t = Time(world);
 
-  // Ground: the part of the plane y = 0 the view sees, with a margin.
-  {
-    std::vector<Vec3> corners;
-    for (engine::Vec2 s : {engine::Vec2{0, 0}, engine::Vec2{static_cast<float>(width), 0},
-                           engine::Vec2{static_cast<float>(width), static_cast<float>(height)}, engine::Vec2{0, static_cast<float>(height)}})
-      if (auto g = camera->ScreenPointToGround(s)) corners.push_back(*g);
-    if (corners.size() == 4) {
-      Vec3 c = (corners[0] + corners[1] + corners[2] + corners[3]) * 0.25f;
-      for (Vec3& v : corners) v = c + (v - c) * 1.3f;
-      p.Quad(corners[0], corners[1], corners[2], corners[3], Hex(0x8CCB5E));
-    }
+  // The models on screen follow their objects, not whether their code runs.
+  std::vector<const engine::MeshModel*> meshes;
+  std::vector<const engine::Figure*> figures;
+  std::vector<const engine::Billboard*> billboards;
+  std::vector<const engine::ParticleEmitter*> emitters;
+  std::vector<const engine::RoadNetwork*> roads;
+  for (engine::Component* c : world.Components()) {
+    const engine::Object& o = *c->object();
+    if (!o.activeInHierarchy() || o.isDying() || c->isDying() || !c->enabled()) continue;
+    if (auto* mm = dynamic_cast<const engine::MeshModel*>(c)) meshes.push_back(mm);
+    else if (auto* f = dynamic_cast<const engine::Figure*>(c)) figures.push_back(f);
+    else if (auto* b = dynamic_cast<const engine::Billboard*>(c)) billboards.push_back(b);
+    else if (auto* e = dynamic_cast<const engine::ParticleEmitter*>(c)) emitters.push_back(e);
+    else if (auto* r = dynamic_cast<const engine::RoadNetwork*>(c)) roads.push_back(r);
   }
 
-  std::vector<engine::Component*> all = world.Components();
-  // Where trees must not grow: along the roads and round the buildings.
-  std::vector<std::pair<Vec3, Vec3>> roadSegments;
-  float roadHalf = 1;
-  std::vector<std::pair<Vec3, float>> lots;
-  // Roads: every connection of every graph once, as asphalt with a dashed centre line.
-  for (engine::Component* c : all) {
-    auto* graph = dynamic_cast<game::Graph*>(c);
-    if (!graph || !graph->object()->activeInHierarchy()) continue;
-    std::set<std::pair<const game::Node*, const game::Node*>> done;
-    std::vector<std::pair<Vec3, Vec3>> segments;
-    for (game::Node* n : graph->m_Nodes) {
-      if (!n) continue;
-      for (game::Node* m2 : n->m_Connections) {
-        if (!m2) continue;
-        auto key = n < m2 ? std::pair<const game::Node*, const game::Node*>{n, m2} : std::pair<const game::Node*, const game::Node*>{m2, n};
-        if (!done.insert(key).second) continue;
-        segments.push_back({n->object()->position(), m2->object()->position()});
-      }
+  batch.Begin(m, atlas_.texture(), true, true);
+  // Ground: the part of the plane y = 0 the view sees, with a margin, in the colour of the
+  // city's "ground" model.
+  Color grass = Hex(0x8CCB5E);
+  for (const engine::MeshModel* mm : meshes)
+    if (mm->mesh == "ground") {
+      Color g = meshes_.SlotColor("ground", "grass", mm->material);
+      grass = {g.r * mm->tint.r, g.g * mm->tint.g, g.b * mm->tint.b, 1};
     }
-    if (segments.empty()) continue;
-    std::vector<float> lengths;
-    for (auto& [a, b] : segments) lengths.push_back(engine::Distance(a, b));
-    std::nth_element(lengths.begin(), lengths.begin() + lengths.size() / 2, lengths.end());
-    float half = engine::Clamp(lengths[lengths.size() / 2] * 0.16f, 0.6f, 1.6f);
-    for (game::Node* n : graph->m_Nodes)
-      if (n) p.Disc(n->object()->position(), half, 0.02f, Hex(0x5B6068), 20);
-    for (auto& [a, b] : segments) {
-      p.Strip(a, b, half, 0.021f, Hex(0x5B6068));
+  std::vector<Vec3> view;
+  for (engine::Vec2 s : {engine::Vec2{0, 0}, engine::Vec2{static_cast<float>(width), 0},
+                         engine::Vec2{static_cast<float>(width), static_cast<float>(height)}, engine::Vec2{0, static_cast<float>(height)}})
+    if (auto g = camera->ScreenPointToGround(s)) view.push_back(*g);
+  if (view.size() == 4) {
+    Vec3 c = (view[0] + view[1] + view[2] + view[3]) * 0.25f;
+    std::vector<Vec3> big = view;
+    for (Vec3& v : big) v = c + (v - c) * 1.3f;
+    p.Quad(big[0], big[1], big[2], big[3], grass);
+  }
+
+  // Roads: pavement under asphalt, a disc at every junction, a dashed centre line.
+  for (const engine::RoadNetwork* net : roads) {
+    const float half = net->width * 0.5f;
+    for (const Vec3& j : net->junctions) p.Disc(j, half + 0.35f, 0.012f, Hex(0xC9C4B5), 20);
+    for (const auto& s : net->segments) p.Strip(s.from, s.to, half + 0.35f, 0.013f, Hex(0xC9C4B5));
+    for (const Vec3& j : net->junctions) p.Disc(j, half, 0.02f, Hex(0x5B6068), 20);
+    for (const auto& s : net->segments) {
+      p.Strip(s.from, s.to, half, 0.021f, Hex(0x5B6068));
       ++stats_.roads;
-      roadSegments.push_back({a, b});
     }
-    roadHalf = std::max(roadHalf, half);
-    for (auto& [a, b] : segments) {
+    for (const auto& s : net->segments) {
+      Vec3 a = s.from, b = s.to;
       float len = engine::Distance(Vec3{a.x, 0, a.z}, Vec3{b.x, 0, b.z});
       Vec3 d = engine::Normalized(Vec3{b.x - a.x, 0, b.z - a.z});
-      for (float s = half; s + 0.6f < len - half; s += 1.4f) p.Strip(a + d * s, a + d * (s + 0.6f), 0.06f, 0.03f, Hex(0xF4F1DE));
+      for (float x = half; x + 0.6f < len - half; x += 1.4f) p.Strip(a + d * x, a + d * (x + 0.6f), 0.06f, 0.03f, Hex(0xF4F1DE));
     }
   }
 
-  for (engine::Component* c : all) {
-    // What is on screen follows the objects, not whether their code runs.
-    if (!c->object()->activeInHierarchy() || c->object()->isDying() || c->isDying()) continue;
-    engine::Object& o = *c->object();
-    if (auto* b = dynamic_cast<game::BuildingManager*>(c)) {
-      DrawBuilding(p, world, *b, stats_, sprites_);
-      lots.push_back({o.position(), 3.2f * std::max(std::fabs(o.lossyScale().x), std::fabs(o.lossyScale().z))});
-    } else if (auto* car = dynamic_cast<game::FireCarManager*>(c)) {
-      bool gold = car->isGoldTruck || (car->goldTruckSkin && car->goldTruckSkin->activeInHierarchy());
-      Color body = Hex(kSkinColours[0]);
-      const engine::Object* skin = nullptr;
-      for (size_t i = 0; i < car->listSkin.size(); ++i)
-        if (car->listSkin[i] && car->listSkin[i]->activeInHierarchy()) body = Hex(kSkinColours[i % 6]), skin = car->listSkin[i];
-      if (gold) {
-        body = Mix(Hex(0xFFC400), Hex(0xFFF176), 0.5f + 0.5f * std::sin(Time(world) * 3));
-        if (car->goldTruckSkin) skin = car->goldTruckSkin;
-      }
-      DrawTruck(p, world, o, skin, body, car->stateCar != game::kTruckIdle, stats_);
-    } else if (auto* man = dynamic_cast<game::FireManManager*>(c)) {
-      ++stats_.firemen;
-      engine::Animator* ani = man->myAni ? man->myAni : o.GetComponent<engine::Animator>();
-      std::string clip = ani ? ani->CurrentClip() : man->nowAniName;
-      float t = Time(world) + (o.lossyScale().x + static_cast<float>(c->creationIndex() % 7));
-      float bob = 0, stride = 0;
-      if (clip == "Run") {
-        bob = std::fabs(std::sin(t * 12)) * 0.08f;
-        stride = std::sin(t * 12);
-      } else if (clip == "JumpB") {
-        bob = std::fabs(std::sin(t * 6)) * 0.5f;
-      }
-      Color hat = man->isGoldTruck ? Hex(0xFFD600) : Hex(0xD32F2F);
-      DrawPerson(p, o, Hex(0xFFB300), hat, bob, stride, 1.8f);
-      if (clip == "IdleWater") {
-        // Water arcs from the nozzle towards the building.
-        Vec3 from = (man->waterGun ? man->waterGun->position() : o.position() + Vec3{0, 0.9f, 0}) + o.forward() * 0.3f;
-        // Aimed at the burning model's middle, else a little above the building's point.
-        Vec3 to = from + o.forward() * 3;
-        if (game::BuildingManager* target = man->buildBurnt) {
-          engine::Object* model = target->buildBurnt;
-          to = model && model->activeInHierarchy() ? model->position() : target->object()->position() + Vec3{0, 2.2f, 0};
-          // The jet lands on the wall that faces the fireman, not inside the box.
-          Vec3 half = (model && model->activeInHierarchy() ? model->lossyScale() : Vec3{3.2f, 3, 3.2f}) * 0.5f;
-          Vec3 towards = engine::Normalized(Vec3{from.x - to.x, 0, from.z - to.z});
-          to = to + towards * (std::min(std::fabs(half.x), std::fabs(half.z)) * 1.05f) + Vec3{0, std::fabs(half.y) * 0.6f, 0};
-        }
-        const float arc = 0.25f * engine::Distance(from, to);
-        const Sprite* drop = sprites_.Find("_drop");
-        const int drops = 16;
-        for (int i = 0; i < drops; ++i) {
-          float s = std::fmod(Time(world) * 1.6f + static_cast<float>(i) / drops, 1.0f);
-          Vec3 q = from + (to - from) * s + Vec3{0, std::sin(s * engine::kPi) * arc, 0};
-          float size = 0.45f + 0.25f * s;
-          p.Billboard(drop, q, size, size, {1, 1, 1, 0.95f}, false);
-        }
-        ++stats_.effects;
-      }
-    } else if (c->TypeName() == "PeopleManager") {
-      // The walker is the figure object it moves about (its own object stays put).
-      engine::Object* figure = ReadObject(*c, "myCharater");
-      if (!figure) figure = &o;
-      if (!figure->activeInHierarchy()) continue;
-      ++stats_.pedestrians;
-      uint32_t h = Hash(c->creationIndex());
-      const uint32_t shirts[] = {0x42A5F5, 0xEC407A, 0x66BB6A, 0xAB47BC, 0x26C6DA, 0xFFA726, 0x8D6E63};
-      engine::Animator* ani = dynamic_cast<engine::Animator*>(ReadComponent(*c, "myAnimator"));
-      if (!ani) ani = figure->GetComponent<engine::Animator>();
-      std::string clip = ani ? ani->CurrentClip() : "";
-      float t = Time(world) + (h % 100) * 0.1f;
-      bool cheer = clip.find("heer") != std::string::npos || clip.find("ump") != std::string::npos || clip.find("appy") != std::string::npos;
-      bool walking = clip.find("alk") != std::string::npos || clip.find("un") != std::string::npos || clip.find("og") != std::string::npos;
-      DrawPerson(p, *figure, Hex(shirts[h % 7]), Hex(0x5D4037), cheer ? std::fabs(std::sin(t * 7)) * 0.3f : 0,
-                 walking ? std::sin(t * 9) : 0, 1.6f);
-    } else if (c->TypeName() == "BankTruckManager") {
-      DrawTruck(p, world, o, o.Find("Body"), Hex(0x2E7D32), false, stats_);
-      p.Billboard(sprites_.Find("_coin"), o.position() + Vec3{0, 1.6f + 0.15f * std::sin(Time(world) * 3), 0}, 0.9f, 0.9f, {1, 1, 1, 1});
-    }
+  // Meshes: each copy's built mesh at its transform; one batch holds them all.
+  const bool blink = std::fmod(t * 4, 1.0f) < 0.5f;
+  const Sprite* blob = sprites_.Find("_shadow");
+  for (const engine::MeshModel* mm : meshes) {
+    if (mm->mesh.empty() || mm->mesh == "ground") continue;
+    const engine::Object& o = *mm->object();
+    Vec3 ls = o.lossyScale();
+    ls = {std::fabs(ls.x), std::fabs(ls.y), std::fabs(ls.z)};
+    MeshLook look;
+    look.mesh = mm->mesh;
+    look.material = mm->material;
+    look.sign = mm->sign;
+    look.size = engine::Scale(mm->size, ls);
+    look.tint = mm->tint;
+    look.lightsOn = mm->lightsOn;
+    look.blink = mm->lightsOn && blink;
+    look.variant = mm->variant;
+    const Quat rot = o.rotation();
+    const Vec3 origin = o.position() + rot * engine::Scale(mm->offset, ls);
+    // Off screen: not built, not drawn (the scenery runs well past the view).
+    const float reach = 0.75f * std::max(look.size.x, look.size.z) + 1.5f;
+    if (!camera->IsVisible(engine::Bounds{origin + Vec3{0, look.size.y * 0.5f, 0}, Vec3{reach, look.size.y * 0.5f + 1.5f, reach}}))
+      continue;
+    const BuiltMesh& built = meshes_.Get(look, &sprites_);
+    DrawMesh(p, built, origin, rot);
+    if (mm->shadow) BlobShadow(p, blob, origin, look.size.x * 1.35f, look.size.z * 1.2f, rot);
+    if (mm->mesh.rfind("building/", 0) == 0 || mm->mesh == "building") ++stats_.buildings;
+    else if (mm->mesh == "truck") ++stats_.trucks;
   }
 
-  // Trees on the open grass, on a fixed grid so they stay put as the camera moves.
-  if (!roadSegments.empty()) {
-    std::vector<Vec3> ground;
-    for (engine::Vec2 sp : {engine::Vec2{0, 0}, engine::Vec2{static_cast<float>(width), 0},
-                            engine::Vec2{static_cast<float>(width), static_cast<float>(height)}, engine::Vec2{0, static_cast<float>(height)}})
-      if (auto g = camera->ScreenPointToGround(sp)) ground.push_back(*g);
-    if (ground.size() == 4) {
-      float x0 = kInfinityF, x1 = -kInfinityF, z0 = kInfinityF, z1 = -kInfinityF;
-      for (const Vec3& g : ground) x0 = std::min(x0, g.x), x1 = std::max(x1, g.x), z0 = std::min(z0, g.z), z1 = std::max(z1, g.z);
-      const float cell = 3.5f;
-      const Sprite* tree = sprites_.Find("_tree");
-      const Sprite* shadow = sprites_.Find("_shadow");
-      int planted = 0;
-      for (float gz = std::floor(z1 / cell) * cell; gz >= z0 - cell && planted < 400; gz -= cell)
-        for (float gx = std::floor(x0 / cell) * cell; gx <= x1 + cell && planted < 400; gx += cell) {
-          uint32_t h = Hash(static_cast<uint64_t>(static_cast<int64_t>(gx / cell) * 73856093) ^ static_cast<uint64_t>(static_cast<int64_t>(gz / cell) * 19349663));
-          if (h % 3 != 0) continue;
-          Vec3 at{gx + (h >> 8) % 100 / 100.0f * cell * 0.6f, 0, gz + (h >> 16) % 100 / 100.0f * cell * 0.6f};
-          bool clear = true;
-          for (auto& [a, b] : roadSegments) {
-            Vec3 ab{b.x - a.x, 0, b.z - a.z}, ap{at.x - a.x, 0, at.z - a.z};
-            float len = engine::Dot(ab, ab);
-            float t = len > 0 ? engine::Clamp(engine::Dot(ap, ab) / len, 0.0f, 1.0f) : 0;
-            if (engine::Distance(Vec3{a.x + ab.x * t, 0, a.z + ab.z * t}, Vec3{at.x, 0, at.z}) < roadHalf + 1.2f) {
-              clear = false;
-              break;
-            }
-          }
-          for (auto& [c2, r] : lots)
-            if (clear && engine::Distance(Vec3{c2.x, 0, c2.z}, at) < r + 1.0f) clear = false;
-          if (!clear) continue;
-          float s = 1.5f + (h >> 24) % 100 / 100.0f * 0.8f;
-          p.Disc(at + Vec3{0.2f, 0, 0.15f}, 0.42f * s, 0.01f, Hex(0x74B04E), 10);
-          p.Billboard(tree, at, 1.25f * s, 1.6f * s, {1, 1, 1, 1});
-          ++planted;
-        }
-      (void)shadow;
-    }
+  for (const engine::Figure* f : figures) {
+    DrawFigure(p, *f, t, blob);
+    if (f->look == "fireman") ++stats_.firemen;
+    else ++stats_.pedestrians;
   }
 
-  // Effects placed in the world by name (earn money, confetti, vanish), when outside the UI.
-  std::function<void(engine::Object*)> visit = [&](engine::Object* o) {
-    if (!o->activeSelf() || IsUi(*o)) return;
-    if (NameHas(*o, {"confetti"})) {
-      ++stats_.effects;
-      const Sprite* star = sprites_.Find("_star");
-      const uint32_t colours[] = {0xFF5252, 0xFFD740, 0x69F0AE, 0x40C4FF, 0xE040FB};
-      for (int i = 0; i < 28; ++i) {
-        uint32_t h = Hash(reinterpret_cast<uintptr_t>(o) + i);
-        float tt = std::fmod(Time(world) * 0.7f + (h % 100) / 100.0f, 1.0f);
-        Vec3 q = o->position() + Vec3{((h >> 8) % 100 / 50.0f - 1) * 2.2f, 4.5f - tt * 4.0f, ((h >> 16) % 100 / 50.0f - 1) * 2.2f};
-        p.Billboard(star, q, 0.35f, 0.35f, Hex(colours[h % 5]), false, tt * 12);
-      }
-    } else if (NameHas(*o, {"earn", "money", "cash", "coin"}) && o->ChildCount() == 0 && o->ComponentCount() == 0) {
-      ++stats_.effects;
-      float tt = std::fmod(Time(world), 1.0f);
-      p.Billboard(sprites_.Find("_coin"), o->position() + Vec3{0, tt * 1.5f, 0}, 0.9f, 0.9f, {1, 1, 1, 1 - tt});
-    } else if (NameHas(*o, {"vanish", "smoke", "poof", "destroy"}) && !o->GetComponent<engine::Text>() && !o->GetComponent<engine::Image>()) {
-      ++stats_.effects;
-      const Sprite* smoke = sprites_.Find("_smoke");
-      for (int i = 0; i < 5; ++i)
-        p.Billboard(smoke, o->position() + Vec3{std::cos(i * 1.3f) * 0.5f, 0.3f + i * 0.15f, std::sin(i * 1.3f) * 0.5f}, 1.1f, 1.1f,
-                    {1, 1, 1, 0.8f});
-      return;  // its parts (a cloud) are the same puff
-    }
-    for (int i = 0; i < o->ChildCount(); ++i) visit(o->Child(i));
-  };
-  for (int i = 0; i < world.TopLevelCount(); ++i) {
-    engine::Object* top = world.TopLevel(i);
-    if (top->name() != "Templates") visit(top);
+  for (const engine::Billboard* b : billboards) {
+    Vec3 at = b->object()->position() + Vec3{0, b->bobHeight * std::sin(t * 3), 0};
+    p.Billboard(sprites_.Find(b->sprite), at, b->size.x, b->size.y, b->tint);
   }
 
+  std::vector<engine::Particle> particles;
+  for (const engine::ParticleEmitter* e : emitters) {
+    particles.clear();
+    engine::SampleParticles(*e, world.time().time, particles);
+    if (particles.empty()) continue;
+    ++stats_.effects;
+    const Sprite* sprite = sprites_.Find(ParticleSprite(e->kind));
+    const bool tall = e->kind == engine::ParticleKind::fire;
+    for (const engine::Particle& q : particles)
+      p.Billboard(sprite, q.position, q.size * (tall ? 0.75f : 1.0f), q.size, q.color, tall, q.spin);
+  }
   batch.End();
-  // See-through billboards: depth-tested against the scene but not written, drawn in order.
+
+  // Shadows, then see-through billboards: depth-tested against the scene but not written.
   batch.Begin(m, atlas_.texture(), true, false);
-  // Billboards far to near, so nearer flames, trees and drops cover farther ones.
+  for (size_t i = 0; i + 5 < shadows.size(); i += 6) {
+    batch.Triangle(shadows[i], shadows[i + 1], shadows[i + 2]);
+    batch.Triangle(shadows[i + 3], shadows[i + 4], shadows[i + 5]);
+  }
+  // Billboards far to near, so nearer flames and drops cover farther ones.
   std::vector<std::pair<float, size_t>> order;
   for (size_t i = 0; i + 5 < overlay.size(); i += 6) {
     const Vertex& v = overlay[i];

@@ -1,9 +1,12 @@
 #pragma once
-// Draws the scene through the engine's camera: the ground, the roads of every road graph,
-// the buildings as shaded boxes whose look follows their state, the trucks, firemen,
-// pedestrians and bank truck, and the effects. Opaque geometry goes in one batch with depth,
-// see-through billboards (flames, water, smoke, confetti) in a second one over it.
+// Draws the scene through the engine's camera from the engine's render models alone
+// (render_model.h): the ground in its city's colour, the road networks, every generated mesh
+// at its copy's transform, the jointed figures posed from their clips, billboards and the
+// particles of every emitter. It knows no game type. Opaque geometry goes in one batch with
+// depth; blob shadows and see-through billboards (flames, water, smoke, confetti) in a second
+// one over it, far to near.
 #include "app/render/batch.h"
+#include "app/render/meshes.h"
 #include "app/render/sprites.h"
 
 namespace engine {
@@ -20,13 +23,14 @@ struct WorldStats {
 
 class WorldRenderer {
  public:
-  WorldRenderer(Atlas& atlas, SpriteSet& sprites) : atlas_(atlas), sprites_(sprites) {}
+  WorldRenderer(Atlas& atlas, SpriteSet& sprites, MeshLibrary& meshes) : atlas_(atlas), sprites_(sprites), meshes_(meshes) {}
   void Draw(engine::World& world, Batch& batch, int width, int height);
   const WorldStats& stats() const { return stats_; }
 
  private:
   Atlas& atlas_;
   SpriteSet& sprites_;
+  MeshLibrary& meshes_;
   WorldStats stats_;
 };
 

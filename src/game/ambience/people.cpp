@@ -56,6 +56,7 @@ bool PeopleManager::CheckRoute() {
 }
 
 void PeopleManager::Start() {
+  WriteLook();
   if (!CheckRoute()) return;
   myCharater->SetPosition(listPath[currentPoint].listPoint->position());
   nextPath = listPath[currentPoint + 1].listPoint;

@@ -64,6 +64,8 @@ class PeopleManager : public engine::Behaviour<PeopleManager> {
   void SetMoving();
   // Cheer now and walk on timeDelay + 3 seconds later (an onlooker whose building's fire is out).
   void SetMoveDelay(float timeDelay);
+  // The walker's jointed figure and its clips (people_look.cpp).
+  void WriteLook();
 
  private:
   bool CheckRoute();

@@ -129,6 +129,7 @@ void BuildingManager::SetFireScale(float scale) {
   if (buildFire == nullptr) return;
   for (int i = 0; i < buildFire->ChildCount(); ++i)
     buildFire->Child(i)->localScale = engine::Vec3{scale, scale, scale};
+  WriteFireLook(scale);
 }
 
 void BuildingManager::ChangeBuildingState(BuildingState newState) {
@@ -138,6 +139,7 @@ void BuildingManager::ChangeBuildingState(BuildingState newState) {
   SetShown(buildBurnt, burnt);
   SetShown(buildFire, burnt);
   SetShown(buildLight, newState == BuildingState::light);
+  WriteLook();
   if (burnt) SetFireScale(1);
   if (myTitle != nullptr) myTitle->SetTitleState(buildState);
   SaveData();

@@ -95,6 +95,9 @@ class BuildingManager : public engine::Behaviour<BuildingManager> {
   void SetClickEarnMoney();
   void ShowEffectConfettis();
   void DisableEffectConfettis();
+  // The render models of its kind and state, and of its fire at `scale` (building_look.cpp).
+  void WriteLook();
+  void WriteFireLook(float scale);
 
   // ---- level and manager ----
   void UpdateLevelBuilding();
@@ -128,6 +131,9 @@ class BuildingManager : public engine::Behaviour<BuildingManager> {
   void FireOut();
   void SetFireScale(float scale);
 };
+
+// The mesh of a building kind: "building/bakery" for Bakery_Management.
+std::string BuildingMeshName(SkillManagement kind);
 
 // The typed quest progress of the current city, then the quest list rebuilt when it changed.
 void CountQuestProgress(TypeQuest kind, int id, int64_t amount);

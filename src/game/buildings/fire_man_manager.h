@@ -45,6 +45,9 @@ class FireManManager : public engine::Behaviour<FireManManager> {
   void SetFireWater(int numCount);
   void SetHappy(float timeDelay);
   void SetDestroy();
+  // His figure, and his water jet aimed at the burning building (fire_look.cpp).
+  void WriteLook();
+  void WriteWaterLook();
 
   void OnEnable() override;
   void Update() override;

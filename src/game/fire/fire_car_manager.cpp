@@ -65,12 +65,14 @@ void FireCarManager::SetStartCar() {
   }
   isBusy = false;
   isMoving = false;
+  WriteLook();
 }
 
 void FireCarManager::SetGoldTruck() {
   for (engine::Object* skin : listSkin) SetShown(skin, false);
   SetShown(goldTruckSkin, true);
   isGoldTruck = true;
+  WriteLook();
 }
 
 void FireCarManager::SetMove(BuildingManager* newTarget) {
@@ -81,6 +83,7 @@ void FireCarManager::SetMove(BuildingManager* newTarget) {
     buildTarget = newTarget;
     destination = newTarget->myNode;
     stateCar = kTruckSent;
+    WriteLook();
   }
   FollowRoute(RouteOrEmpty(myGraph, nodeCurrent, destination));
   isMoving = true;
@@ -91,6 +94,7 @@ void FireCarManager::SetMoveAway() {
   FollowRoute(RouteOrEmpty(myGraph, nodeCurrent, nodeEnd));
   isMoving = true;
   stateCar = kTruckLeaving;
+  WriteLook();
 }
 
 void FireCarManager::FollowRoute(const PathD& route) {

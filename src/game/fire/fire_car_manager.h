@@ -67,6 +67,8 @@ class FireCarManager : public engine::Behaviour<FireCarManager> {
   float GetDistanceNode(const BuildingManager* newTarget) const;
   int GetNumNode(const BuildingManager* newTarget) const;
   void CheckMoveBack();
+  // The skins' render models and the light bar, on while sent out (fire_look.cpp).
+  void WriteLook();
 
  private:
   void FollowRoute(const PathD& route);

@@ -27,6 +27,7 @@ void FireManManager::MoveToPoint(engine::Object* newTarget, float timeDelay, boo
   CancelInvoke();
   targetMove = newTarget;
   isGoldTruck = isGold;
+  WriteLook();
   isPoint = true;
   Invoke("SetMove", timeDelay);
 }
@@ -64,6 +65,7 @@ void FireManManager::PlayAnimation(const std::string& clip, float speed) {
 }
 
 void FireManManager::OnEnable() {
+  WriteLook();
   // A city hidden and shown again: the animation carries on where the fireman was.
   if (!nowAniName.empty() && myAni != nullptr) {
     myAni->SetClipSpeed(nowAniName, nowAniSpeed);
@@ -97,6 +99,7 @@ void FireManManager::Update() {
 void FireManManager::SetFireWater(int numCount) {
   SetShown(waterGun, true);
   PlayAnimation("IdleWater", 1);
+  WriteWaterLook();
   BuildingManager* building = buildBurnt;
   if (building == nullptr) return;
   if (numCount > 0) {

@@ -68,6 +68,8 @@ class Graph : public engine::Behaviour<Graph> {
   // content that breaks the network's rules.
   PathD GetShortestPath(Node* start, Node* end) const;
 
+  // Writes the roads' render model (fire_look.cpp).
+  void Start() override;
   void Reflect(engine::Reflector& r) override { r.Field("m_Nodes", m_Nodes); }
 };
 
