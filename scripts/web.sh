@@ -42,7 +42,10 @@ float_text_check() {
 browser_test() {
   # playwright-core drives the system's Chromium; it downloads no browser of its own.
   (cd web && npm install --no-audit --no-fund --silent)
-  node web/tests/browser_test.mjs "$out" "$@"
+  # The native game, when built, reads the browser's exported save code back.
+  local native=()
+  [ -x build/src/app/firetown ] && native=(--native build/src/app/firetown)
+  node web/tests/browser_test.mjs "$out" "${native[@]}" "$@"
 }
 
 case "$command" in

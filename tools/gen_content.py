@@ -878,6 +878,7 @@ def hud():
             pic("Icon", rt(0, 0.5, 4, 0, 50, 50, 0, 0.5), "IconDiamond"),
             label("TextTotalDiamond", rt(0, 0.5, 60, 0, 116, 50, 0, 0.5), "0", FONT_MID, WHITE, "MiddleLeft")]),
     ])
+    gear = btn("ButSettings", rt(1, 1, -22, -138, 68, 68, 1, 1), "IconSettings", "Canvas/SaveCare#BoxSettings", "ShowBox")
     city = node("CityTitle", rt(0.5, 1, 0, -136, 420, 64, 0.5, 1), image("Ribbon", WHITE, False), children=[
         label("TextMap", rt_full(), "Maple Street", FONT_MID, WHITE),
         pic("IconBadge", rt(1, 0.5, 36, 0, 60, 60), "BadgeNone", children=[])])
@@ -957,7 +958,7 @@ def hud():
             label("TextProcessQuest", rt_full(), "0/0", 20)]),
         node("Rows", rt(0.5, 1, 0, -54, 430, 280, 0.5, 1), None, children=[row]),
     ])
-    return node("HUD", rt_full(), None, children=[top, city, settings, left, right, quest_panel, crew, call])
+    return node("HUD", rt_full(), None, children=[top, city, gear, settings, left, right, quest_panel, crew, call])
 
 
 def stat_row(name, y, caption, value, icon):
@@ -1117,6 +1118,60 @@ def panels():
                                         label("TextCost", rt(0.5, 0, 0, 8, 270, 40, 0.5, 0), "$0", 26, "#FFF6C9")]),
             close_button(p + "#BoxFiremanUpgrade")])]))
     return out
+
+
+def save_care():
+    """Settings, restore and confirm panels, run by one BoxSettings on their always-active holder."""
+    P = "Canvas/SaveCare"
+    T = P + "#BoxSettings"
+    s, r, c = P + "/BoxSettings/Window", P + "/BoxRestore/Window", P + "/BoxSaveConfirm/Window"
+    def wide(name, y, sprite, method, caption):
+        return btn(name, rt(0.5, 1, 0, y, 540, 84, 0.5, 1), sprite, T, method, caption, FONT_MID)
+    settings = node("BoxSettings", rt_full(), None, active=False, children=[
+        pic("Dim", rt_full(), "", DIM, raycast=True),
+        window(P + "/BoxSettings", 620, 900, "SETTINGS", [
+            btn("ButMusic", rt(0.5, 1, -140, -116, 260, 80, 0.5, 1), "ButtonBlue", T, "ButMusic", "MUSIC: ON", 28),
+            btn("ButSound", rt(0.5, 1, 140, -116, 260, 80, 0.5, 1), "ButtonBlue", T, "ButSound", "SOUND: ON", 28),
+            label("SaveTitle", rt(0.5, 1, 0, -206, 540, 40, 0.5, 1), "YOUR SAVE", 26, "#8C6A00"),
+            wide("ButExport", -250, "ButtonGreen", "ButExport", "EXPORT SAVE CODE"),
+            wide("ButImport", -342, "ButtonGreen", "ButImport", "IMPORT SAVE CODE"),
+            wide("ButRestore", -434, "ButtonYellow", "ButRestore", "RESTORE A BACKUP"),
+            wide("ButReset", -526, "ButtonRed", "ButReset", "RESET PROGRESS"),
+            label("TextMessage", rt(0.5, 1, 0, -618, 560, 140, 0.5, 1), "", 24, DARK),
+            label("TextStorage", rt(0.5, 0, 0, 74, 560, 40, 0.5, 0), "", 22, "#5C6784"),
+            label("TextVersion", rt(0.5, 0, 0, 30, 560, 40, 0.5, 0), "Firetown", 22, "#5C6784"),
+            close_button(T)])])
+    restore = node("BoxRestore", rt_full(), None, active=False, children=[
+        pic("Dim", rt_full(), "", DIM, raycast=True),
+        window(P + "/BoxRestore", 620, 800, "RESTORE BACKUP", [
+            label("TextRestoreInfo", rt(0.5, 1, 0, -112, 560, 130, 0.5, 1), "", 26, DARK),
+            pic("Backup", rt(0.5, 1, 0, -262, 560, 230, 0.5, 1), "PanelRow", children=[
+                label("TextBackupNumber", rt(0.5, 1, 0, -14, 520, 44, 0.5, 1), "NEWEST BACKUP 1 OF 1", 26, "#8C6A00"),
+                label("TextBackupDate", rt(0.5, 1, 0, -66, 520, 50, 0.5, 1), "", FONT_MID, DARK),
+                label("TextBackupSummary", rt(0.5, 1, 0, -130, 520, 60, 0.5, 1), "", FONT_MID, DARK)]),
+            btn("ButNewer", rt(0.5, 1, -140, -500, 250, 72, 0.5, 1), "ButtonGrey", T, "ButNewer", "< NEWER", 26),
+            btn("ButOlder", rt(0.5, 1, 140, -500, 250, 72, 0.5, 1), "ButtonGrey", T, "ButOlder", "OLDER >", 26),
+            btn("ButRestoreBackup", rt(0.5, 0, 0, 122, 360, 88, 0.5, 0), "ButtonGreen", T, "ButRestoreBackup", "RESTORE"),
+            btn("ButNewGame", rt(0.5, 0, 0, 26, 360, 80, 0.5, 0), "ButtonRed", T, "ButNewGame", "NEW GAME", active=False),
+            btn("ButClose", rt(1, 1, -20, -20, 84, 84, 1, 1), "ButtonClose", T, "ButCloseRestore")])])
+    confirm = node("BoxSaveConfirm", rt_full(), None, active=False, children=[
+        pic("Dim", rt_full(), "", DIM, raycast=True),
+        window(P + "/BoxSaveConfirm", 620, 600, "ARE YOU SURE?", [
+            label("TextConfirmBody", rt(0.5, 1, 0, -116, 560, 300, 0.5, 1), "", 28, DARK),
+            btn("ButConfirm", rt(0.5, 0, 0, 30, 320, 92, 0.5, 0), "ButtonRed", T, "ButConfirm", "OK"),
+            btn("ButClose", rt(1, 1, -20, -20, 84, 84, 1, 1), "ButtonClose", T, "ButCloseConfirm")])])
+    box = comp("BoxSettings",
+               boxSettings=P + "/BoxSettings", textMusic=s + "/ButMusic/Caption", textSound=s + "/ButSound/Caption",
+               butRestore=s + "/ButRestore", textMessage=s + "/TextMessage", textStorage=s + "/TextStorage",
+               textVersion=s + "/TextVersion",
+               boxRestore=P + "/BoxRestore", textRestoreTitle=r + "/Header/Title", textRestoreInfo=r + "/TextRestoreInfo",
+               textBackupNumber=r + "/Backup/TextBackupNumber", textBackupDate=r + "/Backup/TextBackupDate",
+               textBackupSummary=r + "/Backup/TextBackupSummary", butRestoreBackup=r + "/ButRestoreBackup",
+               butOlder=r + "/ButOlder", butNewer=r + "/ButNewer", butNewGame=r + "/ButNewGame",
+               butCloseRestore=r + "/ButClose",
+               boxConfirm=P + "/BoxSaveConfirm", textConfirmTitle=c + "/Header/Title",
+               textConfirmBody=c + "/TextConfirmBody", textConfirmButton=c + "/ButConfirm/Caption")
+    return node("SaveCare", rt_full(), box, children=[settings, restore, confirm])
 
 
 def card(name, path, active=True):
@@ -1535,6 +1590,8 @@ def canvas():
         node("ContainBadge", rt_full(), None),
         tut,
         pic("PanelLockAll", rt_full(), "", [0, 0, 0, 0], raycast=True, active=False),
+        # Over everything, the tutorial's lock too: a damaged save's panel must take the finger.
+        save_care(),
         save_problem(),
         comp_fps(),
     ]
@@ -1672,6 +1729,7 @@ def sprites():
         L("roundrect", rect=[34, 92, 60, 28], radius=10, fill="#F4A261")])
     icon("IconAd", "#FF006E", "▶")
     icon("IconNoAds", "#59636E", "⊘")
+    icon("IconSettings", "#59636E", "⚙", gsize=44)
     icon("IconCheck", "#3FA535", "✔")
     icon("IconClock", "#3C8DDE", "◷")
     icon("IconCash", "#3FA535", "$", size=64)

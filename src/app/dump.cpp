@@ -1,5 +1,7 @@
 #include "app/dump.h"
 
+#include "app/save_care.h"
+
 #include "game/ads/ad_controller.h"
 #include "game/ads/box_confirm_watch_ad.h"
 #include "game/core/game_manager.h"
@@ -56,6 +58,10 @@ nlohmann::json DumpState(Session& session) {
     for (auto& [key, value] : game.items()) state[key] = value;
     state["ads"] = DumpAds(session);
   }
+  SaveCare& saves = session.saves();
+  state["saves"] = {{"damaged", saves.damage().has_value()},
+                    {"backups", saves.shelf().List().size()},
+                    {"clipboard", saves.memoryClipboard().text}};
   nlohmann::json events = nlohmann::json::array();
   for (const auto& e : session.recorded().events()) events.push_back({{"name", e.name}, {"params", e.params}});
   state["analytics"] = std::move(events);

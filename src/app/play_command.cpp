@@ -7,7 +7,9 @@
 
 #include "app/cli.h"
 #include "app/paths.h"
+#include "app/platform/clipboard.h"
 #include "app/platform/front.h"
+#include "app/save_care.h"
 #include "app/session.h"
 #include "engine/log.h"
 
@@ -55,6 +57,7 @@ int RunPlay(Args args) {
   options.screenWidth = front.window.width;
   options.screenHeight = front.window.height;
 
+  options.holder = "firetown play";
   Session session(options);
   platform::Front window(session, front);
   if (!window.Open(options.content)) {
@@ -63,6 +66,9 @@ int RunPlay(Args args) {
     return 1;
   }
   if (fullscreen) window.window().ToggleFullscreen();
+  // Save codes go through the desktop's clipboard.
+  platform::WindowClipboard clipboard(window.window().handle());
+  session.saves().SetClipboard(&clipboard);
   // The first frame must see the real screen size, as a phone's does.
   window.PrepareFrame();
   if (!session.Boot()) {
@@ -110,8 +116,11 @@ int RunPlay(Args args) {
     dt = std::clamp(dt, 0.0f, 0.1f);
     window.PrepareFrame();
     window.window().StepGestures();
+    const int launches = session.launches();
     session.Frame(dt);
     if (!session.running() || session.world().quitRequested()) break;
+    // A restore or an import started the game again on the new save: wire the new world.
+    if (session.launches() != launches) window.Attach();
     window.ApplyScreenSettings();
     window.DrawFrame();
     ++framesSinceReport;

@@ -61,6 +61,8 @@ void SaveCare::AddPlayTime(double seconds) {
   TakeBackup("after 10 minutes of play");
 }
 
+std::string SaveCare::Version() { return FIRETOWN_VERSION; }
+
 bool SaveCare::BackupNow() { return TakeBackup("on request"); }
 
 std::vector<engine::BackupView> SaveCare::Backups() {

@@ -54,6 +54,7 @@ class SaveCare : public engine::SaveKeeper {
   void RequestImport(engine::SaveEntries entries) override { pending_ = Import{std::move(entries)}; }
   void RequestNewGame() override { pending_ = NewGame{}; }
   std::string StorageNote() override { return storageNote_; }
+  std::string Version() override;
 
  private:
   struct Restore {

@@ -47,6 +47,7 @@ int RunScreenshot(Args args) {
   }
   ScriptedLaunch launch = ReadScriptedLaunch(args);
   SessionOptions& options = launch.options;
+  options.holder = "firetown screenshot";
   if (auto size = args.Value("--size")) std::tie(options.screenWidth, options.screenHeight) = ParseSize(*size, "--size");
   auto scriptFile = args.Value("--script");
   auto out = args.Value("--out");

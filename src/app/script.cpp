@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/dump.h"
+#include "app/save_care.h"
 #include "engine/ui.h"
 
 namespace app {
@@ -242,6 +243,11 @@ void ScriptRunner::Step(int number, const json& step) {
   }
   if (kind == "ads") {
     SetAdNetwork(number, value, session_.ads().settings);
+    return;
+  }
+  if (kind == "clipboard") {
+    if (!value.is_string()) throw ScriptError(number, "\"clipboard\" must be a text");
+    session_.saves().memoryClipboard().text = value.get<std::string>();
     return;
   }
   if (extraStep && extraStep(number, kind, value)) return;

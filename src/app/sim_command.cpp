@@ -41,6 +41,7 @@ int RunSim(Args args) {
   }
   ScriptedLaunch launch = ReadScriptedLaunch(args);
   SessionOptions& options = launch.options;
+  options.holder = "firetown sim";
   if (auto screen = args.Value("--screen")) std::tie(options.screenWidth, options.screenHeight) = ParseSize(*screen, "--screen");
   auto scriptFile = args.Value("--script");
   bool dump = args.Flag("--dump");

@@ -19,6 +19,7 @@
 #include "game/core/camera_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/save_problem_box.h"
+#include "game/settings/box_settings.h"
 
 namespace game {
 
@@ -102,6 +103,14 @@ nlohmann::json DumpGame(engine::World& world) {
     PanelCollector collector;
     gm->Reflect(collector);
     state["panels"] = std::move(collector.panels);
+  }
+  // The settings, restore and confirm panels join them.
+  for (engine::Component* c : world.Components()) {
+    if (auto* settings = dynamic_cast<BoxSettings*>(c)) {
+      PanelCollector collector;
+      settings->Reflect(collector);
+      for (auto& [name, shown] : collector.panels.items()) state["panels"][name] = shown;
+    }
   }
   state["buildings"] = DumpBuildings(world);
   state["managers"] = DumpManagers(world);  // staff

@@ -11,6 +11,7 @@
 #include "game/core/save_problem_box.h"
 #include "game/fire/fire_components.h"
 #include "game/rewards/reward_links.h"
+#include "game/settings/box_settings.h"
 #include "game/staff/staff_components.h"
 
 namespace game {
@@ -22,6 +23,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<BuildingManager>("BuildingManager");
   ComponentRegistry::Register<LevelMap>("LevelMap");
   ComponentRegistry::Register<SaveProblemBox>("SaveProblemBox");
+  ComponentRegistry::Register<BoxSettings>("BoxSettings");
   RegisterContentComponents();
   // After the content's registrations: the fire components and the buildings' links to them.
   RegisterFireComponents();

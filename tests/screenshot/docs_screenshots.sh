@@ -38,4 +38,24 @@ cat > "$tmp/panel.json" <<'JSON'
 ]}
 JSON
 run "$tmp/other.db" "$tmp/panel.json" "$out/panel.png"
-echo "wrote $out/start.png $out/fire.png $out/panel.png"
+# The settings panel, opened from the gear beside the city's name, after an export.
+"$bin" save --save "$tmp/settings.db" set NumberPlayGame int 4 >/dev/null
+cat > "$tmp/settings.json" <<'JSON'
+{"steps": [
+  {"frames": 10}, {"click": "Canvas/HUD/ButSettings"},
+  {"click": "Canvas/SaveCare/BoxSettings/Window/ButExport"}, {"frames": 20}
+]}
+JSON
+run "$tmp/settings.db" "$tmp/settings.json" "$out/settings.png"
+# A save damaged after a launch took its backup: the restore panel offers that backup.
+for set in "TotalMoney string 1250000" "IndexLevelMap int 1" "UnlockLevelMap1 int 1" "ManagerUnlock2 int 1" \
+           "ManagerUnlock5 int 1" "NumberPlayGame int 9"; do
+  "$bin" save --save "$tmp/damaged.db" set $set >/dev/null
+done
+echo '{"steps": [{"frames": 1}]}' > "$tmp/launch.json"
+"$bin" sim --save "$tmp/damaged.db" --clock 1700000000 --script "$tmp/launch.json" >/dev/null 2>&1
+printf 'SQLite format 3\0 torn by a dying disk' > "$tmp/damaged.db"
+rm -f "$tmp/damaged.db-wal" "$tmp/damaged.db-shm"
+echo '{"steps": [{"frames": 20}]}' > "$tmp/restore.json"
+run "$tmp/damaged.db" "$tmp/restore.json" "$out/restore.png"
+echo "wrote $out/start.png $out/fire.png $out/panel.png $out/settings.png $out/restore.png"

@@ -2,10 +2,14 @@
 // the guide's welcome over the town, a finger taps its button, two fingers pinch, and after a
 // reload the save kept in the browser's storage says the guide is done.
 //
-// Usage: node web/tests/browser_test.mjs BUILD_APP_DIR [--screenshot PNG]
+// Then a save code exported by the native game is imported through the settings panel (its
+// city and money shown, every key as the native game wrote it), exported again and read back
+// by the native game; and a damaged save is kept while the restore panel offers a backup.
+//
+// Usage: node web/tests/browser_test.mjs BUILD_APP_DIR [--screenshot PNG] [--native FIRETOWN]
 // BUILD_APP_DIR holds firetown.html (build-web/src/app). Chromium comes from PATH.
 import { spawn, execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync, existsSync } from 'node:fs';
+import { mkdtempSync, rmSync, existsSync, readFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -15,6 +19,10 @@ const args = process.argv.slice(2);
 const appDir = path.resolve(args[0] || 'build-web/src/app');
 const shotAt = args.indexOf('--screenshot');
 const screenshot = shotAt >= 0 ? path.resolve(args[shotAt + 1]) : null;
+// The native game, to read the browser's save code back (optional).
+const nativeAt = args.indexOf('--native');
+const nativeBinary = nativeAt >= 0 && existsSync(args[nativeAt + 1]) ? path.resolve(args[nativeAt + 1]) : null;
+const here = path.dirname(new URL(import.meta.url).pathname);
 if (!existsSync(path.join(appDir, 'firetown.html'))) fail(`no firetown.html in ${appDir} (run scripts/web.sh build)`);
 
 function fail(why) {
@@ -190,35 +198,103 @@ try {
   check(wheeled.orthographicSize < after.orthographicSize, `the wheel zooms in (${after.orthographicSize} -> ${wheeled.orthographicSize})`);
   check(errors.length === 0, `no page errors (${errors.join(' | ')})`);
 
-  // --- A damaged save in the browser's storage is refused and left as it was ---
+  // --- A save code exported by the native game opens here, and comes back out whole ---
+  const code = readFileSync(path.join(here, 'native_save_code.txt'), 'utf8').trim();
+  const nativeKeys = readFileSync(path.join(here, 'native_save_list.txt'), 'utf8').trim().split('\n').map((l) => l.split('\t'));
+  const tapAt = async (p) => {
+    const r = await rect(p);
+    if (!r || !r.shown) fail(`${p} is not shown`);
+    await page.touchscreen.tap(box.x + r.left + r.width / 2, box.y + r.top + r.height / 2);
+  };
+  await tapAt('Canvas/HUD/ButSettings');
+  await waitFor('the settings panel', (s) => s.panels.boxSettings === true);
+  page.once('dialog', (d) => d.accept(code));  // the code pasted into the page's text box
+  await tapAt('Canvas/SaveCare/BoxSettings/Window/ButImport');
+  s = await waitFor('the import to be confirmed', (s) => s.panels.boxConfirm === true);
+  const holds = s.texts['Canvas/SaveCare/BoxSaveConfirm/Window/TextConfirmBody'];
+  check(/\$98\.76B · Downtown Heights · 2 managers/.test(holds), `the panel shows what the code holds (${holds.split('\n')[1]})`);
+  await tapAt('Canvas/SaveCare/BoxSaveConfirm/Window/ButConfirm');
+  s = await waitFor('the game on the imported save', (s) => s.wallet && s.wallet.totalMoney === '98765432100' && s.indexLevelMap === 2);
+  check(s.texts['Canvas/HUD/CityTitle/TextMap'] === 'Downtown Heights', `the imported city is shown (${s.texts['Canvas/HUD/CityTitle/TextMap']})`);
+  check(/^\$?98\.76B$/.test(s.texts["Canvas/HUD/TopBar/MoneyBox/TextTotalMoney"]), `the imported money is shown (${s.texts['Canvas/HUD/TopBar/MoneyBox/TextTotalMoney']})`);
+  const sameValue = (type, text, value) => (type === 'float' ? Math.fround(Number(text)) === Math.fround(value)
+    : type === 'int' ? Number(text) === value : text === value);
+  // The launch counts itself (NumberPlayGame); every other key is as the native game wrote it.
+  const wrong = nativeKeys.filter(([k, t, v]) => k !== 'NumberPlayGame' && !sameValue(t, v, s.store[k]));
+  check(wrong.length === 0, `every imported key has the native value (${nativeKeys.length} keys; wrong: ${JSON.stringify(wrong)})`);
+  await waitForSyncAfter((await syncs()).synced);
+  // Export here; the native game reads the code back (when the test is given the binary).
+  await tapAt('Canvas/HUD/ButSettings');
+  await waitFor('the settings panel', (s) => s.panels.boxSettings === true);
+  await tapAt('Canvas/SaveCare/BoxSettings/Window/ButExport');
+  const exported = await page.waitForFunction(() => Module.firetownExported, null, { timeout: 10000 }).then((h) => h.jsonValue());
+  s = await state();
+  check(/^FT1_[A-Za-z0-9_-]+$/.test(exported), `Export gives a save code (${exported.length} characters)`);
+  if (nativeBinary) {
+    const back = path.join(profile, 'back.db');
+    execFileSync(nativeBinary, ['save', '--save', back, 'import', '-'], { input: exported });
+    const lines = execFileSync(nativeBinary, ['save', '--save', back, 'list'], { encoding: 'utf8' }).trim().split('\n').map((l) => l.split('\t'));
+    const differ = lines.filter(([k, t, v]) => !sameValue(t, v, s.store[k]));
+    check(differ.length === 0 && lines.length === Object.keys(s.store).length,
+          `the native game reads the browser's code back key for key (${lines.length} keys; differ: ${JSON.stringify(differ)})`);
+  } else {
+    console.log('  (no --native FIRETOWN: the browser\'s code was not read back natively)');
+  }
+  await tapAt('Canvas/SaveCare/BoxSettings/Window/ButClose');
+  check(errors.length === 0, `no page errors (${errors.join(' | ')})`);
+
+  // --- A damaged save in the browser's storage is kept, and its newest good backup offered ---
   await page.goto(`http://127.0.0.1:${port}/`);  // same origin, the game's page closed
   const damaged = 'firetown-save 1\ni 5 2\nmoneyxy\nend 1\n';
-  const saveRecord = (replace) => page.evaluate(([replace]) => new Promise((resolve, reject) => {
+  const fileRecord = (name, replace) => page.evaluate(([name, replace]) => new Promise((resolve, reject) => {
     const open = indexedDB.open('/persist');
     open.onerror = () => reject(open.error);
     open.onsuccess = () => {
       const tx = open.result.transaction(['FILE_DATA'], 'readwrite');
       const files = tx.objectStore('FILE_DATA');
-      const get = files.get('/persist/save.dat');
+      const get = files.get(name);
       get.onsuccess = () => {
         const record = get.result;
         if (replace !== null && record) {
           record.contents = new TextEncoder().encode(replace);
           record.timestamp = new Date();
-          files.put(record, '/persist/save.dat');
+          files.put(record, name);
         }
         tx.oncomplete = () => resolve(record ? new TextDecoder().decode(record.contents) : null);
       };
     };
-  }), [replace]);
-  check((await saveRecord(damaged)) !== null, 'the save is a file in IndexedDB');
+  }), [name, replace]);
+  const fileNames = () => page.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/persist');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const keys = open.result.transaction(['FILE_DATA']).objectStore('FILE_DATA').getAllKeys();
+      keys.onsuccess = () => resolve(keys.result.map(String));
+    };
+  }));
+  check((await fileRecord('/persist/save.dat', damaged)) !== null, 'the save is a file in IndexedDB');
+  check((await fileNames()).some((n) => n.startsWith('/persist/save.dat.backups/')), 'the launches left backups in IndexedDB');
   errors.length = 0;
   await page.goto(url);
-  await page.waitForFunction(() => /could not start/.test(document.getElementById('status').textContent), null, { timeout: 60000 });
-  const shown = await page.evaluate(() => document.getElementById('status').textContent);
-  check(/damaged save/.test(shown), `the page says the save is damaged ("${shown.split('\n')[1]}")`);
+  s = await waitFor('the restore panel', (s) => s.saves && s.saves.damaged === true && s.panels.boxRestore === true);
+  const offered = s.texts['Canvas/SaveCare/BoxRestore/Window/Backup/TextBackupSummary'];
+  check(/Downtown Heights/.test(offered), `the newest good backup is offered (${offered})`);
   await page.goto(`http://127.0.0.1:${port}/`);
-  check((await saveRecord(null)) === damaged, 'the damaged save was not written over');
+  check((await fileRecord('/persist/save.dat', null)) === damaged, 'leaving at the panel leaves the damaged save as it was');
+  await page.goto(url);
+  await waitFor('the restore panel again', (s) => s.saves && s.saves.damaged === true && s.panels.boxRestore === true);
+  await page.waitForTimeout(500);
+  const restoreButton = await rect('Canvas/SaveCare/BoxRestore/Window/ButRestoreBackup');
+  await page.touchscreen.tap(box.x + restoreButton.left + restoreButton.width / 2, box.y + restoreButton.top + restoreButton.height / 2);
+  s = await waitFor('the restored game', (s) => s.saves && s.saves.damaged === false && s.wallet && s.wallet.totalMoney === '98765432100');
+  check(s.panels.boxRestore === false, 'the backup is restored and the game runs on it');
+  // The game logs the damaged save as an error; nothing else may go wrong.
+  const unexpected = errors.filter((e) => !/the save cannot be opened/.test(e));
+  check(unexpected.length === 0, `no other page errors (${unexpected.join(' | ')})`);
+  await waitForSyncAfter((await syncs()).synced);
+  await page.goto(`http://127.0.0.1:${port}/`);
+  const aside = (await fileNames()).filter((n) => /^\/persist\/save\.damaged-\d{8}-\d{6}\.dat$/.test(n));
+  check(aside.length === 1 && (await fileRecord(aside[0], null)) === damaged, `the damaged save is kept as ${aside[0]}`);
   console.log('PASS');
 } finally {
   if (context) await context.close();

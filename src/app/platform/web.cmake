@@ -52,7 +52,7 @@ target_link_options(firetown PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -lopenal -lidbfs.js
   -sALLOW_MEMORY_GROWTH=1
-  -sEXPORTED_FUNCTIONS=_main,_firetown_state,_firetown_rect,_firetown_page_shown
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_firetown_state,_firetown_rect,_firetown_page_shown
   -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString
   -sMINIFY_HTML=0
   "SHELL:--shell-file ${WEB_SHELL}"

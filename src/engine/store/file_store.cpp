@@ -186,7 +186,10 @@ void WriteWhole(const std::filesystem::path& target, const std::string& bytes) {
 
 }  // namespace
 
-void FileStore::CopyCommittedTo(const std::filesystem::path& target) { WriteWhole(target, Serialise(committed_)); }
+void FileStore::CopyCommittedTo(const std::filesystem::path& target) {
+  WriteWhole(target, Serialise(committed_));
+  if (afterCommit_) afterCommit_();  // the browser's storage gets the backup too
+}
 
 void FileStore::Commit(const Batch& batch) {
   auto next = batch.clearAll ? decltype(committed_){} : committed_;

@@ -31,7 +31,8 @@ class FileStore : public SavedStore {
   // Drops what was not flushed, like a killed process (for tests of the crash rules).
   void SimulateCrash() { DiscardPending(); }
   const std::filesystem::path& path() const { return path_; }
-  // The committed keys written as a file of this layout (synced, through a temporary).
+  // The committed keys written as a file of this layout (synced, through a temporary); the
+  // after-commit hook runs too, so a backup reaches the browser's storage like a flush.
   void CopyCommittedTo(const std::filesystem::path& target) override;
 
   // The file's own bytes for `entries`, and back; Parse throws StoreError on a damaged file.

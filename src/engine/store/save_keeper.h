@@ -50,6 +50,8 @@ class SaveKeeper {
 
   // The browser's answer about keeping the site's storage ("" where that does not apply).
   virtual std::string StorageNote() = 0;
+  // The game's version as the build names it ("0.1.0").
+  virtual std::string Version() = 0;
 };
 
 // The device's clipboard (the window's, the browser's; in memory headless).

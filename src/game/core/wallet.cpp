@@ -6,6 +6,7 @@
 #include "engine/analytics/analytics.h"
 #include "engine/audio.h"
 #include "engine/log.h"
+#include "engine/store/save_keeper.h"
 #include "engine/store/store.h"
 #include "engine/world.h"
 #include "game/bignum/string_math.h"
@@ -276,6 +277,8 @@ void GameManager::SendTimePlay() {
 }
 
 void GameManager::ResetSaveData() {
+  // What is lost can be brought back: a backup of the save as it is, before it is emptied.
+  if (engine::SaveKeeper* keeper = world()->saveKeeper()) keeper->BackupNow();
   store().DeleteAll();
   // Nothing may write into the emptied save before the quit: not the rest of this frame's
   // loop, not a pending report, not the leave time at quit.

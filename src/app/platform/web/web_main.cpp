@@ -11,9 +11,11 @@
 
 #include "app/audio/openal_backend.h"
 #include "app/dump.h"
+#include "app/platform/web/web_clipboard.h"
 #include "app/platform/web/web_input.h"
 #include "app/platform/web/web_storage.h"
 #include "app/render/renderer.h"
+#include "app/save_care.h"
 #include "app/session.h"
 #include "engine/log.h"
 #include "engine/object.h"
@@ -37,6 +39,7 @@ struct WebApp {
   std::unique_ptr<render::Renderer> renderer;
   std::unique_ptr<audio::OpenAlBackend> sound;
   WebInput input;
+  WebClipboard clipboard;
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = 0;
   double lastMs = 0;
   double cssW = 1, cssH = 1;
@@ -131,6 +134,7 @@ bool Start() {
   options.screenHeight = app.bufferH;
   app.session = std::make_unique<Session>(options);
   app.session->SetAudioOutput(app.sound.get());
+  app.session->saves().SetClipboard(&app.clipboard);
   if (!app.session->Boot()) {
     std::string all;
     for (const auto& e : app.session->errors()) all += e + "\n";
@@ -164,7 +168,15 @@ void Tick() {
   if (app.paused) return;
   SizeCanvas();
   app.input.StepGestures();
+  session.saves().SetStorageNote(StorageNote());
+  const int launches = session.launches();
   session.Frame(dt);
+  if (session.running() && session.launches() != launches) {
+    // A restore or an import started the game again on the new save.
+    if (app.sound) app.sound->ReportLengths(session.world().audio());
+    app.resolutionScale = 1;
+    SizeCanvas();
+  }
   if (!session.running() || session.world().quitRequested()) {
     // The game's own quit (the reset button): a page cannot close itself, so start again.
     session.Quit();
@@ -256,6 +268,7 @@ int main() {
   emscripten_set_beforeunload_callback(nullptr, OnBeforeUnload);
   firetown_js_watch_page_show();
   StartLoadingStorage();
+  AskToKeepStorage();
   firetown_js_status("Loading your town...");
   emscripten_set_main_loop(Tick, 0, 0);
   return 0;
