@@ -9,15 +9,17 @@ recipes are laid out here once, so a designer changes a number in one table and 
     python3 tools/gen_content.py --verify   # exit 1 when content/ differs from what it would write
     python3 tools/gen_content.py --stress DIR   # the benchmark's stress scene, written to DIR
 
-Fields the C++ code does not reflect yet (a component still being written) are left out of
-the output and listed as warnings, so the content always loads; regenerate after the code
-gains them.
+What each component reflects comes from the built game itself (`firetown schema`): the
+generator runs build/src/app/firetown, or the binary named by --firetown PATH or the
+FIRETOWN environment variable, or reads a saved schema given by --schema FILE. A field or a
+button handler the code does not know stops the generator with its place, so content never
+names something the loader would refuse.
 """
 import copy
 import json
 import math
 import os
-import re
+import subprocess
 import sys
 from collections import deque
 
@@ -32,101 +34,53 @@ SRC = os.path.join(ROOT, "src")
 # What the code reflects: scanned from the sources, so content never names a field the
 # loader would refuse.
 
-def _read_sources():
-    files = {}
-    for base, _, names in os.walk(SRC):
-        for n in names:
-            if n.endswith((".h", ".cpp")):
-                p = os.path.join(base, n)
-                with open(p, encoding="utf-8") as f:
-                    files[p] = f.read()
-    return files
-
-_SOURCES = _read_sources()
-_FIELD_RE = re.compile(r'r\.(?:Field|Money)\("(\w+)"')
-
-
-def _body_after(text, start):
-    i = text.index("{", start)
-    depth = 0
-    for j in range(i, len(text)):
-        if text[j] == "{":
-            depth += 1
-        elif text[j] == "}":
-            depth -= 1
-            if depth == 0:
-                return text[i:j + 1]
-    return ""
-
-
-_known_cache = {}
-
-
-def _method_body(cls, method):
-    pat = re.compile(r"\b" + cls + r"::" + method + r"\(\s*(?:engine::)?Reflector&\s*\w*\s*\)\s*(?:const\s*)?\{")
-    for text in _SOURCES.values():
-        m = pat.search(text)
-        if m:
-            return _body_after(text, m.end() - 1)
+def _option(name):
+    if name in sys.argv:
+        i = sys.argv.index(name)
+        if i + 1 >= len(sys.argv):
+            raise SystemExit(name + " needs a value")
+        return sys.argv[i + 1]
     return None
 
 
-def _fields_of_body(cls, body, seen):
-    fields = set(_FIELD_RE.findall(body))
-    # Reflect may hand the reflector on to helpers defined beside other subsystems
-    # (ReflectDispatch(r)) or to a base class (Image::Reflect(r)).
-    for m in re.finditer(r"\b(?:(\w+)::)?(\w+)\(\s*r\s*\)", body):
-        owner, name = m.group(1) or cls, m.group(2)
-        if name in ("Field", "Money") or (owner, name) in seen:
-            continue
-        seen.add((owner, name))
-        sub = _method_body(owner, name)
-        if sub is not None:
-            fields |= _fields_of_body(owner, sub, seen)
-    return fields
+def _load_schema():
+    path = _option("--schema")
+    if path is not None:
+        with open(path, encoding="utf-8") as f:
+            return json.load(f)["components"]
+    binary = _option("--firetown") or os.environ.get("FIRETOWN") or os.path.join(ROOT, "build", "src", "app", "firetown")
+    if not os.path.exists(binary):
+        raise SystemExit("gen_content: no firetown binary at %s to read the schema from; build the game first "
+                         "(cmake --build build), or pass --firetown PATH or --schema FILE" % binary)
+    run = subprocess.run([binary, "schema"], capture_output=True, text=True)
+    if run.returncode != 0:
+        raise SystemExit("gen_content: '%s schema' failed:\n%s" % (binary, run.stderr))
+    return json.loads(run.stdout)["components"]
+
+
+_SCHEMA = None
+
+
+def schema():
+    global _SCHEMA
+    if _SCHEMA is None:
+        _SCHEMA = _load_schema()
+    return _SCHEMA
 
 
 def known_fields(cls):
-    if cls in _known_cache:
-        return _known_cache[cls]
-    fields = None
-    body = _method_body(cls, "Reflect")
-    if body is not None:
-        fields = _fields_of_body(cls, body, {(cls, "Reflect")})
-    if fields is None:
-        cpat = re.compile(r"(?:class|struct)\s+" + cls + r"\b[^;{]*\{")
-        for text in _SOURCES.values():
-            m = cpat.search(text)
-            if m:
-                body = _body_after(text, m.end() - 1)
-                r = re.search(r"void Reflect\(\s*(?:engine::)?Reflector&\s*\w*\s*\)[^{;]*\{", body)
-                fields = _fields_of_body(cls, _body_after(body, r.end() - 1), {(cls, "Reflect")}) if r else set()
-                # A derived UI image reflects its base's fields.
-                if re.search(r"Behaviour<\s*" + cls + r"\s*,\s*engine::Image\s*>", text):
-                    fields |= known_fields("Image")
-                break
-    _known_cache[cls] = fields if fields is not None else set()
-    return _known_cache[cls]
+    entry = schema().get(cls)
+    if entry is None:
+        raise SystemExit("gen_content: component type %s is not registered in the game" % cls)
+    return set(entry["fields"])
 
 
 def registered_calls(cls):
-    """Call names a component registers (RegisterCall / RegisterPendingCalls)."""
-    calls = set()
-    for path, text in _SOURCES.items():
-        for m in re.finditer(r'RegisterCall\("(\w+)",\s*&' + cls + r'::', text):
-            calls.add(m.group(1))
-        ctor = re.search(r"\b" + cls + r"::" + cls + r"\(\)\s*(?::[^{]*)?\{", text)
-        if ctor:
-            body = _body_after(text, ctor.end() - 1)
-            for m in re.finditer(r"RegisterPendingCalls\(\*this,\s*\{([^}]*)\}", body):
-                calls |= set(re.findall(r'"(\w+)"', m.group(1)))
-            calls |= set(re.findall(r'RegisterCall\("(\w+)"', body))
-            if "ButOpenLevelMap" in body:
-                calls |= {"ButOpenLevelMap%d" % i for i in range(16)}
-    return calls
+    """Call names a component registers (its handlers and delayed calls)."""
+    entry = schema().get(cls)
+    return set(entry["calls"]) if entry is not None else set()
 
 
-WARNINGS = []
 
 # ---------------------------------------------------------------------------------------
 # Scene building helpers.
@@ -158,38 +112,36 @@ def handler(target, method):
     return {"target": target, "method": method}
 
 
-def filter_scene(node, where="", template_calls=None):
-    """Drops fields and handlers the code does not know yet, with a warning for each."""
+def check_scene(node, where="", template_calls=None):
+    """Every field and handler of the scene must be one the code knows (check_fields)."""
     if isinstance(node, list):
         for x in node:
-            filter_scene(x, where)
+            check_scene(x, where)
         return
     path = where + "/" + node["name"] if "name" in node else where
     for c in node.get("components", []):
-        drop_fields(c["type"], c["fields"], path)
+        check_fields(c["type"], c["fields"], path)
     for ch in node.get("children", []):
-        filter_scene(ch, path)
+        check_scene(ch, path)
 
 
 CALL_OWNER = {}  # "PATH#Type" or "PATH" -> component type, filled as objects are made
 
 
-def drop_fields(type_, fields, where):
+def check_fields(type_, fields, where):
+    """Stops on a field or a handler the code does not know; content must load as written."""
     known = known_fields(type_)
-    for k in list(fields):
-        if k not in known:
-            WARNINGS.append("%s#%s: field %s not reflected yet; left out" % (where, type_, k))
-            del fields[k]
+    unknown = sorted(k for k in fields if k not in known)
+    if unknown:
+        raise SystemExit("gen_content: %s#%s: field %s is not reflected by %s (it knows: %s)"
+                         % (where, type_, ", ".join(unknown), type_, ", ".join(sorted(known))))
     if type_ in ("Button", "Slider") and "handlers" in fields:
-        kept = []
         for h in fields["handlers"]:
             target = h["target"]
             ttype = target.split("#")[1] if "#" in target else None
             if ttype and h["method"] not in registered_calls(ttype):
-                WARNINGS.append("%s: handler %s.%s not registered yet; left out" % (where, ttype, h["method"]))
-                continue
-            kept.append(h)
-        fields["handlers"] = kept
+                raise SystemExit("gen_content: %s: handler %s.%s is not a call %s registers"
+                                 % (where, ttype, h["method"], ttype))
 
 # ---------------------------------------------------------------------------------------
 # The economy. One row per building: name, kind of business, burn price, firemen needed,
@@ -1522,7 +1474,7 @@ def game_object():
         # cities
         textMap=H + "/CityTitle/TextMap", signNewMap=H + "/SideButtons/ButMap/SignNewMap",
         panelLockAll="Canvas/PanelLockAll", boxNextLevel="Canvas/BoxNextLevel",
-        targetBadge=H + "/CityTitle/IconBadge", containBadge="Canvas/ContainBadge", preBadge="Templates/Badge",
+        containBadge="Canvas/ContainBadge", preBadge="Templates/Badge",
         boxGlobalMap=Pn + "/BoxGlobalMap",
         # quests and rewards
         containQuest=H + "/QuestPanel/Rows", textProcessQuest=H + "/QuestPanel/ProgressBar/TextProcessQuest",
@@ -2152,16 +2104,14 @@ def main():
     }
     for name in ["scene/00-game.json", "scene/01-templates.json", "scene/10-cities.json", "scene/20-ui.json"]:
         for o in files[name]["objects"]:
-            filter_scene(o)
+            check_scene(o)
     for p in files["roster.json"]["patches"]:
-        drop_fields("GameManager", p["fields"], "roster")
+        check_fields("GameManager", p["fields"], "roster")
     verify = "--verify" in sys.argv
     for i, s in enumerate([] if verify else stats):
         print("%s: %d nodes, %d one-way links, %d two-way streets" % (CITY_INFO[i]["name"], s["nodes"], s["one_way"], s["two_way"]))
     for line in [] if verify else economy_report():
         print(line)
-    for w in [] if verify else sorted(set(WARNINGS)):
-        print("warning:", w)
     if check_only:
         return
     if verify:

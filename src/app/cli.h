@@ -41,5 +41,6 @@ int RunValidate(Args args);
 int RunScreenshot(Args args);
 int RunSounds(Args args);
 int RunBench(Args args);
+int RunSchema(Args args);
 
 }  // namespace app

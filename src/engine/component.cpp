@@ -39,6 +39,12 @@ void Component::RegisterCall(std::string name, std::function<void(Component&)> c
 
 bool Component::HasCall(std::string_view name) const { return calls_.find(name) != calls_.end(); }
 
+std::vector<std::string> Component::CallNames() const {
+  std::vector<std::string> names;
+  for (const auto& entry : calls_) names.push_back(entry.first);
+  return names;
+}
+
 bool Component::SendCall(std::string_view name) {
   auto it = calls_.find(name);
   if (it == calls_.end()) {

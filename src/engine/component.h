@@ -98,6 +98,8 @@ class Component {
   }
   void RegisterCall(std::string name, std::function<void(Component&)> call);
   bool HasCall(std::string_view name) const;
+  // Every registered call name, in name order (the schema lists them for content tools).
+  std::vector<std::string> CallNames() const;
   // Runs the named call now. An unknown name logs an error and returns false.
   bool SendCall(std::string_view name);
 

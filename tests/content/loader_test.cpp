@@ -1,6 +1,7 @@
 // The scene loader: every field kind, references by path resolved after all files, patches,
 // template copies with remapped references, and broken content reported with its place.
 #include "engine/content/loader.h"
+#include "engine/content/schema.h"
 
 #include <gtest/gtest.h>
 
@@ -573,6 +574,42 @@ TEST_F(LoaderTest, AnyValueOfAnyTypeAnywhereIsReportedNotACrash) {
       }
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The schema tools read: each field with its type in reflection order, lists and records
+// typed by their element even when empty, and the calls content may bind.
+TEST_F(LoaderTest, SchemaTypesEveryFieldKindAndListsTheCalls) {
+  const nlohmann::ordered_json schema = engine::ComponentSchema()["components"]["Probe"];
+  const nlohmann::ordered_json stop = {{"record", {{"label", "string"}, {"at", "object"}, {"wait", "int"}}}};
+  const nlohmann::ordered_json fields = {
+      {"count", "int"},
+      {"big", "long"},
+      {"speed", "float"},
+      {"on", "bool"},
+      {"title", "string"},
+      {"price", "money"},
+      {"mood", {{"enum", {"calm", "busy", "burning"}}}},
+      {"size", "vec2"},
+      {"offset", "vec3"},
+      {"turn", "quat"},
+      {"tint", "color"},
+      {"door", "object"},
+      {"partner", {{"component", "Probe"}}},
+      {"label", {{"component", "Text"}}},
+      {"any", {{"component", "Component"}}},
+      {"levels", {{"list", "int"}}},
+      {"nodes", {{"list", "object"}}},
+      {"stops", {{"list", stop}}},
+      {"home", stop},
+  };
+  EXPECT_EQ(schema["fields"].dump(1), fields.dump(1));
+  EXPECT_EQ(schema["calls"], nlohmann::ordered_json::array({"Ring"}));
+  // Engine components are there too, with the calls they register (none for a text).
+  EXPECT_EQ(engine::ComponentSchema()["components"]["Text"]["calls"], nlohmann::ordered_json::array());
 }
 
 }  // namespace
