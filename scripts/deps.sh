@@ -23,7 +23,8 @@ command -v npm >/dev/null 2>&1 || web_pkgs+=(npm)
 case "${1:-build}" in
   build) want=("${build_pkgs[@]}") ;;
   play)  want=("${build_pkgs[@]}" "${play_pkgs[@]}") ;;
-  test)  want=("${build_pkgs[@]}" "${play_pkgs[@]}" "${test_pkgs[@]}") ;;
+  # The test command builds and tests the browser version too.
+  test)  want=("${build_pkgs[@]}" "${play_pkgs[@]}" "${test_pkgs[@]}" "${web_pkgs[@]}") ;;
   web)   want=("${web_pkgs[@]}") ;;
   *) echo "usage: $0 build|play|test|web" >&2; exit 2 ;;
 esac

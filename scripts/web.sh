@@ -3,15 +3,16 @@
 # (+ .js, .wasm, .data) and serves it, or runs its browser test.
 # Usage: scripts/web.sh [serve [PORT]]   build, then serve on http://127.0.0.1:PORT (8000)
 #        scripts/web.sh build            build only
-#        scripts/web.sh test             build, then the headless Chromium test (web/tests/)
-#        scripts/web.sh screenshot       the test, writing docs/screenshots/web.png
+#        scripts/web.sh test             build, then the size budget and the headless Chromium
+#                                        tests on three phones (web/tests/)
+#        scripts/web.sh screenshot       the tests, writing docs/screenshots/web-WxH.png
 set -euo pipefail
 cd "$(dirname "$0")/.."
 command="${1:-serve}"
 scripts/deps.sh web
 # Debian's emscripten finds its JavaScript tools (acorn, ...) through NODE_PATH.
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs="${FIRETOWN_WEB_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 out=build-web/src/app
 
 build() {
@@ -39,6 +40,21 @@ float_text_check() {
   fi
 }
 
+# The whole page as a phone downloads it, compressed, must stay within its budget.
+size_budget() {
+  local total=0 f size budget=$((3 * 1024 * 1024))
+  for f in firetown.html firetown.js firetown.wasm firetown.data service_worker.js manifest.webmanifest icon-192.png icon-512.png; do
+    size=$(gzip -9c "$out/$f" | wc -c)
+    total=$((total + size))
+  done
+  if [ "$total" -le "$budget" ]; then
+    echo "ok - the page is $((total / 1024)) KB gzipped (budget $((budget / 1024)) KB)"
+  else
+    echo "FAIL: the page is $((total / 1024)) KB gzipped, over its budget of $((budget / 1024)) KB" >&2
+    return 1
+  fi
+}
+
 browser_test() {
   # playwright-core drives the system's Chromium; it downloads no browser of its own.
   (cd web && npm install --no-audit --no-fund --silent)
@@ -56,11 +72,11 @@ case "$command" in
     echo "Firetown: http://127.0.0.1:$port/firetown.html"
     exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$out"
     ;;
-  test) build; float_text_check; browser_test ;;
+  test) build; size_budget; float_text_check; browser_test ;;
   screenshot)
     build
     mkdir -p docs/screenshots
-    browser_test --screenshot docs/screenshots/web.png
+    browser_test --screenshots docs/screenshots
     ;;
   *) sed -n '4,7p' "$0" >&2; exit 2 ;;
 esac

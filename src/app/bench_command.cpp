@@ -45,6 +45,7 @@ const char* kBenchHelp =
     "  --stress DIR       the stress scene's content folder (default: the one the build\n"
     "                     generates; make one with tools/gen_content.py --stress DIR)\n"
     "  --no-stress        skip the stress situation\n"
+    "  --only NAMES       run only these situations (comma-separated, e.g. fires,stress)\n"
     "  --frames N         frames timed per situation (default 5000)\n"
     "  --window           draw every frame in a real window (works under Xvfb) and report\n"
     "                     draw calls and render time per frame, and the window's cold start\n"
@@ -95,6 +96,11 @@ struct Options {
   std::filesystem::path content;
   std::filesystem::path stress;
   bool runStress = true;
+  std::string only;  // comma-separated names; empty: all
+  bool Runs(const std::string& name) const {
+    if (name == "stress" && !runStress) return false;
+    return only.empty() || ("," + only + ",").find("," + name + ",") != std::string::npos;
+  }
   int frames = 5000;
   bool window = false;
 };
@@ -256,10 +262,21 @@ Figures Measure(const std::string& name, Launch& launch, int frames, const std::
 }
 
 // Cold start: from nothing to the end of the first frame of a first launch (fresh save),
-// drawn when there is a window.
-double ColdStartMs(const std::filesystem::path& content, bool window) {
+// drawn when there is a window; with the time of each part.
+struct ColdStart {
+  double totalMs = 0, openMs = 0, bootMs = 0, frameMs = 0, drawMs = 0;
+};
+
+ColdStart MeasureColdStart(const std::filesystem::path& content, bool window) {
   ScratchDir dir;
+  ColdStart c;
   auto t0 = Clock::now();
+  auto lap = [&, last = t0]() mutable {
+    auto now = Clock::now();
+    double ms = std::chrono::duration<double, std::milli>(now - last).count();
+    last = now;
+    return ms;
+  };
   SessionOptions options;
   options.content = content;
   options.save = dir.path / "save.db";
@@ -276,16 +293,20 @@ double ColdStartMs(const std::filesystem::path& content, bool window) {
     front = std::make_unique<platform::Front>(session, fo);
     if (!front->Open(content)) throw std::runtime_error("cannot open a window: " + front->error());
   }
+  c.openMs = lap();
   if (!session.Boot()) throw std::runtime_error("the content does not boot");
   if (front) {
     front->Attach();
     front->PrepareFrame();
   }
+  c.bootMs = lap();
   session.Frame(kFrame);
+  c.frameMs = lap();
   if (front) front->DrawFrame();
-  double ms = MicrosSince(t0) / 1000;
+  c.drawMs = lap();
+  c.totalMs = MicrosSince(t0) / 1000;
   session.Quit();
-  return ms;
+  return c;
 }
 
 long PeakRssKb() {
@@ -309,30 +330,41 @@ int RunBench(Args args) {
 #endif
   if (auto s = args.Value("--stress")) o.stress = *s;
   o.runStress = !args.Flag("--no-stress");
+  if (auto only = args.Value("--only")) {
+    o.only = *only;
+    for (size_t start = 0; start <= o.only.size();) {
+      size_t end = std::min(o.only.find(',', start), o.only.size());
+      std::string name = o.only.substr(start, end - start);
+      if (name != "idle" && name != "fires" && name != "earning" && name != "stress")
+        throw UsageError("--only: unknown situation '" + name + "' (idle, fires, earning, stress)");
+      start = end + 1;
+    }
+  }
   if (auto n = args.Int("--frames", 1, 10'000'000)) o.frames = static_cast<int>(*n);
   o.window = args.Flag("--window");
   bool json = args.Flag("--json");
   if (!args.Rest().empty()) throw UsageError("unexpected argument " + args.Rest().front());
-  if (o.runStress && (o.stress.empty() || !std::filesystem::exists(o.stress / "scene")))
+  if (o.Runs("stress") && (o.stress.empty() || !std::filesystem::exists(o.stress / "scene")))
     throw UsageError("no stress scene at '" + o.stress.string() +
                      "': make one with tools/gen_content.py --stress DIR and pass --stress DIR, or use --no-stress");
 
   engine::Log::SetMinLevel(engine::LogLevel::Warning);  // truck routes would flood the figures
   // Cold start first, while nothing is warm in this process.
-  double coldStartMs = ColdStartMs(o.content, false);
-  double coldStartWindowMs = o.window ? ColdStartMs(o.content, true) : 0;
+  ColdStart headless = MeasureColdStart(o.content, false);
+  ColdStart windowed = o.window ? MeasureColdStart(o.content, true) : ColdStart{};
+  double coldStartMs = headless.totalMs, coldStartWindowMs = windowed.totalMs;
 
   std::vector<Figures> all;
   auto progress = [&](const char* what) {
     if (!json) std::fprintf(stderr, "bench: %s...\n", what);
   };
-  {
+  if (o.Runs("idle")) {
     progress("idle");
     Launch launch(o.content, o.window);
     launch.Run(60);
     all.push_back(Measure("idle", launch, o.frames, nullptr));
   }
-  {
+  if (o.Runs("fires")) {
     progress("fires");
     Launch launch(o.content, o.window);
     // Five fires and four trucks on the road before the timing starts.
@@ -342,14 +374,14 @@ int RunBench(Args args) {
     }
     all.push_back(Measure("fires", launch, o.frames, [&] { KeepFiveFires(launch); }));
   }
-  {
+  if (o.Runs("earning")) {
     progress("earning");
     Launch launch(o.content, o.window);
     EveryBuildingEarning(launch);
     launch.Run(60);
     all.push_back(Measure("earning", launch, o.frames, nullptr));
   }
-  if (o.runStress) {
+  if (o.Runs("stress")) {
     progress("stress");
     Launch launch(o.stress, o.window);
     EveryBuildingEarning(launch);
@@ -382,7 +414,16 @@ int RunBench(Args args) {
     out["game_seconds_per_second"] = speed;
     out["peak_rss_kb"] = rss;
     out["cold_start_ms"] = coldStartMs;
-    if (o.window) out["cold_start_window_ms"] = coldStartWindowMs;
+    auto parts = [](const ColdStart& c, bool window) {
+      nlohmann::json p{{"boot_ms", c.bootMs}, {"first_frame_ms", c.frameMs}};
+      if (window) p["open_window_ms"] = c.openMs, p["first_draw_ms"] = c.drawMs;
+      return p;
+    };
+    out["cold_start_parts"] = parts(headless, false);
+    if (o.window) {
+      out["cold_start_window_ms"] = coldStartWindowMs;
+      out["cold_start_window_parts"] = parts(windowed, true);
+    }
     std::cout << out.dump(1) << "\n";
     return 0;
   }
@@ -399,7 +440,10 @@ int RunBench(Args args) {
   std::printf("peak resident memory: %ld kB\n", rss);
   std::printf("cold start to the first frame: %.1f ms headless", coldStartMs);
   if (o.window) std::printf(", %.1f ms in a window", coldStartWindowMs);
-  std::printf("\n");
+  std::printf("\n  headless: boot %.1f ms, first frame %.1f ms\n", headless.bootMs, headless.frameMs);
+  if (o.window)
+    std::printf("  window: open (window, renderer, sprites) %.1f ms, boot %.1f ms, first frame %.1f ms, first draw %.1f ms\n",
+                windowed.openMs, windowed.bootMs, windowed.frameMs, windowed.drawMs);
   return 0;
 }
 

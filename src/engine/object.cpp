@@ -80,6 +80,7 @@ void Object::SetParent(Object* newParent, bool keepWorldPose) {
   siblings.erase(it);
   parent_ = newParent;
   newParent->children_.push_back(std::move(self));
+  if (subtreeUiParts_ != 0) newParent->NoteSubtreeUiParts(subtreeUiParts_);
   if (keepWorldPose) {
     SetPosition(worldPosition);
     SetRotation(worldRotation);
@@ -113,28 +114,43 @@ void Object::SetAsFirstSibling() { SetSiblingIndex(0); }
 
 // ---- transform ----
 
-Vec3 Object::position() const {
-  if (parent_ == nullptr) return localPosition;
-  return parent_->TransformPoint(localPosition);
+namespace {
+uint64_t g_nextCacheVersion = 1;
 }
+
+const Object::WorldCache& Object::Cached() const {
+  const WorldCache* up = parent_ != nullptr ? &parent_->Cached() : nullptr;
+  uint64_t upVersion = up != nullptr ? up->version : 0;
+  WorldCache& c = cache_;
+  if (c.version != 0 && c.parent == parent_ && c.parentVersion == upVersion && c.localPosition == localPosition &&
+      c.localRotation == localRotation && c.localScale == localScale)
+    return c;
+  // The same arithmetic as walking the chain, so a cached value equals a fresh one exactly.
+  c.position = parent_ == nullptr ? localPosition : parent_->TransformPoint(localPosition);
+  c.rotation = up == nullptr ? localRotation : up->rotation * localRotation;
+  c.lossyScale = up == nullptr ? localScale : Scale(up->lossyScale, localScale);
+  c.parent = parent_;
+  c.parentVersion = upVersion;
+  c.localPosition = localPosition;
+  c.localRotation = localRotation;
+  c.localScale = localScale;
+  c.version = g_nextCacheVersion++;
+  return c;
+}
+
+Vec3 Object::position() const { return Cached().position; }
 
 void Object::SetPosition(Vec3 world) {
   localPosition = parent_ == nullptr ? world : parent_->InverseTransformPoint(world);
 }
 
-Quat Object::rotation() const {
-  if (parent_ == nullptr) return localRotation;
-  return parent_->rotation() * localRotation;
-}
+Quat Object::rotation() const { return Cached().rotation; }
 
 void Object::SetRotation(Quat world) {
   localRotation = parent_ == nullptr ? world : Normalized(parent_->rotation().Inverse() * world);
 }
 
-Vec3 Object::lossyScale() const {
-  if (parent_ == nullptr) return localScale;
-  return Scale(parent_->lossyScale(), localScale);
-}
+Vec3 Object::lossyScale() const { return Cached().lossyScale; }
 
 Vec3 Object::TransformPoint(Vec3 local) const {
   Vec3 p = localPosition + localRotation * Scale(localScale, local);

@@ -53,6 +53,10 @@ class Object {
   bool IsChildOf(const Object* ancestor) const;  // true for the object itself too
 
   // ---- transform ----
+  // The world values (position, rotation, lossyScale) are cached: a cached value stands
+  // while the object's local values and its parent's world values are those it was made
+  // from, so a read checks the chain upwards and recomputes only what moved. Writing the
+  // local fields directly is fine: the next read sees the change.
   Vec3 localPosition;
   Quat localRotation;
   Vec3 localScale = Vec3::One();
@@ -124,6 +128,9 @@ class Object {
   RectTransform* rectTransform() const { return rectTransform_; }
   // Whether a component of the object is one of these UI parts (UiPart bits).
   bool HasUiPart(uint32_t parts) const { return (uiParts_ & parts) != 0; }
+  // Whether the object or one below it may hold one of these parts: set as parts are added
+  // or subtrees moved in, never cleared, so a pass may skip a subtree without the bit.
+  bool SubtreeMayHoldUiPart(uint32_t parts) const { return (subtreeUiParts_ & parts) != 0; }
 
   const std::shared_ptr<const void>& lifeToken() const { return lifeToken_; }
 
@@ -139,8 +146,21 @@ class Object {
     for (const auto& child : children_) child->CollectInChildren(found, includeInactive);
   }
 
+  // The world values as last computed, and what they were computed from.
+  struct WorldCache {
+    uint64_t version = 0;  // 0: not made yet; a fresh number whenever the values change
+    const Object* parent = nullptr;
+    uint64_t parentVersion = 0;
+    Vec3 localPosition, localScale;
+    Quat localRotation;
+    Vec3 position, lossyScale;
+    Quat rotation;
+  };
+  const WorldCache& Cached() const;
+
   World* world_;
   std::string name_;
+  mutable WorldCache cache_;
   bool activeSelf_ = true;
   bool dying_ = false;
   Object* parent_ = nullptr;  // the world root for top-level objects
@@ -149,6 +169,10 @@ class Object {
   Canvas* canvas_ = nullptr;
   RectTransform* rectTransform_ = nullptr;
   uint32_t uiParts_ = 0;
+  uint32_t subtreeUiParts_ = 0;
+  void NoteSubtreeUiParts(uint32_t parts) {
+    for (Object* o = this; o != nullptr && (o->subtreeUiParts_ & parts) != parts; o = o->parent_) o->subtreeUiParts_ |= parts;
+  }
   std::shared_ptr<const void> lifeToken_;
 };
 

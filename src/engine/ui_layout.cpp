@@ -417,7 +417,7 @@ void Restack(Object& parent) {
 }
 
 void LayOut(Object& o) {
-  if (!o.activeSelf() || o.isDying()) return;
+  if (!o.activeSelf() || o.isDying() || !o.SubtreeMayHoldUiPart(kUiLayoutGroup | kUiOpenOnTop)) return;
   Restack(o);
   for (int i = 0; i < o.ChildCount(); ++i) LayOut(*o.Child(i));
   if (!o.HasUiPart(kUiLayoutGroup)) return;

@@ -157,7 +157,10 @@ void World::Destroy(Component* component) {
 void World::AttachComponent(Object* owner, Component* component) {
   if (owner->canvas_ == nullptr) owner->canvas_ = dynamic_cast<Canvas*>(component);
   if (owner->rectTransform_ == nullptr) owner->rectTransform_ = dynamic_cast<RectTransform*>(component);
-  owner->uiParts_ |= component->UiParts();
+  if (uint32_t parts = component->UiParts()) {
+    owner->uiParts_ |= parts;
+    owner->NoteSubtreeUiParts(parts);
+  }
   component->object_ = owner;
   component->creationIndex_ = nextCreationIndex_++;
   component->dying_ = owner->dying_;

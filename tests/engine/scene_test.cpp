@@ -2,6 +2,8 @@
 // the registry and the JSON dump of reflected fields.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/log.h"
 #include "engine/reflect_json.h"
 #include "engine/registry.h"
@@ -91,6 +93,50 @@ TEST(Scene, WorldTransformThroughParents) {
   EXPECT_EQ(child->Path(), "C");
 }
 
+
+// World values are cached: whatever moves an ancestor or the object itself (a field written
+// directly, a move in the hierarchy) shows at the next read, equal to a fresh walk up the chain.
+TEST(Scene, CachedWorldValuesFollowEveryChange) {
+  World world;
+  Object* a = world.Create("A");
+  Object* b = world.Create("B", a);
+  Object* c = world.Create("C", b);
+  Object* other = world.Create("Other");
+  other->localPosition = {0, 7, 0};
+  c->localPosition = {1, 0, 0};
+  auto fresh = [](const Object* o) {
+    // Walks the chain the long way round.
+    Vec3 p = o->localPosition;
+    Quat q = o->localRotation;
+    for (const Object* up = o->parent(); up != nullptr; up = up->parent()) {
+      p = up->localPosition + up->localRotation * Scale(up->localScale, p);
+      q = up->localRotation * q;
+    }
+    return std::pair{p, q};
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  Step steps[] = {
+      {"first read", [] {}},
+      {"grandparent moved", [&] { a->localPosition = {5, 0, 0}; }},
+      {"parent turned", [&] { b->localRotation = Quat::Euler(0, 90, 0); }},
+      {"parent scaled on one axis", [&] { b->localScale.x = 3; }},
+      {"own field written", [&] { c->localPosition.z = 2; }},
+      {"moved under another parent, local values kept", [&] { c->SetParent(other, false); }},
+      {"world position set", [&] { c->SetPosition({1, 2, 3}); }},
+  };
+  for (const Step& s : steps) {
+    s.change();
+    auto [p, q] = fresh(c);
+    EXPECT_LT(Distance(c->position(), p), 1e-4f) << s.what;
+    EXPECT_LT(Angle(c->rotation(), q), 0.01f) << s.what;
+    c->position();  // a second read gives the same
+    EXPECT_LT(Distance(c->position(), p), 1e-4f) << s.what;
+  }
+  EXPECT_NEAR(c->lossyScale().x, 1, 1e-6f);  // under Other now
+}
 TEST(Scene, InstantiateRemapsReferencesIntoTheCopyAndKeepsOutsideOnes) {
   World world;
   Object* street = world.Create("Street");

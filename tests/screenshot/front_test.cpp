@@ -41,9 +41,11 @@ TEST(Front, RenderResolutionRequestScalesTheTarget) {
   EXPECT_EQ(session.world().screen().width, 600) << "the game sees the screen it asked for";
   session.Frame(1.0f / 60);
   window.DrawFrame(false);
+  // The picture keeps the window's pixels: the world is drawn at the game's size and scaled
+  // up, the UI at full size so text stays sharp.
   auto pic = window.renderer().ReadPixels();
-  EXPECT_EQ(pic.width, 600);
-  EXPECT_EQ(pic.height, 960);
+  EXPECT_EQ(pic.width, 1000);
+  EXPECT_EQ(pic.height, 1600);
   // The factor holds on later frames rather than being applied again.
   window.PrepareFrame();
   EXPECT_EQ(window.targetWidth(), 600);

@@ -1,29 +1,40 @@
-// The browser build end to end in headless Chromium: the page loads, the first launch shows
-// the guide's welcome over the town, a finger taps its button, two fingers pinch, and after a
-// reload the save kept in the browser's storage says the guide is done.
+// The browser build end to end in headless Chromium, on phone screens: for each phone the
+// page loads at the device's pixel density with touch and safe-area insets, the guide's
+// welcome is tapped away, sound starts with that touch, the first fire is set by touch, and
+// hiding the page pauses the game. On the first phone also: the save kept in the browser's
+// storage across a reload, a pinch and the wheel zooming, a damaged save refused, the game
+// started with no network from the service worker's cache, a new build replacing the cached
+// one on the next start, a save code exported by the native game imported through the
+// settings panel (its city and money shown, every key as the native game wrote it), exported
+// again and read back by the native game, and a damaged save kept while the restore panel
+// offers a backup.
 //
-// Then a save code exported by the native game is imported through the settings panel (its
-// city and money shown, every key as the native game wrote it), exported again and read back
-// by the native game; and a damaged save is kept while the restore panel offers a backup.
-//
-// Usage: node web/tests/browser_test.mjs BUILD_APP_DIR [--screenshot PNG] [--native FIRETOWN]
+// Usage: node web/tests/browser_test.mjs BUILD_APP_DIR [--screenshots DIR] [--only NAME] [--native FIRETOWN]
 // BUILD_APP_DIR holds firetown.html (build-web/src/app). Chromium comes from PATH.
+// --screenshots writes web-<W>x<H>.png per phone; --only runs one phone ("390x844");
+// --native names the native game, which then reads the browser's exported save code back.
 import { spawn, execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync, existsSync, readFileSync } from 'node:fs';
+import { mkdtempSync, rmSync, existsSync, cpSync, readFileSync, writeFileSync, statSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
 
 const args = process.argv.slice(2);
-const appDir = path.resolve(args[0] || 'build-web/src/app');
-const shotAt = args.indexOf('--screenshot');
-const screenshot = shotAt >= 0 ? path.resolve(args[shotAt + 1]) : null;
-// The native game, to read the browser's save code back (optional).
-const nativeAt = args.indexOf('--native');
-const nativeBinary = nativeAt >= 0 && existsSync(args[nativeAt + 1]) ? path.resolve(args[nativeAt + 1]) : null;
+const buildDir = path.resolve(args[0] || 'build-web/src/app');
+const option = (name) => { const i = args.indexOf(name); return i >= 0 ? args[i + 1] : null; };
+const screenshotDir = option('--screenshots') ? path.resolve(option('--screenshots')) : null;
+const only = option('--only');
+const nativeBinary = option('--native') && existsSync(option('--native')) ? path.resolve(option('--native')) : null;
 const here = path.dirname(new URL(import.meta.url).pathname);
-if (!existsSync(path.join(appDir, 'firetown.html'))) fail(`no firetown.html in ${appDir} (run scripts/web.sh build)`);
+if (!existsSync(path.join(buildDir, 'firetown.html'))) fail(`no firetown.html in ${buildDir} (run scripts/web.sh build)`);
+
+// Phones held upright, with the insets of their notch or camera hole and home bar.
+const phones = [
+  { name: '390x844', width: 390, height: 844, dpr: 3, insets: { top: 47, bottom: 34, left: 0, right: 0 } },
+  { name: '412x915', width: 412, height: 915, dpr: 3, insets: { top: 32, bottom: 16, left: 0, right: 0 } },
+  { name: '768x1024', width: 768, height: 1024, dpr: 2, insets: { top: 24, bottom: 20, left: 0, right: 0 } },
+].filter((p) => !only || p.name === only);
 
 function fail(why) {
   console.error(`FAIL: ${why}`);
@@ -43,34 +54,60 @@ function freePort() {
   });
 }
 
-async function waitForServer(url, deadline) {
+// The page's files are copied to a folder of the test's own, so a "new build" can be
+// written over them without touching the real build.
+const site = mkdtempSync(path.join(tmpdir(), 'firetown-site-'));
+const files = ['firetown.html', 'firetown.js', 'firetown.wasm', 'firetown.data', 'manifest.webmanifest',
+               'icon-192.png', 'icon-512.png', 'service_worker.js'];
+for (const f of files) {
+  if (!existsSync(path.join(buildDir, f))) fail(`${f} is missing from ${buildDir}`);
+  cpSync(path.join(buildDir, f), path.join(site, f));
+}
+
+let server = null;
+async function startServer(port) {
+  server = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', site], { stdio: 'ignore' });
+  const deadline = Date.now() + 10000;
   while (Date.now() < deadline) {
-    try { if ((await fetch(url)).ok) return; } catch {}
+    try { if ((await fetch(`http://127.0.0.1:${port}/firetown.html`)).ok) return; } catch {}
     await new Promise((r) => setTimeout(r, 100));
   }
-  fail(`the server at ${url} did not answer`);
+  fail(`the server on port ${port} did not answer`);
+}
+async function stopServer() {
+  if (!server) return;
+  const s = server;
+  server = null;
+  await new Promise((resolve) => { s.once('exit', resolve); s.kill(); });
 }
 
 const chromiumPath = execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
-const port = await freePort();
-const server = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', appDir], { stdio: 'ignore' });
-const profile = mkdtempSync(path.join(tmpdir(), 'firetown-chromium-'));
-let context;
-try {
-  const url = `http://127.0.0.1:${port}/firetown.html`;
-  await waitForServer(url, Date.now() + 10000);
-  context = await chromium.launchPersistentContext(profile, {
+const profiles = [];
+const contexts = [];
+const started = Date.now();
+
+async function openPhone(phone) {
+  const profile = mkdtempSync(path.join(tmpdir(), 'firetown-chromium-'));
+  profiles.push(profile);
+  const context = await chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath,
     headless: true,
     args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
            '--disable-background-networking', '--disable-component-update', '--disable-sync',
            '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
-    viewport: { width: 390, height: 844 },  // a phone held upright
-    deviceScaleFactor: 1,
+    viewport: { width: phone.width, height: phone.height },
+    deviceScaleFactor: phone.dpr,
     hasTouch: true,
     isMobile: true,
   });
+  contexts.push(context);
   const page = context.pages()[0] || (await context.newPage());
+  const cdp = await context.newCDPSession(page);
+  // The notch and the home bar, as a phone's browser reports them to env(safe-area-inset-*).
+  const i = phone.insets;
+  await cdp.send('Emulation.setSafeAreaInsetsOverride', {
+    insets: { top: i.top, topMax: i.top, left: i.left, leftMax: i.left, bottom: i.bottom, bottomMax: i.bottom, right: i.right, rightMax: i.right },
+  });
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
   // The game's log reaches the console too; only its errors and the page's own count.
@@ -78,17 +115,20 @@ try {
     const text = m.text();
     if (m.type() === 'error' && /^\[error\]|^firetown:|Aborted|Failed to load|exception/i.test(text)) errors.push(text);
   });
+  return { context, page, cdp, errors };
+}
 
-  // The game's state and a UI object's place, through the page's probes.
+function probes(page, errors) {
   const state = () => page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._firetown_state())));
   const rect = (p) => page.evaluate((p) => JSON.parse(Module.ccall('firetown_rect', 'string', ['string'], [p])), p);
-  async function waitFor(what, test, seconds = 60) {
+  // Generous: a loaded 2-core machine draws a 3x phone screen in software at a few frames a second.
+  async function waitFor(what, test, seconds = 180) {
     const deadline = Date.now() + seconds * 1000;
     for (;;) {
       let s = null;
       try { s = await state(); } catch {}
       if (s && test(s)) return s;
-      if (Date.now() > deadline) fail(`timed out waiting for ${what}; page errors: ${errors.join(' | ') || 'none'}`);
+      if (Date.now() > deadline) fail(`timed out waiting for ${what}; last state ${JSON.stringify(s && { store: s.store && s.store.NumberPlayGame, tutorialStep: s.tutorialStep })}; status "${await page.evaluate(() => document.getElementById('status').textContent).catch(() => '?')}"; page errors: ${errors.join(' | ') || 'none'}`);
       await page.waitForTimeout(200);
     }
   }
@@ -96,7 +136,7 @@ try {
   async function waitForSyncAfter(count) {
     const deadline = Date.now() + 20000;
     for (;;) {
-      const s = await syncs();
+      const s = await page.evaluate(() => ({ ...Module.firetownStorage }));
       if (s.synced > count && !s.busy) return s;
       if (Date.now() > deadline) fail(`the save was not synced to the browser's storage: ${JSON.stringify(s)}`);
       await page.waitForTimeout(100);
@@ -123,58 +163,37 @@ try {
     for (let i = 0; i < d.length; i += 4) seen.add((d[i] >> 4) << 8 | (d[i + 1] >> 4) << 4 | (d[i + 2] >> 4));
     return seen.size;
   });
-  const differs = (a, b) => Math.abs(a[0] - b[0]) + Math.abs(a[1] - b[1]) + Math.abs(a[2] - b[2]) > 60;
+  // The share of the picture that is grass green (the town under the guide's veil, too).
+  const grassShare = () => page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const copy = document.createElement('canvas');
+    copy.width = 64; copy.height = 112;
+    const g = copy.getContext('2d');
+    g.drawImage(c, 0, 0, 64, 112);
+    const d = g.getImageData(0, 0, 64, 112).data;
+    let n = 0;
+    for (let i = 0; i < d.length; i += 4) if (d[i + 1] > d[i] + 20 && d[i + 1] > d[i + 2] + 20) ++n;
+    return n / (64 * 112);
+  });
+  const canvasBox = () => page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const r = c.getBoundingClientRect();
+    return { x: r.x, y: r.y, w: r.width, h: r.height, bufferW: c.width, bufferH: c.height };
+  });
+  const tapAt = async (box, r) => page.touchscreen.tap(box.x + r.left + r.width / 2, box.y + r.top + r.height / 2);
+  return { state, rect, waitFor, waitForSyncAfter, syncs, pixels, distinctColours, grassShare, canvasBox, tapAt };
+}
 
-  // --- First launch ---
-  await page.goto(url);
-  let s = await waitFor('the first launch with the welcome', (s) => s.tutorialStep === 1 && s.panels && s.panels.boxWelcome === true);
-  check(s.store.NumberPlayGame === 1, 'a first launch counts one game played');
-  // The panel's opening animation; the frames run meanwhile give the frame rate here.
-  const t0 = (await state()).time;
-  await page.waitForTimeout(1500);
-  const t1 = (await state()).time;
-  console.log(`  ${((t1.frame - t0.frame) / 1.5).toFixed(1)} game frames per wall-clock second (headless, software WebGL)`);
-  const box = await page.evaluate(() => { const r = document.getElementById('canvas').getBoundingClientRect(); return { x: r.x, y: r.y, w: r.width, h: r.height }; });
-  check(box.w > 380 && box.h > 830, `the canvas fills the phone screen (${box.w}x${box.h})`);
-  const next = await rect('Canvas/Tutorial/Box01Welcome/Bubble/ButNext');
-  check(next && next.shown && next.width > 10, 'the welcome button is shown');
-  const bubble = await rect('Canvas/Tutorial/Box01Welcome/Bubble');
-  check((await distinctColours()) > 20, 'the canvas shows a drawn picture, not a blank screen');
-  const centre = [next.left + next.width / 2, next.top + next.height / 2];
-  const inBubble = [bubble.left + bubble.width * 0.5, bubble.top + bubble.height * 0.2];
-  // A row across the town between the top bar and the guide: mostly grass and roads.
-  const townRow = [0.1, 0.3, 0.5, 0.7, 0.9].map((f) => [box.w * f, box.h * 0.2]);
-  const [cButton, cBubble, ...cRow] = await pixels([centre, inBubble, ...townRow]);
-  const grass = cRow.filter((c) => c[1] > c[0] + 20 && c[1] > c[2] + 20);
-  const cTown = grass[0] || cRow[0];
-  console.log(`  colours: button ${cButton}, bubble ${cBubble}, town ${cTown}`);
-  check(differs(cButton, cTown) && differs(cBubble, cTown), 'the welcome panel is drawn over the town');
-  if (screenshot) {
-    await page.screenshot({ path: screenshot });
-    console.log(`  screenshot: ${screenshot}`);
-  }
-  check(grass.length >= 2, `the town's grass is drawn (${JSON.stringify(cRow)})`);
+const differs = (a, b) => Math.abs(a[0] - b[0]) + Math.abs(a[1] - b[1]) + Math.abs(a[2] - b[2]) > 60;
 
-  await page.touchscreen.tap(box.x + centre[0], box.y + centre[1]);
-  s = await waitFor('the guide to move on after the tap', (s) => s.tutorialStep === 2);
-  check(s.panels.boxWelcome === false, 'a finger on the welcome button closes it');
-  const audio = await page.evaluate(() => (Module.firetownAudio ? Module.firetownAudio.state : 'no sound device'));
-  check(audio === 'running' || audio === 'no sound device', `sound runs after the first touch (${audio})`);
-  // The launch counter was flushed at start; its sync must have reached the browser's storage.
-  await waitForSyncAfter(0);
-  check(true, 'the flushed save was synced to the browser\'s storage');
+// Hides and shows the page the way a phone does when the player switches apps.
+const setHidden = (page, hidden) => page.evaluate((hidden) => {
+  Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
+  Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (hidden ? 'hidden' : 'visible') });
+  document.dispatchEvent(new Event('visibilitychange'));
+}, hidden);
 
-  // --- Second launch, same browser profile ---
-  await page.reload();
-  s = await waitFor('the second launch', (s) => s.store && s.store.NumberPlayGame === 2, 60);
-  check(s.tutorialStep === 0 && s.panels.boxWelcome === false, 'the save persisted: no guide on the second launch');
-  await page.waitForTimeout(1000);
-  const [cAgain] = await pixels([centre]);
-  check(differs(cAgain, cButton), 'no welcome button is drawn on the second launch');
-
-  // Two fingers closing in (the camera starts fully zoomed in): a pinch through the browser's real multi-touch events.
-  const before = (await state()).camera;
-  const cdp = await context.newCDPSession(page);
+async function pinch(page, cdp, box) {
   const cx = box.x + box.w / 2, cy = box.y + box.h / 2;
   const fingers = (d) => [{ x: cx - d / 2, y: cy, id: 1 }, { x: cx + d / 2, y: cy, id: 2 }];
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: fingers(260) });
@@ -184,37 +203,177 @@ try {
   }
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await page.waitForTimeout(500);
-  const after = (await state()).camera;
-  console.log(`  camera: ${JSON.stringify(before)} -> ${JSON.stringify(after)}`);
-  check(after.orthographicSize !== before.orthographicSize || after.valueRun !== before.valueRun, 'a two-finger pinch zooms the camera');
+}
+
+// What every phone must do from a fresh profile; returns the phone's page for more checks.
+async function playFirstMinutes(phone, url) {
+  console.log(`# ${phone.name} at ${phone.dpr}x`);
+  const opened = await openPhone(phone);
+  const { page, cdp, errors } = opened;
+  const p = probes(page, errors);
+  await page.goto(url);
+  let s = await p.waitFor('the first launch with the welcome', (s) => s.tutorialStep === 1 && s.panels && s.panels.boxWelcome === true);
+  check(s.store.NumberPlayGame === 1, 'a first launch counts one game played');
+  // The panel's opening animation; the frames run meanwhile give the frame rate here.
+  const t0 = (await p.state()).time;
+  await page.waitForTimeout(1500);
+  const t1 = (await p.state()).time;
+  console.log(`  ${((t1.frame - t0.frame) / 1.5).toFixed(1)} game frames per wall-clock second (headless, software WebGL)`);
+
+  const box = await p.canvasBox();
+  check(box.w >= phone.width - 1 && box.h >= phone.height - 1, `the canvas fills the phone screen (${box.w}x${box.h})`);
+  // Sharp: one canvas pixel per device pixel.
+  check(box.bufferW === Math.round(box.w * phone.dpr) && box.bufferH === Math.round(box.h * phone.dpr),
+        `the canvas is drawn at the device's density (${box.bufferW}x${box.bufferH} for ${box.w}x${box.h} at ${phone.dpr}x)`);
+  const insets = await page.evaluate(() => Module.safeAreaInsets());
+  check(insets[1] === phone.insets.top && insets[3] === phone.insets.bottom, `the page sees the safe-area insets (${insets})`);
+
+  const next = await p.rect('Canvas/Tutorial/Box01Welcome/Bubble/ButNext');
+  check(next && next.shown && next.width > 10, 'the welcome button is shown');
+  check(next.left >= 0 && next.top >= phone.insets.top && next.left + next.width <= box.w && next.top + next.height <= box.h - phone.insets.bottom,
+        'the welcome button is inside the safe area');
+  const bubble = await p.rect('Canvas/Tutorial/Box01Welcome/Bubble');
+  check((await p.distinctColours()) > 20, 'the canvas shows a drawn picture, not a blank screen');
+  const centre = [next.left + next.width / 2, next.top + next.height / 2];
+  const inBubble = [bubble.left + bubble.width * 0.5, bubble.top + bubble.height * 0.2];
+  // A row across the town between the top bar and the guide: mostly grass and roads.
+  const townRow = [0.1, 0.3, 0.5, 0.7, 0.9].map((f) => [box.w * f, box.h * 0.2]);
+  const [cButton, cBubble, ...cRow] = await p.pixels([centre, inBubble, ...townRow]);
+  const grassShare = await p.grassShare();
+  const cTown = cRow.find((c) => c[1] > c[0] + 20 && c[1] > c[2] + 20) || cRow[0];
+  console.log(`  colours: button ${cButton}, bubble ${cBubble}, town ${cTown}`);
+  if (screenshotDir) {
+    const file = path.join(screenshotDir, `web-${phone.name}.png`);
+    await page.screenshot({ path: file });
+    console.log(`  screenshot: ${file}`);
+  }
+  check(differs(cButton, cTown) && differs(cBubble, cTown), 'the welcome panel is drawn over the town');
+  check(grassShare > 0.03, `the town's grass is drawn (${(grassShare * 100).toFixed(0)}% of the screen)`);
+
+  await p.tapAt(box, next);
+  s = await p.waitFor('the guide to move on after the tap', (s) => s.tutorialStep === 2);
+  check(s.panels.boxWelcome === false, 'a finger on the welcome button closes it');
+  const audio = await page.evaluate(() => (Module.firetownAudio ? Module.firetownAudio.state : 'no sound device'));
+  check(audio === 'running' || audio === 'no sound device', `sound runs after the first touch (${audio})`);
+
+  // The guide points at the first building's fire button: a finger sets it burning.
+  const fire = await p.rect('Canvas/Labels/City0/Label0/ButFire');
+  check(fire && fire.shown, 'the first building offers its fire button');
+  await p.tapAt(box, fire);
+  s = await p.waitFor('the first fire', (s) => s.buildings && s.buildings[0].buildState === 'burnt', 20);
+  check(s.buildings[0].buildState === 'burnt', 'a finger sets the first building on fire');
+
+  // Sent to the background the game stops; back in front it runs on.
+  await setHidden(page, true);
+  const hiddenAt = (await p.state()).time;
+  await page.waitForTimeout(1000);
+  const stillAt = (await p.state()).time;
+  check(stillAt.frame === hiddenAt.frame && stillAt.seconds === hiddenAt.seconds,
+        `the hidden page pauses the game (frame ${hiddenAt.frame} -> ${stillAt.frame})`);
+  await setHidden(page, false);
+  await page.waitForTimeout(1000);
+  const shownAt = (await p.state()).time;
+  check(shownAt.frame > stillAt.frame, `the page shown again resumes the game (frame ${stillAt.frame} -> ${shownAt.frame})`);
+
+  check(errors.length === 0, `no page errors (${errors.join(' | ')})`);
+  return { ...opened, p, box };
+}
+
+
+// The save, the offline start and a new version, on one phone's profile.
+async function keepsAndUpdates(opened, port) {
+  const { page, cdp, errors, p, box } = opened;
+  const url = `http://127.0.0.1:${port}/firetown.html`;
+  console.log('# the save, the offline start and a new build');
+  await p.waitForSyncAfter(0);
+  check(true, 'the flushed save was synced to the browser\'s storage');
+
+  await page.reload();
+  let s = await p.waitFor('the second launch', (s) => s.store && s.store.NumberPlayGame === 2);
+  check(s.tutorialStep !== 1 && s.panels.boxWelcome === false, 'the save persisted: no welcome on the second launch');
+  check(s.buildings[0].buildState !== 'normal', `the first building's fire was kept (${s.buildings[0].buildState})`);
+  await p.waitForSyncAfter(0);
+
+  // Two fingers closing in (the camera starts fully zoomed in), through the browser's real
+  // multi-touch events, with no guide holding the camera.
+  const before = (await p.state()).camera;
+  await pinch(page, cdp, box);
+  const after = (await p.state()).camera;
+  check(after.orthographicSize !== before.orthographicSize || after.valueRun !== before.valueRun,
+        `a two-finger pinch zooms the camera (${before.orthographicSize} -> ${after.orthographicSize})`);
   // The mouse wheel pinches too: rolling it forward spreads the two fingers, zooming back in.
-  await page.mouse.move(cx, cy);
+  await page.mouse.move(box.x + box.w / 2, box.y + box.h / 2);
   for (let i = 0; i < 10; ++i) {
     await page.mouse.wheel(0, -60);
     await page.waitForTimeout(16);
   }
   await page.waitForTimeout(800);
-  const wheeled = (await state()).camera;
+  const wheeled = (await p.state()).camera;
   check(wheeled.orthographicSize < after.orthographicSize, `the wheel zooms in (${after.orthographicSize} -> ${wheeled.orthographicSize})`);
+
+  // The worker took the page's files; with the server gone the game starts from them.
+  const cached = await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    const keys = await caches.keys();
+    const cache = await caches.open(keys.find((k) => k.startsWith('firetown-')));
+    return { keys, files: (await cache.keys()).map((r) => new URL(r.url).pathname), controlled: !!navigator.serviceWorker.controller };
+  });
+  check(cached.files.includes('/firetown.wasm') && cached.files.includes('/firetown.data') && cached.controlled,
+        `the service worker holds the game's files (${cached.keys}: ${cached.files.length} files)`);
+  await stopServer();
+  await page.reload();
+  s = await p.waitFor('a launch with no network', (s) => s.store && s.store.NumberPlayGame === 3);
+  check(s.store.NumberPlayGame === 3, 'with no network the game starts from the cache and opens its save');
+  await p.waitForSyncAfter(0);  // the launch's count reaches the storage before the page goes
+
+  // A new build: a changed page and a worker with a new fingerprint.
+  const html = readFileSync(path.join(site, 'firetown.html'), 'utf8').replace('<title>Firetown</title>', '<title>Firetown</title>\n<meta name="firetown-test-build" content="2">');
+  writeFileSync(path.join(site, 'firetown.html'), html);
+  const worker = readFileSync(path.join(site, 'service_worker.js'), 'utf8').replace(/const VERSION = '([^']*)'/, "const VERSION = '$1-next'");
+  writeFileSync(path.join(site, 'service_worker.js'), worker);
+  await startServer(port);
+  await page.goto(url);
+  await p.waitFor('a launch while the new build comes in', (s) => s.store && s.store.NumberPlayGame === 4);
+  await p.waitForSyncAfter(0);
+  const marker = () => page.evaluate(() => !!document.querySelector('meta[name=firetown-test-build]'));
+  check(!(await marker()), 'the start right after the new build still runs the cached one');
+  const came = await page.evaluate(async () => {
+    while (!Module.serviceWorkerUpdate) await new Promise((r) => setTimeout(r, 100));
+    const checked = await Module.serviceWorkerUpdate;
+    const deadline = Date.now() + 30000;
+    while (Date.now() < deadline) {
+      const keys = await caches.keys();
+      if (keys.some((k) => k.endsWith('-next')) && keys.length === 1) return checked;
+      await new Promise((r) => setTimeout(r, 200));
+    }
+    return `${checked}, but the caches are ${await caches.keys()}`;
+  });
+  console.log('  new build: ' + came);
+  await page.goto(url);
+  await p.waitFor('the launch of the new build', (s) => s.store && s.store.NumberPlayGame === 5);
+  await p.waitForSyncAfter(0);
+  const keys = await page.evaluate(() => caches.keys());
+  check((await marker()) && keys.length === 1 && keys[0].endsWith('-next'),
+        `the next start runs the new build and the old cache is gone (${keys})`);
   check(errors.length === 0, `no page errors (${errors.join(' | ')})`);
 
   // --- A save code exported by the native game opens here, and comes back out whole ---
   const code = readFileSync(path.join(here, 'native_save_code.txt'), 'utf8').trim();
   const nativeKeys = readFileSync(path.join(here, 'native_save_list.txt'), 'utf8').trim().split('\n').map((l) => l.split('\t'));
-  const tapAt = async (p) => {
-    const r = await rect(p);
-    if (!r || !r.shown) fail(`${p} is not shown`);
+  const tapAt = async (where) => {
+    const r = await p.rect(where);
+    if (!r || !r.shown) fail(`${where} is not shown`);
     await page.touchscreen.tap(box.x + r.left + r.width / 2, box.y + r.top + r.height / 2);
   };
   await tapAt('Canvas/HUD/ButSettings');
-  await waitFor('the settings panel', (s) => s.panels.boxSettings === true);
+  await p.waitFor('the settings panel', (s) => s.panels.boxSettings === true);
   page.once('dialog', (d) => d.accept(code));  // the code pasted into the page's text box
   await tapAt('Canvas/SaveCare/BoxSettings/Window/ButImport');
-  s = await waitFor('the import to be confirmed', (s) => s.panels.boxConfirm === true);
+  s = await p.waitFor('the import to be confirmed', (s) => s.panels.boxConfirm === true);
   const holds = s.texts['Canvas/SaveCare/BoxSaveConfirm/Window/TextConfirmBody'];
   check(/\$98\.76B · Downtown Heights · 2 managers/.test(holds), `the panel shows what the code holds (${holds.split('\n')[1]})`);
   await tapAt('Canvas/SaveCare/BoxSaveConfirm/Window/ButConfirm');
-  s = await waitFor('the game on the imported save', (s) => s.wallet && s.wallet.totalMoney === '98765432100' && s.indexLevelMap === 2);
+  s = await p.waitFor('the game on the imported save', (s) => s.wallet && s.wallet.totalMoney === '98765432100' && s.indexLevelMap === 2);
   check(s.texts['Canvas/HUD/CityTitle/TextMap'] === 'Downtown Heights', `the imported city is shown (${s.texts['Canvas/HUD/CityTitle/TextMap']})`);
   check(/^\$?98\.76B$/.test(s.texts["Canvas/HUD/TopBar/MoneyBox/TextTotalMoney"]), `the imported money is shown (${s.texts['Canvas/HUD/TopBar/MoneyBox/TextTotalMoney']})`);
   const sameValue = (type, text, value) => (type === 'float' ? Math.fround(Number(text)) === Math.fround(value)
@@ -222,16 +381,16 @@ try {
   // The launch counts itself (NumberPlayGame); every other key is as the native game wrote it.
   const wrong = nativeKeys.filter(([k, t, v]) => k !== 'NumberPlayGame' && !sameValue(t, v, s.store[k]));
   check(wrong.length === 0, `every imported key has the native value (${nativeKeys.length} keys; wrong: ${JSON.stringify(wrong)})`);
-  await waitForSyncAfter((await syncs()).synced);
+  await p.waitForSyncAfter((await p.syncs()).synced);
   // Export here; the native game reads the code back (when the test is given the binary).
   await tapAt('Canvas/HUD/ButSettings');
-  await waitFor('the settings panel', (s) => s.panels.boxSettings === true);
+  await p.waitFor('the settings panel', (s) => s.panels.boxSettings === true);
   await tapAt('Canvas/SaveCare/BoxSettings/Window/ButExport');
   const exported = await page.waitForFunction(() => Module.firetownExported, null, { timeout: 10000 }).then((h) => h.jsonValue());
-  s = await state();
+  s = await p.state();
   check(/^FT1_[A-Za-z0-9_-]+$/.test(exported), `Export gives a save code (${exported.length} characters)`);
   if (nativeBinary) {
-    const back = path.join(profile, 'back.db');
+    const back = path.join(site, 'back.db');
     execFileSync(nativeBinary, ['save', '--save', back, 'import', '-'], { input: exported });
     const lines = execFileSync(nativeBinary, ['save', '--save', back, 'list'], { encoding: 'utf8' }).trim().split('\n').map((l) => l.split('\t'));
     const differ = lines.filter(([k, t, v]) => !sameValue(t, v, s.store[k]));
@@ -276,28 +435,46 @@ try {
   check((await fileNames()).some((n) => n.startsWith('/persist/save.dat.backups/')), 'the launches left backups in IndexedDB');
   errors.length = 0;
   await page.goto(url);
-  s = await waitFor('the restore panel', (s) => s.saves && s.saves.damaged === true && s.panels.boxRestore === true);
+  s = await p.waitFor('the restore panel', (s) => s.saves && s.saves.damaged === true && s.panels.boxRestore === true);
   const offered = s.texts['Canvas/SaveCare/BoxRestore/Window/Backup/TextBackupSummary'];
   check(/Downtown Heights/.test(offered), `the newest good backup is offered (${offered})`);
   await page.goto(`http://127.0.0.1:${port}/`);
   check((await fileRecord('/persist/save.dat', null)) === damaged, 'leaving at the panel leaves the damaged save as it was');
   await page.goto(url);
-  await waitFor('the restore panel again', (s) => s.saves && s.saves.damaged === true && s.panels.boxRestore === true);
+  await p.waitFor('the restore panel again', (s) => s.saves && s.saves.damaged === true && s.panels.boxRestore === true);
   await page.waitForTimeout(500);
-  const restoreButton = await rect('Canvas/SaveCare/BoxRestore/Window/ButRestoreBackup');
+  const restoreButton = await p.rect('Canvas/SaveCare/BoxRestore/Window/ButRestoreBackup');
   await page.touchscreen.tap(box.x + restoreButton.left + restoreButton.width / 2, box.y + restoreButton.top + restoreButton.height / 2);
-  s = await waitFor('the restored game', (s) => s.saves && s.saves.damaged === false && s.wallet && s.wallet.totalMoney === '98765432100');
+  s = await p.waitFor('the restored game', (s) => s.saves && s.saves.damaged === false && s.wallet && s.wallet.totalMoney === '98765432100');
   check(s.panels.boxRestore === false, 'the backup is restored and the game runs on it');
   // The game logs the damaged save as an error; nothing else may go wrong.
   const unexpected = errors.filter((e) => !/the save cannot be opened/.test(e));
   check(unexpected.length === 0, `no other page errors (${unexpected.join(' | ')})`);
-  await waitForSyncAfter((await syncs()).synced);
+  await p.waitForSyncAfter((await p.syncs()).synced);
   await page.goto(`http://127.0.0.1:${port}/`);
   const aside = (await fileNames()).filter((n) => /^\/persist\/save\.damaged-\d{8}-\d{6}\.dat$/.test(n));
   check(aside.length === 1 && (await fileRecord(aside[0], null)) === damaged, `the damaged save is kept as ${aside[0]}`);
-  console.log('PASS');
+}
+
+try {
+  const port = await freePort();
+  await startServer(port);
+  const url = `http://127.0.0.1:${port}/firetown.html`;
+  const manifest = JSON.parse(readFileSync(path.join(site, 'manifest.webmanifest'), 'utf8'));
+  check(manifest.display === 'fullscreen' && manifest.orientation === 'portrait' && manifest.icons.length >= 2 &&
+        manifest.icons.every((i) => existsSync(path.join(site, i.src)) && statSync(path.join(site, i.src)).size > 1000),
+        'the manifest names a full-screen portrait app with its icons');
+  for (const [n, phone] of phones.entries()) {
+    const t = Date.now();
+    const opened = await playFirstMinutes(phone, url);
+    if (n === 0) await keepsAndUpdates(opened, port);
+    await opened.context.close();
+    console.log(`  ${phone.name}: ${((Date.now() - t) / 1000).toFixed(1)} s`);
+  }
+  console.log(`PASS (${((Date.now() - started) / 1000).toFixed(1)} s)`);
 } finally {
-  if (context) await context.close();
-  server.kill();
-  rmSync(profile, { recursive: true, force: true });
+  for (const context of contexts) await context.close().catch(() => {});
+  await stopServer();
+  for (const profile of profiles) rmSync(profile, { recursive: true, force: true });
+  rmSync(site, { recursive: true, force: true });
 }

@@ -54,6 +54,8 @@ void Front::PrepareFrame() {
     if (screen.width > 0) resolutionScale_ = std::clamp(static_cast<float>(screen.resolution.width) / screen.width, 0.25f, 1.0f);
     screen.resolution.requested = false;
   }
+  frameW_ = w;
+  frameH_ = h;
   targetW_ = std::max(1, static_cast<int>(std::lround(w * resolutionScale_)));
   targetH_ = std::max(1, static_cast<int>(std::lround(h * resolutionScale_)));
   screen.width = targetW_;
@@ -64,7 +66,7 @@ void Front::PrepareFrame() {
 
 void Front::DrawFrame(bool present) {
   if (!session_.running()) return;
-  renderer_->Render(session_.world(), targetW_, targetH_);
+  renderer_->Render(session_.world(), targetW_, targetH_, frameW_, frameH_);
   if (present) {
     int fw, fh;
     window_.FramebufferSize(fw, fh);

@@ -29,7 +29,7 @@ class Front {
   // After Session::Boot (and each restart): wire the new world to the window and sound.
   void Attach();
   // Sizes the game's screen for the next frame (the window or the fixed target, scaled by
-  // the game's render-resolution request).
+  // the game's render-resolution request; the picture keeps the window's size).
   void PrepareFrame();
   // Draws the world as it is now and shows it.
   void DrawFrame(bool present = true);
@@ -56,6 +56,7 @@ class Front {
   std::unique_ptr<audio::OpenAlBackend> sound_;
   std::string error_;
   int targetW_ = 0, targetH_ = 0;
+  int frameW_ = 1, frameH_ = 1;  // the picture drawn: the window's (or the fixed) size
   float resolutionScale_ = 1;  // the game's render-resolution request, as a factor
   int appliedVSync_ = -1;
 };

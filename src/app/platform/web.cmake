@@ -60,3 +60,26 @@ target_link_options(firetown PRIVATE
   "SHELL:--preload-file ${PICTURE_DIR}@/pictures"
   "SHELL:--preload-file ${FONT_DIR}/DejaVuSans.ttf@${FONT_DIR}/DejaVuSans.ttf"
   "SHELL:--preload-file ${FONT_DIR}/DejaVuSans-Bold.ttf@${FONT_DIR}/DejaVuSans-Bold.ttf")
+
+# Installable and offline: the manifest, the icons drawn from the game's pictures, and the
+# service worker stamped with the build's fingerprint after each link.
+set(WEB_APP_DIR ${CMAKE_CURRENT_BINARY_DIR})
+set(WEB_DIR ${PROJECT_SOURCE_DIR}/web)
+if(NOT RSVG_CONVERT)
+  message(FATAL_ERROR "rsvg-convert is missing (Debian: librsvg2-bin): the page's icons need it")
+endif()
+add_custom_command(OUTPUT ${WEB_APP_DIR}/icon-192.png ${WEB_APP_DIR}/icon-512.png
+  COMMAND ${CMAKE_COMMAND} -DASSETS=${PROJECT_SOURCE_DIR}/assets/twemoji -DOUT=${WEB_APP_DIR}
+          -DRSVG=${RSVG_CONVERT} -P ${WEB_DIR}/make_icons.cmake
+  DEPENDS ${WEB_DIR}/make_icons.cmake ${PROJECT_SOURCE_DIR}/assets/twemoji/fire.svg
+          ${PROJECT_SOURCE_DIR}/assets/twemoji/fire-engine.svg VERBATIM)
+add_custom_command(OUTPUT ${WEB_APP_DIR}/manifest.webmanifest
+  COMMAND ${CMAKE_COMMAND} -E copy ${WEB_DIR}/manifest.webmanifest ${WEB_APP_DIR}/manifest.webmanifest
+  DEPENDS ${WEB_DIR}/manifest.webmanifest VERBATIM)
+add_custom_target(firetown_web_app ALL DEPENDS ${WEB_APP_DIR}/icon-192.png ${WEB_APP_DIR}/icon-512.png
+                  ${WEB_APP_DIR}/manifest.webmanifest)
+add_dependencies(firetown firetown_web_app)
+set_property(TARGET firetown APPEND PROPERTY LINK_DEPENDS ${WEB_DIR}/service_worker.js.in ${WEB_DIR}/manifest.webmanifest)
+add_custom_command(TARGET firetown POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -DDIR=${WEB_APP_DIR} -DTEMPLATE=${WEB_DIR}/service_worker.js.in
+          -P ${WEB_DIR}/service_worker.cmake VERBATIM)

@@ -1,5 +1,8 @@
 #include "app/render/renderer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/render/gl.h"
 #include "engine/camera.h"
 #include "engine/log.h"
@@ -13,6 +16,9 @@ Renderer::~Renderer() {
   if (fbo_) glDeleteFramebuffers(1, &fbo_);
   if (colour_) glDeleteRenderbuffers(1, &colour_);
   if (depth_) glDeleteRenderbuffers(1, &depth_);
+  if (worldFbo_) glDeleteFramebuffers(1, &worldFbo_);
+  if (worldColour_) glDeleteRenderbuffers(1, &worldColour_);
+  if (worldDepth_) glDeleteRenderbuffers(1, &worldDepth_);
   batch_.Release();
   atlas_.Release();
 }
@@ -54,12 +60,34 @@ void Renderer::EnsureTarget(int width, int height) {
   targetH_ = height;
 }
 
-void Renderer::Render(engine::World& world, int width, int height) {
+void Renderer::EnsureWorldTarget(int width, int height) {
+  if (worldFbo_ && width == worldW_ && height == worldH_) return;
+  if (!worldFbo_) {
+    glGenFramebuffers(1, &worldFbo_);
+    glGenRenderbuffers(1, &worldColour_);
+    glGenRenderbuffers(1, &worldDepth_);
+  }
+  glBindRenderbuffer(GL_RENDERBUFFER, worldColour_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, worldDepth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, worldFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, worldColour_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, worldDepth_);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) engine::Log::Error("world render target incomplete");
+  worldW_ = width;
+  worldH_ = height;
+}
+
+void Renderer::Render(engine::World& world, int width, int height, int frameWidth, int frameHeight) {
   if (width <= 0 || height <= 0) return;
-  EnsureTarget(width, height);
+  if (frameWidth <= 0 || frameHeight <= 0) frameWidth = width, frameHeight = height;
+  EnsureTarget(frameWidth, frameHeight);
+  bool scaled = frameWidth != width || frameHeight != height;
+  if (scaled) EnsureWorldTarget(width, height);
   batch_.ResetStats();
   atlas_.Upload();
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, scaled ? worldFbo_ : fbo_);
   glViewport(0, 0, width, height);
   engine::Color sky{0.55f, 0.75f, 0.45f, 1};
   if (engine::Camera* cam = world.mainCamera()) sky = cam->backgroundColor;
@@ -68,6 +96,15 @@ void Renderer::Render(engine::World& world, int width, int height) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   world_->Draw(world, batch_, width, height);
+  int scaleBlits = 0;
+  if (scaled) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, worldFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, frameWidth, frameHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glViewport(0, 0, frameWidth, frameHeight);
+    scaleBlits = 1;
+  }
   // Glyphs met for the first time this frame were baked into the atlas while laying out;
   // the UI pass below uploads them before it draws.
   Mat4 ui = Ortho(0, static_cast<float>(width), 0, static_cast<float>(height), -1, 1);
@@ -77,7 +114,7 @@ void Renderer::Render(engine::World& world, int width, int height) {
   atlas_.Upload();
   batch_.End();
 
-  stats_.drawCalls = batch_.drawCalls();
+  stats_.drawCalls = batch_.drawCalls() + scaleBlits;
   stats_.triangles = batch_.triangles();
   stats_.uiElements = ui_->elementsDrawn();
   stats_.world = world_->stats();

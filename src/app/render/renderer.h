@@ -1,7 +1,10 @@
 #pragma once
 // The frame as the player sees it: the world through the engine camera, then the UI over
-// it, drawn into an offscreen target at the game's render resolution and shown scaled to the
-// window. Every pass draws from one atlas texture, so a frame costs a handful of draw calls.
+// it, drawn into an offscreen target and shown scaled to the window. The game's render-
+// resolution request shrinks the screen the game sees and the world pass, not the picture:
+// the UI is laid out on the game's screen but drawn at the picture's own pixels, so text and
+// pictures stay sharp on a dense phone screen. Every pass draws from one atlas texture, so a
+// frame costs a handful of draw calls.
 #include <filesystem>
 #include <memory>
 
@@ -32,8 +35,10 @@ class Renderer {
   ~Renderer();
   // Needs a current GL ES 3 context. `content` holds sprites.json.
   bool Init(const std::filesystem::path& content);
-  // Draws the world's current state into the target of `width` × `height` pixels.
-  void Render(engine::World& world, int width, int height);
+  // Draws the world's current state as seen on the game's screen of `width` × `height`
+  // pixels into a target of `frameWidth` × `frameHeight` (the same by default; the same
+  // shape): the world at the screen's size scaled up, the UI at the target's own pixels.
+  void Render(engine::World& world, int width, int height, int frameWidth = 0, int frameHeight = 0);
   // Shows the last target in the window's framebuffer, scaled to fill it.
   void Present(int windowWidth, int windowHeight);
   // The last target's pixels, rows from the top.
@@ -44,6 +49,7 @@ class Renderer {
 
  private:
   void EnsureTarget(int width, int height);
+  void EnsureWorldTarget(int width, int height);
 
   Atlas atlas_;
   Font font_, bold_;
@@ -54,6 +60,8 @@ class Renderer {
   std::unique_ptr<UiRenderer> ui_;
   unsigned fbo_ = 0, colour_ = 0, depth_ = 0;
   int targetW_ = 0, targetH_ = 0;
+  unsigned worldFbo_ = 0, worldColour_ = 0, worldDepth_ = 0;  // the scaled world pass
+  int worldW_ = 0, worldH_ = 0;
   FrameStats stats_;
 };
 

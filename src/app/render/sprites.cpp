@@ -4,6 +4,8 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <optional>
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
@@ -11,6 +13,7 @@
 #include <stb/stb_image.h>
 
 #include "app/render/font.h"
+#include "app/render/sprite_cache.h"
 #include "engine/log.h"
 #include "engine/math.h"
 
@@ -371,32 +374,52 @@ Bitmap PaintSprite(const std::string& name, const json& recipe, Font* font, Font
   return bitmap;
 }
 
-void SpriteSet::AddAll(const json& sprites, Atlas& atlas, Font* font, Font* boldFont) {
+void SpriteSet::Add(const std::string& name, Sprite meta, const Bitmap& bitmap, Atlas& atlas) {
+  meta.region = atlas.Add(bitmap);
+  if (!meta.region.valid()) {
+    problems_.push_back("sprite \"" + name + "\": the texture atlas is full");
+    return;
+  }
+  sprites_[name] = meta;
+}
+
+void SpriteSet::AddAll(const json& sprites, Atlas& atlas, Font* font, Font* boldFont, PaintedSet& painted) {
   for (auto it = sprites.begin(); it != sprites.end(); ++it) {
     if (!it.value().is_object()) {
       problems_.push_back("sprite \"" + it.key() + "\": a recipe is an object");
       continue;
     }
-    Sprite meta;
-    Bitmap b = PaintSprite(it.key(), it.value(), font, boldFont, problems_, meta, pictureDirs_);
-    meta.region = atlas.Add(b);
-    if (!meta.region.valid()) {
-      problems_.push_back("sprite \"" + it.key() + "\": the texture atlas is full");
-      continue;
-    }
-    sprites_[it.key()] = meta;
+    PaintedSprite p;
+    p.name = it.key();
+    p.bitmap = PaintSprite(it.key(), it.value(), font, boldFont, problems_, p.meta, pictureDirs_);
+    Add(p.name, p.meta, p.bitmap, atlas);
+    painted.sprites.push_back(std::move(p));
   }
 }
 
 void SpriteSet::Load(const std::filesystem::path& recipes, Atlas& atlas, Font* font, Font* boldFont) {
   pictureDirs_ = PictureDirs(recipes.parent_path());
-  AddAll(json::parse(kBuiltIn), atlas, font, boldFont);
-  std::ifstream in(recipes);
-  if (in) {
+  std::ifstream in(recipes, std::ios::binary);
+  bool exists = static_cast<bool>(in);
+  std::string text = exists ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string();
+  std::optional<uint64_t> key = SpriteCacheKey({kBuiltIn, exists ? "file:" + text : "no file"}, pictureDirs_);
+  if (key) {
+    for (const auto& place : SpriteCachePlaces()) {
+      std::optional<PaintedSet> cached = ReadSpriteCache(place, *key);
+      if (!cached) continue;
+      problems_ = cached->problems;
+      for (const PaintedSprite& p : cached->sprites) Add(p.name, p.meta, p.bitmap, atlas);
+      for (const auto& p : problems_) engine::Log::Warning(p);
+      return;
+    }
+  }
+  PaintedSet painted;
+  AddAll(json::parse(kBuiltIn), atlas, font, boldFont, painted);
+  if (exists) {
     try {
-      json file = json::parse(in);
+      json file = json::parse(text);
       if (file.is_object() && file.contains("sprites") && file["sprites"].is_object())
-        AddAll(file["sprites"], atlas, font, boldFont);
+        AddAll(file["sprites"], atlas, font, boldFont, painted);
       else
         problems_.push_back(recipes.string() + ": expected {\"sprites\": {NAME: RECIPE, ...}}");
     } catch (const json::exception& e) {
@@ -404,6 +427,11 @@ void SpriteSet::Load(const std::filesystem::path& recipes, Atlas& atlas, Font* f
     }
   }
   for (const auto& p : problems_) engine::Log::Warning(p);
+  if (key) {
+    painted.problems = problems_;
+    for (const auto& place : SpriteCachePlaces())
+      if (WriteSpriteCache(place, *key, painted)) break;
+  }
 }
 
 const Sprite* SpriteSet::Find(std::string_view name) {

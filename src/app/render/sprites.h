@@ -16,6 +16,7 @@
 namespace app::render {
 
 class Font;
+struct PaintedSet;
 
 struct Sprite {
   AtlasRegion region;
@@ -37,7 +38,8 @@ Bitmap PaintSprite(const std::string& name, const nlohmann::json& recipe, Font* 
 class SpriteSet {
  public:
   // Paints the built-in effect sprites (flames, smoke, water, coins, confetti) and every
-  // recipe of the file, when it exists, into the atlas.
+  // recipe of the file, when it exists, into the atlas; or reads them back from the sprite
+  // cache (sprite_cache.h) when it holds this very set, and writes it there otherwise.
   void Load(const std::filesystem::path& recipes, Atlas& atlas, Font* font, Font* boldFont);
   // nullptr for an unknown name (the caller draws a plain rectangle and it is logged once).
   const Sprite* Find(std::string_view name);
@@ -45,7 +47,8 @@ class SpriteSet {
   const std::vector<std::string>& problems() const { return problems_; }
 
  private:
-  void AddAll(const nlohmann::json& sprites, Atlas& atlas, Font* font, Font* boldFont);
+  void AddAll(const nlohmann::json& sprites, Atlas& atlas, Font* font, Font* boldFont, PaintedSet& painted);
+  void Add(const std::string& name, Sprite meta, const Bitmap& bitmap, Atlas& atlas);
   std::vector<std::filesystem::path> pictureDirs_;
   std::map<std::string, Sprite, std::less<>> sprites_;
   std::vector<std::string> problems_;

@@ -163,8 +163,10 @@ void LocalAdNetwork::Tick(float seconds) {
   if (seconds < 0) seconds = 0;
   // Take the list of loads to resolve first: a handler that loads again starts a new load,
   // which resolves on a later tick, not in this one.
-  std::vector<std::shared_ptr<AdObject>> live;
-  std::vector<AdObject*> due;
+  std::vector<std::shared_ptr<AdObject>>& live = tickLive_;  // holds them through the handlers
+  std::vector<AdObject*>& due = tickDue_;
+  live.clear();
+  due.clear();
   auto step = [&](AdObject& object) {
     if (object.destroyed_ || object.loadState_ != AdLoadState::Loading) return;
     object.loadLeft_ -= seconds;
@@ -199,6 +201,8 @@ void LocalAdNetwork::Tick(float seconds) {
       }
     }
   }
+  live.clear();  // the ads destroyed meanwhile go now, as they would with a local list
+  due.clear();
 }
 
 }  // namespace engine

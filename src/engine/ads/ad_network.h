@@ -223,6 +223,9 @@ class LocalAdNetwork {
   RewardBasedVideoAd rewarded_{*this};
   std::vector<std::weak_ptr<BannerView>> banners_;
   std::vector<std::weak_ptr<InterstitialAd>> interstitials_;
+  // Tick's working lists, kept so a tick allocates nothing.
+  std::vector<std::shared_ptr<AdObject>> tickLive_;
+  std::vector<AdObject*> tickDue_;
   // The ad on show is kept alive until it closes, even if the game drops it.
   std::shared_ptr<InterstitialAd> showingInterstitial_;
   AdOverlay overlay_;

@@ -40,29 +40,37 @@ void ShowProgress(QuestShow& row, const QuestInfor& quest) {
   SetShown(row.objComplete, complete);
 }
 
-// The live rows, oldest first (rows of an earlier rebuild wait hidden for their removal).
-std::vector<QuestShow*> Rows(const GameManager& gm) {
-  std::vector<QuestShow*> rows;
-  if (gm.containQuest == nullptr) return rows;
+// The rows on show, oldest first; calls fn(row) for each.
+template <class Fn>
+void ForEachRow(const GameManager& gm, Fn fn) {
+  if (gm.containQuest == nullptr) return;
   for (int i = 1; i < gm.containQuest->ChildCount(); ++i) {
     engine::Object* child = gm.containQuest->Child(i);
-    if (child->isDying()) continue;
-    if (auto* row = child->GetComponent<QuestShow>()) rows.push_back(row);
+    if (child->isDying() || !child->activeSelf()) continue;
+    if (auto* row = child->GetComponent<QuestShow>()) fn(*row);
   }
-  return rows;
 }
 
 }  // namespace
 
+// The rows are kept from one refresh to the next: each shown quest takes the next existing
+// row, a row is copied from the template only when there are not enough, and rows left over
+// go (a city has run out of open quests).
 void GameManager::ShowQuest() {
   City* city = GetCurrentCity();
   engine::Object* templ = containQuest != nullptr ? containQuest->Child(0) : nullptr;
+  engine::Object* kept[kShownRows] = {};
+  int keptCount = 0;
   if (containQuest != nullptr) {
-    for (int i = containQuest->ChildCount() - 1; i >= 1; --i) {
+    for (int i = 1; i < containQuest->ChildCount(); ++i) {
       engine::Object* old = containQuest->Child(i);
       if (old->isDying()) continue;
-      old->SetActive(false);  // gone from view and from clicks at once; freed at the frame's end
-      world()->Destroy(old);
+      if (keptCount < kShownRows && old->GetComponent<QuestShow>() != nullptr) {
+        kept[keptCount++] = old;
+      } else {
+        old->SetActive(false);  // gone from view and from clicks at once; freed at the frame's end
+        world()->Destroy(old);
+      }
     }
   }
   int claimed = 0;
@@ -75,7 +83,7 @@ void GameManager::ShowQuest() {
         continue;
       }
       if (templ == nullptr) continue;  // no panel: the count is still kept
-      engine::Object* copy = world()->Instantiate(*templ, containQuest);
+      engine::Object* copy = rows < keptCount ? kept[rows] : world()->Instantiate(*templ, containQuest);
       // Named after its quest, so a row's path says which quest it shows.
       copy->SetName(templ->name() + std::to_string(k));
       if (auto* rect = copy->GetComponent<engine::RectTransform>()) {
@@ -95,6 +103,10 @@ void GameManager::ShowQuest() {
       ShowProgress(*row, quest);
     }
   }
+  for (int i = rows; i < keptCount; ++i) {
+    kept[i]->SetActive(false);
+    world()->Destroy(kept[i]);
+  }
   SetShown(templ, false);
   maxProcessQuest = city != nullptr ? static_cast<int>(city->listQuest.size()) : 0;
   currentProcessQuest = claimed;
@@ -107,12 +119,13 @@ void GameManager::ShowQuest() {
 void GameManager::UpdateQuest() {
   const City* city = GetCurrentCity();
   if (city == nullptr) return;
-  for (QuestShow* row : Rows(*this)) {
-    if (row->typeQuest != TypeQuest::CollectMoney || !IsShown(row->objProcess)) continue;
-    if (row->indexQuest >= 0 && row->indexQuest < static_cast<int>(city->listQuest.size()))
-      ShowProgress(*row, city->listQuest[row->indexQuest]);
-    return;
-  }
+  bool done = false;
+  ForEachRow(*this, [&](QuestShow& row) {
+    if (done || row.typeQuest != TypeQuest::CollectMoney || !IsShown(row.objProcess)) return;
+    if (row.indexQuest >= 0 && row.indexQuest < static_cast<int>(city->listQuest.size()))
+      ShowProgress(row, city->listQuest[row.indexQuest]);
+    done = true;
+  });
 }
 
 void GameManager::ButShowHideQuests() {

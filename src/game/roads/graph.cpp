@@ -82,6 +82,43 @@ std::string NameOf(const Node* node) { return node != nullptr ? node->name() : s
 
 }  // namespace
 
+const Graph::Baked& Graph::Network() const {
+  Baked& b = baked_;
+  bool same = bakedValid_ && b.nodes == m_Nodes;
+  for (size_t i = 0; same && i < m_Nodes.size(); ++i) {
+    const Node* n = m_Nodes[i];
+    const auto& links = n->connections();
+    same = n->position() == b.places[i] && links.size() == b.firstEdge[i + 1] - b.firstEdge[i] &&
+           std::equal(links.begin(), links.end(), b.edgeNode.begin() + static_cast<long>(b.firstEdge[i]));
+  }
+  if (same) return b;
+  b.nodes = m_Nodes;
+  b.places.clear();
+  b.firstEdge.clear();
+  b.edgeNode.clear();
+  b.edgeTo.clear();
+  b.edgeLength.clear();
+  b.duplicate = -1;
+  std::unordered_map<const Node*, int> indexOf;
+  indexOf.reserve(m_Nodes.size());
+  for (int i = 0; i < static_cast<int>(m_Nodes.size()); ++i)
+    if (!indexOf.emplace(m_Nodes[i], i).second && b.duplicate < 0) b.duplicate = i;
+  for (const Node* n : m_Nodes) {
+    b.places.push_back(n->position());
+    b.firstEdge.push_back(b.edgeNode.size());
+    for (Node* link : n->connections()) {
+      auto found = indexOf.find(link);
+      b.edgeNode.push_back(link);
+      b.edgeTo.push_back(found != indexOf.end() ? found->second : -1);
+      // The very sum the search used to make at each relaxation, so routes stay the same.
+      b.edgeLength.push_back(found != indexOf.end() ? engine::Distance(n->position(), link->position()) : 0);
+    }
+  }
+  b.firstEdge.push_back(b.edgeNode.size());
+  bakedValid_ = true;
+  return b;
+}
+
 PathD Graph::GetShortestPath(Node* start, Node* end) const {
   if (start == nullptr) throw ArgumentNullError("GetShortestPath: start is null");
   if (end == nullptr) throw ArgumentNullError("GetShortestPath: end is null");
@@ -92,22 +129,20 @@ PathD Graph::GetShortestPath(Node* start, Node* end) const {
     return path;
   }
 
+  const Baked& net = Network();
   const int count = static_cast<int>(m_Nodes.size());
-  std::unordered_map<const Node*, int> indexOf;
-  indexOf.reserve(m_Nodes.size() + 1);
-  for (int i = 0; i < count; ++i) {
-    if (!indexOf.emplace(m_Nodes[i], i).second)
-      throw RoadGraphError("node '" + NameOf(m_Nodes[i]) + "' is listed twice in the road network '" +
-                           (object() ? object()->Path() : std::string()) + "'");
-  }
+  if (net.duplicate >= 0)
+    throw RoadGraphError("node '" + NameOf(m_Nodes[net.duplicate]) + "' is listed twice in the road network '" +
+                         (object() ? object()->Path() : std::string()) + "'");
+  auto indexOf = [&](const Node* node) {
+    auto it = std::find(net.nodes.begin(), net.nodes.end(), node);
+    return it == net.nodes.end() ? -1 : static_cast<int>(it - net.nodes.begin());
+  };
   // A start outside the network gets a distance but never a place among the unvisited.
-  int startIndex = count;
-  if (auto found = indexOf.find(start); found != indexOf.end())
-    startIndex = found->second;
-  else
-    indexOf.emplace(start, count);
-  const auto endFound = indexOf.find(end);
-  const int endIndex = endFound != indexOf.end() ? endFound->second : -1;
+  int startIndex = indexOf(start);
+  const bool startOutside = startIndex < 0;
+  if (startOutside) startIndex = count;
+  const int endIndex = end == start ? startIndex : indexOf(end);
 
   std::vector<Node*> nodeAt(m_Nodes);
   nodeAt.push_back(start);
@@ -146,14 +181,18 @@ PathD Graph::GetShortestPath(Node* start, Node* end) const {
     }
     const Node* from = nodeAt[current];
     lowered.clear();
-    for (Node* neighbour : from->connections()) {
-      const auto found = indexOf.find(neighbour);
-      if (found == indexOf.end())
+    // The start from outside the network is measured here; the network's roads were baked.
+    const size_t edgeCount = current < count ? net.firstEdge[current + 1] - net.firstEdge[current] : from->connections().size();
+    for (size_t e = 0; e < edgeCount; ++e) {
+      const size_t at = current < count ? net.firstEdge[current] + e : 0;
+      Node* neighbour = current < count ? net.edgeNode[at] : from->connections()[e];
+      int next = current < count ? net.edgeTo[at] : indexOf(neighbour);
+      if (next < 0 && startOutside && neighbour == start) next = count;  // a road back to the outside start
+      if (next < 0)
         throw RoadGraphError("node '" + NameOf(from) + "' connects to '" + NameOf(neighbour) +
                              "', which is not in the road network");
-      const int next = found->second;
-      const float candidate =
-          engine::Distance(from->position(), neighbour->position()) + distance[current];
+      const float length = current < count ? net.edgeLength[at] : engine::Distance(from->position(), neighbour->position());
+      const float candidate = length + distance[current];
       if (candidate < distance[next]) {
         const bool already = std::any_of(lowered.begin(), lowered.end(),
                                          [next](const Lowered& l) { return l.node == next; });

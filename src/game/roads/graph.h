@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/math.h"
 #include "engine/reflect.h"
 
 namespace game {
@@ -71,6 +72,23 @@ class Graph : public engine::Behaviour<Graph> {
   // Writes the roads' render model (fire_look.cpp).
   void Start() override;
   void Reflect(engine::Reflector& r) override { r.Field("m_Nodes", m_Nodes); }
+
+ private:
+  // The network as the search reads it: node indices, each node's connections as indices
+  // (-1: a node outside the network) and road lengths, made on the first search and again
+  // only when the nodes, their connections or their places change.
+  struct Baked {
+    std::vector<Node*> nodes;
+    std::vector<engine::Vec3> places;
+    std::vector<size_t> firstEdge;  // per node, then one past the last edge
+    std::vector<Node*> edgeNode;
+    std::vector<int> edgeTo;
+    std::vector<float> edgeLength;
+    int duplicate = -1;  // a node listed twice (the search refuses the network)
+  };
+  const Baked& Network() const;
+  mutable Baked baked_;
+  mutable bool bakedValid_ = false;
 };
 
 // The largest finite float: the distance of a node not reached yet. Adding a road length to it

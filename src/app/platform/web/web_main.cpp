@@ -28,8 +28,10 @@ namespace {
 
 constexpr const char* kCanvas = "#canvas";
 constexpr const char* kContent = "/content";
-// Sharper than 2 device pixels per CSS pixel costs more than a phone's GPU gains.
-constexpr double kMaxPixelRatio = 2.0;
+// The canvas is drawn at the device's own density up to this many pixels per CSS pixel,
+// unless the page says otherwise (`?maxdpr=N` or Module.maxPixelRatio, see shell.html): a
+// mid phone draws this game's frame at 3x within its 60 fps, an old one may want 2.
+constexpr double kDefaultMaxPixelRatio = 3.0;
 
 enum class Stage { WaitingForStorage, Running, Failed };
 
@@ -56,6 +58,18 @@ EM_JS(void, firetown_js_status, (const char* text), {
   if (Module.setStatus) Module.setStatus(UTF8ToString(text));
 });
 
+EM_JS(double, firetown_js_max_pixel_ratio, (), {
+  var v = Number(Module.maxPixelRatio);
+  return isFinite(v) && v > 0 ? v : 0;
+});
+
+// The screen's safe-area insets in CSS pixels (left, top, right, bottom), from the page.
+EM_JS(double, firetown_js_safe_inset, (int side), {
+  if (!Module.safeAreaInsets) return 0;
+  var v = Number(Module.safeAreaInsets()[side]);
+  return isFinite(v) && v > 0 ? v : 0;
+});
+
 EM_JS(void, firetown_js_resume_audio, (), {
   // The browser starts sound only from a user gesture: resume OpenAL's context now.
   if (typeof AL === 'undefined' || !AL.currentCtx || !AL.currentCtx.audioCtx) return;
@@ -73,7 +87,9 @@ void Fail(const std::string& why) {
 void SizeCanvas() {
   WebApp& app = *gApp;
   emscripten_get_element_css_size(kCanvas, &app.cssW, &app.cssH);
-  double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, kMaxPixelRatio);
+  double cap = firetown_js_max_pixel_ratio();
+  if (cap <= 0) cap = kDefaultMaxPixelRatio;
+  double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, std::max(1.0, cap));
   int w = std::max(1, static_cast<int>(std::lround(app.cssW * ratio)));
   int h = std::max(1, static_cast<int>(std::lround(app.cssH * ratio)));
   if (w != app.bufferW || h != app.bufferH) {
@@ -92,6 +108,12 @@ void SizeCanvas() {
   app.targetH = std::max(1, static_cast<int>(std::lround(h * app.resolutionScale)));
   screen.width = app.targetW;
   screen.height = app.targetH;
+  // The notch and the home bar, in the game's pixels.
+  float toGame = app.cssW > 0 ? static_cast<float>(app.targetW / app.cssW) : 1;
+  screen.safeLeft = static_cast<float>(firetown_js_safe_inset(0)) * toGame;
+  screen.safeTop = static_cast<float>(firetown_js_safe_inset(1)) * toGame;
+  screen.safeRight = static_cast<float>(firetown_js_safe_inset(2)) * toGame;
+  screen.safeBottom = static_cast<float>(firetown_js_safe_inset(3)) * toGame;
   app.input.SetMapping(app.cssW, app.cssH, app.targetW, app.targetH);
   app.input.SetInjector(&app.session->world().injector());
 }
@@ -187,7 +209,7 @@ void Tick() {
     app.resolutionScale = 1;
     SizeCanvas();
   }
-  app.renderer->Render(session.world(), app.targetW, app.targetH);
+  app.renderer->Render(session.world(), app.targetW, app.targetH, app.bufferW, app.bufferH);
   app.renderer->Present(app.bufferW, app.bufferH);
 }
 

@@ -1,0 +1,174 @@
+#include "app/render/sprite_cache.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+#include <unistd.h>
+
+namespace app::render {
+namespace {
+
+constexpr char kMagic[8] = {'F', 'T', 'S', 'P', 'R', 'C', '1', '\n'};
+constexpr uint32_t kMaxCount = 1 << 20;
+constexpr uint32_t kMaxSide = 1 << 14;
+
+struct Hash {
+  uint64_t h = 1469598103934665603ull;  // FNV-1a
+  void Add(const void* data, size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  }
+  void Add(const std::string& s) {
+    Add(s.data(), s.size());
+    Add("\0", 1);
+  }
+  void Add(uint64_t v) { Add(&v, sizeof v); }
+};
+
+// A file's identity for the key: its name, size and modification time.
+bool AddFile(Hash& hash, const std::filesystem::path& file) {
+  std::error_code ec;
+  auto size = std::filesystem::file_size(file, ec);
+  if (ec) return false;
+  auto time = std::filesystem::last_write_time(file, ec);
+  if (ec) return false;
+  hash.Add(file.string());
+  hash.Add(static_cast<uint64_t>(size));
+  hash.Add(static_cast<uint64_t>(time.time_since_epoch().count()));
+  return true;
+}
+
+std::filesystem::path Executable() {
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::path() : exe;
+}
+
+template <class T>
+void Put(std::ostream& out, T v) {
+  out.write(reinterpret_cast<const char*>(&v), sizeof v);
+}
+void PutString(std::ostream& out, const std::string& s) {
+  Put<uint32_t>(out, static_cast<uint32_t>(s.size()));
+  out.write(s.data(), static_cast<std::streamsize>(s.size()));
+}
+template <class T>
+bool Get(std::istream& in, T& v) {
+  return static_cast<bool>(in.read(reinterpret_cast<char*>(&v), sizeof v));
+}
+bool GetString(std::istream& in, std::string& s) {
+  uint32_t n = 0;
+  if (!Get(in, n) || n > (1u << 20)) return false;
+  s.resize(n);
+  return static_cast<bool>(in.read(s.data(), n));
+}
+
+}  // namespace
+
+std::optional<uint64_t> SpriteCacheKey(const std::vector<std::string>& recipeTexts,
+                                       const std::vector<std::filesystem::path>& pictureDirs) {
+#ifdef __EMSCRIPTEN__
+  (void)recipeTexts;
+  (void)pictureDirs;
+  return std::nullopt;
+#else
+  Hash hash;
+  std::filesystem::path exe = Executable();
+  if (exe.empty() || !AddFile(hash, exe)) return std::nullopt;
+  for (const auto& text : recipeTexts) hash.Add(text);
+  for (const auto& dir : pictureDirs) {
+    hash.Add(dir.string());
+    std::error_code ec;
+    std::vector<std::filesystem::path> files;
+    for (auto it = std::filesystem::directory_iterator(dir, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec))
+      files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    for (const auto& f : files) AddFile(hash, f);
+  }
+  return hash.h;
+#endif
+}
+
+std::vector<std::filesystem::path> SpriteCachePlaces() {
+  std::vector<std::filesystem::path> places;
+  std::filesystem::path exe = Executable();
+  if (!exe.empty()) places.push_back(exe.parent_path() / "firetown-sprites.cache");
+  std::filesystem::path cache;
+  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg)
+    cache = xdg;
+  else if (const char* home = std::getenv("HOME"); home && *home)
+    cache = std::filesystem::path(home) / ".cache";
+  if (!cache.empty()) places.push_back(cache / "firetown" / "sprites.cache");
+  return places;
+}
+
+std::optional<PaintedSet> ReadSpriteCache(const std::filesystem::path& file, uint64_t key) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  char magic[8];
+  uint64_t storedKey = 0;
+  uint32_t count = 0;
+  if (!in.read(magic, 8) || std::memcmp(magic, kMagic, 8) != 0 || !Get(in, storedKey) || storedKey != key ||
+      !Get(in, count) || count > kMaxCount)
+    return std::nullopt;
+  PaintedSet set;
+  set.sprites.resize(count);
+  for (PaintedSprite& s : set.sprites) {
+    int32_t w = 0, h = 0, bw = 0, bh = 0;
+    if (!GetString(in, s.name) || !Get(in, w) || !Get(in, h) || !Get(in, bw) || !Get(in, bh)) return std::nullopt;
+    for (int& b : s.meta.border)
+      if (!Get(in, b)) return std::nullopt;
+    if (bw < 0 || bh < 0 || static_cast<uint32_t>(bw) > kMaxSide || static_cast<uint32_t>(bh) > kMaxSide) return std::nullopt;
+    s.meta.width = w;
+    s.meta.height = h;
+    s.bitmap = Bitmap(bw, bh);
+    if (!in.read(reinterpret_cast<char*>(s.bitmap.pixels.data()), static_cast<std::streamsize>(s.bitmap.pixels.size())))
+      return std::nullopt;
+  }
+  if (!Get(in, count) || count > kMaxCount) return std::nullopt;
+  set.problems.resize(count);
+  for (auto& p : set.problems)
+    if (!GetString(in, p)) return std::nullopt;
+  return set;
+}
+
+bool WriteSpriteCache(const std::filesystem::path& file, uint64_t key, const PaintedSet& set) {
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  std::filesystem::path temp = file;
+  temp += ".tmp" + std::to_string(static_cast<long>(getpid()));  // several games may start at once
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(kMagic, 8);
+    Put<uint64_t>(out, key);
+    Put<uint32_t>(out, static_cast<uint32_t>(set.sprites.size()));
+    for (const PaintedSprite& s : set.sprites) {
+      PutString(out, s.name);
+      Put<int32_t>(out, s.meta.width);
+      Put<int32_t>(out, s.meta.height);
+      Put<int32_t>(out, s.bitmap.width);
+      Put<int32_t>(out, s.bitmap.height);
+      for (int b : s.meta.border) Put<int32_t>(out, b);
+      out.write(reinterpret_cast<const char*>(s.bitmap.pixels.data()), static_cast<std::streamsize>(s.bitmap.pixels.size()));
+    }
+    Put<uint32_t>(out, static_cast<uint32_t>(set.problems.size()));
+    for (const auto& p : set.problems) PutString(out, p);
+    if (!out.flush()) {
+      out.close();
+      std::filesystem::remove(temp, ec);
+      return false;
+    }
+  }
+  std::filesystem::rename(temp, file, ec);
+  if (!ec) return true;
+  std::filesystem::remove(temp, ec);
+  return false;
+}
+
+}  // namespace app::render
