@@ -9,6 +9,16 @@
 
 namespace app {
 
+void ParseSafeArea(const std::string& text, float (&insets)[4]) {
+  float v[4];
+  char end = 0;
+  if (std::sscanf(text.c_str(), "%f,%f,%f,%f%c", &v[0], &v[1], &v[2], &v[3], &end) != 4)
+    throw UsageError("--safe-area must be L,T,R,B in pixels, such as 0,47,0,34");
+  for (float f : v)
+    if (!(f >= 0 && f <= 10000)) throw UsageError("--safe-area insets must be between 0 and 10000 pixels");
+  for (int i = 0; i < 4; ++i) insets[i] = v[i];
+}
+
 ScriptedLaunch ReadScriptedLaunch(Args& args) {
   ScriptedLaunch launch;
   SessionOptions& options = launch.options;
@@ -21,6 +31,7 @@ ScriptedLaunch ReadScriptedLaunch(Args& args) {
     options.manualClock = true;
     options.clockStart = *clock;
   }
+  if (auto safe = args.Value("--safe-area")) ParseSafeArea(*safe, options.safeArea);
   if (launch.fresh && !save) throw UsageError("--fresh deletes the save, so it needs an explicit --save PATH");
   return launch;
 }

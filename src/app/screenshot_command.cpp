@@ -29,6 +29,7 @@ const char* kScreenshotHelp =
     "  --script FILE      the script to run (required)\n"
     "  --out PNG          where to write the last frame (required)\n"
     "  --size WxH         the game's screen in pixels (default 720x1280)\n"
+    "  --safe-area L,T,R,B  safe-area insets in pixels (default 0,0,0,0)\n"
     "  --content DIR      content folder (default: the project's content)\n"
     "  --save PATH        save file (default: $XDG_DATA_HOME/firetown/save.db)\n"
     "  --fresh            delete the save first (needs --save)\n"

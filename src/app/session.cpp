@@ -90,6 +90,10 @@ bool Session::Boot() {
   world->audio().SetBackend(soundRecorder_.get());
   world->screen().width = options_.screenWidth;
   world->screen().height = options_.screenHeight;
+  world->screen().safeLeft = options_.safeArea[0];
+  world->screen().safeTop = options_.safeArea[1];
+  world->screen().safeRight = options_.safeArea[2];
+  world->screen().safeBottom = options_.safeArea[3];
 
   if (!BuildScene(*world, options_.content, errors_)) return false;
   world_ = std::move(world);

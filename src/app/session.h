@@ -25,6 +25,8 @@ struct SessionOptions {
   uint32_t seed = 1;
   int screenWidth = 720;
   int screenHeight = 1280;
+  // Safe-area insets in pixels: left, top, right, bottom (a notch, rounded corners).
+  float safeArea[4] = {0, 0, 0, 0};
   // Local wall-clock seconds at start; unset means the real clock.
   bool manualClock = false;
   int64_t clockStart = 0;

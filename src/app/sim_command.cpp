@@ -25,6 +25,8 @@ const char* kSimHelp =
     "  --clock SECONDS    local wall-clock time at start, seconds since 1970\n"
     "                     (default: the real clock); frames move it forward\n"
     "  --screen WxH       virtual screen in pixels (default 720x1280, portrait)\n"
+    "  --safe-area L,T,R,B  safe-area insets in pixels, as a phone's notch and corners\n"
+    "                     leave them (default 0,0,0,0)\n"
     "  --script FILE      JSON script of steps to run (default: one frame)\n"
     "  --dump             print the final state as JSON\n"
     "\n"
