@@ -719,7 +719,7 @@ def city_scene(ci):
     # the camera mostly pans sideways.
     level = comp("LevelMap", nameMap=info["name"], iconBadge=info["badge"],
                  myTitleBankTruck="Canvas/Labels/%s/BankTruckLabel" % info["obj"],
-                 limitXAxis=[-(half_w - 2), half_w - 2], limitZAxis=[-(half_h * 0.4 + 4), half_h * 0.4],
+                 limitXAxis=[-(half_w - 2), half_w - 2], limitZAxis=[-(half_h * 0.4 + 4), half_h * 0.8],
                  levelBuildings=bpaths, levelCar=truck_path, listQuest=quests)
     city = obj(info["obj"], [level],
                [ground, roads, station_obj, scenery, obj("Buildings", children=buildings),
@@ -766,8 +766,12 @@ def node(name, rect, *comps, children=None, active=True):
     return obj(name, [rect] + [c for c in comps if c], children, active=active)
 
 
-def label(name, rect, t, size=FONT_MID, color=WHITE, align="MiddleCenter", active=True):
-    return node(name, rect, text(t, size, color, align), active=active)
+def label(name, rect, t, size=FONT_MID, color=WHITE, align="MiddleCenter", active=True, fit=None):
+    """fit: the smallest font size a text may shrink to so that it stays inside its box."""
+    tx = text(t, size, color, align)
+    if fit:
+        tx["fields"].update(bestFit=True, minFontSize=fit)
+    return node(name, rect, tx, active=active)
 
 
 def pic(name, rect, sprite, color=WHITE, raycast=False, active=True, children=None, **kw):
@@ -801,6 +805,30 @@ def panel(name, window_obj, active=False, extra=None, dim_closes=None):
     return node(name, rt_full(), None, children=kids, active=active)
 
 
+def vgroup(spacing=0.0, align="UpperCenter", pad=0.0, control_width=False):
+    return comp("VerticalLayoutGroup", spacing=float(spacing), childAlignment=align, paddingLeft=float(pad),
+                paddingRight=float(pad), paddingTop=float(pad), paddingBottom=float(pad),
+                childControlWidth=control_width)
+
+
+def hgroup(spacing=0.0, align="MiddleCenter", control_height=False):
+    return comp("HorizontalLayoutGroup", spacing=float(spacing), childAlignment=align,
+                childControlHeight=control_height)
+
+
+def scroll_view(name, rect, path, rows, spacing=0.0, pad=0.0, active=True):
+    """A list longer than its window: a masked viewport whose Rows column grows with its
+    rows (a layout group and a fitter) and follows the finger."""
+    content = node("Rows", rt_top(0, 0), vgroup(spacing, "UpperCenter", pad),
+                   comp("ContentSizeFitter", horizontalFit="Unconstrained", verticalFit="PreferredSize"),
+                   children=rows)
+    # The window itself takes touches, so a drag that starts between two rows scrolls too.
+    return node(name, rect, image("", [1, 1, 1, 0], True), comp("RectMask"),
+                comp("ScrollRect", content=path + "/Rows", horizontal=False, vertical=True,
+                     movementType="Elastic", elasticity=0.1, inertia=True, decelerationRate=0.135),
+                children=[content], active=active)
+
+
 def stars(prefix_path, n=5, size=52, spacing=60, holder=True, y=0):
     """Star holders; child 0 of each is the lit star (the holder draws the empty star)."""
     out = []
@@ -821,28 +849,33 @@ def hud():
     top = node("TopBar", rt_top(0, 128), image("TopBar", WHITE, True), children=[
         pic("MoneyBox", rt(0, 1, 14, -14, 300, 64, 0, 1), "Pill", children=[
             pic("Icon", rt(0, 0.5, 4, 0, 60, 60, 0, 0.5), "IconCoin"),
-            label("TextTotalMoney", rt(0, 0.5, 70, 0, 224, 60, 0, 0.5), "$10K", FONT_BIG, WHITE, "MiddleLeft")]),
+            label("TextTotalMoney", rt(0, 0.5, 70, 0, 224, 60, 0, 0.5), "$10K", FONT_BIG, WHITE, "MiddleLeft", fit=12)]),
         label("TextIncome", rt(0, 1, 84, -82, 240, 34, 0, 1), "$0/min", FONT_SMALL, "#FFE8A3", "MiddleLeft"),
         pic("GoldBox", rt(0.5, 1, 70, -14, 180, 56, 0.5, 1), "Pill", children=[
             pic("Icon", rt(0, 0.5, 4, 0, 50, 50, 0, 0.5), "IconGold"),
-            label("TextTotalGold", rt(0, 0.5, 60, 0, 116, 50, 0, 0.5), "0", FONT_MID, WHITE, "MiddleLeft")]),
+            label("TextTotalGold", rt(0, 0.5, 60, 0, 116, 50, 0, 0.5), "0", FONT_MID, WHITE, "MiddleLeft", fit=10)]),
         pic("DiamondBox", rt(1, 1, -14, -14, 180, 56, 1, 1), "Pill", children=[
             pic("Icon", rt(0, 0.5, 4, 0, 50, 50, 0, 0.5), "IconDiamond"),
-            label("TextTotalDiamond", rt(0, 0.5, 60, 0, 116, 50, 0, 0.5), "0", FONT_MID, WHITE, "MiddleLeft")]),
+            label("TextTotalDiamond", rt(0, 0.5, 60, 0, 116, 50, 0, 0.5), "0", FONT_MID, WHITE, "MiddleLeft", fit=10)]),
     ])
     gear = btn("ButSettings", rt(1, 1, -22, -138, 68, 68, 1, 1), "IconSettings", "Canvas/SaveCare#BoxSettings", "ShowBox")
     city = node("CityTitle", rt(0.5, 1, 0, -136, 420, 64, 0.5, 1), image("Ribbon", WHITE, False), children=[
         label("TextMap", rt_full(), "Maple Street", FONT_MID, WHITE),
         pic("IconBadge", rt(1, 0.5, 36, 0, 60, 60), "BadgeNone", children=[])])
-    settings = node("Settings", rt(1, 1, -14, -214, 84, 260, 1, 1), None, children=[
+    # HUD columns: layout groups stack their buttons from the top. Heights are chosen so that
+    # at the 720 x 1280 reference with a banner on (the HUD's bottom edge 90 higher) the
+    # columns still clear the quest panel and the crew button.
+    settings = node("Settings", rt(1, 1, -14, -210, 84, 248, 1, 1), vgroup(10), children=[
         btn("ButMusic", rt(0.5, 1, 0, 0, 76, 76, 0.5, 1), "MusicOn", GM, "ButMusicChange"),
-        btn("ButSound", rt(0.5, 1, 0, -88, 76, 76, 0.5, 1), "SoundOn", GM, "ButSoundChange"),
-        btn("ButRemoveAd", rt(0.5, 1, 0, -176, 76, 76, 0.5, 1), "IconNoAds", GM, "ButRemoveAd"),
+        btn("ButSound", rt(0.5, 1, 0, 0, 76, 76, 0.5, 1), "SoundOn", GM, "ButSoundChange"),
+        btn("ButRemoveAd", rt(0.5, 1, 0, 0, 76, 76, 0.5, 1), "IconNoAds", GM, "ButRemoveAd"),
     ])
     def side(name, y, sprite, method, caption, extra=None):
         return btn(name, rt(0, 1, 0, y, 104, 104, 0, 1), sprite, GM, method, children=[
-            label("Caption", rt(0.5, 0, 0, -6, 130, 30, 0.5, 1), caption, 20, WHITE)] + (extra or []))
-    left = node("SideButtons", rt(0, 1, 14, -214, 110, 700, 0, 1), None, children=[
+            label("Caption", rt(0.5, 0, 0, -4, 130, 28, 0.5, 1), caption, 20, WHITE)] + (extra or []))
+    # The side columns stand on the quest panel and the crew button, so they move up with
+    # the HUD's bottom edge (a banner) and never reach under them.
+    left = node("SideButtons", rt(0, 0, 14, 388, 110, 664, 0, 0), vgroup(36, "LowerLeft"), children=[
         side("ButManagers", 0, "IconManagers", "ButManagerList", "MANAGERS"),
         side("ButShop", -140, "IconShop", "ButShopLootBox", "SHOP"),
         side("ButWheel", -280, "IconWheel", "ButSpinWheel", "WHEEL", [
@@ -854,25 +887,26 @@ def hud():
         side("ButGoldTruck", -560, "IconGoldTruck", "ButGoldTruck", "GOLD TRUCK", [
             pic("Ad", rt(0, 1, -6, 6, 44, 44, 0, 1), "IconAd")]),
     ])
-    right = node("SideRight", rt(1, 1, -14, -490, 110, 412, 1, 1), None, children=[
+    right = node("SideRight", rt(1, 0, -14, 390, 110, 330, 1, 0), vgroup(14, "LowerCenter"), children=[
         btn("ButXIncome", rt(0.5, 1, 0, 0, 104, 104, 0.5, 1), "ButtonRound", GM, "ButXIncome", children=[
             pic("Cooldown", rt_full(-6), "Ring", "#FFD23F", fillMethod="Radial360", fillAmount=0.0,
                 fillOrigin=2, fillClockwise=True),
             label("TextXIncome", rt_full(), "x2", FONT_BIG, "#FFD23F"),
             pic("IconAds", rt(1, 0, 8, -8, 44, 44, 1, 0), "IconAd"),
             label("Caption", rt(0.5, 0, 0, -6, 130, 30, 0.5, 1), "30 MIN", 20)]),
-        btn("ButZoomIn", rt(0.5, 1, 0, -150, 72, 72, 0.5, 1), "ButtonPlus", GM, "ButZoomIn"),
+        node("Gap", rt(0.5, 1, 0, 0, 10, 16, 0.5, 1), None),  # room for the caption above
+        btn("ButZoomIn", rt(0.5, 1, 0, 0, 64, 64, 0.5, 1), "ButtonPlus", GM, "ButZoomIn"),
         # A horizontal track: the slider's value runs left (zoomed in) to right.
-        node("SliderZoom", rt(0.5, 1, 0, -240, 100, 26, 0.5, 1), image("BarBack", WHITE, True),
+        node("SliderZoom", rt(0.5, 1, 0, 0, 100, 26, 0.5, 1), image("BarBack", WHITE, True),
              comp("Slider", minValue=0.0, maxValue=1.0, wholeNumbers=False, interactable=True,
                   handlers=[handler(GM, "SliderZoomChange")])),
-        btn("ButZoomOut", rt(0.5, 1, 0, -290, 72, 72, 0.5, 1), "ButtonMinus", GM, "ButZoomOut"),
+        btn("ButZoomOut", rt(0.5, 1, 0, 0, 64, 64, 0.5, 1), "ButtonMinus", GM, "ButZoomOut"),
     ])
     call = btn("CallButton", rt(1, 0, -20, 20, 220, 220, 1, 0), "ButtonCall", GM, "ButCallFirecar", children=[
         pic("Fill", rt_full(-8), "Ring", "#FFFFFF", fillMethod="Radial360", fillAmount=1.0, fillOrigin=2),
         pic("Icon", rt(0.5, 0.5, 0, 22, 130, 100), "IconFireTruck"),
         label("TextMoney", rt(0.5, 0, 0, 30, 200, 44, 0.5, 0), "$200", FONT_MID, WHITE),
-        label("TextName", rt(0.5, 0, 0, 30, 200, 44, 0.5, 0), "Dispatching...", 22, WHITE, active=False),
+        label("TextName", rt(0.5, 0, 0, 30, 200, 44, 0.5, 0), "Truck not ready", 22, WHITE, active=False, fit=14),
         # Shown by a press while not ready; it goes again when its clip has played.
         node("Message", rt(0.5, 1, -200, 10, 300, 80, 0.5, 0), image("Bubble", WHITE, False),
              comp("Animator", clips=[dict(name="Show", length=2.0, speed=1.0, loop=False)], defaultClip="Show"),
@@ -891,7 +925,7 @@ def hud():
                     processQuest=qp + "/Rows/QuestRow/Process/Bar/Fill", pointTarget=None),
                active=False, children=[
         pic("Icon", rt(0, 0.5, 8, 0, 66, 66, 0, 0.5), "QuestMoney"),
-        label("TextName", rt(0, 1, 84, -6, 320, 38, 0, 1), "Quest", 22, WHITE, "MiddleLeft"),
+        label("TextName", rt(0, 1, 84, -6, 320, 38, 0, 1), "Quest", 22, WHITE, "MiddleLeft", fit=14),
         node("Process", rt(0, 0, 84, 6, 330, 38, 0, 0), None, children=[
             pic("Bar", rt(0, 0.5, 0, 0, 220, 26, 0, 0.5), "BarBack", children=[
                 pic("Fill", rt_full(3), "BarFill", "#7BD65B", fillMethod="Horizontal", fillAmount=0.0)]),
@@ -903,14 +937,16 @@ def hud():
             btn("ButClaim", rt(1, 0.5, 0, 0, 150, 42, 1, 0.5), "ButtonGreen", qp + "/Rows/QuestRow#QuestShow",
                 "ClaimQuest", "CLAIM", 24)]),
     ])
-    quest_panel = node("QuestPanel", rt(0, 0, 12, 20, 440, 340, 0, 0), image("PanelQuest", [1, 1, 1, 0.8], True), children=[
+    quest_panel = node("QuestPanel", rt(0, 0, 12, 12, 440, 340, 0, 0), image("PanelQuest", [1, 1, 1, 0.8], True), children=[
         label("Title", rt(0, 1, 14, -6, 200, 40, 0, 1), "QUESTS", 26, "#FFE8A3", "MiddleLeft"),
         pic("ProgressBar", rt(1, 1, -14, -12, 200, 28, 1, 1), "BarBack", children=[
             pic("Fill", rt_full(3), "BarFill", "#FFB627", fillMethod="Horizontal", fillAmount=0.0),
             label("TextProcessQuest", rt_full(), "0/0", 20)]),
-        node("Rows", rt(0.5, 1, 0, -54, 430, 280, 0.5, 1), None, children=[row]),
+        node("Rows", rt(0.5, 1, 0, -54, 430, 280, 0.5, 1), vgroup(8), children=[row]),
     ])
-    return node("HUD", rt_full(), None, children=[top, city, gear, settings, left, right, quest_panel, crew, call])
+    # The HUD keeps to the screen's safe area, and makes room for a banner ad.
+    return node("HUD", comp("SafeArea", avoidBanners=True), None,
+                children=[top, city, gear, settings, left, right, quest_panel, crew, call])
 
 
 def stat_row(name, y, caption, value, icon):
@@ -980,9 +1016,9 @@ def panels():
         showList=p + "/Window/ShowList", showNoManager=p + "/Window/ShowNoManager"), active=False, children=[
         pic("Dim", rt_full(), "", DIM, raycast=True),
         window(p, 680, 1040, "MANAGERS", [
-            node("ShowList", rt(0.5, 1, 0, -116, 640, 880, 0.5, 1), None, children=[
-                node("Rows", rt_full(), None, children=[
-                    node("Item", rt(0.5, 1, 0, 0, 620, 136, 0.5, 1), image("PanelRow", WHITE, True),
+            scroll_view("ShowList", rt(0.5, 1, 0, -116, 640, 880, 0.5, 1), p + "/Window/ShowList", spacing=10, pad=4, rows=[
+                    # 128 high: a part of the seventh row shows, so the list reads as one to scroll.
+                    node("Item", rt(0.5, 1, 0, 0, 620, 128, 0.5, 1), image("PanelRow", WHITE, True),
                          button(item + "#ItemManager", "ButItemClick"),
                          comp("ItemManager", textClass=item + "/TextClass", textLevel=item + "/TextLevel",
                               listStars=[item + "/Stars/Star%d" % k for k in range(5)],
@@ -998,7 +1034,7 @@ def panels():
                             pic("Star%d" % k, rt(0, 0.5, k * 40, 0, 36, 36, 0, 0.5), "Star", active=False) for k in range(5)]),
                         pic("Flag", rt(1, 1, -12, -12, 60, 40, 1, 1), "Flag0"),
                         pic("ShowWorking", rt(1, 0, -12, 12, 130, 34, 1, 0), "BadgeAuto", active=False, children=[
-                            label("Caption", rt_full(), "WORKING", 20)])])])]),
+                            label("Caption", rt_full(), "WORKING", 20)])])]),
             label("ShowNoManager", rt(0.5, 0.5, 0, 0, 560, 200), "No managers yet!\nWin them from quests, loot boxes and the wheel.",
                   FONT_MID, DARK, active=False),
             close_button(p + "#BoxManagerList")])]))
@@ -1020,7 +1056,7 @@ def panels():
     w = p + "/Window"
     out.append(node("BoxManagerUpgrade", rt_full(), comp("BoxManagerUpgrade", textClass=w + "/TextClass",
         textName=w + "/Header/Title", textLevel=w + "/LevelBadge/TextLevel", textIncome=w + "/RowIncome/Value",
-        textUpgrade=w + "/ButUpgrade/TextCost", skillItem=w + "/Skills/Skill",
+        textUpgrade=w + "/ButUpgrade/TextCost", skillItem=w + "/Skills/Rows/Skill",
         listStars=[w + "/Stars/Star%d" % k for k in range(5)], iconFlag=w + "/Flag", iconManager=w + "/IconManager",
         butUpgradeStar=w + "/ButUpgradeStar"), active=False, children=[
         pic("Dim", rt_full(), "", DIM, raycast=True),
@@ -1032,7 +1068,7 @@ def panels():
                 label("Caption", rt(0.5, 1, 0, -4, 120, 28, 0.5, 1), "LV", 20),
                 label("TextLevel", rt(0.5, 0, 0, 8, 120, 52, 0.5, 0), "1", FONT_BIG)]),
             node("Stars", rt(0.5, 1, 0, -380, 320, 60, 0.5, 1), None, children=stars(w + "/Stars")),
-            node("Skills", rt(0.5, 1, 0, -450, 560, 130, 0.5, 1), None, children=[
+            scroll_view("Skills", rt(0.5, 1, 0, -450, 560, 130, 0.5, 1), w + "/Skills", spacing=5, rows=[
                 pic("Skill", rt(0.5, 1, 0, 0, 560, 40, 0.5, 1), "PanelRow", children=[
                     label("Text", rt_full(), "Bakery Management", 22, DARK)])]),
             stat_row("RowIncome", -590, "INCOME / CYCLE", "$0", "IconCoin"),
@@ -1185,7 +1221,7 @@ def panels_more():
             pic("EffectFreeBox", rt(0.5, 0.5, 0, 330, 300, 300), "LootBoxFreeOpen", active=False),
             pic("EffectBlueBox", rt(0.5, 0.5, 0, 330, 300, 300), "LootBoxBlueOpen", active=False),
             pic("EffectGoldBox", rt(0.5, 0.5, 0, 330, 300, 300), "LootBoxGoldOpen", active=False),
-            node("ContainCard", rt(0.5, 0.5, 0, 0, 680, 300), None, children=[card("Card", r + "/ContainCard/Card")]),
+            node("ContainCard", rt(0.5, 0.5, 0, 0, 680, 300), hgroup(20, "MiddleCenter"), children=[card("Card", r + "/ContainCard/Card")]),
             btn("ButConfirmCard", rt(0.5, 0.5, 0, -260, 320, 100), "ButtonGreen", p + "#BoxShopLootBox",
                 "ButConfirmCard", "COLLECT", FONT_BIG)])]))
 
@@ -1265,7 +1301,7 @@ def panels_more():
     entries = []
     for i, info in enumerate(CITY_INFO):
         e = p + "/Window/Entries/City%d" % i
-        entries.append(node("City%d" % i, rt(0.5, 1, 0, -i * 195, 560, 175, 0.5, 1), image("MapCity%d" % i, WHITE, True),
+        entries.append(node("City%d" % i, rt(0.5, 1, 0, 0, 560, 175, 0.5, 1), image("MapCity%d" % i, WHITE, True),
                             button(p + "#BoxGlobalMap", "ButOpenLevelMap%d" % i), children=[
             pic("Lock", rt_full(), "MapLock", [0.1, 0.1, 0.15, 0.75], children=[
                 pic("Padlock", rt(0.5, 0.5, 0, 0, 90, 90), "IconLock")]),
@@ -1274,10 +1310,11 @@ def panels_more():
             label("Name", rt(0, 0, 20, 14, 400, 50, 0, 0), info["name"], FONT_MID, WHITE, "MiddleLeft"),
             pic("Badge", rt(1, 0, -14, 14, 70, 70, 1, 0), info["badge"])]))
     out.append(node("BoxGlobalMap", rt_full(), comp("BoxGlobalMap",
-        listLevelShow=["%s/Window/Entries/City%d#Image" % (p, i) for i in range(len(CITY_INFO))],
+        listLevelShow=["%s/Window/Entries/Rows/City%d#Image" % (p, i) for i in range(len(CITY_INFO))],
         colorSelect="#FFFFFF", colorUnselect="#9AA3AE"), active=False, children=[
         pic("Dim", rt_full(), "", DIM, raycast=True),
-        window(p, 660, 960, "CITIES", [node("Entries", rt(0.5, 1, 0, -120, 560, 780, 0.5, 1), None, children=entries),
+        window(p, 660, 960, "CITIES", [scroll_view("Entries", rt(0.5, 1, 0, -120, 560, 780, 0.5, 1), p + "/Window/Entries",
+                                                   spacing=20, rows=entries),
                                        close_button(p + "#BoxGlobalMap")])]))
 
     # Welcome back: the offline earnings.
@@ -1308,10 +1345,10 @@ TUTORIAL = [
     ("boxWelcome", "Welcome, Chief!\nMaple Street needs a fire service. Let's get to work.", None, 40,
      "ButTutorialStep1", "LET'S GO"),
     ("boxCheckBuilding", "Tap the fire button on the Corner Bakery to set it on fire.", (0.5, 0.5, 0, 75, UP), -330, None, None),
-    ("boxGetRewardA", "A quest is complete! Claim your reward.", (0, 0, 361, 335, DOWN), -190, None, None),
+    ("boxGetRewardA", "A quest is complete! Claim your reward.", (0, 0, 361, 327, DOWN), -190, None, None),
     ("boxCallFirecar", "Call a fire truck! Each truck brings a fireman.", (1, 0, -130, 300, DOWN), -190, None, None),
     ("boxTapSpeedUp", "Tap anywhere to make the crew work faster!", (0.5, 0.5, 0, -100, UP), 330, None, None),
-    ("boxGetRewardB", "The fire is out. Claim the quest reward!", (0, 0, 361, 240, DOWN), -190, None, None),
+    ("boxGetRewardB", "The fire is out. Claim the quest reward!", (0, 0, 361, 232, DOWN), -190, None, None),
     ("boxGetMoney", "The bakery is open again! Tap the cash to collect.", (0.5, 0.5, 0, 367, DOWN), -330, None, None),
     ("boxBuildingInfo", "Tap the building's label to open it.", (0.5, 0.5, 0, 75, UP), -330, None, None),
     ("boxUseManager", "Put a manager in charge for more income.", (0.5, 0.5, 140, 30, UP), -540, None, None),
@@ -1349,10 +1386,14 @@ def tutorial():
                                                       raycastTarget=False, stencilComparison=6)))
             kids.append(pic("Bubble", rt(0.5, 0.5, 0, bubble_y, 600, 150), "Bubble", children=[
                 label("Text", rt_full(16), msg, 28, DARK)]))
-            kids.append(node("Hand", rt(ax, ay, x, y, 90, 100), image("TutorialHand", WHITE, False),
-                             comp("Animator", clips=[dict(name="Bounce", length=0.8, speed=1.0, loop=True)],
-                                  defaultClip="Bounce")))
-            kids[-1]["rotation"] = [0.0, 0.0, angle]
+            hand_obj = node("Hand", rt(ax, ay, x, y, 90, 100), image("TutorialHand", WHITE, False),
+                            comp("Animator", clips=[dict(name="Bounce", length=0.8, speed=1.0, loop=True)],
+                                 defaultClip="Bounce"))
+            hand_obj["rotation"] = [0.0, 0.0, angle]
+            if (ax, ay) != (0.5, 0.5):
+                # A hand that points at the HUD keeps to the safe area, as the HUD does.
+                hand_obj = node("Safe", comp("SafeArea", avoidBanners=True), None, children=[hand_obj])
+            kids.append(hand_obj)
         boxes.append(node(name, rt_full(), None, children=kids, active=False))
     return node("Tutorial", rt_full(), None, children=boxes), [b["name"] for b in boxes]
 
@@ -1367,7 +1408,7 @@ def building_label_template():
         earMoney=T + "/EarnState/EarMoney", numFireman=T + "/FireState/NumFireman",
         processFire=T + "/FireState/Bar/Fill", processEarn=T + "/EarnState/Bar/Fill",
         processEarnSpeed=T + "/EarnState/Bar/FillSpeed", iconManager=T + "/EarnState/IconManager",
-        iconNoManager="ManagerEmpty"), children=[
+        iconNoManager="ManagerEmpty"), comp("HideUnderControls", controls=["Canvas/HUD"], fadeTime=0.15), children=[
         btn("StateButton", rt(1, 1, 0, 0, 60, 40, 1, 0), "ButtonGrey", me, "ButChangeState", active=False,
             children=[label("TextState", rt_full(), "", 18)]),
         btn("ButFire", rt(0.5, 0, 0, 0, 230, 90, 0.5, 0), "ButtonRed", me, "ButFire", children=[
@@ -1402,7 +1443,8 @@ def city_labels(ci):
             myBuilding="Cities/%s/Buildings/B%d" % (info["obj"], bid))], instance="Templates/BuildingLabel"))
     kids.append(node("BankTruckLabel", rt(0.5, 0.5, 0, 0, 200, 110, 0.5, 0), None, comp("TitleBankTruck",
         myBankTruck="Cities/%s/BankTruck" % info["obj"], butEarn=L + "/BankTruckLabel/ButEarn",
-        earMoney=L + "/BankTruckLabel/ButEarn/Money"), children=[
+        earMoney=L + "/BankTruckLabel/ButEarn/Money"), comp("HideUnderControls", controls=["Canvas/HUD"], fadeTime=0.15),
+        children=[
         btn("ButEarn", rt(0.5, 0, 0, 0, 200, 100, 0.5, 0), "CashBubble", L + "/BankTruckLabel#TitleBankTruck",
             "ButWatchAdToGetMoney", active=False, children=[
             pic("Icon", rt(0, 0.5, 8, 6, 56, 56, 0, 0.5), "IconAd"),
@@ -1537,18 +1579,44 @@ def canvas():
         node("BoxNextLevel", rt(0, 1, 130, -640, 360, 120, 0, 1), image("Bubble", WHITE, False), active=False,
              children=[label("Text", rt_full(12), "A new city is waiting! Tap CITIES.", 26, DARK),
                        pic("Arrow", rt(0, 0.5, -50, 0, 60, 60, 0.5, 0.5), "IconArrowLeft")]),
-        node("Panels", rt_full(), None, children=panels() + panels_more()),
+        node("Panels", rt_full(), None, children=on_top(panels() + panels_more())),
         node("QuestRewards", rt(0.5, 0.5, 0, 120, 220, 290), None, children=[reward_card]),
         node("ContainBadge", rt_full(), None),
         tut,
         pic("PanelLockAll", rt_full(), "", [0, 0, 0, 0], raycast=True, active=False),
         # Over everything, the tutorial's lock too: a damaged save's panel must take the finger.
         save_care(),
+        save_problem(),
         comp_fps(),
     ]
     keep_portraits_upright(kids)
+    # Expand: the whole 720 x 1280 reference stays on every screen; a tall phone gets a taller
+    # canvas, a tablet or a landscape window a wider one.
     return obj("Canvas", [comp("Canvas", referenceResolution=[720.0, 1280.0], scaleMode="ScaleWithScreenSize",
-                               matchWidthOrHeight=0.0, sortingOrder=0)], kids)
+                               screenMatchMode="Expand", matchWidthOrHeight=0.0, sortingOrder=0)], kids)
+
+
+def on_top(panel_list):
+    """A panel opened later covers one opened earlier, whatever their order here."""
+    for pn in panel_list:
+        pn.setdefault("components", []).append(comp("OpenOnTop"))
+    return panel_list
+
+
+def save_problem():
+    """Above everything else: the save cannot be written, and why (the store's reason)."""
+    p = "Canvas/SaveProblem"
+    w = p + "/Box/Window"
+    box = panel("Box", window(p + "/Box", 640, 640, "NOT SAVED", [
+        label("TextHead", rt(0.5, 1, 0, -120, 560, 80, 0.5, 1),
+              "Your progress cannot be saved right now.", FONT_MID, DARK),
+        label("TextReason", rt(0.5, 1, 0, -210, 560, 220, 0.5, 1), "", FONT_SMALL, DARK),
+        label("TextAdvice", rt(0.5, 0, 0, 140, 560, 80, 0.5, 0),
+              "Free some space or make the save writable: the game tries again at every change.",
+              FONT_SMALL, DARK),
+        btn("ButOk", rt(0.5, 0, 0, 30, 260, 92, 0.5, 0), "ButtonGreen", p + "#SaveProblemBox", "ButCloseBox", "OK")]))
+    return node("SaveProblem", rt_full(), comp("SaveProblemBox", box=p + "/Box", textReason=w + "/TextReason"),
+                children=[box])
 
 
 def keep_portraits_upright(nodes):

@@ -1,7 +1,7 @@
 #include "app/dump.h"
 
 #include "app/save_care.h"
-
+#include "engine/ui_layout.h"
 #include "game/ads/ad_controller.h"
 #include "game/ads/box_confirm_watch_ad.h"
 #include "game/core/game_manager.h"
@@ -48,6 +48,16 @@ nlohmann::json DumpAds(Session& session) {
 
 }  // namespace
 
+nlohmann::json DumpUi(engine::World& world) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const engine::UiControl& c : engine::UiShownControls(world))
+    list.push_back({{"path", c.object->Path()},
+                    {"kind", c.kind},
+                    {"rect", {c.rect.x, c.rect.y, c.rect.width, c.rect.height}},
+                    {"interactable", c.interactable}});
+  return list;
+}
+
 nlohmann::json DumpState(Session& session) {
   nlohmann::json state = nlohmann::json::object();
   state["time"] = {{"frame", session.frames()},
@@ -57,6 +67,7 @@ nlohmann::json DumpState(Session& session) {
     nlohmann::json game = game::DumpGame(session.world());  // named: items() only borrows it
     for (auto& [key, value] : game.items()) state[key] = value;
     state["ads"] = DumpAds(session);
+    state["ui"] = DumpUi(session.world());
   }
   SaveCare& saves = session.saves();
   state["saves"] = {{"damaged", saves.damage().has_value()},

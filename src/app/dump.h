@@ -7,5 +7,7 @@
 namespace app {
 
 nlohmann::json DumpState(Session& session);
+// Every shown button, slider and scroll view with its hit-test rectangle (the dump's "ui").
+nlohmann::json DumpUi(engine::World& world);
 
 }  // namespace app

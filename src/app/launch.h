@@ -15,7 +15,10 @@ struct ScriptedLaunch {
   bool fresh = false;  // delete the save first; only with an explicit --save
 };
 
-// Reads --content, --save, --fresh, --seed and --clock. Throws UsageError on a bad value, or
+// "L,T,R,B" safe-area insets in pixels; throws UsageError when malformed or negative.
+void ParseSafeArea(const std::string& text, float (&insets)[4]);
+
+// Reads --content, --save, --fresh, --seed, --clock and --safe-area. Throws UsageError on a bad value, or
 // on --fresh without --save (a test run must never wipe the player's own save).
 ScriptedLaunch ReadScriptedLaunch(Args& args);
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/cli.h"
+#include "app/launch.h"
 #include "app/paths.h"
 #include "app/platform/clipboard.h"
 #include "app/platform/front.h"
@@ -27,6 +28,7 @@ const char* kPlayHelp =
     "  --save PATH     save file (default: $XDG_DATA_HOME/firetown/save.db)\n"
     "  --size WxH      window size in pixels (default 450x800, a phone's shape)\n"
     "  --fullscreen    start in full screen\n"
+    "  --safe-area L,T,R,B  pretend the screen has these safe-area insets in pixels\n"
     "  --mute          no sound device\n"
     "  --stats         print frame time and draw calls every 5 seconds\n"
     "  --verbose       print the game's debug log (routes, rewards); by default only\n"
@@ -49,6 +51,7 @@ int RunPlay(Args args) {
   platform::FrontOptions front;
   if (auto size = args.Value("--size")) std::tie(front.window.width, front.window.height) = ParseSize(*size, "--size");
   bool fullscreen = args.Flag("--fullscreen");
+  if (auto safe = args.Value("--safe-area")) ParseSafeArea(*safe, options.safeArea);
   front.audio = !args.Flag("--mute");
   bool stats = args.Flag("--stats");
   // The debug log (every node of every truck route, ...) would flood a player's terminal.

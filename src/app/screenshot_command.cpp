@@ -29,6 +29,7 @@ const char* kScreenshotHelp =
     "  --script FILE      the script to run (required)\n"
     "  --out PNG          where to write the last frame (required)\n"
     "  --size WxH         the game's screen in pixels (default 720x1280)\n"
+    "  --safe-area L,T,R,B  safe-area insets in pixels (default 0,0,0,0)\n"
     "  --content DIR      content folder (default: the project's content)\n"
     "  --save PATH        save file (default: $XDG_DATA_HOME/firetown/save.db)\n"
     "  --fresh            delete the save first (needs --save)\n"
@@ -161,6 +162,10 @@ int RunScreenshot(Args args) {
                static_cast<long long>(frames), frames ? static_cast<double>(drawCalls) / frames : 0.0,
                frames ? minCalls : 0, maxCalls, s.triangles, s.uiElements, frames ? renderSeconds * 1000 / frames : 0.0);
   session.Quit();
+  if (!session.saveFailure().empty()) {
+    std::fprintf(stderr, "firetown screenshot: progress could not be saved: %s\n", session.saveFailure().c_str());
+    status = 1;
+  }
   return status;
 }
 

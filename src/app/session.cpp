@@ -90,6 +90,10 @@ bool Session::Boot() {
   world->audio().SetBackend(soundRecorder_.get());
   world->screen().width = options_.screenWidth;
   world->screen().height = options_.screenHeight;
+  world->screen().safeLeft = options_.safeArea[0];
+  world->screen().safeTop = options_.safeArea[1];
+  world->screen().safeRight = options_.safeArea[2];
+  world->screen().safeBottom = options_.safeArea[3];
 
   if (!BuildScene(*world, options_.content, errors_)) return false;
   world_ = std::move(world);
@@ -118,7 +122,10 @@ void Session::Quit() {
   world_.reset();
   // A normal quit writes what is still pending (quest progress, the launch counter) and
   // closes the file, as a phone does when the app is closed.
-  if (store_) store_->Flush();
+  if (store_) {
+    store_->Flush();
+    if (saveFailure_.empty()) saveFailure_ = store_->firstSaveProblem();
+  }
   saves_->Attach(nullptr);
   store_.reset();
 }

@@ -42,6 +42,7 @@ enum UiPart : uint32_t {
   kUiContentSizeFitter = 8,
   kUiOpenOnTop = 16,
   kUiScrollRect = 32,
+  kUiCanvasGroup = 64,
 };
 
 class Component {

@@ -86,6 +86,8 @@ void RegisterEngineComponents() {
   ComponentRegistry::Register<RectMask>("RectMask");
   ComponentRegistry::Register<ScrollRect>("ScrollRect");
   ComponentRegistry::Register<OpenOnTop>("OpenOnTop");
+  ComponentRegistry::Register<CanvasGroup>("CanvasGroup");
+  ComponentRegistry::Register<HideUnderControls>("HideUnderControls");
   ComponentRegistry::Register<AudioSource>("AudioSource");
   ComponentRegistry::Register<Animator>("Animator");
   ComponentRegistry::Register<MeshModel>("MeshModel");

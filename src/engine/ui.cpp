@@ -246,9 +246,17 @@ void Walk(Object& o, const Placement& parent, float scaleFactor, Vec2 point, Obj
             here.rect.height * scaleFactor};
   if (o.HasUiPart(kUiRectMask) && !rect.Contains(point))
     if (auto* mask = o.GetComponent<RectMask>(); mask && mask->enabled()) return;
+  if (o.HasUiPart(kUiCanvasGroup))
+    if (auto* group = o.GetComponent<CanvasGroup>(); group && group->enabled() && !group->blocksRaycasts) return;
   if (TakesRays(o) && rect.Contains(point)) hit = &o;
   for (int i = 0; i < o.ChildCount(); ++i) Walk(*o.Child(i), here, scaleFactor, point, hit);
 }
+
+}  // namespace
+
+bool UiTakesRays(const Object& o) { return TakesRays(o); }
+
+namespace {
 
 template <class T>
 T* EnabledComponent(const Object& o) {

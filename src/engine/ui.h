@@ -158,6 +158,9 @@ class Slider : public Behaviour<Slider> {
   float value_ = 0;
 };
 
+// Whether the object itself takes rays: an enabled raycast-target Image or Text, a Button or
+// a Slider.
+bool UiTakesRays(const Object& object);
 // The topmost active raycast target under a screen point (nullptr when none).
 Object* UiRaycast(World& world, Vec2 screenPoint);
 // The interactable Button that a press at the point would hit (nullptr when the topmost

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/ads/ad_network.h"
@@ -213,6 +214,106 @@ int64_t openingSerial = 0;
 }
 
 void OpenOnTop::OnEnable() { openedAt = ++openingSerial; }
+
+// ---- groups and labels that step aside ----------------------------------------------
+
+void CanvasGroup::Reflect(Reflector& r) {
+  r.Field("alpha", alpha);
+  r.Field("blocksRaycasts", blocksRaycasts);
+}
+
+float UiGroupAlpha(const Object& object) {
+  float a = 1;
+  for (const Object* o = &object; o != nullptr; o = o->parent()) {
+    if (auto* g = o->GetComponent<CanvasGroup>(); g && g->enabled()) a *= Clamp01(g->alpha);
+    if (o->GetComponent<Canvas>()) break;
+  }
+  return a;
+}
+
+bool UiBlocksRaycasts(const Object& object) {
+  for (const Object* o = &object; o != nullptr; o = o->parent()) {
+    if (auto* g = o->GetComponent<CanvasGroup>(); g && g->enabled() && !g->blocksRaycasts) return false;
+    if (o->GetComponent<Canvas>()) break;
+  }
+  return true;
+}
+
+namespace {
+bool IsControl(const Object& o) {
+  auto* b = o.GetComponent<Button>();
+  auto* s = o.GetComponent<Slider>();
+  return (b && b->enabled()) || (s && s->enabled());
+}
+
+// With anyTarget, every object that takes rays counts (a HUD panel's backdrop hides a label
+// as surely as a button does); otherwise buttons and sliders only.
+void ShownControlRects(const Object& o, std::vector<Rect>& out, bool anyTarget) {
+  if (!o.activeSelf() || o.isDying()) return;
+  if (anyTarget ? UiTakesRays(o) : IsControl(o)) out.push_back(UiScreenRect(o));
+  for (int i = 0; i < o.ChildCount(); ++i) ShownControlRects(*o.Child(i), out, anyTarget);
+}
+
+// Covered enough to be unreadable and untappable: its centre is under the other, or more
+// than half of it is. A sliver under a column's edge leaves it usable.
+bool Covered(const Rect& mine, const Rect& theirs) {
+  Rect both = Intersect(mine, theirs);
+  float area = mine.width * mine.height;
+  return theirs.Contains(mine.center()) || (area > 0 && both.width * both.height > 0.5f * area);
+}
+}  // namespace
+
+namespace {
+// The HUD's touch targets, gathered once per frame for all labels that ask.
+const std::vector<Rect>& TargetsOf(Object& root) {
+  struct Cached {
+    Weak<Object> root;
+    const World* world = nullptr;
+    int64_t frame = -1;
+    std::vector<Rect> rects;
+  };
+  static std::vector<Cached> cache;
+  const World* world = root.world();
+  int64_t frame = world->time().frameCount;
+  for (Cached& c : cache)
+    if (c.root.Get() == &root && c.world == world) {
+      if (c.frame != frame) {
+        c.rects.clear();
+        ShownControlRects(root, c.rects, true);
+        c.frame = frame;
+      }
+      return c.rects;
+    }
+  std::erase_if(cache, [](const Cached& c) { return c.root.Get() == nullptr; });
+  cache.push_back({&root, world, frame, {}});
+  ShownControlRects(root, cache.back().rects, true);
+  return cache.back().rects;
+}
+}  // namespace
+
+void HideUnderControls::LateUpdate() {
+  Object* self = object();
+  std::vector<Rect> mine;
+  ShownControlRects(*self, mine, false);
+  bool under = false;
+  for (Object* root : controls) {
+    if (!root || !root->activeInHierarchy() || mine.empty()) continue;
+    for (const Rect& b : TargetsOf(*root))
+      for (const Rect& a : mine) under = under || Covered(a, b);
+  }
+  hidden_ = under;
+  auto* group = self->GetComponent<CanvasGroup>();
+  if (!group) group = self->AddComponent<CanvasGroup>();
+  group->blocksRaycasts = !under;
+  float dt = world()->time().unscaledDeltaTime;
+  float step = fadeTime > 0 ? dt / fadeTime : 1;
+  group->alpha = under ? std::max(0.0f, group->alpha - step) : std::min(1.0f, group->alpha + step);
+}
+
+void HideUnderControls::Reflect(Reflector& r) {
+  r.Field("controls", controls);
+  r.Field("fadeTime", fadeTime);
+}
 
 // ---- masks ------------------------------------------------------------------------------
 
@@ -438,6 +539,33 @@ void LayOut(Object& o) {
 }
 
 }  // namespace
+
+namespace {
+void CollectControls(Object& o, std::vector<UiControl>& out, bool root) {
+  if (!o.activeSelf() || o.isDying()) return;
+  if (!root && o.GetComponent<Canvas>()) return;  // a nested canvas comes in its own turn
+  if (auto* g = o.GetComponent<CanvasGroup>(); g && g->enabled() && !g->blocksRaycasts) return;  // not for fingers
+  auto add = [&](std::string_view kind, bool interactable) {
+    Rect r = Intersect(UiScreenRect(o), UiClipRect(o));
+    if (r.width > 0 && r.height > 0) out.push_back({&o, kind, r, interactable});
+  };
+  if (auto* b = o.GetComponent<Button>(); b && b->enabled()) add("button", b->interactable);
+  if (auto* s = o.GetComponent<Slider>(); s && s->enabled()) add("slider", s->interactable);
+  if (auto* s = o.GetComponent<ScrollRect>(); s && s->enabled()) add("scroll", true);
+  for (int i = 0; i < o.ChildCount(); ++i) CollectControls(*o.Child(i), out, false);
+}
+}  // namespace
+
+std::vector<UiControl> UiShownControls(World& world) {
+  std::vector<Canvas*> canvases;
+  for (Component* c : world.Components())
+    if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && canvas->isActiveAndEnabled() && !canvas->isDying())
+      canvases.push_back(canvas);
+  std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::vector<UiControl> out;
+  for (Canvas* canvas : canvases) CollectControls(*canvas->object(), out, true);
+  return out;
+}
 
 void UiLayout(World& world) {
   for (int i = 0; i < world.TopLevelCount(); ++i) {

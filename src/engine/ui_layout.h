@@ -21,6 +21,7 @@
 // at the group's top-left corner.
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "engine/component.h"
 #include "engine/math.h"
@@ -146,6 +147,36 @@ class ScrollRect : public Behaviour<ScrollRect> {
   bool dragging_ = false;
 };
 
+// Fades and un-blocks a whole subtree: the renderer multiplies alpha into everything under
+// it; with blocksRaycasts false nothing under it takes a touch.
+class CanvasGroup : public Behaviour<CanvasGroup> {
+ public:
+  float alpha = 1;
+  bool blocksRaycasts = true;
+  uint32_t UiParts() const override { return kUiCanvasGroup; }
+  void Reflect(Reflector& r) override;
+};
+// The product of the CanvasGroup alphas from the object up to its canvas.
+float UiGroupAlpha(const Object& object);
+// False when a CanvasGroup at or above the object lets touches through.
+bool UiBlocksRaycasts(const Object& object);
+
+// A world label (over a building or a vehicle) that steps aside for the HUD: while any of
+// its shown buttons is covered (at its centre, or more than half of it) by anything that
+// takes touches under one of `controls` (a button, a panel's backdrop), it fades out and
+// lets touches through (through a CanvasGroup on its object, added when missing).
+class HideUnderControls : public Behaviour<HideUnderControls> {
+ public:
+  std::vector<Object*> controls;  // roots of the HUD groups to keep clear of
+  float fadeTime = 0.15f;
+  bool hidden() const { return hidden_; }
+  void LateUpdate() override;
+  void Reflect(Reflector& r) override;
+
+ private:
+  bool hidden_ = false;
+};
+
 class OpenOnTop : public Behaviour<OpenOnTop> {
  public:
   uint32_t UiParts() const override { return kUiOpenOnTop; }
@@ -156,6 +187,16 @@ class OpenOnTop : public Behaviour<OpenOnTop> {
 
 // The layout pass (see the top of this file).
 void UiLayout(World& world);
+
+// A control on screen: every shown Button, Slider and ScrollRect, in drawing order, with its
+// rectangle as hit testing sees it (screen pixels, clipped by the masks above it).
+struct UiControl {
+  Object* object = nullptr;
+  std::string_view kind;  // "button", "slider", "scroll"
+  Rect rect;
+  bool interactable = true;
+};
+std::vector<UiControl> UiShownControls(World& world);
 
 // The rectangle the masks above an object leave visible, in screen pixels (the whole plane
 // when no mask is above it). Hit testing and drawing use it.

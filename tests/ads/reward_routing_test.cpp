@@ -12,14 +12,14 @@ TEST_F(AdsTest, ThePanelDescribesEachOffer) {
     std::string value, icon, reward, detail;
   };
   const std::vector<Case> cases = {
-      {0, "", "LootBox", "Loot Box", "Watch an AD to receive a Free Loot Box"},
-      {1, "100", "Gold", "+100 Golds", "Watch an AD to receive 100 Golds"},
-      {2, "20", "Diamond", "+20 Diamonds", "Watch an AD to receive 20 Diamonds"},
-      {3, "", "Spin", "Spin Wheel", "Watch an AD to receive one Spin on the wheel"},
-      {4, "", "X2", "X2 Income", "Watch an AD to receive to x2 double your revenue for 30 minutes"},
-      {5, "$2.00K", "Money", "+$2.00K", "Watch an AD to receive $2.00K"},
-      {6, "$15.0K", "Money", "+$15.0K", "Watch an AD to get the Bank loot"},
-      {7, "", "GoldTruck", "Gold Truck", "Watch an AD to receive a Super Firetruck"},
+      {0, "", "LootBox", "Loot Box", "Watch an ad to get a free loot box"},
+      {1, "100", "Gold", "+100 Gold", "Watch an ad to get 100 gold"},
+      {2, "20", "Diamond", "+20 Diamonds", "Watch an ad to get 20 diamonds"},
+      {3, "", "Spin", "Spin Wheel", "Watch an ad to get one spin of the wheel"},
+      {4, "", "X2", "X2 Income", "Watch an ad to double your income for 30 minutes"},
+      {5, "$2.00K", "Money", "+$2.00K", "Watch an ad to double your earnings to $2.00K"},
+      {6, "$15.0K", "Money", "+$15.0K", "Watch an ad to get the bank truck's loot"},
+      {7, "", "GoldTruck", "Gold Truck", "Watch an ad to send out the super fire truck"},
   };
   Start();
   for (const Case& c : cases) {

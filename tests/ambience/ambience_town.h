@@ -93,7 +93,6 @@ class AmbienceTown {
   explicit AmbienceTown(int cities = 1, uint32_t seed = 7) : world(seed) {
     GameManager::instane = nullptr;
     Links() = BuildingLinks{};
-    CityHooks() = CityLinks{};
     RegisterAmbienceComponents();
     store.SetInt(kKeyNumberPlayGame, 1);  // no tutorial
     store.Flush();
@@ -104,7 +103,6 @@ class AmbienceTown {
   ~AmbienceTown() {
     GameManager::instane = nullptr;
     Links() = BuildingLinks{};
-    CityHooks() = CityLinks{};
   }
   AmbienceTown(const AmbienceTown&) = delete;
   AmbienceTown& operator=(const AmbienceTown&) = delete;

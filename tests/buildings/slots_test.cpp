@@ -128,8 +128,8 @@ TEST_F(SlotsTest, EachPaidArrivalTakesItsShareOutOfTheEscrow) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     engine::MemoryStore fresh;
-    Links().moneyCallFirecar = [] { return std::string("300"); };
     Town town(fresh);
+    town.gm->moneyCallFirecar = "300";
     town.Frame();
     town.gm->usingBoost = c.boost;
     town.gm->moneyOffset = c.offsetBefore;

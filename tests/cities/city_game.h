@@ -64,13 +64,11 @@ class CityGame : public ::testing::Test {
 
   CityGame() {
     Links() = BuildingLinks{};
-    CityHooks() = CityLinks{};
     RegisterCityLinks();
   }
   ~CityGame() override {
     town.reset();
     Links() = BuildingLinks{};
-    CityHooks() = CityLinks{};
   }
 
   // A first launch on a save that holds the setup's quest progress.

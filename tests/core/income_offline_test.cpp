@@ -167,10 +167,10 @@ TEST(RoundNumber, TwoSignificantDigitsHalvesToEven) {
   for (auto [in, out] : cases) EXPECT_EQ(GameManager::RoundNumber(in), out) << in;
 }
 
-TEST(ConvertTimeToShow, PluralWordsEachEndingWithASpace) {
+TEST(ConvertTimeToShow, SingularForOneEachWordEndingWithASpace) {
   const std::pair<int, const char*> cases[] = {
-      {0, ""}, {59, "59 seconds "}, {60, "1 minutes "}, {125, "2 minutes 5 seconds "},
-      {3600, "1 hours "}, {3661, "1 hours 1 minutes 1 seconds "}, {7320, "2 hours 2 minutes "}};
+      {0, ""}, {1, "1 second "}, {59, "59 seconds "}, {60, "1 minute "}, {65, "1 minute 5 seconds "},
+      {125, "2 minutes 5 seconds "}, {3600, "1 hour "}, {3661, "1 hour 1 minute 1 second "}, {7320, "2 hours 2 minutes "}};
   for (auto [in, out] : cases) EXPECT_EQ(GameManager::ConvertTimeToShow(in), out) << in;
 }
 
@@ -222,7 +222,7 @@ TEST_F(CoreTest, AwayTwoHoursCountsOneHour) {
   EXPECT_EQ(gm->timeLeaved, 3600);
   EXPECT_EQ(gm->moneyComeBack, "3600");
   EXPECT_EQ(ui.textTimeLeaved->text,
-            "While you were away for 1 hours <color=green>(MAX 1 hour)</color>, you earned");
+            "While you were away for 1 hour <color=green>(MAX 1 hour)</color>, you earned");
 }
 
 // The device clock was set back: no time away, the stored time is replaced, and the rest of

@@ -18,6 +18,7 @@
 #include "engine/registry.h"
 #include "engine/store/memory_store.h"
 #include "engine/ui.h"
+#include "engine/ui_layout.h"
 #include "engine/world.h"
 #include "game/buildings/building_manager.h"
 #include "game/cities/level_map.h"
@@ -240,6 +241,7 @@ TEST_F(DefaultContent, MainScreenControlsFitAPortraitPhone) {
       "SideButtons/ButManagers", "SideButtons/ButShop", "SideButtons/ButWheel", "SideButtons/ButMap",
       "SideButtons/ButGoldTruck", "SideRight/ButXIncome", "SideRight/ButZoomIn", "SideRight/SliderZoom",
       "SideRight/ButZoomOut", "QuestPanel", "ButFireman", "CallButton"};
+  engine::UiLayout(world);  // the columns are placed by their layout groups
   std::vector<engine::Rect> rects;
   for (const auto& c : controls) {
     Object* o = world.Find("Canvas/HUD/" + c);

@@ -235,7 +235,7 @@ void UiRenderer::Draw(engine::World& world, Batch& batch, int width, int height)
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const engine::Canvas* a, const engine::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   DrawWorldSpace(world, batch, height);
-  for (engine::Canvas* canvas : canvases) DrawTree(*canvas->object(), *canvas, batch, true, nullptr);
+  for (engine::Canvas* canvas : canvases) DrawTree(*canvas->object(), *canvas, batch, true, nullptr, 1);
   DrawAds(world, batch, width, height);
 }
 
@@ -314,11 +314,15 @@ void UiRenderer::DrawWorldSpace(engine::World& world, Batch& batch, int height) 
 }
 
 void UiRenderer::DrawTree(engine::Object& object, const engine::Canvas& canvas, Batch& batch, bool root,
-                          const Rect* clip) {
+                          const Rect* clip, float alpha) {
   if (!object.activeSelf() || object.isDying()) return;
   // A nested canvas draws in its own turn.
   if (!root && object.GetComponent<engine::Canvas>()) return;
-  DrawObject(object, canvas, batch, clip);
+  if (auto* group = object.GetComponent<engine::CanvasGroup>(); group && group->enabled()) {
+    alpha *= engine::Clamp01(group->alpha);
+    if (alpha <= 0.004f) return;
+  }
+  DrawObject(object, canvas, batch, clip, alpha);
   // A mask clips everything under it (itself too is drawn whole: it is the window).
   Rect inner;
   if (auto* mask = object.GetComponent<engine::RectMask>(); mask && mask->enabled()) {
@@ -335,11 +339,12 @@ void UiRenderer::DrawTree(engine::Object& object, const engine::Canvas& canvas, 
       bool outside = r.xMax() < clip->x || r.x > clip->xMax() || r.yMax() < clip->y || r.y > clip->yMax();
       if (outside && child.ChildCount() == 0) continue;
     }
-    DrawTree(child, canvas, batch, false, clip);
+    DrawTree(child, canvas, batch, false, clip, alpha);
   }
 }
 
-void UiRenderer::DrawObject(engine::Object& object, const engine::Canvas& canvas, Batch& batch, const Rect* clip) {
+void UiRenderer::DrawObject(engine::Object& object, const engine::Canvas& canvas, Batch& batch, const Rect* clip,
+                            float alpha) {
   auto* image = object.GetComponent<engine::Image>();
   auto* text = object.GetComponent<engine::Text>();
   auto* slider = object.GetComponent<engine::Slider>();
@@ -357,6 +362,7 @@ void UiRenderer::DrawObject(engine::Object& object, const engine::Canvas& canvas
   auto* button = object.GetComponent<engine::Button>();
   if (drawImage) {
     Color c = image->color;
+    c.a *= alpha;
     Rect r = rect;
     if (button && !button->interactable) {
       c = Greyed(c);
@@ -454,11 +460,13 @@ void UiRenderer::DrawObject(engine::Object& object, const engine::Canvas& canvas
     ++elements_;
   }
 
-  if (drawText && text->color.a > 0) {
+  if (drawText && text->color.a * alpha > 0) {
     ++elements_;
     float size = text->fontSize * scale;
     if (text->bestFit) size = FitSize(*text, size, static_cast<float>(std::max(1, text->minFontSize)) * scale, rect, font_);
-    for (const PlacedGlyph& g : font_.Layout(text->text, size, rect, text->alignment, text->color))
+    Color tc = text->color;
+    tc.a *= alpha;
+    for (const PlacedGlyph& g : font_.Layout(text->text, size, rect, text->alignment, tc))
       e.Quad({g.x0, g.y0}, {g.x1, g.y1}, g.u0, g.v0, g.u1, g.v1, ToRgba8(g.color), 1);
   }
 }

@@ -2,7 +2,7 @@
 // Draws the engine's UI model as it stands after a frame: every active canvas in sorting
 // order, every object depth first (a child over its parent, a later sibling over an earlier
 // one), its Image, then its Slider's fill and handle, then its Text. Everything under a
-// RectMask is clipped to it (scroll views). Nothing here knows any panel: what content lays
+// RectMask is clipped to it (scroll views); a CanvasGroup fades its subtree. Nothing here knows any panel: what content lays
 // out is what appears.
 #include "app/render/batch.h"
 #include "app/render/font.h"
@@ -24,9 +24,12 @@ class UiRenderer {
   int elementsDrawn() const { return elements_; }
 
  private:
-  // clip: the screen rectangle the masks above leave visible (nullptr: no mask above).
-  void DrawTree(engine::Object& object, const engine::Canvas& canvas, Batch& batch, bool root, const engine::Rect* clip);
-  void DrawObject(engine::Object& object, const engine::Canvas& canvas, Batch& batch, const engine::Rect* clip);
+  // clip: the screen rectangle the masks above leave visible (nullptr: no mask above);
+  // alpha: the CanvasGroup fade above.
+  void DrawTree(engine::Object& object, const engine::Canvas& canvas, Batch& batch, bool root, const engine::Rect* clip,
+                float alpha);
+  void DrawObject(engine::Object& object, const engine::Canvas& canvas, Batch& batch, const engine::Rect* clip,
+                  float alpha);
   // Texts and images placed in the world rather than on a canvas (the earn-money effect):
   // drawn where the camera sees their object, before the canvases.
   void DrawWorldSpace(engine::World& world, Batch& batch, int height);

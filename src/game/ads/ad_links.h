@@ -10,10 +10,6 @@ namespace game {
 struct AdLinks {
   // The free loot box: SetRewardCard with box type 0 of the shop panel. Empty: logged.
   std::function<void()> rewardFreeBox;
-  // The shop's free gold (100) and diamonds (20). Empty: granted by the ads code itself,
-  // which is the whole rule.
-  std::function<void()> rewardFreeGold;
-  std::function<void()> rewardFreeDiamond;
   // RewardMoney of the current city's bank-truck label. Empty: logged.
   std::function<void()> rewardBankTruck;
 };

@@ -36,20 +36,22 @@ void BoxConfirmWatchAd::CallStart(const std::string& valueReward) {
   };
   Layout layout;
   switch (GameManager::instane->typeReward) {
-    case kOfferFreeLootBox: layout = {&typeLootBox, "Loot Box", "Watch an AD to receive a Free Loot Box"}; break;
+    case kOfferFreeLootBox: layout = {&typeLootBox, "Loot Box", "Watch an ad to get a free loot box"}; break;
     case kOfferFreeGold:
-      layout = {&typeGold, "+" + valueReward + " Golds", "Watch an AD to receive " + valueReward + " Golds"};
+      layout = {&typeGold, "+" + valueReward + " Gold", "Watch an ad to get " + valueReward + " gold"};
       break;
     case kOfferFreeDiamond:
-      layout = {&typeDiamond, "+" + valueReward + " Diamonds", "Watch an AD to receive " + valueReward + " Diamonds"};
+      layout = {&typeDiamond, "+" + valueReward + " Diamonds", "Watch an ad to get " + valueReward + " diamonds"};
       break;
-    case kOfferWheelSpin: layout = {&typeSpin, "Spin Wheel", "Watch an AD to receive one Spin on the wheel"}; break;
+    case kOfferWheelSpin: layout = {&typeSpin, "Spin Wheel", "Watch an ad to get one spin of the wheel"}; break;
     case kOfferDoubleIncome:
-      layout = {&typeXIncome, "X2 Income", "Watch an AD to receive to x2 double your revenue for 30 minutes"};
+      layout = {&typeXIncome, "X2 Income", "Watch an ad to double your income for 30 minutes"};
       break;
-    case kOfferDoubleComeBack: layout = {&typeMoney, "+" + valueReward, "Watch an AD to receive " + valueReward}; break;
-    case kOfferBankTruck: layout = {&typeMoney, "+" + valueReward, "Watch an AD to get the Bank loot"}; break;
-    case kOfferGoldTruck: layout = {&typeGoldTruck, "Gold Truck", "Watch an AD to receive a Super Firetruck"}; break;
+    case kOfferDoubleComeBack:
+      layout = {&typeMoney, "+" + valueReward, "Watch an ad to double your earnings to " + valueReward};
+      break;
+    case kOfferBankTruck: layout = {&typeMoney, "+" + valueReward, "Watch an ad to get the bank truck's loot"}; break;
+    case kOfferGoldTruck: layout = {&typeGoldTruck, "Gold Truck", "Watch an ad to send out the super fire truck"}; break;
     default: return;
   }
   SetSprite(iconReward, *layout.picture);

@@ -67,13 +67,11 @@ void AdController::RewardVideo() {
       placement = "Reward lot box";
       break;
     case kOfferFreeGold:
-      if (links.rewardFreeGold) links.rewardFreeGold();
-      else GrantFreeGold(*game);
+      GrantFreeGold(*game);
       placement = "Reward free gold";
       break;
     case kOfferFreeDiamond:
-      if (links.rewardFreeDiamond) links.rewardFreeDiamond();
-      else GrantFreeDiamond(*game);
+      GrantFreeDiamond(*game);
       placement = "Reward free diamond";
       break;
     case kOfferWheelSpin:

@@ -25,9 +25,6 @@ struct BuildingLinks {
 
   // ---- dispatch, on GameManager ----
   std::function<void()> butFireCar;                 // ButFireCar(). Empty: nothing.
-  std::function<std::string()> moneyCallFirecar;    // price of one call. Empty: "0".
-  // GetSpeedFightFireman(). Empty: half the crew level, which is the rule itself.
-  std::function<float()> getSpeedFightFireman;
 
   // ---- panels of other subsystems ----
   std::function<void()> butFiremanUpgrade;  // GameManager::ButFiremanUpgrade(). Empty: nothing.

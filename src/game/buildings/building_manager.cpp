@@ -14,6 +14,7 @@
 #include "game/buildings/building_links.h"
 #include "game/buildings/title_building.h"
 #include "game/core/city.h"
+#include "game/core/events.h"
 #include "game/core/game_manager.h"
 #include "game/core/run_time_profit.h"
 #include "game/core/save_keys.h"
@@ -157,11 +158,7 @@ void BuildingManager::SetRunFireTime() {
   if (setFireTime) return;
   setFireTime = true;
   const GameManager* gm = GameManager::instane;
-  float fightSeconds = 0;
-  if (Links().getSpeedFightFireman)
-    fightSeconds = Links().getSpeedFightFireman();
-  else if (gm != nullptr)
-    fightSeconds = static_cast<float>(gm->levelFireman) * 0.5f;
+  const float fightSeconds = gm != nullptr ? gm->GetSpeedFightFireman() : 0.0f;
   // However strong the crew, a fire lasts at least 5 s.
   runTimeBurning = std::max(timeBurning - fightSeconds, 5.0f);
 }
@@ -200,7 +197,7 @@ void BuildingManager::FireOut() {
   setFireTime = false;
   if (gm != nullptr) gm->PlayOneShot(gm->clipBuildingFinish);
   ChangeBuildingState(BuildingState::light);
-  if (gm != nullptr && gm->tutorialStep == 5 && idBuilding == 0) gm->ButTutorialStep5();
+  Emit(FirePutOut{idBuilding});
   ShowEffectConfettis();
   for (size_t i = 0; i < listPeoples.size(); ++i)
     if (listPeoples[i] != nullptr && Links().setMoveDelay)
@@ -365,7 +362,7 @@ void BuildingManager::SaveFireman(bool saveMoneyOffset) {
   GameManager* gm = GameManager::instane;
   if (saveMoneyOffset && gm != nullptr) {
     // The arriving fireman's share of the call price leaves the escrow.
-    std::string share = Links().moneyCallFirecar ? Links().moneyCallFirecar() : std::string("0");
+    std::string share = gm->moneyCallFirecar;
     if (gm->usingBoost) share = StringMath::ChiaSoNguyen(share, "2");
     gm->wallet().ReleaseEscrow(share);
   }
@@ -411,7 +408,8 @@ std::vector<int> ParseSlots(std::string_view text, int slotCount, std::string_vi
 
 void BuildingManager::LoadFireman() {
   engine::SavedStore& store = world()->store();
-  countFireman = store.GetInt(KeyCountFireman(idBuilding), countFireman);
+  // More arrived firemen than the fire needs (or fewer than none) is no state the game writes.
+  countFireman = ReadIntInRange(store, KeyCountFireman(idBuilding), countFireman, 0, std::max(0, numberFireman));
   // Firemen who were still on their way are no longer counted: trucks can be called again.
   numberFiremanRegister = countFireman;
   const std::string key = KeyIndexFireman(idBuilding);

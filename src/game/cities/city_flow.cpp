@@ -12,8 +12,8 @@
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "game/ads/ad_controller.h"
+#include "game/ambience/ui_effects.h"
 #include "game/cities/box_global_map.h"
-#include "game/cities/city_links.h"
 #include "game/cities/level_map.h"
 #include "game/core/game_manager.h"
 #include "game/core/save_keys.h"
@@ -125,11 +125,11 @@ void GameManager::ShowBadge() {
   }
   engine::Object* badge = world()->Instantiate(*preBadge, containBadge);
   badge->SetActive(true);
-  if (CityHooks().startBadge) {
-    CityHooks().startBadge(*badge, icon);
+  // A copy that carries the flight flies to its slot; without it the badge lands at once.
+  if (auto* effect = badge->GetComponent<ShowBadgeEffect>()) {
+    effect->CallStart(icon);
     return;
   }
-  // Without the flight the badge lands in its slot at once.
   if (auto* image = badge->GetComponent<engine::Image>()) image->sprite = icon;
   SetSprite(iconBadge, icon);
   world()->Destroy(badge, 2);

@@ -5,11 +5,6 @@
 
 namespace game {
 
-CityLinks& CityHooks() {
-  static CityLinks links;
-  return links;
-}
-
 void RegisterCityLinks() {
   // Typed progress counted by buildings and the dispatch rebuilds the quest list.
   Links().showQuest = [] {

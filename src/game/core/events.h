@@ -9,16 +9,33 @@
 #include <utility>
 #include <vector>
 
-namespace game {
+namespace engine {
+class Object;
+}
 
-class BuildingManager;
-class FireCarManager;
+namespace game {
 
 enum class Currency { Money, Gold, Diamond, Spins };
 
-// The wallet changed a balance (stored and shown already).
+// The facts carry plain values, so a listener in any folder can read them.
+
+// The wallet changed a balance (stored and shown already). The call button re-checks.
 struct WalletChanged {
   Currency currency;
+};
+
+// A truck left for a building with `units` of firemen's work; crewComplete once the building
+// has every unit it needs on the way. The tutorial's step 4 waits for it.
+struct TruckDispatched {
+  engine::Object* truck = nullptr;
+  int idBuilding = 0;
+  int units = 0;
+  bool crewComplete = false;
+};
+
+// A building's fire went out and it is light now. The tutorial's step 5 waits for it.
+struct FirePutOut {
+  int idBuilding = 0;
 };
 
 template <class Event>

@@ -2,6 +2,7 @@
 // the frame loop, pause, resume and quit.
 #include "game/core/game_manager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -59,6 +60,7 @@ GameManager::GameManager() {
   RegisterCall("ButTutorialStep19", &GameManager::ButTutorialStep19);
   RegisterCameraCalls();
   RegisterStaffCalls();  // staff
+  ListenForTutorial();
 }
 
 GameManager::~GameManager() {
@@ -163,6 +165,14 @@ void GameManager::OnApplicationQuit() {
 void GameManager::OnDestroy() {
   if (instane == this) instane = nullptr;
 }
+
+// ---- the crew's formulas, read by trucks, firemen and buildings ------------------------
+
+float GameManager::GetSpeedMoveFireman() const {
+  return std::min(static_cast<float>(levelFireman) / 3.0f, 5.0f);
+}
+
+float GameManager::GetSpeedFightFireman() const { return static_cast<float>(levelFireman) * 0.5f; }
 
 // ---- designer fields ---------------------------------------------------------------------
 

@@ -290,6 +290,8 @@ class GameManager : public engine::Behaviour<GameManager> {
   engine::Vec2 WorldToUI(engine::Vec3 worldPos) const;
 
   // ---- tutorial ----
+  // Subscribes the steps that wait for a game fact (events.h). Idempotent.
+  static void ListenForTutorial();
   void CheckTutorials();
   void SendTutorial(const std::string& step);
   void ButTutorialStep1();

@@ -60,14 +60,16 @@ void GameManager::ShowBoxComeBack() {
 }
 
 std::string GameManager::ConvertTimeToShow(int secondInput) {
+  // "1 hour ", "2 minutes 5 seconds ": one word per unit, singular for one.
+  auto part = [](int n, const char* unit) { return std::to_string(n) + " " + unit + (n == 1 ? " " : "s "); };
   std::string text;
   int t = secondInput;
   if (t >= 3600) {
-    text += std::to_string(t / 3600) + " hours ";
+    text += part(t / 3600, "hour");
     t %= 3600;
   }
-  if (t >= 60) text += std::to_string(t / 60) + " minutes ";
-  if (t % 60 > 0) text += std::to_string(t % 60) + " seconds ";
+  if (t >= 60) text += part(t / 60, "minute");
+  if (t % 60 > 0) text += part(t % 60, "second");
   return text;
 }
 
@@ -95,6 +97,8 @@ void GameManager::ButX2WatchAdComeBack() {
 }
 
 void GameManager::RewardX2ComeBack() {
+  // The amount was collected already (the box is gone): there is nothing left to double.
+  if (!IsShown(boxComeBack)) return;
   PlayOneShot(clipXIncome);
   moneyComeBack = StringMath::NhanSoNguyen(moneyComeBack, "2");
   ShowMoneyComeBack();

@@ -1,5 +1,6 @@
 // The first-launch tutorial: 19 guided steps, each showing one guide box. The handler of the
-// action a step asks for (in the code that owns that control) ends the step.
+// action a step asks for (in the code that owns that control) ends the step; the steps that
+// wait for something the game does (a truck dispatched, a fire out) listen for that fact.
 #include <array>
 #include <climits>
 #include <string>
@@ -7,6 +8,8 @@
 #include "engine/analytics/analytics.h"
 #include "engine/store/store.h"
 #include "engine/world.h"
+#include "game/core/camera_manager.h"
+#include "game/core/events.h"
 #include "game/core/game_manager.h"
 #include "game/core/save_keys.h"
 #include "game/core/scene_helpers.h"
@@ -42,6 +45,22 @@ constexpr std::array<const char*, kTutorialSteps + 1> kStepEvents = {
 };
 
 }  // namespace
+
+void GameManager::ListenForTutorial() {
+  // Step 4 ends once the tutorial building has its whole crew on the way; the camera rides
+  // with the truck.
+  Channel<TruckDispatched>().Listen("tutorial", [](const TruckDispatched& fact) {
+    GameManager* gm = instane;
+    if (gm == nullptr || gm->tutorialStep != 4 || fact.idBuilding != 0 || !fact.crewComplete) return;
+    if (gm->myCamera != nullptr) gm->myCamera->SetTargetFollow(fact.truck);
+    gm->ButTutorialStep4();
+  });
+  // Step 5 ends when the tutorial building's fire is out.
+  Channel<FirePutOut>().Listen("tutorial", [](const FirePutOut& fact) {
+    GameManager* gm = instane;
+    if (gm != nullptr && gm->tutorialStep == 5 && fact.idBuilding == 0) gm->ButTutorialStep5();
+  });
+}
 
 engine::Object* GameManager::TutorialBox(int step) const {
   const std::array<engine::Object*, kTutorialSteps> boxes = {

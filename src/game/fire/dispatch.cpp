@@ -16,6 +16,7 @@
 #include "game/buildings/building_manager.h"
 #include "game/core/city.h"
 #include "game/core/camera_manager.h"
+#include "game/core/events.h"
 #include "game/core/game_manager.h"
 #include "game/core/save_keys.h"
 #include "game/core/scene_helpers.h"
@@ -28,6 +29,14 @@ namespace {
 constexpr const char* kNotReady = "The fire truck is not ready yet!";
 constexpr const char* kNoMoney = "Not enough money!";
 constexpr const char* kNoFire = "No fires need extinguishing!";
+
+// The button's own caption while it cannot call: the reason in a word or two, so it never
+// claims a dispatch that is not happening.
+std::string NotReadyCaption(const std::string& message, const std::string& price) {
+  if (message == kNoMoney) return "Need " + price;
+  if (message == kNoFire) return "No fires";
+  return "Truck not ready";
+}
 
 bool NeedsFiremen(const BuildingManager* building) {
   return building != nullptr && building->buildState == BuildingState::burnt &&
@@ -123,6 +132,7 @@ void GameManager::SetButCallState(bool stateInput, const std::string& messageSho
     SetFill(processFirecar, 1);
   } else {
     SetShown(textNameFirecar, true);
+    SetText(textNameFirecar, NotReadyCaption(messageShow, ShortAmount(moneyCallFirecar, true)));
     SetShown(textMoneyFirecar, false);
     SetFill(processFirecar, 0);
     SetText(textMessageFirecar, messageShow);
@@ -191,11 +201,8 @@ void GameManager::ButFireCar() {
   }
   if (questChanged && Links().showQuest) Links().showQuest();
 
-  if (tutorialStep == 4 && target->idBuilding == 0 &&
-      target->numberFiremanRegister >= target->numberFireman) {
-    if (myCamera != nullptr) myCamera->SetTargetFollow(truck->object());
-    ButTutorialStep4();
-  }
+  Emit(TruckDispatched{truck->object(), target->idBuilding, units,
+                       target->numberFiremanRegister >= target->numberFireman});
 }
 
 bool GameManager::CheckBuildingBurning() const {
@@ -237,10 +244,5 @@ void GameManager::RewardGoldTruck() {
   SetText(textMoneyFirecar, "Free");
 }
 
-float GameManager::GetSpeedMoveFireman() const {
-  return std::min(static_cast<float>(levelFireman) / 3.0f, 5.0f);
-}
-
-float GameManager::GetSpeedFightFireman() const { return static_cast<float>(levelFireman) * 0.5f; }
 
 }  // namespace game

@@ -33,12 +33,6 @@ void RegisterFireComponents() {
   links.butFireCar = [] {
     if (GameManager::instane != nullptr) GameManager::instane->ButFireCar();
   };
-  links.moneyCallFirecar = [] {
-    return GameManager::instane != nullptr ? GameManager::instane->moneyCallFirecar : std::string("0");
-  };
-  links.getSpeedFightFireman = [] {
-    return GameManager::instane != nullptr ? GameManager::instane->GetSpeedFightFireman() : 0.0f;
-  };
 }
 
 }  // namespace game
