@@ -41,6 +41,7 @@ int RunValidate(Args args);
 int RunScreenshot(Args args);
 int RunSounds(Args args);
 int RunBench(Args args);
+int RunBalance(Args args);
 int RunSchema(Args args);
 
 }  // namespace app

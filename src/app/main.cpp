@@ -23,6 +23,7 @@ const char* kUsage =
     "  screenshot run a script in a real window and write the last frame as a PNG\n"
     "  sounds     render every sound and a minute of each city to WAV and measure the mix\n"
     "  bench      measure the frame budget on fixed situations of the game\n"
+    "  balance    play the whole game headless and report the minutes per city\n"
     "  schema     print every component's reflected fields and calls as JSON\n"
     "\n"
     "Run 'firetown COMMAND --help' for the options of a command.\n"
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
     if (command == "screenshot") return app::RunScreenshot(app::Args(args));
     if (command == "sounds") return app::RunSounds(app::Args(args));
     if (command == "bench") return app::RunBench(app::Args(args));
+    if (command == "balance") return app::RunBalance(app::Args(args));
     if (command == "schema") return app::RunSchema(app::Args(args));
     if (command == "help") {
       std::fputs(kUsage, stdout);

@@ -143,6 +143,10 @@ int RunScreenshot(Args args) {
                static_cast<long long>(frames), frames ? static_cast<double>(drawCalls) / frames : 0.0,
                frames ? minCalls : 0, maxCalls, s.triangles, s.uiElements, frames ? renderSeconds * 1000 / frames : 0.0);
   session.Quit();
+  if (!session.saveFailure().empty()) {
+    std::fprintf(stderr, "firetown screenshot: progress could not be saved: %s\n", session.saveFailure().c_str());
+    status = 1;
+  }
   return status;
 }
 

@@ -39,6 +39,9 @@ class ScriptRunner {
 
   // Throws ScriptError. The script must be an object {"steps": [...]}.
   void Run(const nlohmann::json& script);
+  // One step on its own, numbered after the last one run this way (the balance player drives
+  // a session step by step). Throws ScriptError.
+  void RunStep(const nlohmann::json& step) { Step(++stepsRun_, step); }
 
  private:
   void Step(int number, const nlohmann::json& step);
@@ -53,6 +56,7 @@ class ScriptRunner {
   Session& session_;
   std::ostream& out_;
   bool quit_ = false;
+  int stepsRun_ = 0;
 };
 
 // Reads a value of the dump by dotted path ("wallet.totalMoney", "analytics.0.name",

@@ -1,0 +1,71 @@
+#pragma once
+// The balance player: plays a content from a fresh save the way a player would, so a designer
+// can see how long each city takes. It reads the game's state, but acts only through taps on
+// buttons that are on screen and not covered (the script runner's clicks, like a finger),
+// pans the camera to reach a building's label, and closes the ads that take the screen.
+// Every action it takes is a script step, so a run can be written out as a script that
+// `firetown sim` replays.
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/session.h"
+
+namespace app {
+
+enum class AdStrategy {
+  None,  // never watches a rewarded video (interstitials are closed as they come)
+  Some,  // the timed x2 income whenever it is off, and the bank truck at most every 5 minutes
+  All,   // every watch-ad offer as soon as it is worth something
+};
+const char* AdStrategyName(AdStrategy strategy);
+
+struct BalanceOptions {
+  AdStrategy ads = AdStrategy::None;
+  double maxMinutes = 600;      // game time after which the run gives up
+  int lastCity = -1;            // stop once this city is finished (-1: every city)
+  double sampleSeconds = 10;    // CSV row period
+  bool recordSteps = false;     // keep every step for a script
+};
+
+struct BalanceSample {
+  double seconds = 0;
+  std::string money;            // the wallet, a money string
+  std::string incomePerMinute;  // as the game computes it
+  int city = 0;
+  int questsClaimed = 0;        // over all cities
+  int adsWatched = 0;           // rewarded videos watched to the end
+};
+
+struct BalanceCity {
+  int index = 0;
+  std::string name;
+  double startSeconds = 0;
+  double endSeconds = -1;  // when its last quest was claimed; -1 while unfinished
+  double minutes() const { return endSeconds < 0 ? -1 : (endSeconds - startSeconds) / 60.0; }
+};
+
+struct BalanceResult {
+  std::vector<BalanceSample> samples;
+  std::vector<BalanceCity> cities;  // every city of the content, in play order
+  bool finished = false;            // every city asked for was finished
+  std::string stopReason;           // why an unfinished run stopped
+  int adsWatched = 0;
+  int unreachablePresses = 0;       // labels the camera could not bring to a free spot
+  double totalSeconds = 0;
+  nlohmann::json steps = nlohmann::json::array();  // with recordSteps
+};
+
+// Plays on a booted session (normally a fresh save) until the cities asked for are finished
+// or the time runs out. Progress lines go to `log` when given.
+BalanceResult PlayBalance(Session& session, const BalanceOptions& options, std::ostream* log);
+
+// The report formats of `firetown balance`.
+std::string BalanceCsv(const BalanceResult& result);
+std::string BalanceSvg(const BalanceResult& result, const std::string& title);
+nlohmann::json BalanceJson(const BalanceResult& result);
+
+}  // namespace app

@@ -1,0 +1,130 @@
+// firetown balance: the headless balance player (docs/balance.md).
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <unistd.h>
+
+#include "app/balance.h"
+#include "app/cli.h"
+#include "app/paths.h"
+#include "app/session.h"
+#include "engine/log.h"
+
+namespace app {
+namespace {
+
+const char* kBalanceHelp =
+    "usage: firetown balance [OPTIONS]\n"
+    "\n"
+    "Plays a content from a fresh save, headless, the way a player would: it claims quests,\n"
+    "collects cash, sets the next building on fire and calls its trucks, buys the upgrade\n"
+    "that pays back soonest, places and upgrades managers, opens boxes and spins the wheel,\n"
+    "and closes interstitials; it taps only buttons on screen and pans to reach labels.\n"
+    "It prints the minutes each city took.\n"
+    "\n"
+    "  --content DIR      content folder (default: the project's content)\n"
+    "  --ads none|some|all  which watch-ad offers it takes (default none): some watches\n"
+    "                     the x2 income and a bank truck at most every 5 minutes\n"
+    "  --seed N           seed of the game's random numbers (default 1)\n"
+    "  --cities N         stop once the first N cities are finished (default: all)\n"
+    "  --minutes M        give up after M minutes of play (default 600)\n"
+    "  --csv FILE         write time, money, income per minute, city, quests, ads as CSV\n"
+    "  --svg FILE         write the plot: money and income per minute, a band per city\n"
+    "  --json             print {\"cities\": [...], \"total_minutes\", \"ads_watched\"} instead\n"
+    "  --script-out FILE  write every step it took as a script `firetown sim` replays\n"
+    "  --verbose          print the game's debug log too\n"
+    "\n"
+    "Exits 1 when a city asked for was not finished.\n";
+
+bool WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  if (!out) std::fprintf(stderr, "firetown balance: cannot write %s\n", path.c_str());
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int RunBalance(Args args) {
+  if (args.Flag("--help") || args.Flag("-h")) {
+    std::fputs(kBalanceHelp, stdout);
+    return 0;
+  }
+  SessionOptions options;
+  options.content = args.Value("--content").value_or(DefaultContentDir().string());
+  options.seed = static_cast<uint32_t>(args.Int("--seed", 0, 4294967295LL).value_or(1));
+  options.manualClock = true;
+  options.clockStart = 1700000000;
+  BalanceOptions balance;
+  const std::string ads = args.Value("--ads").value_or("none");
+  if (ads == "none") balance.ads = AdStrategy::None;
+  else if (ads == "some") balance.ads = AdStrategy::Some;
+  else if (ads == "all") balance.ads = AdStrategy::All;
+  else throw UsageError("--ads must be none, some or all");
+  if (auto n = args.Int("--cities", 1, 1000)) balance.lastCity = static_cast<int>(*n) - 1;
+  if (auto m = args.Int("--minutes", 1, 100000)) balance.maxMinutes = static_cast<double>(*m);
+  auto csv = args.Value("--csv");
+  auto svg = args.Value("--svg");
+  auto scriptOut = args.Value("--script-out");
+  const bool json = args.Flag("--json");
+  if (!args.Flag("--verbose")) engine::Log::SetMinLevel(engine::LogLevel::Warning);
+  if (!args.Rest().empty()) throw UsageError("unexpected argument " + args.Rest().front());
+  balance.recordSteps = scriptOut.has_value();
+
+  // A save of its own, fresh, removed afterwards: the player's save is never touched.
+  const std::filesystem::path scratch =
+      std::filesystem::temp_directory_path() / ("firetown-balance-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(scratch);
+  std::filesystem::create_directories(scratch);
+  options.save = scratch / "save.db";
+
+  int status = 0;
+  {
+    Session session(options);
+    if (!session.Boot()) {
+      for (const auto& e : session.errors()) std::fprintf(stderr, "%s\n", e.c_str());
+      std::filesystem::remove_all(scratch);
+      return 1;
+    }
+    std::ostream& log = json ? std::cerr : std::cout;
+    BalanceResult result;
+    try {
+      result = PlayBalance(session, balance, &log);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "firetown balance: the player stopped: %s\n", e.what());
+      status = 1;
+    }
+    session.Quit();
+    if (json) {
+      std::cout << BalanceJson(result).dump() << "\n";
+    } else {
+      for (const BalanceCity& c : result.cities) {
+        if (c.minutes() < 0)
+          std::printf("%-24s not finished\n", c.name.c_str());
+        else
+          std::printf("%-24s %.1f min\n", c.name.c_str(), c.minutes());
+      }
+      std::printf("%-24s %.1f min, %d ads watched (--ads %s)\n", "whole game", result.totalSeconds / 60, result.adsWatched,
+                  AdStrategyName(balance.ads));
+    }
+    if (!result.finished) {
+      std::fprintf(stderr, "firetown balance: not finished: %s\n", result.stopReason.c_str());
+      status = 1;
+    }
+    if (csv && !WriteFile(*csv, BalanceCsv(result))) status = 1;
+    if (svg && !WriteFile(*svg, BalanceSvg(result, "Firetown balance: --ads " + std::string(AdStrategyName(balance.ads)) +
+                                                          ", seed " + std::to_string(options.seed))))
+      status = 1;
+    if (scriptOut) {
+      nlohmann::json script = {{"about", {"Written by firetown balance --ads " + std::string(AdStrategyName(balance.ads)) +
+                                          " --seed " + std::to_string(options.seed) + "."}},
+                               {"steps", result.steps}};
+      if (!WriteFile(*scriptOut, script.dump(1) + "\n")) status = 1;
+    }
+  }
+  std::filesystem::remove_all(scratch);
+  return status;
+}
+
+}  // namespace app
