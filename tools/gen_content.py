@@ -1586,6 +1586,7 @@ def canvas():
         pic("PanelLockAll", rt_full(), "", [0, 0, 0, 0], raycast=True, active=False),
         # Over everything, the tutorial's lock too: a damaged save's panel must take the finger.
         save_care(),
+        save_problem(),
         comp_fps(),
     ]
     keep_portraits_upright(kids)
@@ -1600,6 +1601,22 @@ def on_top(panel_list):
     for pn in panel_list:
         pn.setdefault("components", []).append(comp("OpenOnTop"))
     return panel_list
+
+
+def save_problem():
+    """Above everything else: the save cannot be written, and why (the store's reason)."""
+    p = "Canvas/SaveProblem"
+    w = p + "/Box/Window"
+    box = panel("Box", window(p + "/Box", 640, 640, "NOT SAVED", [
+        label("TextHead", rt(0.5, 1, 0, -120, 560, 80, 0.5, 1),
+              "Your progress cannot be saved right now.", FONT_MID, DARK),
+        label("TextReason", rt(0.5, 1, 0, -210, 560, 220, 0.5, 1), "", FONT_SMALL, DARK),
+        label("TextAdvice", rt(0.5, 0, 0, 140, 560, 80, 0.5, 0),
+              "Free some space or make the save writable: the game tries again at every change.",
+              FONT_SMALL, DARK),
+        btn("ButOk", rt(0.5, 0, 0, 30, 260, 92, 0.5, 0), "ButtonGreen", p + "#SaveProblemBox", "ButCloseBox", "OK")]))
+    return node("SaveProblem", rt_full(), comp("SaveProblemBox", box=p + "/Box", textReason=w + "/TextReason"),
+                children=[box])
 
 
 def keep_portraits_upright(nodes):

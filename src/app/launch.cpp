@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 
 #include "app/paths.h"
+#include "engine/content/json_text.h"
 
 namespace app {
 
@@ -40,12 +42,15 @@ std::optional<nlohmann::json> ReadScriptFile(const std::string& file, const char
     std::fprintf(stderr, "firetown %s: cannot read script %s\n", command, file.c_str());
     return std::nullopt;
   }
-  try {
-    return nlohmann::json::parse(in);
-  } catch (const nlohmann::json::parse_error& e) {
-    std::fprintf(stderr, "firetown %s: %s: not valid JSON: %s\n", command, file.c_str(), e.what());
+  std::stringstream text;
+  text << in.rdbuf();
+  engine::JsonText parsed = engine::ParseJsonText(text.str());
+  if (parsed.error) {
+    std::fprintf(stderr, "firetown %s: %s: %s: not valid JSON: %s\n", command, file.c_str(), parsed.error->place.c_str(),
+                 parsed.error->message.c_str());
     return std::nullopt;
   }
+  return std::move(parsed.doc);
 }
 
 }  // namespace app

@@ -1,6 +1,11 @@
 #include "app/paths.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/store/backups.h"
 #include "engine/store/paths.h"
@@ -16,10 +21,36 @@ std::filesystem::path DefaultContentDir() {
 
 std::filesystem::path DefaultSave() { return engine::DefaultSavePath(); }
 
+namespace {
+
+// The analytics file beside a save: JSON lines of {"name", "params", "time"}. Anything else
+// under that name is someone's own file.
+bool IsAnalyticsFile(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::string first;
+  if (!std::getline(in, first)) return true;  // empty
+  nlohmann::json line = nlohmann::json::parse(first, nullptr, false);
+  return line.is_object() && line.contains("name") && line.contains("time");
+}
+
+}  // namespace
+
 void RemoveSave(const std::filesystem::path& save) {
+  std::error_code ec;
+  const auto status = std::filesystem::symlink_status(save, ec);
+  if (std::filesystem::exists(status)) {
+    // An empty file holds nothing to lose (a save cut off before its first write).
+    const bool empty = std::filesystem::is_regular_file(status) && std::filesystem::file_size(save, ec) == 0;
+    if (!std::filesystem::is_regular_file(status) || (!empty && !engine::IsSaveFile(save)))
+      throw std::runtime_error("--fresh: '" + save.string() + "' is not a Firetown save, so it is not deleted");
+  }
+  const std::filesystem::path analytics = engine::AnalyticsPathFor(save);
+  if (std::filesystem::exists(analytics, ec) &&
+      (!std::filesystem::is_regular_file(analytics, ec) || !IsAnalyticsFile(analytics)))
+    throw std::runtime_error("--fresh: '" + analytics.string() + "' is not the save's analytics file, so nothing is deleted");
   std::error_code ignored;
   for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(save.string() + suffix, ignored);
-  std::filesystem::remove(engine::AnalyticsPathFor(save), ignored);
+  std::filesystem::remove(analytics, ignored);
   // Its backups (only the files the shelf names as its own) and the holder's note.
   engine::BackupShelf shelf(save, {});
   for (const auto& backup : shelf.List()) std::filesystem::remove(backup.path, ignored);

@@ -1,10 +1,13 @@
 #include "app/script.h"
 
 #include <cmath>
+#include <cstdint>
 #include <ostream>
+#include <sstream>
 
 #include "app/dump.h"
 #include "app/save_care.h"
+#include "engine/camera.h"
 #include "engine/ui.h"
 
 namespace app {
@@ -12,17 +15,58 @@ namespace {
 
 using nlohmann::json;
 
+// The bounds of a script's numbers. A value outside them is the step's error rather than
+// an overflow that runs no frames or turns the clock back.
+constexpr double kMaxSeconds = 7 * 24 * 3600.0;                 // a week of game time in one step
+constexpr int64_t kMaxFrames = static_cast<int64_t>(kMaxSeconds) * 60;
+constexpr double kMaxPixels = 1e6;                              // far off any screen, still exact in a float
+constexpr int64_t kLatestClock = 253402300799;                  // 9999-12-31, as --clock allows
+
+std::string Shown(double value) {
+  if (value == std::floor(value) && std::fabs(value) < 1e15) return std::to_string(static_cast<int64_t>(value));
+  std::ostringstream text;
+  text << value;
+  return text.str();
+}
+
+// A JSON number within [lowest, highest]; anything else, infinities included, is the step's
+// error naming `what`. Every number a step reads goes through here (or WholeIn).
+double NumberIn(int number, const json& value, const std::string& what, double lowest, double highest) {
+  if (!value.is_number()) throw ScriptError(number, what + " must be a number");
+  const double v = value.get<double>();
+  if (!std::isfinite(v) || v < lowest || v > highest)
+    throw ScriptError(number, what + " must be between " + Shown(lowest) + " and " + Shown(highest) + ", got " + value.dump());
+  return v;
+}
+
+// A whole JSON number within [lowest, highest].
+int64_t WholeIn(int number, const json& value, const std::string& what, int64_t lowest, int64_t highest) {
+  const bool whole = value.is_number_integer() ||
+                     (value.is_number_unsigned() && value.get<uint64_t>() <= static_cast<uint64_t>(INT64_MAX));
+  if (!whole) {
+    if (value.is_number_unsigned()) throw ScriptError(number, what + " must be at most " + std::to_string(highest) + ", got " + value.dump());
+    throw ScriptError(number, what + " must be a whole number");
+  }
+  const int64_t v = value.get<int64_t>();
+  if (v < lowest || v > highest)
+    throw ScriptError(number, what + " must be between " + std::to_string(lowest) + " and " + std::to_string(highest) +
+                                  ", got " + value.dump());
+  return v;
+}
+
 engine::Vec2 Point(int number, const json& value, const char* what) {
   if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number())
     throw ScriptError(number, std::string(what) + " must be [X, Y] in pixels");
-  return {value[0].get<float>(), value[1].get<float>()};
+  const std::string name(what);
+  return {static_cast<float>(NumberIn(number, value[0], name + " X", -kMaxPixels, kMaxPixels)),
+          static_cast<float>(NumberIn(number, value[1], name + " Y", -kMaxPixels, kMaxPixels))};
 }
 
-float Number(int number, const json& object, const char* key) {
+float Number(int number, const json& object, const char* key, double lowest, double highest) {
   auto it = object.find(key);
   if (it == object.end() || !it->is_number())
     throw ScriptError(number, std::string("\"") + key + "\" must be a number");
-  return it->get<float>();
+  return static_cast<float>(NumberIn(number, *it, std::string("\"") + key + "\"", lowest, highest));
 }
 
 int FramesFor(float seconds) { return std::max(1, static_cast<int>(std::lround(seconds * 60.0f))); }
@@ -188,10 +232,18 @@ void ScriptRunner::Step(int number, const json& step) {
     Expect(number, value);
     return;
   }
+  if (kind == "where") {
+    Where(number, value);
+    return;
+  }
   if (kind == "clock") {
     if (!value.is_number()) throw ScriptError(number, "\"clock\" must be a number of seconds");
     if (!session_.simClock()) throw ScriptError(number, "\"clock\" needs a manual clock (--clock)");
-    session_.simClock()->Jump(static_cast<int64_t>(value.get<double>()));
+    // Forward only, and never past the latest time --clock accepts.
+    const int64_t now = session_.simClock()->NowLocal();
+    const double most = static_cast<double>(std::max<int64_t>(0, kLatestClock - now));
+    session_.simClock()->Jump(static_cast<int64_t>(
+        NumberIn(number, value, "\"clock\" (seconds forward, to at most " + std::to_string(kLatestClock) + ")", 0, most)));
     return;
   }
   if (kind == "ads") {
@@ -207,11 +259,9 @@ void ScriptRunner::Step(int number, const json& step) {
   if (quit_) throw ScriptError(number, "the application has quit; only \"restart\", \"dump\" and \"expect\" may follow");
 
   if (kind == "frames") {
-    if (!value.is_number_integer() || value.get<int64_t>() < 0) throw ScriptError(number, "\"frames\" must be a whole number >= 0");
-    Frames(static_cast<int>(value.get<int64_t>()));
+    Frames(static_cast<int>(WholeIn(number, value, "\"frames\"", 0, kMaxFrames)));
   } else if (kind == "wait") {
-    if (!value.is_number() || value.get<double>() < 0) throw ScriptError(number, "\"wait\" must be a number of seconds >= 0");
-    Frames(static_cast<int>(std::lround(value.get<double>() * 60.0)));
+    Frames(static_cast<int>(std::lround(NumberIn(number, value, "\"wait\" (seconds)", 0, kMaxSeconds) * 60.0)));
   } else if (kind == "click") {
     if (!value.is_string()) throw ScriptError(number, "\"click\" must be an object path");
     Click(number, value.get<std::string>());
@@ -220,11 +270,11 @@ void ScriptRunner::Step(int number, const json& step) {
   } else if (kind == "drag") {
     if (!value.is_object()) throw ScriptError(number, "\"drag\" must be {\"from\", \"to\", \"seconds\"}");
     Drag(Point(number, value.value("from", json()), "\"from\""), Point(number, value.value("to", json()), "\"to\""),
-         Number(number, value, "seconds"));
+         Number(number, value, "seconds", 0, kMaxSeconds));
   } else if (kind == "pinch") {
     if (!value.is_object()) throw ScriptError(number, "\"pinch\" must be {\"center\", \"from\", \"to\", \"seconds\"}");
-    Pinch(Point(number, value.value("center", json()), "\"center\""), Number(number, value, "from"),
-          Number(number, value, "to"), Number(number, value, "seconds"));
+    Pinch(Point(number, value.value("center", json()), "\"center\""), Number(number, value, "from", 0, kMaxPixels),
+          Number(number, value, "to", 0, kMaxPixels), Number(number, value, "seconds", 0, kMaxSeconds));
   } else if (kind == "key") {
     if (value != "back") throw ScriptError(number, "\"key\" knows only \"back\"");
     session_.world().injector().KeyDown(engine::Key::Escape);
@@ -245,6 +295,34 @@ void ScriptRunner::Step(int number, const json& step) {
     session_.Quit();
     quit_ = true;
   }
+}
+
+void ScriptRunner::Where(int number, const json& value) {
+  // Where an object is on screen: a UI object's rectangle (and its shown children's, in
+  // order: the rows or cards a layout placed), a world object's point through the main
+  // camera; pixels from the lower left, one JSON line.
+  if (!value.is_string()) throw ScriptError(number, "\"where\" must be an object path");
+  if (!session_.running()) throw ScriptError(number, "the application has quit");
+  engine::Object* o = session_.world().Find(value.get<std::string>());
+  if (!o) throw ScriptError(number, "no object at \"" + value.get<std::string>() + "\"");
+  auto rect = [](const engine::Object& x) {
+    engine::Rect r = engine::UiScreenRect(x);
+    return json::array({r.x, r.y, r.width, r.height});
+  };
+  json line{{"where", value}, {"shown", o->activeInHierarchy()}};
+  if (engine::UiCanvasOf(*o)) {
+    line["rect"] = rect(*o);
+    json children = json::array();
+    for (int i = 0; i < o->ChildCount(); ++i) {
+      const engine::Object* c = o->Child(i);
+      if (c->activeSelf() && !c->isDying()) children.push_back({{"name", c->name()}, {"rect", rect(*c)}});
+    }
+    line["children"] = std::move(children);
+  } else if (engine::Camera* cam = session_.world().mainCamera()) {
+    engine::Vec3 p = cam->WorldToScreenPoint(o->position());
+    line["screen"] = {p.x, p.y};
+  }
+  out_ << line.dump() << "\n";
 }
 
 void ScriptRunner::Click(int number, const std::string& path) {

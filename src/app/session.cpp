@@ -122,7 +122,10 @@ void Session::Quit() {
   world_.reset();
   // A normal quit writes what is still pending (quest progress, the launch counter) and
   // closes the file, as a phone does when the app is closed.
-  if (store_) store_->Flush();
+  if (store_) {
+    store_->Flush();
+    if (saveFailure_.empty()) saveFailure_ = store_->firstSaveProblem();
+  }
   saves_->Attach(nullptr);
   store_.reset();
 }

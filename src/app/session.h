@@ -83,6 +83,9 @@ class Session {
   // session began, across restarts.
   const std::vector<std::string>& sounds() const { return sounds_; }
   const std::vector<std::string>& errors() const { return errors_; }
+  // Why progress could not be written, from the first failed commit of any launch of this
+  // session (empty when every commit worked). The headless commands exit non-zero on it.
+  const std::string& saveFailure() const { return saveFailure_; }
   SimClock* simClock() { return simClock_; }
   // A real audio device, when the front end has one; sounds are recorded either way.
   void SetAudioOutput(engine::AudioBackend* output) { audioOutput_ = output; }
@@ -106,6 +109,7 @@ class Session {
   std::vector<std::string> sounds_;
   engine::AudioBackend* audioOutput_ = nullptr;
   std::vector<std::string> errors_;
+  std::string saveFailure_;
   std::unique_ptr<SaveCare> saves_;
   int launches_ = 0;
   int64_t frames_ = 0;

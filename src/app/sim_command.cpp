@@ -19,7 +19,8 @@ const char* kSimHelp =
     "\n"
     "  --content DIR      content folder (default: the project's content)\n"
     "  --save PATH        save file (default: $XDG_DATA_HOME/firetown/save.db)\n"
-    "  --fresh            delete the save and its analytics file first (needs --save)\n"
+    "  --fresh            delete the save and its analytics file first (needs --save;\n"
+    "                     refuses a file that is not a save of this game)\n"
     "  --seed N           seed of the game's random numbers (default 1)\n"
     "  --clock SECONDS    local wall-clock time at start, seconds since 1970\n"
     "                     (default: the real clock); frames move it forward\n"
@@ -29,7 +30,8 @@ const char* kSimHelp =
     "  --script FILE      JSON script of steps to run (default: one frame)\n"
     "  --dump             print the final state as JSON\n"
     "\n"
-    "A bad script or a failed expectation prints 'step N: reason' and exits 1.\n"
+    "A bad script or a failed expectation prints 'step N: reason' and exits 1; so does a run\n"
+    "whose progress could not be written to the save, naming the reason.\n"
     "The script and dump formats are described in docs/scripts.md.\n";
 
 }  // namespace
@@ -70,6 +72,10 @@ int RunSim(Args args) {
   }
   if (dump) std::cout << DumpState(session).dump(2) << "\n";
   session.Quit();
+  if (!session.saveFailure().empty()) {
+    std::fprintf(stderr, "firetown sim: progress could not be saved: %s\n", session.saveFailure().c_str());
+    status = 1;
+  }
   return status;
 }
 

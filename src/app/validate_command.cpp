@@ -11,7 +11,7 @@ namespace app {
 int RunValidate(Args args) {
   if (args.Flag("--help") || args.Flag("-h")) {
     std::fputs(
-        "usage: firetown validate [DIR]\n"
+        "usage: firetown validate [--content DIR | DIR]\n"
         "\n"
         "Loads the content folder DIR (default: the project's content) without touching any\n"
         "save, checks it, and prints every problem as FILE: JSON-PATH: what is wrong.\n"
@@ -19,9 +19,13 @@ int RunValidate(Args args) {
         stdout);
     return 0;
   }
+  // --content like every other command; a bare folder as before.
+  auto content = args.Value("--content");
   auto rest = args.Rest();
-  if (rest.size() > 1) throw UsageError("at most one content folder");
-  std::filesystem::path dir = rest.empty() ? DefaultContentDir() : std::filesystem::path(rest[0]);
+  if (rest.size() + (content ? 1 : 0) > 1) throw UsageError("at most one content folder");
+  std::filesystem::path dir = content ? std::filesystem::path(*content)
+                              : rest.empty() ? DefaultContentDir()
+                                             : std::filesystem::path(rest[0]);
   return game::RunValidate(dir, std::cout);
 }
 

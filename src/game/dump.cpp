@@ -18,6 +18,7 @@
 #include "engine/world.h"
 #include "game/core/camera_manager.h"
 #include "game/core/game_manager.h"
+#include "game/core/save_problem_box.h"
 #include "game/settings/box_settings.h"
 
 namespace game {
@@ -118,6 +119,7 @@ nlohmann::json DumpGame(engine::World& world) {
   for (auto& [key, value] : fire.items()) state[key] = std::move(value);
   state["ambience"] = {{"people", DumpPeople(world)}, {"bankTrucks", DumpBankTrucks(world)}};
   state["rewards"] = DumpRewards(world);
+  if (nlohmann::json save = DumpSaveProblem(world); !save.is_null()) state["saveProblem"] = std::move(save);
   state["texts"] = DumpTexts(world);
   state["store"] = DumpStore(world);
   return state;

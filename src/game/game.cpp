@@ -8,6 +8,7 @@
 #include "game/content_components.h"
 #include "game/core/camera_manager.h"
 #include "game/core/game_manager.h"
+#include "game/core/save_problem_box.h"
 #include "game/fire/fire_components.h"
 #include "game/rewards/reward_links.h"
 #include "game/settings/box_settings.h"
@@ -21,6 +22,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<CameraManager>("CameraManager");
   ComponentRegistry::Register<BuildingManager>("BuildingManager");
   ComponentRegistry::Register<LevelMap>("LevelMap");
+  ComponentRegistry::Register<SaveProblemBox>("SaveProblemBox");
   ComponentRegistry::Register<BoxSettings>("BoxSettings");
   RegisterContentComponents();
   // After the content's registrations: the fire components and the buildings' links to them.

@@ -355,6 +355,14 @@ const BrokenCase kBroken[] = {
      "scene/00.json: /objects/0/components/0/fields/door: no object at \"Nowhere/B\" (expected the path of an object "
      "from "
      "the top, or null)"},
+    {"reference to the scene root",
+     R"J({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"door": "/"}}]}]})J",
+     "scene/00.json: /objects/0/components/0/fields/door: the reference \"/\" names no object (expected a path such "
+     "as \"Cities/City0\")"},
+    {"component reference to the scene root",
+     R"J({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"label": "//#Text"}}]}]})J",
+     "scene/00.json: /objects/0/components/0/fields/label: the reference \"//#Text\" names no object (expected a "
+     "path such as \"Cities/City0\")"},
     {"reference of the wrong component type",
      R"J({"objects": [{"name": "A", "components": [{"type": "Text"}, {"type": "Probe", "fields": {"partner": "A#Text"}}]}]})J",
      "scene/00.json: /objects/0/components/1/fields/partner: the field holds a Probe, and a Text is not one"},
@@ -402,6 +410,9 @@ const BrokenCase kBroken[] = {
      "scene/00.json: line 2, column 16: not valid JSON: syntax error while parsing object key - unexpected '}'; "
      "expected "
      "string literal"},
+    {"number beyond a double", "{\"objects\": [\n  {\"name\": \"A\", \"position\": [0, 1e999, 0]}\n]}",
+     "scene/00.json: line 2, column 33: not valid JSON: a number too large at /objects/0/position/1 (expected a "
+     "finite number)"},
     {"not an object", "[1, 2]", "scene/00.json: expected an object {\"objects\", \"patches\"}, got an array of 2"},
     {"objects not a list", R"J({"objects": {"name": "A"}})J",
      "scene/00.json: /objects: expected a list of objects, got an object"},

@@ -330,15 +330,18 @@ TEST(Validate, TheDefaultContentIsSound) {
 
 namespace {
 
-// The command itself: problems on standard output, exit status 1.
+// The command itself: problems on standard output, exit status 1; the folder given bare or
+// with --content as every other command takes it.
 TEST(Validate, TheCommandExitsOneAndPrintsTheProblems) {
   TempContent content;
   content.Write("scene/00.json", R"J({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})J");
-  const ShellRun run = Shell(std::string(FIRETOWN_BINARY) + " validate " + Quote(content.dir().string()), false);
-  const std::string& out = run.output;
-  EXPECT_EQ(run.status, 1);
-  EXPECT_NE(out.find("scene/00.json: /objects/0/components/0/type: unknown component type \"Nope\""), std::string::npos)
-      << out;
+  for (const std::string form : {" ", " --content "}) {
+    const ShellRun run = Shell(std::string(FIRETOWN_BINARY) + " validate" + form + Quote(content.dir().string()), false);
+    const std::string& out = run.output;
+    EXPECT_EQ(run.status, 1) << form;
+    EXPECT_NE(out.find("scene/00.json: /objects/0/components/0/type: unknown component type \"Nope\""), std::string::npos)
+        << form << out;
+  }
 }
 
 }  // namespace

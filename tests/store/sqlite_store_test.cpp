@@ -140,6 +140,25 @@ TEST(SqliteStore, AFileItCannotReadIsRefusedAndLeftUntouched) {
   }
 }
 
+TEST(SqliteStore, TheJournalStaysSmallWhileOpenAndIsEmptiedAtClose) {
+  // The game flushes after every change of money: thousands of small commits an hour.
+  TempDir dir;
+  const auto file = dir.path() / "save.db";
+  const auto journal = dir.path() / "save.db-wal";
+  auto store = SqliteStore::Open(file);
+  uintmax_t largest = 0;
+  for (int i = 0; i < 3000; ++i) {
+    store->SetString("TotalMoney", std::to_string(1000000 + i));
+    store->SetInt("TotalWheel", i);
+    ASSERT_TRUE(store->Flush());
+    if (i % 100 == 0) largest = std::max(largest, std::filesystem::file_size(journal));
+  }
+  EXPECT_LT(largest, 600u * 1024) << "the journal must not grow to SQLite's 4 MiB default";
+  store->Close();
+  EXPECT_TRUE(!std::filesystem::exists(journal) || std::filesystem::file_size(journal) == 0);
+  EXPECT_EQ(SqliteStore::Open(file)->GetInt("TotalWheel", 0), 2999);
+}
+
 TEST(SqliteStore, AnUndecodableRowAnswersTheDefaultWithOneWarning) {
   // SQLite keeps a NaN as NULL, so this float row cannot be read back.
   TempDir dir;

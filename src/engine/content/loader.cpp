@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/json_text.h"
 #include "engine/object.h"
 #include "engine/reflect.h"
 #include "engine/registry.h"
@@ -183,19 +184,11 @@ ContentFile ReadJsonFile(const std::filesystem::path& path, const std::string& f
   }
   std::stringstream text;
   text << in.rdbuf();
-  try {
-    result.doc = json::parse(text.str());
-  } catch (const json::parse_error& e) {
-    // "[json.exception.parse_error.101] parse error at line 3, column 5: syntax error ..."
-    std::string what = e.what();
-    std::string place, message = what;
-    size_t at = what.find(" at line ");
-    size_t colon = at == std::string::npos ? std::string::npos : what.find(": ", at);
-    if (colon != std::string::npos) {
-      place = what.substr(at + 4, colon - at - 4);
-      message = what.substr(colon + 2);
-    }
-    result.error = ContentError{file, place, "not valid JSON: " + message};
+  JsonText parsed = ParseJsonText(text.str());
+  if (parsed.error) {
+    result.error = ContentError{file, parsed.error->place, "not valid JSON: " + parsed.error->message};
+  } else {
+    result.doc = std::move(parsed.doc);
   }
   return result;
 }
@@ -872,7 +865,12 @@ void Loader::ResolveReferences() {
           path = path.substr(0, hash);
         }
       }
-      Object* found = path.empty() ? nullptr : world_.Find(path);
+      // "/" or "//" would find the scene root, which no field means.
+      if (path.find_first_not_of('/') == std::string::npos) {
+        fail("the reference " + Quote(ref.target) + " names no object (expected a path such as \"Cities/City0\")");
+        continue;
+      }
+      Object* found = world_.Find(path);
       if (!found && unreadable_) {
         // Most likely defined in the unreadable file; checked once that file reads.
         failedRefs_.insert({owner, ref.field});

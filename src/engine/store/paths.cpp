@@ -1,6 +1,8 @@
 #include "engine/store/paths.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 
 #include "engine/log.h"
 
@@ -29,6 +31,17 @@ std::filesystem::path AnalyticsPathFor(const std::filesystem::path& savePath) {
   std::filesystem::path path = savePath;
   path.replace_filename(savePath.stem().string() + ".analytics.jsonl");
   return path;
+}
+
+bool IsSaveFile(const std::filesystem::path& path) {
+  // The application id sits at offset 68 of the 100-byte database header, big-endian; it is
+  // written when the save is created.
+  std::ifstream in(path, std::ios::binary);
+  unsigned char header[100] = {};
+  if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return false;
+  if (std::memcmp(header, "SQLite format 3", 16) != 0) return false;
+  const uint32_t id = (uint32_t{header[68]} << 24) | (uint32_t{header[69]} << 16) | (uint32_t{header[70]} << 8) | header[71];
+  return id == static_cast<uint32_t>(kSaveApplicationId);
 }
 
 }  // namespace engine

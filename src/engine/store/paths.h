@@ -1,6 +1,7 @@
 #pragma once
 // Where the save lives on desktop builds: $XDG_DATA_HOME/firetown/, else
 // $HOME/.local/share/firetown/. The analytics log sits beside the save.
+#include <cstdint>
 #include <filesystem>
 
 namespace engine {
@@ -12,5 +13,11 @@ std::filesystem::path DefaultSaveDir();
 std::filesystem::path DefaultSavePath();
 // Beside the save, same stem: ".../save.db" -> ".../save.analytics.jsonl".
 std::filesystem::path AnalyticsPathFor(const std::filesystem::path& savePath);
+
+// The SQLite application id ("FTWN") a native save carries in its header.
+inline constexpr int32_t kSaveApplicationId = 0x4654574E;
+// Whether the file starts as a native save does: the SQLite header with that application id.
+// Reads the first 100 bytes only; opens nothing.
+bool IsSaveFile(const std::filesystem::path& path);
 
 }  // namespace engine

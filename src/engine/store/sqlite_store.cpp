@@ -7,12 +7,13 @@
 #include <limits>
 
 #include "engine/log.h"
+#include "engine/store/paths.h"
 
 namespace engine {
 namespace {
 
-// Marks the file as this game's save ("FTWN"), so a foreign SQLite file is refused, not used.
-constexpr int kApplicationId = 0x4654574E;
+// Marks the file as this game's save, so a foreign SQLite file is refused, not used.
+constexpr int kApplicationId = kSaveApplicationId;
 
 struct StatementDeleter {
   void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
@@ -123,7 +124,68 @@ std::string QueryText(sqlite3* db, const char* sql, FailFn fail) {
 
 std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& path) { return Open(path, Options{}); }
 
+namespace {
+
+// What the player can do about a save the game cannot use; the file itself is never touched.
+constexpr const char* kLeftAlone =
+    " The file is left as it is: move it away (or delete it) to start a new game with this path.";
+
+// The journal stays small: checkpoint every 64 pages (256 KiB) and cut the journal back to
+// that size after each reset, instead of SQLite's 4 MiB default, which it keeps.
+constexpr int kCheckpointPages = 64;
+constexpr const char* kJournalLimitSql = "PRAGMA journal_size_limit = 262144";
+
+// A first launch builds the empty save under a side name and renames it into place, so a
+// kill during creation never leaves a half-made (or zero-byte) file at the save's path: an
+// empty file there is damage, not a new game.
+std::filesystem::path CreationPath(const std::filesystem::path& path) { return path.string() + ".new"; }
+
+void CreateEmptySave(const std::filesystem::path& path) {
+  const std::filesystem::path side = CreationPath(path);
+  std::error_code ignored;
+  for (const char* suffix : {"", "-journal"}) std::filesystem::remove(side.string() + suffix, ignored);
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(side.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_exec(db,
+                      "PRAGMA synchronous = FULL;"
+                      "BEGIN IMMEDIATE;"
+                      "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
+                      "PRAGMA application_id = 1179932494;"  // kSaveApplicationId
+                      "PRAGMA user_version = 1;"             // kSchemaVersion
+                      "COMMIT;",
+                      nullptr, nullptr, nullptr);
+  }
+  const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  sqlite3_close(db);
+  if (rc != SQLITE_OK) {
+    std::filesystem::remove(side, ignored);
+    throw StoreError("cannot create the save '" + path.string() + "': " + message);
+  }
+  std::error_code error;
+  std::filesystem::rename(side, path, error);
+  if (error) {
+    std::filesystem::remove(side, ignored);
+    throw StoreError("cannot create the save '" + path.string() + "': " + error.message());
+  }
+}
+
+}  // namespace
+
 std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& path, Options options) {
+  if (path.empty()) throw StoreError("no save file given: the save path is empty (name a file such as save.db)");
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (std::filesystem::is_directory(status)) {
+    throw StoreError("the save '" + path.string() + "' is a folder, not a file: choose a file path for the save");
+  }
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    throw StoreError("the save '" + path.string() + "' is not a regular file: choose a file path for the save");
+  }
+  if (std::filesystem::is_regular_file(status) && std::filesystem::file_size(path, ec) == 0 && !ec) {
+    throw DamagedSaveError("the save '" + path.string() +
+                           "' is empty (0 bytes): the file was cut off and holds no progress." + kLeftAlone);
+  }
   if (path.has_parent_path()) {
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
@@ -131,8 +193,10 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& path
       throw StoreError("cannot create the save folder '" + path.parent_path().string() + "': " + error.message());
     }
   }
+  if (!std::filesystem::exists(status)) CreateEmptySave(path);
+
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
   if (rc != SQLITE_OK) {
     const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     sqlite3_close(db);
@@ -145,37 +209,60 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& path
   // The support tool may read while the game runs; wait for it briefly rather than fail.
   sqlite3_busy_timeout(db, 2000);
 
-  // Identify the file before changing anything in it.
+  // Identify the file before changing anything in it. SQLite's own words go in brackets; the
+  // sentence around them says what it means for the player.
+  auto unusable = [&](const std::string& detail) {
+    if ((sqlite3_errcode(db) & 0xFF) == SQLITE_NOTADB) {
+      throw DamagedSaveError("the file '" + path.string() + "' is not a Firetown save (it is not a database)." +
+                             kLeftAlone);
+    }
+    throw DamagedSaveError("the save '" + path.string() + "' is damaged and cannot be read (" + detail + ")." +
+                           kLeftAlone);
+  };
+  auto query = [&](const char* sql) {
+    try {
+      return QueryText(db, sql, fail);
+    } catch (const StoreError&) {
+      unusable(sqlite3_errmsg(db));
+    }
+    return std::string();
+  };
   if (options.verifyOnOpen) {
-    const std::string verdict = QueryText(db, "PRAGMA quick_check", fail);
-    if (verdict != "ok") throw DamagedSaveError("the save '" + path.string() + "' is damaged: " + verdict);
+    std::string verdict = query("PRAGMA quick_check");
+    if (verdict != "ok") {
+      // "*** in database main ***\nPage 2: btreeInitPage() returns error code 11"
+      if (size_t header = verdict.find("***\n"); verdict.starts_with("***") && header != std::string::npos)
+        verdict.erase(0, header + 4);
+      for (char& c : verdict)
+        if (c == '\n') c = ' ';
+      unusable("its integrity check failed: " + verdict);
+    }
   }
-  const int tables = std::stoi(QueryText(db, "SELECT count(*) FROM sqlite_master", fail));
-  if (tables == 0) {
-    Exec(db, "BEGIN IMMEDIATE", fail);
-    Exec(db,
-         "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
-         "PRAGMA application_id = 1179932494;"  // kApplicationId
-         "PRAGMA user_version = 1;",            // kSchemaVersion
-         fail);
-    Exec(db, "COMMIT", fail);
+  const std::string tables = query("SELECT count(*) FROM sqlite_master");
+  if (tables == "0") {
+    // A database with nothing in it (made by another program): not ours to fill in.
+    throw StoreError("the file '" + path.string() + "' is an empty SQLite database, not a Firetown save." + kLeftAlone);
   }
   static_assert(kApplicationId == 1179932494 && kSchemaVersion == 1, "keep the schema SQL in step");
-  const int applicationId = std::stoi(QueryText(db, "PRAGMA application_id", fail));
-  const int version = std::stoi(QueryText(db, "PRAGMA user_version", fail));
+  const int applicationId = std::stoi(query("PRAGMA application_id"));
+  const int version = std::stoi(query("PRAGMA user_version"));
   if (applicationId != kApplicationId) {
-    throw StoreError("the file '" + path.string() + "' is an SQLite database but not a Firetown save");
+    throw StoreError("the file '" + path.string() + "' is an SQLite database but not a Firetown save." + kLeftAlone);
   }
   if (version > kSchemaVersion) {
-    throw StoreError("the save '" + path.string() + "' was written by a newer version (schema " +
-                     std::to_string(version) + ", this build reads " + std::to_string(kSchemaVersion) + ")");
+    throw StoreError("the save '" + path.string() + "' was written by a newer version of the game (schema " +
+                     std::to_string(version) + ", this one reads " + std::to_string(kSchemaVersion) +
+                     "): update the game to play on with it");
   }
-  if (version < 1) throw StoreError("the save '" + path.string() + "' has no schema version");
+  if (version < 1) throw StoreError("the save '" + path.string() + "' has no schema version." + kLeftAlone);
 
   if (QueryText(db, "PRAGMA journal_mode = WAL", fail) != "wal") {
-    throw StoreError("the save '" + path.string() + "' cannot use a write-ahead journal here");
+    throw StoreError("the save '" + path.string() + "' cannot be written here (" + sqlite3_errmsg(db) +
+                     "): check that its folder is writable");
   }
   Exec(db, options.sync == Sync::Full ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL", fail);
+  Exec(db, kJournalLimitSql, fail);
+  sqlite3_wal_autocheckpoint(db, kCheckpointPages);
 
   store->statements_ = std::make_unique<Statements>(Statements{
       Prepare(db, "SELECT type, value FROM kv WHERE key = ?1", fail),
@@ -189,12 +276,12 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& path
 
 void SqliteStore::Close() {
   if (db_ == nullptr) return;
-  if (HasPending()) {
-    Log::Info("closing the save with " + std::to_string(PendingCount()) + " unflushed change(s); they are dropped");
-  }
+  ReportDroppedOnClose("the save '" + path_.string() + "'");
   DiscardPending();
   statements_.reset();
-  // The last connection to close checkpoints the journal into the file and syncs it.
+  // Move the journal into the file and empty it now: the last connection to close would do
+  // the same, but the support tool may still hold one.
+  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   sqlite3_close_v2(db_);
   db_ = nullptr;
 }

@@ -130,10 +130,23 @@ bool SavedStore::CommitPending(const char* what) {
     Commit(pending_);
   } catch (const StoreError& error) {
     Log::Error(std::string(what) + " of the saved state failed, changes kept in memory: " + error.what());
+    saveProblem_ = error.what();
+    if (firstSaveProblem_.empty()) firstSaveProblem_ = saveProblem_;
     return false;
   }
   pending_ = Batch{};
+  saveProblem_.clear();
   return true;
+}
+
+void SavedStore::ReportDroppedOnClose(const std::string& where) const {
+  if (!HasPending()) return;
+  const std::string count = std::to_string(PendingCount()) + " change(s)";
+  if (!saveProblem_.empty()) {
+    Log::Error(count + " could not be saved to " + where + " and are lost: " + saveProblem_);
+  } else {
+    Log::Info("closing " + where + " with " + count + " not flushed; they are dropped");
+  }
 }
 
 bool SavedStore::Flush() {

@@ -108,6 +108,13 @@ class SavedStore {
   // Number of Flush() calls made so far (DeleteAll is not counted).
   int flushCount() const { return flushCount_; }
 
+  // Why the latest commit failed ("cannot write 'TotalMoney' to the save '...': disk is
+  // full"); empty once a commit succeeds again. The game shows it to the player.
+  const std::string& saveProblem() const { return saveProblem_; }
+  // Why the first failed commit since the store was opened failed, even if a later one
+  // worked (empty when none failed): the headless commands report it and exit non-zero.
+  const std::string& firstSaveProblem() const { return firstSaveProblem_; }
+
  protected:
   SavedStore() = default;
 
@@ -137,6 +144,9 @@ class SavedStore {
   void DiscardPending() { pending_ = Batch{}; }
   bool HasPending() const { return pending_.clearAll || !pending_.changes.empty(); }
   size_t PendingCount() const { return pending_.changes.size(); }
+  // Logs what a close without flushing drops: an error naming the reason when the changes
+  // could not be written, an info line otherwise.
+  void ReportDroppedOnClose(const std::string& where) const;
 
  private:
   // The value a read sees: the overlay first, then the committed rows. Logs the warning for
@@ -149,6 +159,8 @@ class SavedStore {
 
   Batch pending_;
   int flushCount_ = 0;
+  std::string saveProblem_;
+  std::string firstSaveProblem_;
 };
 
 }  // namespace engine

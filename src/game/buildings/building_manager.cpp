@@ -408,7 +408,8 @@ std::vector<int> ParseSlots(std::string_view text, int slotCount, std::string_vi
 
 void BuildingManager::LoadFireman() {
   engine::SavedStore& store = world()->store();
-  countFireman = store.GetInt(KeyCountFireman(idBuilding), countFireman);
+  // More arrived firemen than the fire needs (or fewer than none) is no state the game writes.
+  countFireman = ReadIntInRange(store, KeyCountFireman(idBuilding), countFireman, 0, std::max(0, numberFireman));
   // Firemen who were still on their way are no longer counted: trucks can be called again.
   numberFiremanRegister = countFireman;
   const std::string key = KeyIndexFireman(idBuilding);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/log.h"
 #include "engine/object.h"
 #include "engine/store/store.h"
 #include "engine/world.h"
@@ -31,6 +32,10 @@ void City::LoadQuest() {
   for (int j = 0; j < static_cast<int>(listQuest.size()); ++j) {
     QuestInfor& quest = listQuest[j];
     quest.currentValue = ReadLong(store, KeyQuestCurrent(city, j), 0);
+    if (quest.currentValue < 0) {
+      engine::Log::Warning("saved value '" + KeyQuestCurrent(city, j) + "' is negative; using 0");
+      quest.currentValue = 0;
+    }
     quest.isDone = ReadFlag(store, KeyQuestIsDone(city, j), 0);
   }
 }

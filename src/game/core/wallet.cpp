@@ -32,12 +32,13 @@ void GameManager::LoadData() {
 
   totalGold = ReadMoney(s, kKeyTotalGold, totalGold);
   totalDiamond = ReadMoney(s, kKeyTotalDiamond, totalDiamond);
-  totalWheel = s.GetInt(kKeyTotalWheel, totalWheel);
+  totalWheel = ReadIntInRange(s, kKeyTotalWheel, totalWheel, 0, INT32_MAX);
 
   listShowNewMap.clear();
   for (int i = 0; i < static_cast<int>(listLevelMap.size()); ++i)
     listShowNewMap.push_back(ReadFlag(s, KeyNewMap(i), 0));
 
+  // Flags: any non-zero value is on, so every stored int is in range.
   usingBoost = s.GetInt(kKeyUseBoost, 0) != 0;
   usingRemoveAd = s.GetInt(kKeyRemoveAd, 0) != 0;
   if (usingRemoveAd) SetShown(butRemoveAd, false);

@@ -1,6 +1,7 @@
 // The manager roster on GameManager: loading and writing through each manager's level, stars
 // and ownership, its two money formulas, and the walks that push a changed manager into the
 // buildings it runs.
+#include <cstdint>
 #include <string>
 
 #include "engine/log.h"
@@ -28,14 +29,15 @@ bool InRoster(const GameManager& gm, int index) {
 
 }  // namespace
 
-// The saved level, stars and ownership; the authored values are the defaults. Saved values
-// are used as they stand: a level or star count is only ever written by the game itself.
+// The saved level, stars and ownership; the authored values are the defaults, and a stored
+// value out of range reads as the default with a warning.
 void GameManager::LoadManager() {
   engine::SavedStore& s = store();
   for (int i = 0; i < static_cast<int>(listManager.size()); ++i) {
     ManagerCharacter& manager = listManager[i];
-    manager.level = s.GetInt(KeyManagerLevel(i), manager.level);
-    manager.star = s.GetInt(KeyManagerStar(i), manager.star);
+    manager.level = ReadIntInRange(s, KeyManagerLevel(i), manager.level, 1, INT32_MAX);
+    manager.star = ReadIntInRange(s, KeyManagerStar(i), manager.star, 0, INT32_MAX);
+    // Only 1 means owned: every other stored int reads as not owned.
     manager.unlocked = s.GetInt(KeyManagerUnlock(i), manager.unlocked ? 1 : 0) == 1;
   }
 }

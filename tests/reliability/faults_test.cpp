@@ -1,0 +1,208 @@
+// Faults the reliability runs found, each pinned through the real executable: --fresh on a
+// file that is not a save, script numbers out of range, a save that cannot be written, and
+// the messages for saves that cannot be opened.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "store/temp_dir.h"
+#include "support/shell.h"
+
+namespace {
+
+const std::string kBinary = Quote(FIRETOWN_BINARY);
+const std::string kSmallContent = Quote(std::string(FIRETOWN_SOURCE_DIR) + "/tests/core/content");
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+ShellRun Sim(const std::filesystem::path& save, const std::string& extra, const std::string& content = kSmallContent) {
+  return Shell(kBinary + " sim --content " + content + " --save " + Quote(save.string()) + " --clock 1700000000 " + extra);
+}
+
+// Runs SQL on a file with SQLite itself, the way a foreign program would.
+void RunSql(const std::filesystem::path& file, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
+  const std::string message = error ? error : "";
+  sqlite3_free(error);
+  sqlite3_close(db);
+  ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+TEST(Fresh, RefusesToDeleteWhatIsNotASaveOfThisGame) {
+  TempDir dir;
+  const auto text = dir.path() / "notes.txt";
+  WriteFile(text, "my shopping list\n");
+  const auto foreign = dir.path() / "other.db";
+  RunSql(foreign, "CREATE TABLE t (x); INSERT INTO t VALUES (42);");
+  const std::string foreignBytes = ReadFile(foreign);
+  for (const auto& file : {text, foreign}) {
+    SCOPED_TRACE(file.string());
+    const ShellRun run = Sim(file, "--fresh");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("is not a Firetown save, so it is not deleted"), std::string::npos) << run.output;
+  }
+  EXPECT_EQ(ReadFile(text), "my shopping list\n");
+  EXPECT_EQ(ReadFile(foreign), foreignBytes);
+
+  // A real save goes, but not when the file beside it under the analytics name is foreign.
+  const auto save = dir.path() / "game.db";
+  ASSERT_EQ(Sim(save, "").status, 0);
+  const auto analytics = dir.path() / "game.analytics.jsonl";
+  ASSERT_TRUE(std::filesystem::exists(analytics));
+  WriteFile(analytics, "not analytics\n");
+  EXPECT_EQ(Sim(save, "--fresh").status, 1);
+  EXPECT_EQ(ReadFile(analytics), "not analytics\n");
+  EXPECT_TRUE(std::filesystem::exists(save));
+
+  std::filesystem::remove(analytics);
+  const ShellRun fresh = Sim(save, "--fresh --dump");
+  EXPECT_EQ(fresh.status, 0) << fresh.output;
+  EXPECT_NE(fresh.output.find("\"NumberPlayGame\": 1"), std::string::npos) << "a fresh start counts launch 1";
+}
+
+struct BadNumber {
+  const char* step;
+  const char* error;  // what "step 1: ..." must say
+};
+
+class ScriptNumbers : public ::testing::TestWithParam<BadNumber> {};
+
+TEST_P(ScriptNumbers, OutOfRangeIsTheStepsError) {
+  TempDir dir;
+  const auto script = dir.path() / "s.json";
+  WriteFile(script, std::string("{\"steps\": [") + GetParam().step + "]}");
+  const ShellRun run = Sim(dir.path() / "save.db", "--script " + Quote(script.string()));
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find(std::string("step 1: ") + GetParam().error), std::string::npos) << run.output;
+}
+
+const BadNumber kBadNumbers[] = {
+    {R"({"frames": 2147483648})", "\"frames\" must be between 0 and 36288000, got 2147483648"},
+    {R"({"frames": 18446744073709551615})", "\"frames\" must be between 0 and 36288000"},
+    {R"({"frames": -1})", "\"frames\" must be between 0"},
+    {R"({"frames": 1.5})", "\"frames\" must be a whole number"},
+    {R"({"wait": 1e10})", "\"wait\" (seconds) must be between 0 and 604800"},
+    {R"({"wait": -0.5})", "\"wait\" (seconds) must be between 0"},
+    {R"({"clock": 1e300})", "\"clock\" (seconds forward, to at most 253402300799) must be between 0 and"},
+    {R"({"clock": -1e18})", "\"clock\" (seconds forward, to at most 253402300799) must be between 0 and"},
+    {R"({"clock": -1})", "\"clock\" (seconds forward, to at most 253402300799) must be between 0 and"},
+    {R"({"drag": {"from": [10, 10], "to": [20, 20], "seconds": -3}})", "\"seconds\" must be between 0 and 604800"},
+    {R"({"drag": {"from": [1e30, 10], "to": [20, 20], "seconds": 1}})", "\"from\" X must be between"},
+    {R"({"pinch": {"center": [100, 100], "from": -5, "to": 50, "seconds": 1}})", "\"from\" must be between 0"},
+    {R"({"tap": [10, 1e39]})", "\"tap\" Y must be between"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, ScriptNumbers, ::testing::ValuesIn(kBadNumbers));
+
+TEST(ScriptNumbers, AClockStepCannotPassTheLatestClock) {
+  TempDir dir;
+  const auto script = dir.path() / "s.json";
+  WriteFile(script, R"({"steps": [{"clock": 100}, {"clock": 253402300000}]})");
+  const ShellRun run = Sim(dir.path() / "save.db", "--script " + Quote(script.string()));
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("step 2: \"clock\" (seconds forward, to at most 253402300799) must be between 0 and "
+                            "251702300699, got 253402300000"),
+            std::string::npos)
+      << run.output;
+}
+
+TEST(JsonNumbers, ANumberBeyondADoubleIsLocatedInAScript) {
+  TempDir dir;
+  const auto script = dir.path() / "s.json";
+  WriteFile(script, "{\"steps\": [\n  {\"frames\": 1},\n  {\"wait\": 1e999}\n]}");
+  const ShellRun run = Sim(dir.path() / "save.db", "--script " + Quote(script.string()));
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("s.json: line 3, column 12: not valid JSON: a number too large at /steps/1/wait"),
+            std::string::npos)
+      << run.output;
+}
+
+// A save whose writes all fail, the way a full disk or a read-only file fails them (a trigger
+// works as root too, where file permissions do not).
+TEST(UnwritableSave, ThePlayerIsToldAndTheCommandFails) {
+  TempDir dir;
+  const auto save = dir.path() / "save.db";
+  ASSERT_EQ(Sim(save, "").status, 0);
+  RunSql(save, "CREATE TRIGGER full BEFORE INSERT ON kv BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;");
+  const auto script = dir.path() / "s.json";
+  // The default content, which carries the panel: a spend of money is a flush.
+  WriteFile(script, R"({"steps": [{"wait": 1},
+      {"expect": {"path": "saveProblem.shown", "equals": true}},
+      {"click": "Canvas/SaveProblem/Box/Window/ButOk"},
+      {"expect": {"path": "saveProblem.shown", "equals": false}},
+      {"dump": "after"}]})");
+  const ShellRun run =
+      Sim(save, "--script " + Quote(script.string()), Quote(std::string(FIRETOWN_SOURCE_DIR) + "/content"));
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("firetown sim: progress could not be saved: cannot write"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("database or disk is full"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("\"reason\":\"cannot write '"), std::string::npos) << "the panel names the reason";
+  EXPECT_NE(run.output.find("could not be saved to the save '" + save.string() + "' and are lost"), std::string::npos)
+      << "the quit names what it drops as an error\n"
+      << run.output;
+
+  // Once the disk takes writes again the game saves as before and exits 0.
+  RunSql(save, "DROP TRIGGER full;");
+  const ShellRun again = Sim(save, "");
+  EXPECT_EQ(again.status, 0) << again.output;
+}
+
+// Saves that cannot be opened: the message names the file, says what is wrong in plain words
+// and what the player can do, and the file is left exactly as it was (nothing is written over
+// it, whatever the game then starts on).
+TEST(DamagedSave, TheMessageSaysWhatIsWrongAndTheFileIsKept) {
+  TempDir dir;
+  const auto good = dir.path() / "good.db";
+  ASSERT_EQ(Sim(good, "").status, 0);
+  const std::string saved = ReadFile(good);
+  ASSERT_GT(saved.size(), 4096u);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* says;
+  };
+  std::string torn = saved;
+  for (size_t i = 4096; i < torn.size(); ++i) torn[i] = static_cast<char>(i * 7);
+  const Case cases[] = {
+      {"malformed.db", torn, "is damaged and cannot be read (its integrity check failed: "},
+      {"truncated.db", saved.substr(0, 4096 + 100), "is damaged and cannot be read"},
+      {"garbage.db", std::string(9000, 'x'), "is not a Firetown save (it is not a database)"},
+      {"empty.db", "", "is empty (0 bytes): the file was cut off and holds no progress"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto file = dir.path() / c.name;
+    WriteFile(file, c.bytes);
+    // The game may start on a stand-in (and offer a backup); the message is what counts here.
+    const ShellRun run = Sim(file, "");
+    EXPECT_NE(run.output.find("'" + file.string() + "' " + c.says), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("The file is left as it is: move it away (or delete it) to start a new game"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("PRAGMA"), std::string::npos) << "no SQL in a player's message: " << run.output;
+    EXPECT_EQ(ReadFile(file), c.bytes);
+  }
+  const ShellRun folder = Sim(dir.path(), "");
+  EXPECT_EQ(folder.status, 1);
+  EXPECT_NE(folder.output.find("is a folder, not a file"), std::string::npos) << folder.output;
+  const ShellRun unnamed = Shell(kBinary + " sim --content " + kSmallContent + " --save ''");
+  EXPECT_NE(unnamed.status, 0);
+  EXPECT_NE(unnamed.output.find("the save path is empty"), std::string::npos) << unnamed.output;
+  EXPECT_EQ(unnamed.output.find("journal"), std::string::npos) << unnamed.output;
+}
+
+}  // namespace

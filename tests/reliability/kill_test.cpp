@@ -1,0 +1,137 @@
+// The kill test: the game headless on one save, killed with SIGKILL at random moments while a
+// script spends, earns, calls trucks and restarts. After each kill the save passes SQLite's
+// integrity check, the game starts on it, and nothing read from the file before the kill is
+// gone: every key is still there and the launch counter never goes back.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <random>
+#include <string>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/store/sqlite_store.h"
+#include "reliability/scale.h"
+#include "store/temp_dir.h"
+#include "support/shell.h"
+
+namespace {
+
+// Starts `firetown sim` on the save with its output dropped; returns the pid.
+pid_t StartSim(const std::string& save, const std::string& script, int seed, long clock) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    const std::string seedText = std::to_string(seed), clockText = std::to_string(clock);
+    execl(FIRETOWN_BINARY, FIRETOWN_BINARY, "sim", "--save", save.c_str(), "--seed", seedText.c_str(), "--clock",
+          clockText.c_str(), "--script", script.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
+
+// What another program reading the save sees now: key -> value as text. Empty when the file
+// is not there yet or is busy.
+std::map<std::string, std::string> ReadCommitted(const std::string& save) {
+  std::map<std::string, std::string> rows;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(save.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_busy_timeout(db, 1000);
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key, value FROM kv", -1, &statement, nullptr) == SQLITE_OK) {
+      while (sqlite3_step(statement) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+        rows[key ? key : ""] = value ? value : "";
+      }
+    }
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(db);
+  return rows;
+}
+
+// A long script of play: taps over the town and the HUD (fires, calls, upgrades, panels), the
+// back key, clock jumps that bring offline income, and restarts.
+nlohmann::json PlayScript(std::mt19937& random) {
+  nlohmann::json steps = nlohmann::json::array();
+  std::uniform_real_distribution<float> x(40, 680), y(40, 1240);
+  for (int block = 0; block < 200; ++block) {
+    steps.push_back({{"wait", 0.4}});
+    for (int tap = 0; tap < 4; ++tap) steps.push_back({{"tap", {x(random), y(random)}}});
+    if (block % 3 == 0) steps.push_back({{"key", "back"}});
+    if (block % 7 == 0) steps.push_back({{"clock", 900}});
+    if (block % 10 == 9) steps.push_back({{"restart", true}});
+  }
+  return {{"steps", steps}};
+}
+
+TEST(KillTest, EveryKillLeavesASoundSaveThatKeepsWhatWasWritten) {
+  const int kills = reliability::Count(40, 200);
+  TempDir dir;
+  const std::string save = (dir.path() / "save.db").string();
+  const std::string script = (dir.path() / "play.json").string();
+  std::mt19937 random(20261224);
+  std::ofstream(script) << PlayScript(random).dump();
+
+  int survived = 0, lost = 0, sawData = 0;
+  long clock = 1700000000;
+  for (int i = 0; i < kills; ++i) {
+    SCOPED_TRACE("kill " + std::to_string(i + 1));
+    clock += 5000;
+    const pid_t pid = StartSim(save, script, i + 1, clock);
+    ASSERT_GT(pid, 0);
+    // Read what is on disk part-way, then kill a little later.
+    const int readAt = std::uniform_int_distribution<int>(10, 500)(random);
+    const int killAfter = std::uniform_int_distribution<int>(0, 300)(random);
+    std::this_thread::sleep_for(std::chrono::milliseconds(readAt));
+    const std::map<std::string, std::string> before = ReadCommitted(save);
+    std::this_thread::sleep_for(std::chrono::milliseconds(killAfter));
+    kill(pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    if (!before.empty()) ++sawData;
+
+    bool sound = false;
+    std::map<std::string, std::string> after;
+    if (std::filesystem::exists(save)) {
+      try {
+        auto store = engine::SqliteStore::Open(save);  // runs the quick check
+        sound = store->IntegrityOk();
+      } catch (const engine::StoreError& e) {
+        ADD_FAILURE() << "the save does not open after the kill: " << e.what();
+      }
+      after = ReadCommitted(save);
+    } else {
+      sound = true;  // killed before the first launch made it: nothing to lose
+    }
+    int missing = 0;
+    for (const auto& [key, value] : before) missing += !after.contains(key);
+    if (before.contains("NumberPlayGame") && after.contains("NumberPlayGame") &&
+        std::stol(after.at("NumberPlayGame")) < std::stol(before.at("NumberPlayGame")))
+      ++missing;
+    EXPECT_EQ(missing, 0) << "values read before the kill are gone";
+    lost += missing;
+
+    const ShellRun start = Shell(Quote(FIRETOWN_BINARY) + " sim --save " + Quote(save) + " --clock " +
+                                 std::to_string(clock + 100));
+    EXPECT_EQ(start.status, 0) << "the game does not start on the save\n" << start.output.substr(0, 2000);
+    if (sound && missing == 0 && start.status == 0) ++survived;
+  }
+  EXPECT_GT(sawData, kills / 2) << "most kills must come after the save holds data";
+  reliability::Figures("kills", std::to_string(survived) + "/" + std::to_string(kills) + " survived, " +
+                                    std::to_string(lost) + " values lost, " + std::to_string(sawData) +
+                                    " kills after data was on disk");
+}
+
+}  // namespace
