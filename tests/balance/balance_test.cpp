@@ -28,10 +28,7 @@ struct Scratch {
   ~Scratch() { fs::remove_all(dir); }
 };
 
-// Off for now: since world labels fade out under the HUD, the player leaves the seventh
-// building of the first city unreached (the label cannot be pressed where the camera can
-// bring it) and the first city does not finish. Turn back on once it does.
-TEST(Balance, DISABLED_FinishesTheFirstCityAndItsReportsAndScriptAgree) {
+TEST(Balance, FinishesTheFirstCityAndItsReportsAndScriptAgree) {
   Scratch s;
   const std::string binary = FIRETOWN_BINARY;
   ShellRun run = Shell(Quote(binary) + " balance --cities 1 --minutes 60 --json --csv " + Quote(s.dir / "run.csv") +
@@ -85,7 +82,7 @@ TEST(Balance, DISABLED_FinishesTheFirstCityAndItsReportsAndScriptAgree) {
   EXPECT_EQ(replay.status, 0) << replay.output.substr(replay.output.size() > 2000 ? replay.output.size() - 2000 : 0);
 }
 
-TEST(Balance, DISABLED_WatchingEveryAdWatchesAdsAndStillFinishesTheFirstCity) {
+TEST(Balance, WatchingEveryAdWatchesAdsAndStillFinishesTheFirstCity) {
   ShellRun run = Shell(Quote(FIRETOWN_BINARY) + std::string(" balance --ads all --cities 1 --minutes 60 --json"), false);
   ASSERT_EQ(run.status, 0) << run.output;
   const nlohmann::json summary = nlohmann::json::parse(run.output);
