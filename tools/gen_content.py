@@ -1390,9 +1390,6 @@ def tutorial():
                             comp("Animator", clips=[dict(name="Bounce", length=0.8, speed=1.0, loop=True)],
                                  defaultClip="Bounce"))
             hand_obj["rotation"] = [0.0, 0.0, angle]
-            if (ax, ay) != (0.5, 0.5):
-                # A hand that points at the HUD keeps to the safe area, as the HUD does.
-                hand_obj = node("Safe", comp("SafeArea", avoidBanners=True), None, children=[hand_obj])
             kids.append(hand_obj)
         boxes.append(node(name, rt_full(), None, children=kids, active=False))
     return node("Tutorial", rt_full(), None, children=boxes), [b["name"] for b in boxes]

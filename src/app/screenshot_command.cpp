@@ -22,8 +22,7 @@ const char* kScreenshotHelp =
     "\n"
     "Runs a script (docs/scripts.md) in a real window, drawing every frame, and writes the\n"
     "last frame as a PNG. Clicks, taps and drags go through the window's mouse handling.\n"
-    "Extra steps: {\"screenshot\": \"FILE.png\"} writes the current frame on the way;\n"
-    "{\"where\": \"PATH\"} prints where that object is on screen as a JSON line.\n"
+    "Extra step: {\"screenshot\": \"FILE.png\"} writes the current frame on the way.\n"
     "Works under Xvfb (xvfb-run -a firetown screenshot ...).\n"
     "\n"
     "  --script FILE      the script to run (required)\n"
@@ -110,24 +109,6 @@ int RunScreenshot(Args args) {
   runner.pointer.release = [&](engine::Vec2 at) { attach(), window.MouseRelease(at); };
   runner.extraStep = [&](int number, const std::string& kind, const nlohmann::json& value) {
     if (kind == "restart") return false;
-    if (kind == "where") {
-      // Where an object is on screen: a UI object's rectangle, a world object's point
-      // through the main camera (pixels, origin lower-left), printed as one JSON line.
-      if (!value.is_string()) throw ScriptError(number, "\"where\" must be an object path");
-      if (!session.running()) throw ScriptError(number, "the application has quit");
-      engine::Object* o = session.world().Find(value.get<std::string>());
-      if (!o) throw ScriptError(number, "no object at \"" + value.get<std::string>() + "\"");
-      nlohmann::json line{{"where", value}, {"shown", o->activeInHierarchy()}};
-      if (engine::UiCanvasOf(*o)) {
-        engine::Rect r = engine::UiScreenRect(*o);
-        line["rect"] = {r.x, r.y, r.width, r.height};
-      } else if (engine::Camera* cam = session.world().mainCamera()) {
-        engine::Vec3 p = cam->WorldToScreenPoint(o->position());
-        line["screen"] = {p.x, p.y};
-      }
-      std::cout << line.dump() << "\n";
-      return true;
-    }
     if (kind != "screenshot") return false;
     if (!value.is_string()) throw ScriptError(number, "\"screenshot\" must be a PNG path");
     if (!session.running()) throw ScriptError(number, "nothing to take: the application has quit");

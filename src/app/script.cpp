@@ -7,6 +7,7 @@
 
 #include "app/dump.h"
 #include "app/save_care.h"
+#include "engine/camera.h"
 #include "engine/ui.h"
 
 namespace app {
@@ -231,6 +232,10 @@ void ScriptRunner::Step(int number, const json& step) {
     Expect(number, value);
     return;
   }
+  if (kind == "where") {
+    Where(number, value);
+    return;
+  }
   if (kind == "clock") {
     if (!value.is_number()) throw ScriptError(number, "\"clock\" must be a number of seconds");
     if (!session_.simClock()) throw ScriptError(number, "\"clock\" needs a manual clock (--clock)");
@@ -290,6 +295,34 @@ void ScriptRunner::Step(int number, const json& step) {
     session_.Quit();
     quit_ = true;
   }
+}
+
+void ScriptRunner::Where(int number, const json& value) {
+  // Where an object is on screen: a UI object's rectangle (and its shown children's, in
+  // order: the rows or cards a layout placed), a world object's point through the main
+  // camera; pixels from the lower left, one JSON line.
+  if (!value.is_string()) throw ScriptError(number, "\"where\" must be an object path");
+  if (!session_.running()) throw ScriptError(number, "the application has quit");
+  engine::Object* o = session_.world().Find(value.get<std::string>());
+  if (!o) throw ScriptError(number, "no object at \"" + value.get<std::string>() + "\"");
+  auto rect = [](const engine::Object& x) {
+    engine::Rect r = engine::UiScreenRect(x);
+    return json::array({r.x, r.y, r.width, r.height});
+  };
+  json line{{"where", value}, {"shown", o->activeInHierarchy()}};
+  if (engine::UiCanvasOf(*o)) {
+    line["rect"] = rect(*o);
+    json children = json::array();
+    for (int i = 0; i < o->ChildCount(); ++i) {
+      const engine::Object* c = o->Child(i);
+      if (c->activeSelf() && !c->isDying()) children.push_back({{"name", c->name()}, {"rect", rect(*c)}});
+    }
+    line["children"] = std::move(children);
+  } else if (engine::Camera* cam = session_.world().mainCamera()) {
+    engine::Vec3 p = cam->WorldToScreenPoint(o->position());
+    line["screen"] = {p.x, p.y};
+  }
+  out_ << line.dump() << "\n";
 }
 
 void ScriptRunner::Click(int number, const std::string& path) {

@@ -51,6 +51,7 @@ class ScriptRunner {
   void Drag(engine::Vec2 from, engine::Vec2 to, float seconds);
   void Pinch(engine::Vec2 center, float from, float to, float seconds);
   void Expect(int number, const nlohmann::json& expectation);
+  void Where(int number, const nlohmann::json& value);
 
   Session& session_;
   std::ostream& out_;

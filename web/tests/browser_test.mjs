@@ -227,6 +227,10 @@ async function playFirstMinutes(phone, url) {
         `the canvas is drawn at the device's density (${box.bufferW}x${box.bufferH} for ${box.w}x${box.h} at ${phone.dpr}x)`);
   const insets = await page.evaluate(() => Module.safeAreaInsets());
   check(insets[1] === phone.insets.top && insets[3] === phone.insets.bottom, `the page sees the safe-area insets (${insets})`);
+  // The HUD's top bar keeps below the notch.
+  const top = await p.rect('Canvas/HUD');
+  check(top && top.top >= phone.insets.top - 1 && top.top + top.height <= box.h - phone.insets.bottom + 1,
+        `the HUD keeps inside the safe area (${JSON.stringify(top)})`);
 
   const next = await p.rect('Canvas/Tutorial/Box01Welcome/Bubble/ButNext');
   check(next && next.shown && next.width > 10, 'the welcome button is shown');

@@ -116,7 +116,9 @@ double WaveSample(Wave w, double phase, Noise& noise, double& pop, double popDec
   return 0;
 }
 
-// Adds one note (or tone) of the voice into the mix, every layer of it.
+// Adds one note (or tone) of the voice into the mix, every layer of it. What the layers share
+// (pitch curve, level, filter coefficients) is worked out once per note: start-up synthesises
+// every clip before the first sound plays.
 void AddNote(std::vector<float>& mix, int rate, double start, double length, const std::vector<double>& points,
              double span, const Voice& v, double attack, double release, Noise& noise) {
   size_t first = static_cast<size_t>(std::max(0.0, start * rate));
@@ -127,41 +129,52 @@ void AddNote(std::vector<float>& mix, int rate, double start, double length, con
   double nyquistSafe = 0.45 * rate;
   double k = 1 / std::clamp(v.resonance, 0.3, 20.0);
   double popDecay = std::exp(-1.0 / (0.004 * rate)), popChance = v.density / rate;
+  bool fm = v.fmIndex != 0 && v.fmRatio > 0;
+  auto cutoff = [&](double from, double to, double along) { return std::tan(kPi * std::min(Glide(from, to, along), nyquistSafe) / rate); };
+  thread_local std::vector<double> pitch, level, fmIndex, lowG, highG;
+  pitch.resize(count);
+  level.resize(count);
+  fmIndex.assign(fm ? count : 0, v.fmIndex);
+  lowG.assign(count, v.lowFrom > 0 ? cutoff(v.lowFrom, v.lowTo, 0) : 0);
+  highG.assign(count, v.highFrom > 0 ? cutoff(v.highFrom, v.highTo, 0) : 0);
+  for (size_t i = 0; i < count; ++i) {
+    double t = static_cast<double>(i) / rate;
+    double f = SweepAt(points, span, t);
+    if (v.dropSemis != 0 && v.dropSeconds > 0) f *= std::pow(2.0, v.dropSemis * std::exp(-5 * t / v.dropSeconds) / 12);
+    if (v.vibDepth != 0) f *= std::pow(2.0, v.vibDepth * std::sin(kTau * v.vibRate * t) / 12);
+    pitch[i] = f / rate;
+    double g = layerGain * Envelope(v, t, length, attack, release);
+    if (v.tremDepth > 0) g *= 1 - std::clamp(v.tremDepth, 0.0, 1.0) * (0.5 - 0.5 * std::cos(kTau * v.tremRate * t));
+    level[i] = g;
+    if (fm && v.fmDecay > 0) fmIndex[i] = v.fmIndex * std::exp(-t / v.fmDecay);
+    double along = length > 0 ? t / length : 0;
+    if (v.lowFrom > 0 && v.lowTo != v.lowFrom) lowG[i] = cutoff(v.lowFrom, v.lowTo, along);
+    if (v.highFrom > 0 && v.highTo != v.highFrom) highG[i] = cutoff(v.highFrom, v.highTo, along);
+  }
   for (int l = 0; l < layers; ++l) {
     double cents = layers > 1 ? v.detune * (2.0 * l / (layers - 1) - 1) : 0;
     double ratio = std::pow(2.0, cents / 1200);
     double phase = layers > 1 ? noise.Unit() : 0, modPhase = 0, pop = 0;
     Svf low, high;
-    double lowG = 0, highG = 0;
     for (size_t i = 0; i < count; ++i) {
-      double t = static_cast<double>(i) / rate;
-      double f = SweepAt(points, span, t) * ratio;
-      if (v.dropSemis != 0 && v.dropSeconds > 0) f *= std::pow(2.0, v.dropSemis * std::exp(-5 * t / v.dropSeconds) / 12);
-      if (v.vibDepth != 0) f *= std::pow(2.0, v.vibDepth * std::sin(kTau * v.vibRate * t) / 12);
-      phase += f / rate;
+      double step = pitch[i] * ratio;
+      phase += step;
       double offset = 0;
-      if (v.fmIndex != 0 && v.fmRatio > 0) {
-        modPhase += f * v.fmRatio / rate;
-        double index = v.fmDecay > 0 ? v.fmIndex * std::exp(-t / v.fmDecay) : v.fmIndex;
-        offset = index * std::sin(kTau * modPhase) / kTau;  // phase modulation, in cycles
+      if (fm) {
+        modPhase += step * v.fmRatio;
+        offset = fmIndex[i] * std::sin(kTau * modPhase) / kTau;  // phase modulation, in cycles
       }
       double s = WaveSample(v.wave, phase + offset, noise, pop, popDecay, popChance);
-      double along = length > 0 ? t / length : 0;
+      double lo = 0, hi = 0;
       if (v.lowFrom > 0) {
-        if (v.lowTo != v.lowFrom || i == 0) lowG = std::tan(kPi * std::min(Glide(v.lowFrom, v.lowTo, along), nyquistSafe) / rate);
-        double lo = 0, hi = 0;
-        low.Run(s, lowG, k, lo, hi);
+        low.Run(s, lowG[i], k, lo, hi);
         s = lo;
       }
       if (v.highFrom > 0) {
-        if (v.highTo != v.highFrom || i == 0)
-          highG = std::tan(kPi * std::min(Glide(v.highFrom, v.highTo, along), nyquistSafe) / rate);
-        double lo = 0, hi = 0;
-        high.Run(s, highG, k, lo, hi);
+        high.Run(s, highG[i], k, lo, hi);
         s = hi;
       }
-      if (v.tremDepth > 0) s *= 1 - std::clamp(v.tremDepth, 0.0, 1.0) * (0.5 - 0.5 * std::cos(kTau * v.tremRate * t));
-      mix[first + i] += static_cast<float>(s * layerGain * Envelope(v, t, length, attack, release));
+      mix[first + i] += static_cast<float>(s * level[i]);
     }
   }
 }
@@ -194,14 +207,14 @@ void AddReverb(std::vector<float>& mix, int rate, double wet, double seconds, bo
         double y = c.line[c.at];
         c.damped = y * 0.7 + c.damped * 0.3;  // the walls soak up the highs first
         c.line[c.at] = static_cast<float>(in + c.damped * c.gain);
-        c.at = (c.at + 1) % c.line.size();
+        if (++c.at == c.line.size()) c.at = 0;
         out += y;
       }
       for (auto& p : passes) {
         double b = p.line[p.at];
         double y = -0.5 * out + b;
         p.line[p.at] = static_cast<float>(out + 0.5 * y);
-        p.at = (p.at + 1) % p.line.size();
+        if (++p.at == p.line.size()) p.at = 0;
         out = y;
       }
       if (round == (loop ? 1 : 0)) mix[n] = static_cast<float>(dry[n] + wet * out);
@@ -322,6 +335,20 @@ Clip SynthesiseClip(const std::string& name, const json& recipe, int rate, std::
       for (std::string n; in >> n;) notes.push_back(n);
       double t = v.start;
       double length = step * gate;
+      // Every note of a voice is one length, so a pitch sounds alike each time: it is made
+      // once and copied (tunes repeat their bars, drums their beat).
+      std::map<double, std::vector<float>> made;
+      auto AddCached = [&](double f, double at) {
+        auto it = made.find(f);
+        if (it == made.end()) {
+          std::vector<float> note;
+          AddNote(note, rate, 0, length, {f}, 0, v, std::min(v.attack, length / 2), std::min(v.release, length / 2), noise);
+          it = made.emplace(f, std::move(note)).first;
+        }
+        size_t from = static_cast<size_t>(std::max(0.0, at * rate));
+        if (mix.size() < from + it->second.size()) mix.resize(from + it->second.size(), 0);
+        for (size_t i = 0; i < it->second.size(); ++i) mix[from + i] += it->second[i];
+      };
       for (int r = 0; r < repeat; ++r)
         for (const std::string& n : notes) {
           if (n != "-") {
@@ -332,7 +359,7 @@ Clip SynthesiseClip(const std::string& name, const json& recipe, int rate, std::
               if (std::isnan(f))
                 problem(where + ": \"" + part + "\" is not a note");
               else
-                AddNote(mix, rate, t, length, {f}, 0, v, std::min(v.attack, length / 2), std::min(v.release, length / 2), noise);
+                AddCached(f, t);
             }
           }
           t += step;
