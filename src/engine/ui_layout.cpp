@@ -254,12 +254,12 @@ void ShownControlRects(const Object& o, std::vector<Rect>& out, bool anyTarget) 
   for (int i = 0; i < o.ChildCount(); ++i) ShownControlRects(*o.Child(i), out, anyTarget);
 }
 
-// Covered enough to be unreadable and untappable: its centre is under the other, or more
-// than half of it is. A sliver under a column's edge leaves it usable.
+// Covered enough to be unreadable and untappable: more than half of it is under the other.
+// A label partly under a column's edge stays, and its uncovered part takes taps.
 bool Covered(const Rect& mine, const Rect& theirs) {
   Rect both = Intersect(mine, theirs);
   float area = mine.width * mine.height;
-  return theirs.Contains(mine.center()) || (area > 0 && both.width * both.height > 0.5f * area);
+  return area > 0 && both.width * both.height > 0.5f * area;
 }
 }  // namespace
 

@@ -162,7 +162,7 @@ float UiGroupAlpha(const Object& object);
 bool UiBlocksRaycasts(const Object& object);
 
 // A world label (over a building or a vehicle) that steps aside for the HUD: while any of
-// its shown buttons is covered (at its centre, or more than half of it) by anything that
+// its shown buttons is more than half covered by anything that
 // takes touches under one of `controls` (a button, a panel's backdrop), it fades out and
 // lets touches through (through a CanvasGroup on its object, added when missing).
 class HideUnderControls : public Behaviour<HideUnderControls> {
