@@ -13,12 +13,8 @@ namespace app::render {
 Renderer::Renderer() : atlas_(2048) {}
 
 Renderer::~Renderer() {
-  if (fbo_) glDeleteFramebuffers(1, &fbo_);
-  if (colour_) glDeleteRenderbuffers(1, &colour_);
-  if (depth_) glDeleteRenderbuffers(1, &depth_);
-  if (worldFbo_) glDeleteFramebuffers(1, &worldFbo_);
-  if (worldColour_) glDeleteRenderbuffers(1, &worldColour_);
-  if (worldDepth_) glDeleteRenderbuffers(1, &worldDepth_);
+  frame_.Release();
+  worldTarget_.Release();
   batch_.Release();
   atlas_.Release();
 }
@@ -41,53 +37,42 @@ bool Renderer::Init(const std::filesystem::path& content) {
   return true;
 }
 
-void Renderer::EnsureTarget(int width, int height) {
-  if (fbo_ && width == targetW_ && height == targetH_) return;
-  if (!fbo_) {
-    glGenFramebuffers(1, &fbo_);
-    glGenRenderbuffers(1, &colour_);
-    glGenRenderbuffers(1, &depth_);
+// An offscreen colour + depth target, (re)sized on demand.
+void Renderer::Target::Ensure(int w, int h) {
+  if (fbo && w == width && h == height) return;
+  if (!fbo) {
+    glGenFramebuffers(1, &fbo);
+    glGenRenderbuffers(1, &colour);
+    glGenRenderbuffers(1, &depth);
   }
-  glBindRenderbuffer(GL_RENDERBUFFER, colour_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-  glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, colour);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) engine::Log::Error("render target incomplete");
-  targetW_ = width;
-  targetH_ = height;
+  width = w;
+  height = h;
 }
 
-void Renderer::EnsureWorldTarget(int width, int height) {
-  if (worldFbo_ && width == worldW_ && height == worldH_) return;
-  if (!worldFbo_) {
-    glGenFramebuffers(1, &worldFbo_);
-    glGenRenderbuffers(1, &worldColour_);
-    glGenRenderbuffers(1, &worldDepth_);
-  }
-  glBindRenderbuffer(GL_RENDERBUFFER, worldColour_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-  glBindRenderbuffer(GL_RENDERBUFFER, worldDepth_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-  glBindFramebuffer(GL_FRAMEBUFFER, worldFbo_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, worldColour_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, worldDepth_);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) engine::Log::Error("world render target incomplete");
-  worldW_ = width;
-  worldH_ = height;
+void Renderer::Target::Release() {
+  if (fbo) glDeleteFramebuffers(1, &fbo);
+  if (colour) glDeleteRenderbuffers(1, &colour);
+  if (depth) glDeleteRenderbuffers(1, &depth);
+  fbo = colour = depth = 0;
 }
 
 void Renderer::Render(engine::World& world, int width, int height, int frameWidth, int frameHeight) {
   if (width <= 0 || height <= 0) return;
   if (frameWidth <= 0 || frameHeight <= 0) frameWidth = width, frameHeight = height;
-  EnsureTarget(frameWidth, frameHeight);
+  frame_.Ensure(frameWidth, frameHeight);
   bool scaled = frameWidth != width || frameHeight != height;
-  if (scaled) EnsureWorldTarget(width, height);
+  if (scaled) worldTarget_.Ensure(width, height);
   batch_.ResetStats();
   atlas_.Upload();
-  glBindFramebuffer(GL_FRAMEBUFFER, scaled ? worldFbo_ : fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, scaled ? worldTarget_.fbo : frame_.fbo);
   glViewport(0, 0, width, height);
   engine::Color sky{0.55f, 0.75f, 0.45f, 1};
   if (engine::Camera* cam = world.mainCamera()) sky = cam->backgroundColor;
@@ -98,10 +83,10 @@ void Renderer::Render(engine::World& world, int width, int height, int frameWidt
   world_->Draw(world, batch_, width, height);
   int scaleBlits = 0;
   if (scaled) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, worldFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, worldTarget_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.fbo);
     glBlitFramebuffer(0, 0, width, height, 0, 0, frameWidth, frameHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
     glViewport(0, 0, frameWidth, frameHeight);
     scaleBlits = 1;
   }
@@ -121,32 +106,32 @@ void Renderer::Render(engine::World& world, int width, int height, int frameWidt
 }
 
 void Renderer::Present(int windowWidth, int windowHeight) {
-  if (!fbo_) return;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  if (!frame_.fbo) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glViewport(0, 0, windowWidth, windowHeight);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
   // Keep the game's aspect: letterbox when the window's differs.
-  float sx = static_cast<float>(windowWidth) / targetW_, sy = static_cast<float>(windowHeight) / targetH_;
+  float sx = static_cast<float>(windowWidth) / frame_.width, sy = static_cast<float>(windowHeight) / frame_.height;
   float s = std::min(sx, sy);
-  int w = static_cast<int>(targetW_ * s), h = static_cast<int>(targetH_ * s);
+  int w = static_cast<int>(frame_.width * s), h = static_cast<int>(frame_.height * s);
   int x = (windowWidth - w) / 2, y = (windowHeight - h) / 2;
-  glBlitFramebuffer(0, 0, targetW_, targetH_, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBlitFramebuffer(0, 0, frame_.width, frame_.height, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   ++stats_.drawCalls;
 }
 
 Bitmap Renderer::ReadPixels() {
-  Bitmap out(targetW_, targetH_);
-  if (!fbo_) return out;
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  Bitmap out(frame_.width, frame_.height);
+  if (!frame_.fbo) return out;
+  glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   std::vector<uint8_t> raw(out.pixels.size());
-  glReadPixels(0, 0, targetW_, targetH_, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  glReadPixels(0, 0, frame_.width, frame_.height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
   // GL rows run from the bottom.
-  size_t row = static_cast<size_t>(targetW_) * 4;
-  for (int y = 0; y < targetH_; ++y) std::copy_n(&raw[(targetH_ - 1 - y) * row], row, out.at(0, y));
+  size_t row = static_cast<size_t>(frame_.width) * 4;
+  for (int y = 0; y < frame_.height; ++y) std::copy_n(&raw[(frame_.height - 1 - y) * row], row, out.at(0, y));
   for (size_t i = 3; i < out.pixels.size(); i += 4) out.pixels[i] = 255;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   return out;

@@ -48,8 +48,12 @@ class Renderer {
   MeshLibrary& meshes() { return meshes_; }
 
  private:
-  void EnsureTarget(int width, int height);
-  void EnsureWorldTarget(int width, int height);
+  struct Target {
+    unsigned fbo = 0, colour = 0, depth = 0;
+    int width = 0, height = 0;
+    void Ensure(int w, int h);
+    void Release();
+  };
 
   Atlas atlas_;
   Font font_, bold_;
@@ -58,10 +62,8 @@ class Renderer {
   Batch batch_;
   std::unique_ptr<WorldRenderer> world_;
   std::unique_ptr<UiRenderer> ui_;
-  unsigned fbo_ = 0, colour_ = 0, depth_ = 0;
-  int targetW_ = 0, targetH_ = 0;
-  unsigned worldFbo_ = 0, worldColour_ = 0, worldDepth_ = 0;  // the scaled world pass
-  int worldW_ = 0, worldH_ = 0;
+  Target frame_;         // the picture: world scaled up, UI at full pixels
+  Target worldTarget_;  // the world pass at the game's smaller screen, when it asks for one
   FrameStats stats_;
 };
 
