@@ -17,6 +17,7 @@
 #include "engine/object.h"
 #include "engine/screen.h"
 #include "engine/ui.h"
+#include "engine/ui_layout.h"
 #include "engine/world.h"
 #include "game/ads/ad_controller.h"
 #include "game/buildings/building_manager.h"
@@ -136,6 +137,9 @@ class Player {
   int shownCity_ = -1;
   bool watching_ = false;  // a rewarded video of ours is playing
   std::map<engine::Button*, double> unreachableUntil_;
+  engine::Button* lastTapped_ = nullptr;  // the floating label pressed last, when, how often in a row
+  double lastTapTime_ = -1e9;
+  int sameTaps_ = 0;
 };
 
 void Player::Do(const json& step) {
@@ -171,6 +175,10 @@ std::optional<engine::Vec2> Player::PressPoint(engine::Button* button) {
   // beside the bars and the side buttons, the label moves with the camera from one frame to
   // the next and the finger lands on the button next to it (the settings, say).
   const bool floating = button->object()->Path().starts_with("Canvas/Labels/");
+  // A label under the HUD fades out and lets touches through to the button above it.
+  for (engine::Object* o = button->object(); floating && o != nullptr; o = o->parent())
+    if (const auto* hide = o->GetComponent<engine::HideUnderControls>(); hide != nullptr && hide->hidden())
+      return std::nullopt;
   const auto inside = [&](engine::Vec2 p) {
     return floating ? p.x > width() * 0.14f && p.x < width() * 0.86f && p.y > height() * 0.12f && p.y < height() * 0.88f
                     : OnScreen(p);
@@ -184,8 +192,27 @@ std::optional<engine::Vec2> Player::PressPoint(engine::Button* button) {
 }
 
 bool Player::Press(engine::Button* button) {
+  const bool floating = button != nullptr && button->object()->Path().starts_with("Canvas/Labels/");
+  if (floating)
+    if (auto it = unreachableUntil_.find(button); it != unreachableUntil_.end() && it->second > now()) return false;
   const auto point = PressPoint(button);
   if (!point) return false;
+  if (floating) {
+    // The same label pressed again and again at once did not take the taps (they went to
+    // the HUD under its rim): leave it alone for a while, as a player would.
+    if (button == lastTapped_ && now() - lastTapTime_ < 0.5) {
+      if (++sameTaps_ >= 8) {
+        unreachableUntil_[button] = now() + 20;
+        sameTaps_ = 0;
+        ++result_.unreachablePresses;
+        return false;
+      }
+    } else {
+      sameTaps_ = 0;
+    }
+    lastTapped_ = button;
+    lastTapTime_ = now();
+  }
   const std::string path = button->object()->Path();
   const engine::Vec2 centre = engine::UiScreenRect(*button->object()).center();
   if (point->x == centre.x && point->y == centre.y && world().Find(path) == button->object())
@@ -209,7 +236,9 @@ bool Player::PressInWorld(engine::Button* button) {
     // A label that pokes in from the edge is brought in before it is pressed, as a finger
     // would: a tap on its last few pixels at the rim of the screen is easily lost.
     const engine::Vec2 centre = engine::UiScreenRect(*button->object()).center();
-    if (centre.x > 0 && centre.x < width() && centre.y > 0 && centre.y < height() && Press(button)) return true;
+    if (centre.x > width() * 0.14f && centre.x < width() * 0.86f && centre.y > height() * 0.12f &&
+        centre.y < height() * 0.88f && Press(button))
+      return true;
     if (!button->object()->activeInHierarchy()) return false;
     const engine::Vec2 seen = engine::UiScreenRect(*button->object()).center();
     if (std::abs(seen.x - last.x) < 2 && std::abs(seen.y - last.y) < 2) break;  // the camera is at its limit

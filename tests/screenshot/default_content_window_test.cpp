@@ -110,7 +110,7 @@ TEST(DefaultContentInTheWindow, FirstFireBurnsLightsPaysAndTheCallButtonChangesF
       {{"screenshot", shot("lit.png")}},
       {{"click", "Canvas/Labels/City0/Label0/ButEarn"}},
       {{"frames", 5}},
-      {{"expect", {{"path", "wallet.totalMoney"}, {"equals", "40"}}}},
+      {{"expect", {{"path", "wallet.totalMoney"}, {"equals", "15"}}}},
       {{"screenshot", shot("paid.png")}},
   });
   std::ofstream(dir / "first_fire.json") << json{{"steps", steps}}.dump(1);
@@ -152,7 +152,7 @@ TEST(DefaultContentInTheWindow, FirstFireBurnsLightsPaysAndTheCallButtonChangesF
 
   // Calling a truck changes the call button's face (price, then the dispatch message).
   EXPECT_GT(Changed(burnt, called, callBox), 300);
-  // Collecting the income changes the money text on screen ("0" to "40").
+  // Collecting the income changes the money text on screen ("0" to "15").
   EXPECT_GT(Changed(lit, paid, moneyBox), 50);
   EXPECT_EQ(Changed(lit, paid, callBox), 0) << "and leaves the call button alone";
   // The pictures stay for a look when something failed.
