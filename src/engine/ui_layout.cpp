@@ -39,15 +39,46 @@ Rect UiSafeAreaPixels(World& world, bool avoidBanners) {
 
 namespace {
 
-// The children a group places: active, alive, with a rectangle of their own.
-std::vector<Object*> Placed(const Object& self) {
-  std::vector<Object*> out;
-  for (int i = 0; i < self.ChildCount(); ++i) {
-    Object* c = self.Child(i);
-    if (c->activeSelf() && !c->isDying() && c->GetComponent<RectTransform>()) out.push_back(c);
+// A list lent for the length of one call and handed back for the next: the layout runs
+// twice a frame and must not allocate once its lists have grown to the panels' size.
+template <class T>
+class Scratch {
+ public:
+  Scratch() {
+    if (!Pool().empty()) {
+      list_ = std::move(Pool().back());
+      Pool().pop_back();
+    }
+    list_.clear();
   }
-  return out;
-}
+  ~Scratch() { Pool().push_back(std::move(list_)); }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  std::vector<T>& operator*() { return list_; }
+  std::vector<T>* operator->() { return &list_; }
+
+ private:
+  static std::vector<std::vector<T>>& Pool() {
+    thread_local std::vector<std::vector<T>> pool;
+    return pool;
+  }
+  std::vector<T> list_;
+};
+
+// The children a group places: active, alive, with a rectangle of their own.
+struct Placed : Scratch<Object*> {
+  explicit Placed(const Object& self) {
+    for (int i = 0; i < self.ChildCount(); ++i) {
+      Object* c = self.Child(i);
+      if (c->activeSelf() && !c->isDying() && c->GetComponent<RectTransform>()) (*this)->push_back(c);
+    }
+  }
+  auto begin() { return (*this)->begin(); }
+  auto end() { return (*this)->end(); }
+  size_t size() { return (*this)->size(); }
+  bool empty() { return (*this)->empty(); }
+  Object* operator[](size_t i) { return (**this)[i]; }
+};
 
 // A child's size in its parent's local units, as its RectTransform gives it now.
 Vec2 SizeIn(const Object& child, Vec2 parentSize) {
@@ -85,7 +116,7 @@ void LayoutGroup::Reflect(Reflector& r) {
 Vec2 VerticalLayoutGroup::PreferredSize(const Object& self) const {
   Vec2 parent = UiLocalSize(self);
   float w = 0, h = 0;
-  auto kids = Placed(self);
+  Placed kids(self);
   for (Object* c : kids) {
     Vec2 s = SizeIn(*c, parent);
     w = std::max(w, s.x);
@@ -97,8 +128,9 @@ Vec2 VerticalLayoutGroup::PreferredSize(const Object& self) const {
 
 void VerticalLayoutGroup::Arrange(Object& self, Vec2 size) const {
   Vec2 inner{size.x - paddingLeft - paddingRight, size.y - paddingTop - paddingBottom};
-  auto kids = Placed(self);
-  std::vector<Vec2> sizes;
+  Placed kids(self);
+  Scratch<Vec2> scratchSizes;
+  std::vector<Vec2>& sizes = *scratchSizes;
   float total = 0;
   for (Object* c : kids) {
     Vec2 s = SizeIn(*c, size);
@@ -123,7 +155,7 @@ void VerticalLayoutGroup::Reflect(Reflector& r) {
 Vec2 HorizontalLayoutGroup::PreferredSize(const Object& self) const {
   Vec2 parent = UiLocalSize(self);
   float w = 0, h = 0;
-  auto kids = Placed(self);
+  Placed kids(self);
   for (Object* c : kids) {
     Vec2 s = SizeIn(*c, parent);
     w += s.x;
@@ -135,8 +167,9 @@ Vec2 HorizontalLayoutGroup::PreferredSize(const Object& self) const {
 
 void HorizontalLayoutGroup::Arrange(Object& self, Vec2 size) const {
   Vec2 inner{size.x - paddingLeft - paddingRight, size.y - paddingTop - paddingBottom};
-  auto kids = Placed(self);
-  std::vector<Vec2> sizes;
+  Placed kids(self);
+  Scratch<Vec2> scratchSizes;
+  std::vector<Vec2>& sizes = *scratchSizes;
   float total = 0;
   for (Object* c : kids) {
     Vec2 s = SizeIn(*c, size);
@@ -178,7 +211,7 @@ Vec2 GridLayoutGroup::PreferredSize(const Object& self) const {
 
 void GridLayoutGroup::Arrange(Object& self, Vec2 size) const {
   Vec2 inner{size.x - paddingLeft - paddingRight, size.y - paddingTop - paddingBottom};
-  auto kids = Placed(self);
+  Placed kids(self);
   int n = static_cast<int>(kids.size());
   if (n == 0) return;
   int cols = Columns(inner.x);
@@ -293,7 +326,8 @@ const std::vector<Rect>& TargetsOf(Object& root) {
 
 void HideUnderControls::LateUpdate() {
   Object* self = object();
-  std::vector<Rect> mine;
+  std::vector<Rect>& mine = mine_;
+  mine.clear();
   ShownControlRects(*self, mine, false);
   bool under = false;
   for (Object* root : controls) {
@@ -508,7 +542,10 @@ void Restack(Object& parent) {
     if (parent.Child(i)->HasUiPart(kUiOpenOnTop))
       if (auto* top = parent.Child(i)->GetComponent<OpenOnTop>()) stacked.push_back({top->openedAt, parent.Child(i)});
   if (stacked.empty()) return;
-  std::stable_sort(stacked.begin(), stacked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  // Insertion sort: stable like std::stable_sort, without its temporary buffer (a heap
+  // allocation twice a frame), and these lists are a handful of panels long.
+  for (size_t i = 1; i < stacked.size(); ++i)
+    for (size_t j = i; j > 0 && stacked[j].first < stacked[j - 1].first; --j) std::swap(stacked[j], stacked[j - 1]);
   // Already in order at the end: leave the hierarchy untouched.
   int first = parent.ChildCount() - static_cast<int>(stacked.size());
   bool inOrder = true;
