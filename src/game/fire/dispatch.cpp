@@ -145,15 +145,19 @@ void GameManager::ButCallFirecar() {
     ShowCallMessage(messageFirecar);
     return;
   }
-  if (!isGoldTruck && !wallet().CanPay(Currency::Money, moneyCallFirecar)) {
+  if (!CallTruck(moneyCallFirecar)) {
     // The wallet changed without the button being told: never charge into a negative total.
     UpdateButtonFirecarState();
     ShowCallMessage(messageFirecar);
-    return;
   }
+}
+
+bool GameManager::CallTruck(const std::string& price) {
+  if (!isGoldTruck && !wallet().CanPay(Currency::Money, price)) return false;
   PlayOneShot(clipCallFirecar);
-  // The fee and the escrow holding it go to disk together, once.
-  if (!isGoldTruck) wallet().SpendIntoEscrow(moneyCallFirecar);
+  // The price and the escrow holding the fee its firemen release go to disk together, once.
+  // A gold truck's firemen release nothing, so nothing of it is held.
+  if (!isGoldTruck) wallet().SpendIntoEscrow(price, moneyCallFirecar);
   ButFireCar();
   if (City* city = GetCurrentCity()) {
     city->runTimeSpawnFirecar = 0;
@@ -161,6 +165,7 @@ void GameManager::ButCallFirecar() {
   }
   // The truck left and the spawn timer runs: the button shows it.
   UpdateButtonFirecarState();
+  return true;
 }
 
 void GameManager::ButFireCar() {
