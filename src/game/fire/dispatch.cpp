@@ -196,16 +196,7 @@ void GameManager::ButFireCar() {
   truck->numberFireman = crew;
   truck->SetMove(target);
 
-  bool questChanged = false;
-  for (int j = 0; j < static_cast<int>(city->listQuest.size()); ++j) {
-    QuestInfor& quest = city->listQuest[j];
-    if (quest.typeQuest != TypeQuest::CallFiretruck) continue;
-    quest.currentValue = AddQuestProgress(quest.currentValue, units);
-    city->SaveQuest(j);
-    questChanged = true;
-  }
-  if (questChanged && Links().showQuest) Links().showQuest();
-
+  // Quests count the call; the tutorial's camera follows the truck.
   Emit(TruckDispatched{truck->object(), target->idBuilding, units,
                        target->numberFiremanRegister >= target->numberFireman});
 }
