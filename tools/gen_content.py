@@ -1506,8 +1506,11 @@ def templates():
     earn = node("EffectEarnMoney", rt(0.5, 0.5, 0, 0, 200, 60, 0.5, 0), text("+$", FONT_BIG, "#FFE066"),
                 comp("Animator", clips=[dict(name="Rise", length=1.0, speed=1.0, loop=False)], defaultClip="Rise"),
                 comp("DisableMe"))
+    # The white puff a fireman or a walker vanishes in: a one-off ring of cloud that swells and fades.
     poof = obj("EffectPoof", [comp("Animator", clips=[dict(name="Puff", length=0.8, speed=1.0, loop=False)],
-                                   defaultClip="Puff")], [obj("Cloud", pos=(0, 1, 0), scale=(1.5, 1.5, 1.5))])
+                                   defaultClip="Puff"),
+                              comp("ParticleEmitter", kind="poof", count=10, size=1.3, spread=0.9, duration=0.8)],
+               [obj("Cloud", pos=(0, 1, 0), scale=(1.5, 1.5, 1.5))])
     badge = node("Badge", rt(0.5, 0.5, 0, 0, 220, 220), image("Badge0", WHITE, False),
                  comp("Animator", clips=[dict(name="Show", length=0.8, speed=1.0, loop=False),
                                          dict(name="Hide", length=0.5, speed=1.0, loop=False)], defaultClip="Show"),

@@ -82,76 +82,69 @@ void LayoutGroup::Reflect(Reflector& r) {
   r.Field("childControlHeight", childControlHeight);
 }
 
-Vec2 VerticalLayoutGroup::PreferredSize(const Object& self) const {
+namespace {
+
+// A row or a column: the same routine with the two axes swapped. `main` is the axis the
+// children follow one another along (0 = x, 1 = y); the other axis is "across".
+float& On(Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
+float On(const Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
+
+// Alignment along an axis: 0 at the start (left, top), 1 centred, 2 at the end.
+int AlignOn(TextAnchor a, int axis) { return axis == 0 ? AlignCol(a) : AlignRow(a); }
+
+Vec2 LinePreferredSize(const LayoutGroup& g, const Object& self, int main, float spacing) {
+  const int across = 1 - main;
   Vec2 parent = UiLocalSize(self);
-  float w = 0, h = 0;
+  Vec2 need;
   auto kids = Placed(self);
   for (Object* c : kids) {
     Vec2 s = SizeIn(*c, parent);
-    w = std::max(w, s.x);
-    h += s.y;
+    On(need, main) += On(s, main);
+    On(need, across) = std::max(On(need, across), On(s, across));
   }
-  if (!kids.empty()) h += spacing * static_cast<float>(kids.size() - 1);
-  return {w + paddingLeft + paddingRight, h + paddingTop + paddingBottom};
+  if (!kids.empty()) On(need, main) += spacing * static_cast<float>(kids.size() - 1);
+  return {need.x + g.paddingLeft + g.paddingRight, need.y + g.paddingTop + g.paddingBottom};
 }
 
-void VerticalLayoutGroup::Arrange(Object& self, Vec2 size) const {
-  Vec2 inner{size.x - paddingLeft - paddingRight, size.y - paddingTop - paddingBottom};
+void LineArrange(const LayoutGroup& g, Object& self, Vec2 size, int main, float spacing) {
+  const int across = 1 - main;
+  // Vertical lines take their width from the group, horizontal ones their height.
+  const bool controlAcross = main == 1 ? g.childControlWidth : g.childControlHeight;
+  Vec2 inner{size.x - g.paddingLeft - g.paddingRight, size.y - g.paddingTop - g.paddingBottom};
   auto kids = Placed(self);
-  std::vector<Vec2> sizes;
+  thread_local std::vector<Vec2> sizes;  // kept: no allocation per frame
+  sizes.clear();
   float total = 0;
   for (Object* c : kids) {
     Vec2 s = SizeIn(*c, size);
-    if (childControlWidth) s.x = inner.x;
+    if (controlAcross) On(s, across) = On(inner, across);
     sizes.push_back(s);
-    total += s.y;
+    total += On(s, main);
   }
   if (!kids.empty()) total += spacing * static_cast<float>(kids.size() - 1);
-  float y = paddingTop + Aligned(AlignRow(childAlignment), inner.y, total);
+  const Vec2 start{g.paddingLeft, g.paddingTop};
+  float along = On(start, main) + Aligned(AlignOn(g.childAlignment, main), On(inner, main), total);
   for (size_t i = 0; i < kids.size(); ++i) {
-    float x = paddingLeft + Aligned(AlignCol(childAlignment), inner.x, sizes[i].x);
-    PlaceAt(*kids[i], x, y, sizes[i]);
-    y += sizes[i].y + spacing;
+    Vec2 at;
+    On(at, main) = along;
+    On(at, across) = On(start, across) + Aligned(AlignOn(g.childAlignment, across), On(inner, across), On(sizes[i], across));
+    PlaceAt(*kids[i], at.x, at.y, sizes[i]);
+    along += On(sizes[i], main) + spacing;
   }
 }
+
+}  // namespace
+
+Vec2 VerticalLayoutGroup::PreferredSize(const Object& self) const { return LinePreferredSize(*this, self, 1, spacing); }
+void VerticalLayoutGroup::Arrange(Object& self, Vec2 size) const { LineArrange(*this, self, size, 1, spacing); }
 
 void VerticalLayoutGroup::Reflect(Reflector& r) {
   LayoutGroup::Reflect(r);
   r.Field("spacing", spacing);
 }
 
-Vec2 HorizontalLayoutGroup::PreferredSize(const Object& self) const {
-  Vec2 parent = UiLocalSize(self);
-  float w = 0, h = 0;
-  auto kids = Placed(self);
-  for (Object* c : kids) {
-    Vec2 s = SizeIn(*c, parent);
-    w += s.x;
-    h = std::max(h, s.y);
-  }
-  if (!kids.empty()) w += spacing * static_cast<float>(kids.size() - 1);
-  return {w + paddingLeft + paddingRight, h + paddingTop + paddingBottom};
-}
-
-void HorizontalLayoutGroup::Arrange(Object& self, Vec2 size) const {
-  Vec2 inner{size.x - paddingLeft - paddingRight, size.y - paddingTop - paddingBottom};
-  auto kids = Placed(self);
-  std::vector<Vec2> sizes;
-  float total = 0;
-  for (Object* c : kids) {
-    Vec2 s = SizeIn(*c, size);
-    if (childControlHeight) s.y = inner.y;
-    sizes.push_back(s);
-    total += s.x;
-  }
-  if (!kids.empty()) total += spacing * static_cast<float>(kids.size() - 1);
-  float x = paddingLeft + Aligned(AlignCol(childAlignment), inner.x, total);
-  for (size_t i = 0; i < kids.size(); ++i) {
-    float y = paddingTop + Aligned(AlignRow(childAlignment), inner.y, sizes[i].y);
-    PlaceAt(*kids[i], x, y, sizes[i]);
-    x += sizes[i].x + spacing;
-  }
-}
+Vec2 HorizontalLayoutGroup::PreferredSize(const Object& self) const { return LinePreferredSize(*this, self, 0, spacing); }
+void HorizontalLayoutGroup::Arrange(Object& self, Vec2 size) const { LineArrange(*this, self, size, 0, spacing); }
 
 void HorizontalLayoutGroup::Reflect(Reflector& r) {
   LayoutGroup::Reflect(r);

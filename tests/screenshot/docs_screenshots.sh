@@ -58,4 +58,9 @@ printf 'SQLite format 3\0 torn by a dying disk' > "$tmp/damaged.db"
 rm -f "$tmp/damaged.db-wal" "$tmp/damaged.db-shm"
 echo '{"steps": [{"frames": 20}]}' > "$tmp/restore.json"
 run "$tmp/damaged.db" "$tmp/restore.json" "$out/restore.png"
+# Every building kind, vehicle and figure, named, on one sheet.
+wrap=()
+[ -z "${DISPLAY:-}" ] && wrap=(xvfb-run -a -s "-screen 0 1024x1400x24")
+"${wrap[@]}" "$bin" screenshot --contact-sheet "$out/models.png" 2>/dev/null
+echo "wrote $out/models.png"
 echo "wrote $out/start.png $out/fire.png $out/panel.png $out/settings.png $out/restore.png"

@@ -263,7 +263,7 @@ BuiltMesh MeshLibrary::Build(const MeshLook& look, SpriteSet* sprites, std::vect
       if (std::find(out.slots.begin(), out.slots.end(), slot) == out.slots.end()) out.slots.push_back(slot);
       if (colors.contains(slot) && colors[slot].is_string()) {
         if (!ParseColorName(colors[slot].get<std::string>(), c)) problems.push_back("mesh " + name + ": bad colour for " + slot);
-      } else {
+      } else if (slot != "beaconA" && slot != "beaconB") {  // beacons have their own colours, below
         problems.push_back("mesh " + name + ": no colour for slot " + slot);
       }
       if (slot == "wall" || slot == "body") c = {c.r * look.tint.r, c.g * look.tint.g, c.b * look.tint.b, c.a};

@@ -20,6 +20,7 @@
 #include "game/core/run_time_profit.h"
 #include "game/core/save_keys.h"
 #include "game/core/scene_helpers.h"
+#include "game/core/quest.h"
 #include "game/buildings/fire_man_manager.h"
 #include "game/roads/graph.h"
 
@@ -32,13 +33,6 @@ const char* BuildingStateName(BuildingState state) {
     case BuildingState::light: return "light";
   }
   return "clean";
-}
-
-void CountQuestProgress(TypeQuest kind, int id, int64_t amount) {
-  GameManager* gm = GameManager::instane;
-  City* city = gm != nullptr ? gm->GetCurrentCity() : nullptr;
-  if (city == nullptr) return;
-  if (ApplyQuestProgress(*city, kind, id, amount) && Links().showQuest) Links().showQuest();
 }
 
 BuildingManager::BuildingManager() {
@@ -198,11 +192,9 @@ void BuildingManager::FireOut() {
   setFireTime = false;
   if (gm != nullptr) gm->PlayOneShot(gm->clipBuildingFinish);
   ChangeBuildingState(BuildingState::light);
-  Emit(FirePutOut{idBuilding});
+  // Its onlookers cheer, quests count it and the tutorial moves on.
+  Emit(FirePutOut{idBuilding, &listPeoples});
   ShowEffectConfettis();
-  for (size_t i = 0; i < listPeoples.size(); ++i)
-    if (listPeoples[i] != nullptr && Links().setMoveDelay)
-      Links().setMoveDelay(*listPeoples[i], static_cast<float>(i));
   if (RunTimeProfit* record = Record()) {
     record->running = 0;
     record->isRun = true;
@@ -212,7 +204,6 @@ void BuildingManager::FireOut() {
     if (fireman != nullptr && Links().setHappy)
       Links().setHappy(*fireman, 2.0f + 0.25f * static_cast<float>(i));
   }
-  CountQuestProgress(TypeQuest::ExtinguishFire, idBuilding, 1);
 }
 
 std::string BuildingManager::SetClickEarnMoney() {

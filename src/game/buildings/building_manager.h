@@ -136,9 +136,6 @@ class BuildingManager : public engine::Behaviour<BuildingManager> {
 // The mesh of a building kind: "building/bakery" for Bakery_Management.
 std::string BuildingMeshName(SkillManagement kind);
 
-// The typed quest progress of the current city, then the quest list rebuilt when it changed.
-void CountQuestProgress(TypeQuest kind, int id, int64_t amount);
-
 }  // namespace game
 
 template <>

@@ -15,6 +15,9 @@
 #include "game/core/game_manager.h"
 #include "game/core/reward_looks.h"
 #include "game/core/scene_helpers.h"
+#include "game/core/events.h"
+#include "game/core/tutorial.h"
+#include "game/core/quest.h"
 
 namespace game {
 
@@ -82,10 +85,8 @@ void TitleBuilding::ButFire() {
   // The button exists only in clean; a stray call must not charge for a fire already lit.
   if (gm == nullptr || myBuilding == nullptr || myBuilding->buildState != BuildingState::clean) return;
   // The tutorial lets only its own building burn.
-  if (gm->tutorialStep > 0) {
-    if (myBuilding->idBuilding != 0) return;
-    gm->ButTutorialStep2();
-  }
+  if (!TutorialAllows(PlayerAction::SetOnFire, myBuilding->idBuilding)) return;
+  Emit(PlayerActed{PlayerAction::SetOnFire, myBuilding->idBuilding});
   if (gm->isPressCameraMove) return;
   if (!gm->wallet().CanPay(Currency::Money, myBuilding->moneyBurnt)) {
     engine::Log::Info("show shop money");
@@ -104,7 +105,7 @@ void TitleBuilding::ButFire() {
 void TitleBuilding::ButEarn() {
   GameManager* gm = GameManager::instane;
   if (gm == nullptr || myBuilding == nullptr) return;
-  if (gm->tutorialStep == 7) gm->ButTutorialStep7();
+  Emit(PlayerActed{PlayerAction::CollectMoney, myBuilding->idBuilding});
   if (gm->isPressCameraMove || !IsShown(butEarn)) return;
   gm->PlayOneShot(gm->clipGetCash);
   const std::string paid = myBuilding->SetClickEarnMoney();
@@ -125,9 +126,8 @@ void TitleBuilding::ButEarn() {
 void TitleBuilding::ButUpgrade() {
   GameManager* gm = GameManager::instane;
   if (gm == nullptr || myBuilding == nullptr) return;
-  // At step 7 the tutorial waits for the earn button.
-  if (gm->tutorialStep == 7) return;
-  if (gm->tutorialStep == 8) gm->ButTutorialStep8();
+  if (!TutorialAllows(PlayerAction::OpenBuilding, myBuilding->idBuilding)) return;
+  Emit(PlayerActed{PlayerAction::OpenBuilding, myBuilding->idBuilding});
   if (gm->isPressCameraMove) return;
   gm->PlayOneShot(gm->clipButtonTap);
   if (gm->boxBuildingUpgrade == nullptr) return;

@@ -1,6 +1,7 @@
 // GameManager's life cycle: registration and loading at creation, the first-frame set-up,
 // the frame loop, pause, resume and quit.
 #include "game/core/game_manager.h"
+#include "game/core/quest.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,6 +61,8 @@ GameManager::GameManager() {
   RegisterCall("ButTutorialStep19", &GameManager::ButTutorialStep19);
   RegisterCameraCalls();
   RegisterStaffCalls();  // staff
+  // Quests first: a fact is counted before the tutorial moves on from it.
+  ListenForQuests();
   ListenForTutorial();
 }
 
