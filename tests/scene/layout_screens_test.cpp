@@ -182,6 +182,7 @@ struct PanelCase {
   std::string flag;
   std::vector<json> open;
   std::vector<json> close;
+  std::string rows = "";  // a list whose shown rows must each have a place of their own
 };
 
 // The save has building 0 restored and unmanaged (the town opens on it), building 1 restored
@@ -194,11 +195,11 @@ std::vector<PanelCase> PanelTable() {
   const json closeBuilding = closeOf(kPanels + "BoxBuildingUpgrade");
   const json closeSettings = closeOf(kCare + "BoxSettings");
   return {
-      {"the HUD", kHud, "", {}, {}},
+      {"the HUD", kHud, "", {}, {}, kHud + "QuestPanel/Rows"},
       {"manager list", kPanels + "BoxManagerList/", "boxManagerList", {Click(kHud + "SideButtons/ButManagers")}, {closeList}},
       {"manager card", kPanels + "BoxManagerUpgrade/", "boxManagerUpgrade",
        {Click(kHud + "SideButtons/ButManagers"), Frames(30), Click(kList + "/Rows/Item0")},
-       {closeOf(kPanels + "BoxManagerUpgrade"), closeList}},
+       {closeOf(kPanels + "BoxManagerUpgrade"), closeList}, kPanels + "BoxManagerUpgrade/Window/Skills/Rows"},
       {"building upgrade", kPanels + "BoxBuildingUpgrade/", "boxBuildingUpgrade", {Click(building)}, {closeBuilding}},
       {"manager list to place", kPanels + "BoxManagerList/", "boxManagerList",
        {Click(building), Frames(30), Click(upgrade + "Manager/ButManagerEmpty")}, {closeList, closeBuilding}},
@@ -211,7 +212,7 @@ std::vector<PanelCase> PanelTable() {
       {"spin wheel", kPanels + "BoxSpinWheel/", "boxSpinWheel", {Click(kHud + "SideButtons/ButWheel")},
        {closeOf(kPanels + "BoxSpinWheel")}},
       {"city map", kPanels + "BoxGlobalMap/", "boxGlobalMap", {Click(kHud + "SideButtons/ButMap")},
-       {closeOf(kPanels + "BoxGlobalMap")}},
+       {closeOf(kPanels + "BoxGlobalMap")}, kPanels + "BoxGlobalMap/Window/Entries/Rows"},
       {"x2 income offer", kPanels + "BoxConfirmWatchAd/", "boxConfirmWatchAd", {Click(kHud + "SideRight/ButXIncome")},
        {closeOf(kPanels + "BoxConfirmWatchAd")}},
       {"loot-box shop", kPanels + "BoxShopLootBox/", "boxShopLootBox", {Click(kHud + "SideButtons/ButShop")},
@@ -243,6 +244,7 @@ TEST(LayoutOnEveryScreen, EveryPanelFitsAndEveryListIsReachable) {
       steps.push_back(Frames(40));  // past the opening animation
       if (!p.flag.empty()) steps.push_back(Expect(FlagPath(p.flag), true));
       steps.push_back(Dump(p.name));
+      if (!p.rows.empty()) steps.push_back({{"where", p.rows}});
       for (const json& step : p.close) {
         steps.push_back(step);
         steps.push_back(Frames(2));
@@ -281,7 +283,24 @@ TEST(LayoutOnEveryScreen, EveryPanelFitsAndEveryListIsReachable) {
     SimRun run = Sim(s, save, steps);
     ASSERT_EQ(run.status, 0) << run.output.substr(0, 2000);
 
-    for (const PanelCase& p : table) CheckPanel(s, run.dumps[p.name], p.prefix, p.name);
+    auto wheresOf = [&](const std::string& path) {
+      std::vector<json> out;
+      for (const json& w : run.wheres)
+        if (w["where"] == path) out.push_back(w);
+      return out;
+    };
+    for (const PanelCase& p : table) {
+      CheckPanel(s, run.dumps[p.name], p.prefix, p.name);
+      if (p.rows.empty()) continue;
+      // Rows copied into a list each get a place of their own, not one spot for all.
+      auto where = wheresOf(p.rows);
+      ASSERT_EQ(where.size(), 1u) << p.rows;
+      const json& rows = where[0]["children"];
+      EXPECT_GE(rows.size(), 2u) << p.rows;
+      for (size_t i = 0; i < rows.size(); ++i)
+        for (size_t j = i + 1; j < rows.size(); ++j)
+          EXPECT_FALSE(Overlap(BoxOf(rows[i]["rect"]), BoxOf(rows[j]["rect"]))) << p.rows << ": " << rows[i]["name"] << " and " << rows[j]["name"];
+    }
 
     // Every one of the 20 rows is seen whole inside the list's window at some point.
     std::set<std::string> seen;
@@ -299,9 +318,10 @@ TEST(LayoutOnEveryScreen, EveryPanelFitsAndEveryListIsReachable) {
     // A deal of three: the cards side by side on the screen, inside the safe area, and the
     // button that takes them clear of them all.
     bool three = false;
+    const std::vector<json> deals = wheresOf(kPanels + "BoxShopLootBox/BoxReward/ContainCard");
     for (int k = 0; k < 6 && !three; ++k) {
-      ASSERT_LT(static_cast<size_t>(k), run.wheres.size());
-      const json& where = run.wheres[k];
+      ASSERT_LT(static_cast<size_t>(k), deals.size());
+      const json& where = deals[k];
       const json& state = run.dumps["deal" + std::to_string(k)];
       if (state["rewards"]["shop"]["cards"].size() != 3) continue;
       three = true;

@@ -6,6 +6,7 @@
 
 #include "engine/log.h"
 #include "engine/object.h"
+#include "engine/render_model.h"
 #include "engine/store/store.h"
 #include "engine/ui.h"
 #include "engine/world.h"
@@ -203,9 +204,9 @@ void BuildingManager::FireOut() {
   }
 }
 
-void BuildingManager::SetClickEarnMoney() {
+std::string BuildingManager::SetClickEarnMoney() {
   GameManager* gm = GameManager::instane;
-  if (gm == nullptr) return;
+  if (gm == nullptr) return "0";
   const std::string amount = GetBuildingIncome();
   const std::string paid = gm->isXIncome ? StringMath::NhanSoNguyen(amount, "2") : amount;
   gm->wallet().Earn(Currency::Money, paid);
@@ -215,7 +216,7 @@ void BuildingManager::SetClickEarnMoney() {
   }
   // Money quests count the undoubled amount, and only while below their target.
   City* city = gm->GetCurrentCity();
-  if (city == nullptr) return;
+  if (city == nullptr) return paid;
   const int64_t progress = QuestAmountFromMoney(amount);
   bool changed = false;
   for (int j = 0; j < static_cast<int>(city->listQuest.size()); ++j) {
@@ -226,9 +227,20 @@ void BuildingManager::SetClickEarnMoney() {
     changed = true;
   }
   if (changed) gm->UpdateQuest();
+  return paid;
 }
 
 void BuildingManager::ShowEffectConfettis() {
+  if (effectConfettis != nullptr) {
+    // A one-off burst over the roof, restarted each time the building is restored.
+    engine::ParticleEmitter& burst = engine::RenderModel<engine::ParticleEmitter>(*effectConfettis);
+    burst.kind = engine::ParticleKind::confetti;
+    burst.count = 36;
+    burst.size = 1.1f;
+    burst.spread = 2.6f;
+    burst.duration = 2.6f;
+    burst.startTime = world()->time().time;
+  }
   SetShown(effectConfettis, true);
   Invoke("DisableEffectConfettis", 3);
 }

@@ -92,7 +92,8 @@ class BuildingManager : public engine::Behaviour<BuildingManager> {
   void ChangeBuildingState(BuildingState newState);
   void NextBuildingState();
   void SetRunFireTime();
-  void SetClickEarnMoney();
+  // Pays the finished cycle; returns what was paid (doubled while the income boost runs).
+  std::string SetClickEarnMoney();
   void ShowEffectConfettis();
   void DisableEffectConfettis();
   // The render models of its kind and state, and of its fire at `scale` (building_look.cpp).

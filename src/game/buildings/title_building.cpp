@@ -12,6 +12,7 @@
 #include "game/buildings/box_building_upgrade.h"
 #include "game/buildings/building_manager.h"
 #include "game/core/game_manager.h"
+#include "game/core/reward_looks.h"
 #include "game/core/scene_helpers.h"
 #include "game/core/events.h"
 #include "game/core/tutorial.h"
@@ -106,16 +107,19 @@ void TitleBuilding::ButEarn() {
   Emit(PlayerActed{PlayerAction::CollectMoney, myBuilding->idBuilding});
   if (gm->isPressCameraMove || !IsShown(butEarn)) return;
   gm->PlayOneShot(gm->clipGetCash);
-  myBuilding->SetClickEarnMoney();
+  const std::string paid = myBuilding->SetClickEarnMoney();
   SetShown(butEarn, false);
+  const engine::Vec2 pointer = world()->input().mousePosition();
+  const std::string amount = "+" + ShortAmount(paid, true);
   engine::Camera* camera = world()->mainCamera();
   if (gm->effectEarnMoney != nullptr && camera != nullptr) {
-    const engine::Vec2 pointer = world()->input().mousePosition();
     const engine::Vec3 at = camera->ScreenToWorldPoint(engine::Vec3{pointer.x, pointer.y, 10});
     engine::Object* effect = world()->Instantiate(*gm->effectEarnMoney, at, gm->effectEarnMoney->rotation());
     effect->SetActive(true);
+    ShowEarnAmount(*effect, amount, 1);
     world()->Destroy(effect, 1);
   }
+  ShowCoinBurst(*world(), pointer, gm->textTotalMoney, "");
 }
 
 void TitleBuilding::ButUpgrade() {

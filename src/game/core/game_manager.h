@@ -440,7 +440,7 @@ class GameManager : public engine::Behaviour<GameManager> {
   void ShowMoneyComeBack();
   void AdvanceTutorial(int endingStep);
   void ComputeOfflineEarnings();
-  void ShowEarnEffect(const RunTimeProfit& record);
+  void ShowEarnEffect(const RunTimeProfit& record, const std::string& paid);
   void AddCollectMoneyProgress(const std::string& profit);
   void RestoreCameraZoom();
   engine::Camera* GameCamera() const;
