@@ -5,6 +5,8 @@
 #include "game/buildings/building_manager.h"
 #include "game/core/camera_manager.h"
 #include "game/core/game_manager.h"
+#include "game/core/events.h"
+#include "game/core/tutorial.h"
 
 namespace game {
 
@@ -19,7 +21,7 @@ void QuestShow::ClaimQuest() {
 
 void QuestShow::MoveToTarget() {
   GameManager* gm = GameManager::instane;
-  if (gm == nullptr || gm->tutorialStep > 0) return;
+  if (gm == nullptr || !TutorialAllows(PlayerAction::GoToQuest, indexQuest)) return;
   if (pointTarget == nullptr) {
     switch (typeQuest) {
       case TypeQuest::UpgradeBuilding: pointTarget = gm->GetBuildingState(BuildingState::light); break;

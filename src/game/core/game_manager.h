@@ -383,6 +383,10 @@ class GameManager : public engine::Behaviour<GameManager> {
 
   void SetButCallState(bool stateInput, const std::string& messageShow);
   void ButCallFirecar();
+  // Pays price (nothing for a pending gold truck) and sends the newest truck, as the call
+  // button and the fire confirmation do; false, with nothing paid or sent, when the wallet
+  // does not cover the price. The callers check first that a truck can leave.
+  bool CallTruck(const std::string& price);
   void ButFireCar();
   bool CheckBuildingBurning() const;
   BuildingManager* GetTargetBuilding() const;
@@ -436,7 +440,7 @@ class GameManager : public engine::Behaviour<GameManager> {
   void ShowMoneyComeBack();
   void AdvanceTutorial(int endingStep);
   void ComputeOfflineEarnings();
-  void ShowEarnEffect(const RunTimeProfit& record);
+  void ShowEarnEffect(const RunTimeProfit& record, const std::string& paid);
   void AddCollectMoneyProgress(const std::string& profit);
   void RestoreCameraZoom();
   engine::Camera* GameCamera() const;

@@ -12,7 +12,6 @@
 #include "engine/world.h"
 #include "game/ambience/ui_effects.h"
 #include "game/bignum/string_math.h"
-#include "game/buildings/building_links.h"
 #include "game/buildings/building_manager.h"
 #include "game/core/city.h"
 #include "game/core/camera_manager.h"
@@ -145,15 +144,19 @@ void GameManager::ButCallFirecar() {
     ShowCallMessage(messageFirecar);
     return;
   }
-  if (!isGoldTruck && !wallet().CanPay(Currency::Money, moneyCallFirecar)) {
+  if (!CallTruck(moneyCallFirecar)) {
     // The wallet changed without the button being told: never charge into a negative total.
     UpdateButtonFirecarState();
     ShowCallMessage(messageFirecar);
-    return;
   }
+}
+
+bool GameManager::CallTruck(const std::string& price) {
+  if (!isGoldTruck && !wallet().CanPay(Currency::Money, price)) return false;
   PlayOneShot(clipCallFirecar);
-  // The fee and the escrow holding it go to disk together, once.
-  if (!isGoldTruck) wallet().SpendIntoEscrow(moneyCallFirecar);
+  // The price and the escrow holding the fee its firemen release go to disk together, once.
+  // A gold truck's firemen release nothing, so nothing of it is held.
+  if (!isGoldTruck) wallet().SpendIntoEscrow(price, moneyCallFirecar);
   ButFireCar();
   if (City* city = GetCurrentCity()) {
     city->runTimeSpawnFirecar = 0;
@@ -161,6 +164,7 @@ void GameManager::ButCallFirecar() {
   }
   // The truck left and the spawn timer runs: the button shows it.
   UpdateButtonFirecarState();
+  return true;
 }
 
 void GameManager::ButFireCar() {
@@ -191,16 +195,7 @@ void GameManager::ButFireCar() {
   truck->numberFireman = crew;
   truck->SetMove(target);
 
-  bool questChanged = false;
-  for (int j = 0; j < static_cast<int>(city->listQuest.size()); ++j) {
-    QuestInfor& quest = city->listQuest[j];
-    if (quest.typeQuest != TypeQuest::CallFiretruck) continue;
-    quest.currentValue = AddQuestProgress(quest.currentValue, units);
-    city->SaveQuest(j);
-    questChanged = true;
-  }
-  if (questChanged && Links().showQuest) Links().showQuest();
-
+  // Quests count the call; the tutorial's camera follows the truck.
   Emit(TruckDispatched{truck->object(), target->idBuilding, units,
                        target->numberFiremanRegister >= target->numberFireman});
 }
