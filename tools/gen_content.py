@@ -1251,7 +1251,8 @@ def panels_more():
             prize_pic["rotation"] = [0.0, 0.0, 180.0]
             prize_text["rotation"] = [0.0, 0.0, 180.0]
         segs.append(node("Seg%d" % i, rt(0.5, 0.5, 0, 0, 520, 520), None, children=[
-            pic("Slice", rt_full(), "WheelSlice", seg_colors[i]), prize_pic, prize_text]))
+            # The slice's own box (not the whole wheel's), so its pixels go to its edges.
+            pic("Slice", rt(0.5, 1, 0, -20, 200, 240, 0.5, 1), "WheelSlice", seg_colors[i]), prize_pic, prize_text]))
         segs[-1]["rotation"] = [0.0, 0.0, -45.0 * i]
     lamps = []
     for k in range(16):
@@ -1905,8 +1906,7 @@ def sprites():
             L("roundrect", rect=[64, 120, 128, 90], radius=14, fill=c, outline="#2B2D42", outlineWidth=6)])
     s["WheelRim"] = dict(size=512, layers=[L("circle", fill="#F2A900", outline="#7A4B00", outlineWidth=10),
                                            L("circle", inset=36, fill="#3A2A6B")])
-    s["WheelSlice"] = dict(size=512, layers=[L("polygon", points=[[256, 256], [158, 20], [354, 20]], fill="#FFFFFF",
-                                                 outline="#FFFFFF", outlineWidth=2)])
+    s["WheelSlice"] = dict(size=[200, 240], layers=[L("polygon", points=[[100, 240], [0.5, 0.5], [199.5, 0.5]], fill="#FFFFFF")])
     s["WheelPointer"] = dict(size=[70, 90], layers=[L("polygon", points=[[4, 4], [66, 4], [35, 86]], fill="#E63946", outline="#FFFFFF", outlineWidth=4)])
     s["WheelHub"] = dict(size=192, layers=[L("circle", fill="#FFFFFF", outline="#F2A900", outlineWidth=10)])
     s["LampOff"] = dict(size=32, layers=[L("circle", fill="#7A4B00")])
@@ -1922,7 +1922,8 @@ def sprites():
         sp["layers"] = copy.deepcopy(sp["layers"])  # recipes share layer lists; scale each once
         size = sp.get("size", 64)
         w, h = (size, size) if isinstance(size, int) else size
-        limit = 96 if name.startswith(("Manager", "Building", "Flag")) else 160
+        # The wheel is drawn large: its slices and rim keep enough pixels for smooth edges.
+        limit = 96 if name.startswith(("Manager", "Building", "Flag")) else 256 if name.startswith("Wheel") else 160
         if max(w, h) > limit:
             shrink(sp, limit / float(max(w, h)))
     return {"sprites": s}
