@@ -12,7 +12,6 @@
 #include "engine/world.h"
 #include "game/ambience/ui_effects.h"
 #include "game/bignum/string_math.h"
-#include "game/buildings/building_links.h"
 #include "game/buildings/building_manager.h"
 #include "game/core/city.h"
 #include "game/core/camera_manager.h"
