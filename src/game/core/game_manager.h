@@ -396,8 +396,9 @@ class GameManager : public engine::Behaviour<GameManager> {
   void RegisterDispatchCalls();
 
   // ---- cities and quests (cities/) ----
-  // Showing a city, moving between cities, the badge, the quest panel and quest rewards.
-  // Defined in cities/city_flow.cpp, cities/quest_panel.cpp and cities/quest_reward.cpp.
+  // The fields of the city flow (the CityFlow service, cities/city_flow.h), the quest panel
+  // and quest rewards, and the names content binds (cities/city_flow.cpp, quest_panel.cpp and
+  // quest_reward.cpp).
   engine::Text* textMap = nullptr;          // the current city's name
   engine::Object* signNewMap = nullptr;     // a new city is available
   engine::Object* panelLockAll = nullptr;   // blocks input while the badge is awarded
@@ -413,10 +414,7 @@ class GameManager : public engine::Behaviour<GameManager> {
   int currentProcessQuest = 0;  // claimed quests of the current city; not content
   int maxProcessQuest = 0;      // quests of the current city; not content
 
-  void ChangeLevelMap();
-  void ChangeLevelMapIndex(int indexLoad);
   void ButChangeLevelMap();
-  void ShowBadge();
   void ShowBadgeLevel();
   void ShowGuideNextCity();
   void ShowQuest();
@@ -431,6 +429,7 @@ class GameManager : public engine::Behaviour<GameManager> {
 
  private:
   friend class Wallet;
+  friend class CityFlow;  // the city flow places the camera and writes the store
   engine::SavedStore& store() const;
   engine::Analytics& analytics() const;
   void ShowMoneyComeBack();
