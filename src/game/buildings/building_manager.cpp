@@ -235,9 +235,9 @@ void BuildingManager::ShowEffectConfettis() {
     // A one-off burst over the roof, restarted each time the building is restored.
     engine::ParticleEmitter& burst = engine::RenderModel<engine::ParticleEmitter>(*effectConfettis);
     burst.kind = engine::ParticleKind::confetti;
-    burst.count = 36;
-    burst.size = 1.1f;
-    burst.spread = 2.6f;
+    burst.count = 48;
+    burst.size = 2.6f;
+    burst.spread = 3.4f;
     burst.duration = 2.6f;
     burst.startTime = world()->time().time;
   }
