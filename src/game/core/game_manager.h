@@ -1,20 +1,25 @@
 #pragma once
-// The one central component of the game scene. It loads the saved state when created, runs
-// the game's per-frame loop, holds the wallet and writes each change of it to the store at
-// once. Every other component reaches the game state through GameManager::instane.
+// The one central component of the game scene and the face content binds: its reflected
+// fields, its handler names and GameManager::instane keep the names the scene and the saves
+// use. It loads the saved state when created and runs the game's per-frame loop; its parts are
+// services of their own, views on its fields:
+//   Wallet        core/wallet.h         every spend and earn, the truck-fee escrow
+//   FireDispatch  fire/fire_dispatch.h  the call button and the dispatch of trucks
+//   CityFlow      cities/city_flow.h    showing and changing cities, the badge
+// and facts several parts react to travel on the event channel (core/events.h).
 //
-// Its methods are defined beside what they serve:
+// Its own methods are defined beside what they serve:
 //   game_manager.cpp  life cycle: creation, first frame, frame loop, pause and quit
-//   wallet.cpp        the wallet, the escrow of truck fees, flags, music and sound, reports
+//   wallet.cpp        the wallet, flags, music and sound, the time-played report
 //   income.cpp        the income timers, the income per minute, RoundNumber
 //   offline.cpp       offline earnings, the come-back panel, timed double income
-//   tutorial.cpp      the tutorial steps
-//   placeholders.cpp  the smallest bodies of steps that the ad code completes
+//   tutorial.cpp      the tutorial steps and the facts they wait for
+//   camera_input.cpp  the camera's touch and mouse input
 //   buildings/building_manager.cpp  loading every city's buildings
-//   fire/dispatch.cpp the names of the fire-truck dispatch (the FireDispatch service)
+//   fire/dispatch.cpp, cities/city_flow.cpp  the names content binds, handed to the services
 //   rewards/          the loot-box shop and the spin wheel button
 //   ads/reward_routing.cpp  the watch-ad offer panel
-//   cities/           showing and changing cities, the quest panel, quest rewards
+//   cities/           the quest panel, quest rewards, the bank truck's reward
 //   staff/roster.cpp  the manager roster; staff/crew.cpp the fireman crew and its panel
 // Only the declarations live here, so those folders include core and never the reverse;
 // the city itself is read through core/city.h.
@@ -396,8 +401,9 @@ class GameManager : public engine::Behaviour<GameManager> {
   void RegisterDispatchCalls();
 
   // ---- cities and quests (cities/) ----
-  // Showing a city, moving between cities, the badge, the quest panel and quest rewards.
-  // Defined in cities/city_flow.cpp, cities/quest_panel.cpp and cities/quest_reward.cpp.
+  // The fields of the city flow (the CityFlow service, cities/city_flow.h), the quest panel
+  // and quest rewards, and the names content binds (cities/city_flow.cpp, quest_panel.cpp and
+  // quest_reward.cpp).
   engine::Text* textMap = nullptr;          // the current city's name
   engine::Object* signNewMap = nullptr;     // a new city is available
   engine::Object* panelLockAll = nullptr;   // blocks input while the badge is awarded
@@ -413,10 +419,7 @@ class GameManager : public engine::Behaviour<GameManager> {
   int currentProcessQuest = 0;  // claimed quests of the current city; not content
   int maxProcessQuest = 0;      // quests of the current city; not content
 
-  void ChangeLevelMap();
-  void ChangeLevelMapIndex(int indexLoad);
   void ButChangeLevelMap();
-  void ShowBadge();
   void ShowBadgeLevel();
   void ShowGuideNextCity();
   void ShowQuest();
@@ -431,6 +434,7 @@ class GameManager : public engine::Behaviour<GameManager> {
 
  private:
   friend class Wallet;
+  friend class CityFlow;  // the city flow places the camera and writes the store
   engine::SavedStore& store() const;
   engine::Analytics& analytics() const;
   void ShowMoneyComeBack();
