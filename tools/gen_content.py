@@ -1753,9 +1753,13 @@ def sprites():
     s["IconGold"] = dict(size=64, layers=[L("picture", name="coin")])
     s["IconDiamond"] = dict(size=64, layers=[L("picture", name="gem-stone")])
     icon("IconWheel", "#9B5DE5", "✺", size=104)
-    icon("IconManagers", "#3C8DDE", "☺", size=104)
-    icon("IconShop", "#F2A900", "★", size=104)
-    icon("IconMap", "#2A9D8F", "⚑", size=104)
+    def picture_icon(name, bg, picture, size=104):
+        inset = int(size * 0.2)
+        s[name] = dict(size=size, layers=[L("circle", fill=bg, outline="#000000", outlineWidth=2),
+                                          L("picture", name=picture, rect=[inset, inset, size - 2 * inset, size - 2 * inset])])
+    picture_icon("IconManagers", "#3C8DDE", "man-office-worker")
+    picture_icon("IconShop", "#F2A900", "wrapped-gift")
+    picture_icon("IconMap", "#2A9D8F", "world-map")
     def truck(name, bg, body, size):
         k = size / 128.0
         sc = lambda r: [int(v * k) for v in r]
@@ -1778,8 +1782,8 @@ def sprites():
     icon("IconAd", "#FF006E", "▶")
     icon("IconNoAds", "#59636E", "⊘")
     icon("IconSettings", "#59636E", "⚙", gsize=44)
-    icon("IconCheck", "#3FA535", "✔")
-    icon("IconClock", "#3C8DDE", "◷")
+    s["IconCheck"] = dict(size=64, layers=[L("picture", name="check-mark-button")])
+    picture_icon("IconClock", "#3C8DDE", "alarm-clock", size=64)
     icon("IconCash", "#3FA535", "$", size=64)
     s["IconFlame"] = dict(size=64, layers=[L("circle", fill="#FFB347", gradient="#E0482A", outline="#7A140C", outlineWidth=2),
                                            L("picture", name="fire", rect=[12, 10, 40, 42])])

@@ -328,19 +328,16 @@ class GameManager : public engine::Behaviour<GameManager> {
   // Sets the watch-ad offer code and opens the shared offer panel (ads/reward_routing.cpp).
   void OpenWatchAdOffer(int code, const std::string& valueReward);  // code: a WatchAdOffer
 
-  // ---- staff (staff/): the roster's saved state, the manager and crew panels ----
+  // ---- staff (staff/staff_roster.h) ----
+  // The crew price field and the names content binds and the folders below call; the roster
+  // itself is the StaffRoster service, which these hand to (staff/roster.cpp, crew.cpp).
   std::string upgradeFireman = "1000";  // price of a crew level, per level
   void UpdateLevelManager(int indexManager);
-  void UpdateStarManager(int indexManager);
   void UpdateUnlockManager(int indexManager);
-  std::string GetManagerMoneyUpgrade(int levelInput, int indexManager) const;
-  // Push a manager's new level / stars into every building it runs, in every city.
+  // Push a manager's new level into every building it runs, in every city.
   void UpdateIncomeBuilding(int idManager);
-  void UpdateCooldownBuilding(int idManager);
   void ButManagerList();
   void ButFiremanUpgrade();
-  void UpdateFiremanData();
-  std::string GetFiremanMoneyUpgrade() const;
   void ReflectStaff(engine::Reflector& r);
   void RegisterStaffCalls();
 
@@ -435,6 +432,7 @@ class GameManager : public engine::Behaviour<GameManager> {
  private:
   friend class Wallet;
   friend class CityFlow;  // the city flow places the camera and writes the store
+  friend class StaffRoster;  // the roster writes the store
   engine::SavedStore& store() const;
   engine::Analytics& analytics() const;
   void ShowMoneyComeBack();
