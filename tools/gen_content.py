@@ -1251,7 +1251,8 @@ def panels_more():
             prize_pic["rotation"] = [0.0, 0.0, 180.0]
             prize_text["rotation"] = [0.0, 0.0, 180.0]
         segs.append(node("Seg%d" % i, rt(0.5, 0.5, 0, 0, 520, 520), None, children=[
-            pic("Slice", rt_full(), "WheelSlice", seg_colors[i]), prize_pic, prize_text]))
+            # The slice's own box (not the whole wheel's), so its pixels go to its edges.
+            pic("Slice", rt(0.5, 1, 0, -20, 200, 240, 0.5, 1), "WheelSlice", seg_colors[i]), prize_pic, prize_text]))
         segs[-1]["rotation"] = [0.0, 0.0, -45.0 * i]
     lamps = []
     for k in range(16):
@@ -1752,9 +1753,13 @@ def sprites():
     s["IconGold"] = dict(size=64, layers=[L("picture", name="coin")])
     s["IconDiamond"] = dict(size=64, layers=[L("picture", name="gem-stone")])
     icon("IconWheel", "#9B5DE5", "✺", size=104)
-    icon("IconManagers", "#3C8DDE", "☺", size=104)
-    icon("IconShop", "#F2A900", "★", size=104)
-    icon("IconMap", "#2A9D8F", "⚑", size=104)
+    def picture_icon(name, bg, picture, size=104):
+        inset = int(size * 0.2)
+        s[name] = dict(size=size, layers=[L("circle", fill=bg, outline="#000000", outlineWidth=2),
+                                          L("picture", name=picture, rect=[inset, inset, size - 2 * inset, size - 2 * inset])])
+    picture_icon("IconManagers", "#3C8DDE", "man-office-worker")
+    picture_icon("IconShop", "#F2A900", "wrapped-gift")
+    picture_icon("IconMap", "#2A9D8F", "world-map")
     def truck(name, bg, body, size):
         k = size / 128.0
         sc = lambda r: [int(v * k) for v in r]
@@ -1777,8 +1782,8 @@ def sprites():
     icon("IconAd", "#FF006E", "▶")
     icon("IconNoAds", "#59636E", "⊘")
     icon("IconSettings", "#59636E", "⚙", gsize=44)
-    icon("IconCheck", "#3FA535", "✔")
-    icon("IconClock", "#3C8DDE", "◷")
+    s["IconCheck"] = dict(size=64, layers=[L("picture", name="check-mark-button")])
+    picture_icon("IconClock", "#3C8DDE", "alarm-clock", size=64)
     icon("IconCash", "#3FA535", "$", size=64)
     s["IconFlame"] = dict(size=64, layers=[L("circle", fill="#FFB347", gradient="#E0482A", outline="#7A140C", outlineWidth=2),
                                            L("picture", name="fire", rect=[12, 10, 40, 42])])
@@ -1905,8 +1910,7 @@ def sprites():
             L("roundrect", rect=[64, 120, 128, 90], radius=14, fill=c, outline="#2B2D42", outlineWidth=6)])
     s["WheelRim"] = dict(size=512, layers=[L("circle", fill="#F2A900", outline="#7A4B00", outlineWidth=10),
                                            L("circle", inset=36, fill="#3A2A6B")])
-    s["WheelSlice"] = dict(size=512, layers=[L("polygon", points=[[256, 256], [158, 20], [354, 20]], fill="#FFFFFF",
-                                                 outline="#FFFFFF", outlineWidth=2)])
+    s["WheelSlice"] = dict(size=[200, 240], layers=[L("polygon", points=[[100, 240], [0.5, 0.5], [199.5, 0.5]], fill="#FFFFFF")])
     s["WheelPointer"] = dict(size=[70, 90], layers=[L("polygon", points=[[4, 4], [66, 4], [35, 86]], fill="#E63946", outline="#FFFFFF", outlineWidth=4)])
     s["WheelHub"] = dict(size=192, layers=[L("circle", fill="#FFFFFF", outline="#F2A900", outlineWidth=10)])
     s["LampOff"] = dict(size=32, layers=[L("circle", fill="#7A4B00")])
@@ -1922,7 +1926,8 @@ def sprites():
         sp["layers"] = copy.deepcopy(sp["layers"])  # recipes share layer lists; scale each once
         size = sp.get("size", 64)
         w, h = (size, size) if isinstance(size, int) else size
-        limit = 96 if name.startswith(("Manager", "Building", "Flag")) else 160
+        # The wheel is drawn large: its slices and rim keep enough pixels for smooth edges.
+        limit = 96 if name.startswith(("Manager", "Building", "Flag")) else 256 if name.startswith("Wheel") else 160
         if max(w, h) > limit:
             shrink(sp, limit / float(max(w, h)))
     return {"sprites": s}

@@ -105,12 +105,12 @@ TEST_F(LabelTest, UpgradeButtonOpensThePanelForItsBuilding) {
 }
 
 TEST_F(LabelTest, BurnStateButtonOpensTheCrewUpgrade) {
-  int opened = 0;
-  Links().butFiremanUpgrade = [&] { ++opened; };
   Town town(store);
   town.Frame();
+  town.gm->boxFiremanUpgrade = town.world.Create("BoxFiremanUpgrade");
+  town.gm->boxFiremanUpgrade->SetActive(false);
   town.label(0).ButBurnState();
-  EXPECT_EQ(opened, 1);
+  EXPECT_TRUE(IsShown(town.gm->boxFiremanUpgrade));
   EXPECT_EQ(town.b(0).buildState, BuildingState::clean);
 }
 

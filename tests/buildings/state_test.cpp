@@ -133,8 +133,6 @@ TEST_F(StateTest, FireBarStartsBelowFullWhenTheCrewShortensTheFire) {
 }
 
 TEST_F(StateTest, FireOutLightsTheBuildingAndStartsItsIncome) {
-  std::vector<float> happy;
-  Links().setHappy = [&](FireManManager&, float delay) { happy.push_back(delay); };
   // The onlookers in their cheering order, as the fact carries them to their listener.
   std::vector<std::string> cheers;
   Channel<FirePutOut>().Listen("test", [&](const FirePutOut& fact) {
@@ -169,7 +167,13 @@ TEST_F(StateTest, FireOutLightsTheBuildingAndStartsItsIncome) {
   EXPECT_EQ(town.world.audio().ClipsPlayed(), std::vector<std::string>{"BuildingFinish"});
   EXPECT_TRUE(town.gm->listRunProfit[b.indexRunProfit].isRun);
   EXPECT_TRUE(IsShown(b.effectConfettis));
-  EXPECT_EQ(happy, (std::vector<float>{2.0f, 2.25f}));
+  // The firemen put their guns down and celebrate before they vanish, a quarter second apart.
+  ASSERT_EQ(b.myFireman.size(), 2u);
+  for (auto& fireman : b.myFireman) {
+    ASSERT_NE(fireman.Get(), nullptr);
+    EXPECT_FALSE(IsShown(fireman.Get()->waterGun));
+    EXPECT_TRUE(fireman.Get()->IsInvoking("SetDestroy"));
+  }
   EXPECT_EQ(cheers, (std::vector<std::string>{"Walker", "Runner"}));
   for (PeopleManager* p : b.listPeoples) EXPECT_TRUE(p->IsInvoking("SetMoving")) << "cheers, then walks on";
   Channel<FirePutOut>().Unlisten("test");
@@ -183,7 +187,10 @@ TEST_F(StateTest, FireOutLightsTheBuildingAndStartsItsIncome) {
   EXPECT_EQ(b.myFireman.size(), 2u);
   EXPECT_EQ(b.countFireman, 4);
 
-  town.Run(3.1f);
+  town.Run(2.0f);  // about 2.1 s after the fire went out
+  EXPECT_EQ(b.myFireman[0].Get(), nullptr) << "the first is gone after two seconds";
+  EXPECT_NE(b.myFireman[1].Get(), nullptr) << "the second a quarter second later";
+  town.Run(1.1f);
   EXPECT_FALSE(IsShown(b.effectConfettis));
   // One second apart: the first onlooker walks on after three seconds, the second a second later.
   EXPECT_FALSE(b.listPeoples[0]->IsInvoking("SetMoving"));

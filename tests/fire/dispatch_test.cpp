@@ -8,6 +8,7 @@
 #include "fire/fire_town.h"
 #include "game/buildings/box_confirm_fire.h"
 #include "game/core/scene_helpers.h"
+#include "game/fire/fire_dispatch.h"
 #include "game/fire/fire_dump.h"
 
 using namespace firetest;
@@ -358,25 +359,25 @@ TEST_F(Dispatch, NearestBuildingChoice) {
   Make({.buildings = 3});
   t().Burn(2);
   t().Burn(1);
-  EXPECT_EQ(t().gm->GetTargetBuilding(), &t().b(1));
+  EXPECT_EQ(FireDispatch(*t().gm).GetTargetBuilding(), &t().b(1));
   // Equal lengths: the earlier building in the list wins. Building 2 gets A's node too.
   t().b(2).myNode = t().b(1).myNode;
-  EXPECT_EQ(t().gm->GetTargetBuilding(), &t().b(1));
+  EXPECT_EQ(FireDispatch(*t().gm).GetTargetBuilding(), &t().b(1));
   // A building at the start node measures 0 and beats every positive length.
   t().b(2).myNode = t().node("Node1");
-  EXPECT_EQ(t().gm->GetTargetBuilding(), &t().b(2));
+  EXPECT_EQ(FireDispatch(*t().gm).GetTargetBuilding(), &t().b(2));
   // A building whose node cannot be reached from the start also measures 0.
   t().b(2).myNode = t().node("C");
   t().node("B")->m_Connections.clear();
-  EXPECT_EQ(t().gm->GetTargetBuilding(), &t().b(2));
+  EXPECT_EQ(FireDispatch(*t().gm).GetTargetBuilding(), &t().b(2));
   // Fully registered buildings are no candidates.
   t().b(2).numberFiremanRegister = 4;
   t().b(1).numberFiremanRegister = 4;
-  EXPECT_EQ(t().gm->GetTargetBuilding(), nullptr);
+  EXPECT_EQ(FireDispatch(*t().gm).GetTargetBuilding(), nullptr);
   EXPECT_FALSE(t().gm->CheckBuildingBurning());
-  EXPECT_EQ(t().gm->GetBuildingState(BuildingState::burnt), t().b(1).object());
-  EXPECT_EQ(t().gm->GetBuildingState(BuildingState::clean), t().b(0).object());
-  EXPECT_EQ(t().gm->GetBuildingState(BuildingState::light), nullptr);
+  EXPECT_EQ(FireDispatch(*t().gm).GetBuildingState(BuildingState::burnt), t().b(1).object());
+  EXPECT_EQ(FireDispatch(*t().gm).GetBuildingState(BuildingState::clean), t().b(0).object());
+  EXPECT_EQ(FireDispatch(*t().gm).GetBuildingState(BuildingState::light), nullptr);
 }
 
 TEST_F(Dispatch, DispatchWithoutCandidateChangesNothingButTheCallStillCharges) {

@@ -9,6 +9,7 @@
 
 #include "app/audio/synth.h"
 #include "app/render/font.h"
+#include "app/render/meshes.h"
 #include "app/render/sprites.h"
 
 namespace {
@@ -231,6 +232,29 @@ TEST(SoundRecipe, TonesSequencesAndLoops) {
   EXPECT_EQ(music.samples.size(), 16000u);
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_NE(problems[0].find("\"X9\" is not a note"), std::string::npos);
+}
+
+// Every model of the default content builds in every look the game gives it, with no recipe
+// problem: a slot a part names but the recipe leaves out shows as grey and is logged in
+// every city, yet nothing else would notice it.
+TEST(ModelRecipe, EveryDefaultModelBuildsCleanInEveryMaterial) {
+  app::render::MeshLibrary library;
+  std::vector<std::string> problems;
+  library.Load(std::filesystem::path(FIRETOWN_SOURCE_DIR) / "content/models.json", problems);
+  ASSERT_TRUE(problems.empty()) << problems.front();
+  ASSERT_GE(library.Names().size(), 18u);
+  for (const std::string& name : library.Names())
+    for (const char* material : {"", "clean", "burnt", "light", "gold"})
+      for (bool lights : {false, true}) {
+        app::render::MeshLook look;
+        look.mesh = name;
+        look.material = material;
+        look.lightsOn = lights;
+        look.size = {6, 8, 5};
+        const app::render::BuiltMesh built = library.Build(look, nullptr, problems);
+        EXPECT_FALSE(built.vertices.empty()) << name;
+      }
+  for (const std::string& p : problems) ADD_FAILURE() << p;
 }
 
 }  // namespace

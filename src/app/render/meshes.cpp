@@ -358,7 +358,7 @@ BuiltMesh MeshLibrary::Build(const MeshLook& look, SpriteSet* sprites, std::vect
       const float sx = std::max(0.3f, sp[0].get<float>()), sy = std::max(0.3f, sp[1].get<float>());
       const float pw = pane[0].get<float>() / 2, ph = pane[1].get<float>() / 2;
       const bool door = part.value("door", false);
-      const Color doorColour = colour(json("door"), salt);
+      const Color doorColour = door ? colour(json("door"), salt) : Color{};
       const Color frame = part.contains("frame") ? colour(part["frame"], salt) : Color{0, 0, 0, 0};
       const int rows = std::max(1, static_cast<int>((y1 - y0) / sy));
       const std::string faces = part.value("faces", "all");

@@ -149,10 +149,12 @@ const char* kBuiltIn = R"({
   "_disc": {"size": 32, "layers": [{"shape": "circle", "inset": 1, "fill": "#FFFFFF"}]},
   "_star": {"size": 48, "layers": [{"shape": "star", "fill": "#FFFFFF"}]},
   "_ring": {"size": 64, "layers": [{"shape": "ring", "thickness": 6, "fill": "#FFFFFF"}]},
-  "_glow": {"size": 64, "layers": [
-    {"shape": "circle", "fill": "#FFFFFF", "opacity": 0.08}, {"shape": "circle", "inset": 5, "fill": "#FFFFFF", "opacity": 0.12},
-    {"shape": "circle", "inset": 10, "fill": "#FFFFFF", "opacity": 0.16}, {"shape": "circle", "inset": 15, "fill": "#FFFFFF", "opacity": 0.22},
-    {"shape": "circle", "inset": 20, "fill": "#FFFFFF", "opacity": 0.3}]},
+  "_glow": {"size": 96, "border": 44, "layers": [
+    {"shape": "roundrect", "radius": 44, "fill": "#FFFFFF", "opacity": 0.1},
+    {"shape": "roundrect", "inset": 8, "radius": 36, "fill": "#FFFFFF", "opacity": 0.16},
+    {"shape": "roundrect", "inset": 16, "radius": 28, "fill": "#FFFFFF", "opacity": 0.24},
+    {"shape": "roundrect", "inset": 24, "radius": 20, "fill": "#FFFFFF", "opacity": 0.34},
+    {"shape": "roundrect", "inset": 32, "radius": 12, "fill": "#FFFFFF", "opacity": 0.45}]},
   "_frame": {"size": 64, "border": 24, "layers": [
     {"shape": "roundrect", "radius": 22, "fill": "#FFFFFF00", "outline": "#FFFFFF", "outlineWidth": 5}]},
   "_tree": {"size": [64, 80], "layers": [

@@ -515,14 +515,14 @@ void UiRenderer::DrawPulse(const engine::UiPulse& pulse, const Rect& rect, Emitt
   if (ph < 0) return;
   const float wave = 0.5f + 0.5f * std::sin(ph * 2 * engine::kPi);
   if (pulse.kind == engine::UiPulseKind::glow) {
+    // A soft halo that hugs the button's shape and breathes.
     const Sprite* glow = sprites_.Find("_glow");
     if (!glow) return;
-    const Uv uv = UvOf(glow->region);
-    const float grow = 0.22f + 0.08f * wave;
-    const float gx = rect.width * grow + 10, gy = rect.height * grow + 10;
+    const float pad = std::min(rect.width, rect.height) * (0.3f + 0.08f * wave) + 6;
     Color c = pulse.color;
-    c.a *= alpha * (0.55f + 0.45f * wave);
-    e.Quad({rect.x - gx, rect.y - gy}, {rect.xMax() + gx, rect.yMax() + gy}, uv.u0, uv.v0, uv.u1, uv.v1, ToRgba8(c));
+    c.a *= alpha * (0.75f + 0.25f * wave);
+    const Rect r{rect.x - pad, rect.y - pad, rect.width + 2 * pad, rect.height + 2 * pad};
+    SlicedQuad(e, r, *glow, ToRgba8(c), 2 * pad / static_cast<float>(glow->border[0]));
     ++elements_;
     return;
   }

@@ -12,7 +12,6 @@
 #include "engine/world.h"
 #include "game/ambience/people.h"
 #include "game/bignum/string_math.h"
-#include "game/buildings/building_links.h"
 #include "game/buildings/title_building.h"
 #include "game/core/city.h"
 #include "game/core/events.h"
@@ -201,8 +200,7 @@ void BuildingManager::FireOut() {
   }
   for (size_t i = 0; i < myFireman.size(); ++i) {
     FireManManager* fireman = myFireman[i].Get();
-    if (fireman != nullptr && Links().setHappy)
-      Links().setHappy(*fireman, 2.0f + 0.25f * static_cast<float>(i));
+    if (fireman != nullptr) fireman->SetHappy(2.0f + 0.25f * static_cast<float>(i));
   }
 }
 
@@ -237,9 +235,9 @@ void BuildingManager::ShowEffectConfettis() {
     // A one-off burst over the roof, restarted each time the building is restored.
     engine::ParticleEmitter& burst = engine::RenderModel<engine::ParticleEmitter>(*effectConfettis);
     burst.kind = engine::ParticleKind::confetti;
-    burst.count = 36;
-    burst.size = 1.1f;
-    burst.spread = 2.6f;
+    burst.count = 48;
+    burst.size = 2.6f;
+    burst.spread = 3.4f;
     burst.duration = 2.6f;
     burst.startTime = world()->time().time;
   }
@@ -333,12 +331,7 @@ void BuildingManager::RemoveOldFireman(int numberRemove) {
   for (int i = 0; i < count; ++i) {
     // The lists are kept parallel; a fireman entry may be missing only if a caller broke that.
     if (!myFireman.empty()) {
-      if (FireManManager* fireman = myFireman.front().Get()) {
-        if (Links().showDestroy)
-          Links().showDestroy(*fireman, 0);
-        else
-          world()->Destroy(fireman->object());
-      }
+      if (FireManManager* fireman = myFireman.front().Get()) fireman->ShowDestroy(0);
       myFireman.erase(myFireman.begin());
     }
     listIndexPointFireman.erase(listIndexPointFireman.begin());
@@ -451,10 +444,7 @@ void BuildingManager::LoadFireman() {
     fireman->buildBurnt = this;
     restored.push_back(slot);
     myFireman.push_back(fireman);
-    if (Links().setFireWater)
-      Links().setFireWater(*fireman, 0);
-    else
-      SetShown(fireman->waterGun, true);
+    fireman->SetFireWater(0);
   }
   listIndexPointFireman = std::move(restored);
   // Also when no fireman came back (a building without slots): a complete count must start

@@ -10,7 +10,6 @@
 #include "engine/world.h"
 #include "game/bignum/string_math.h"
 #include "game/buildings/box_building_upgrade.h"
-#include "game/buildings/building_links.h"
 #include "game/buildings/building_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/reward_looks.h"
@@ -139,7 +138,7 @@ void TitleBuilding::ButBurnState() {
   GameManager* gm = GameManager::instane;
   if (gm == nullptr) return;
   gm->PlayOneShot(gm->clipButtonTap);
-  if (Links().butFiremanUpgrade) Links().butFiremanUpgrade();
+  gm->ButFiremanUpgrade();
 }
 
 void TitleBuilding::ButChangeState() {

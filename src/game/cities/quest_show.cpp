@@ -5,6 +5,7 @@
 #include "game/buildings/building_manager.h"
 #include "game/core/camera_manager.h"
 #include "game/core/game_manager.h"
+#include "game/fire/fire_dispatch.h"
 #include "game/core/events.h"
 #include "game/core/tutorial.h"
 
@@ -24,9 +25,9 @@ void QuestShow::MoveToTarget() {
   if (gm == nullptr || !TutorialAllows(PlayerAction::GoToQuest, indexQuest)) return;
   if (pointTarget == nullptr) {
     switch (typeQuest) {
-      case TypeQuest::UpgradeBuilding: pointTarget = gm->GetBuildingState(BuildingState::light); break;
-      case TypeQuest::ExtinguishFire: pointTarget = gm->GetBuildingState(BuildingState::burnt); break;
-      case TypeQuest::BurningBuilding: pointTarget = gm->GetBuildingState(BuildingState::clean); break;
+      case TypeQuest::UpgradeBuilding: pointTarget = FireDispatch(*gm).GetBuildingState(BuildingState::light); break;
+      case TypeQuest::ExtinguishFire: pointTarget = FireDispatch(*gm).GetBuildingState(BuildingState::burnt); break;
+      case TypeQuest::BurningBuilding: pointTarget = FireDispatch(*gm).GetBuildingState(BuildingState::clean); break;
       default: break;
     }
   }

@@ -48,6 +48,14 @@ struct FirePutOut {
   const std::vector<PeopleManager*>* onlookers = nullptr;  // the building's, in cheering order
 };
 
+// A city is on show (at start, after a move between cities or from the global map), with its
+// quest count as the panel shows it ("claimed/total"). The ads show an interstitial and the
+// analytics report the progress.
+struct CityShown {
+  int indexLevelMap = 0;
+  std::string status;
+};
+
 // A building went up a level on its panel. Quests count it.
 struct BuildingUpgraded {
   int idBuilding = 0;

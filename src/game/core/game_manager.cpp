@@ -2,6 +2,7 @@
 // the frame loop, pause, resume and quit.
 #include "game/core/game_manager.h"
 #include "game/core/quest.h"
+#include "game/core/reports.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,6 +65,7 @@ GameManager::GameManager() {
   // Quests first: a fact is counted before the tutorial moves on from it.
   ListenForQuests();
   ListenForTutorial();
+  ListenForReports();
 }
 
 GameManager::~GameManager() {
