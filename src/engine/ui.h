@@ -90,6 +90,10 @@ class Text : public Behaviour<Text> {
   // from fontSize down to minFontSize that fits (the renderer measures it).
   bool bestFit = false;
   int minFontSize = 10;
+  // What the renderer shows instead of `text` while it is not empty: a figure counting up to
+  // its new value. Looks only: `text` keeps the true value for scripts, dumps and players.
+  std::string displayText;
+  const std::string& shown() const { return displayText.empty() ? text : displayText; }
   bool TakesRaycasts() const override { return raycastTarget; }
   void Reflect(Reflector& r) override;
 };
@@ -120,6 +124,7 @@ struct UiHandler {
 
 class Button : public Behaviour<Button> {
  public:
+  uint32_t UiParts() const override { return kUiControl; }
   bool interactable = true;
   std::function<void()> onClick;   // set by code
   std::vector<UiHandler> handlers;  // bound in content; run after onClick, in order
@@ -137,6 +142,7 @@ class Button : public Behaviour<Button> {
 
 class Slider : public Behaviour<Slider> {
  public:
+  uint32_t UiParts() const override { return kUiControl; }
   float minValue = 0;
   float maxValue = 1;
   bool wholeNumbers = false;

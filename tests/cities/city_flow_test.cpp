@@ -4,6 +4,7 @@
 
 #include "cities/city_game.h"
 #include "game/core/save_keys.h"
+#include "game/cities/city_flow.h"
 
 namespace cities_test {
 namespace {
@@ -163,10 +164,10 @@ TEST_F(CityFlow, AnUnvisitedCityStartsAtTheOrigin) {
   store.SetFloat(KeyPointXLevelMap(0), 9);
   store.SetInt(KeyUnlockLevelMap(2), 1);
   Launch();
-  gm().ChangeLevelMapIndex(2);
+  game::CityFlow(gm()).ChangeLevelMapIndex(2);
   EXPECT_EQ(camera->object()->position().x, 0);
   EXPECT_EQ(camera->object()->position().z, 0);
-  gm().ChangeLevelMapIndex(7);  // no such city
+  game::CityFlow(gm()).ChangeLevelMapIndex(7);  // no such city
   EXPECT_EQ(gm().indexLevelMap, 2);
 }
 

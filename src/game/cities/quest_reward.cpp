@@ -14,6 +14,7 @@
 #include "game/cities/level_map.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_helpers.h"
+#include "game/core/events.h"
 #include "game/rewards/loot_box.h"
 
 namespace game {
@@ -73,10 +74,7 @@ void GameManager::ClaimQuest(int indexQuest) {
   // A second press in the frame of the first (before the row is gone) must not pay twice.
   if (quest.isDone != 0) return;
 
-  if (tutorialStep == 3)
-    ButTutorialStep3();
-  else if (indexQuest == 2 && tutorialStep == 6)
-    ButTutorialStep6();
+  Emit(PlayerActed{PlayerAction::ClaimQuest, indexQuest});
   PlayOneShot(clipGetReward);
   quest.isDone = 1;
   city->SaveQuest(indexQuest);
@@ -85,7 +83,15 @@ void GameManager::ClaimQuest(int indexQuest) {
   engine::Object* templ = containQuestReward != nullptr ? containQuestReward->Child(0) : nullptr;
   engine::Object* shown = nullptr;
   if (templ != nullptr) {
-    shown = world()->Instantiate(*templ, containQuestReward);
+    // A card an earlier claim put away is shown again; a new copy only when all are out.
+    for (int i = 1; i < containQuestReward->ChildCount() && shown == nullptr; ++i) {
+      engine::Object* put = containQuestReward->Child(i);
+      if (!put->activeSelf() && !put->isDying() && put->GetComponent<CardReward>() != nullptr) shown = put;
+    }
+    if (shown != nullptr)
+      shown->SetAsLastSibling();  // over the cards still up, as a new copy would be
+    else
+      shown = world()->Instantiate(*templ, containQuestReward);
     shown->SetName(templ->name() + std::to_string(indexQuest));  // tells the cards of quick claims apart
     shown->SetActive(true);
     card = shown->GetComponent<CardReward>();
@@ -165,7 +171,12 @@ void GameManager::ClaimQuest(int indexQuest) {
   }
   // The claim reaches the disk even when the reward itself wrote nothing.
   store().Flush();
-  if (shown != nullptr) world()->Destroy(shown, kCardSeconds);
+  if (card != nullptr) {
+    card->hideAt = world()->time().time + kCardSeconds;
+    card->spareName = templ->name();
+  }
+  else if (shown != nullptr)
+    world()->Destroy(shown, kCardSeconds);
   ShowQuest();
 }
 

@@ -1,20 +1,25 @@
 #pragma once
-// The one central component of the game scene. It loads the saved state when created, runs
-// the game's per-frame loop, holds the wallet and writes each change of it to the store at
-// once. Every other component reaches the game state through GameManager::instane.
+// The one central component of the game scene and the face content binds: its reflected
+// fields, its handler names and GameManager::instane keep the names the scene and the saves
+// use. It loads the saved state when created and runs the game's per-frame loop; its parts are
+// services of their own, views on its fields:
+//   Wallet        core/wallet.h         every spend and earn, the truck-fee escrow
+//   FireDispatch  fire/fire_dispatch.h  the call button and the dispatch of trucks
+//   CityFlow      cities/city_flow.h    showing and changing cities, the badge
+// and facts several parts react to travel on the event channel (core/events.h).
 //
-// Its methods are defined beside what they serve:
+// Its own methods are defined beside what they serve:
 //   game_manager.cpp  life cycle: creation, first frame, frame loop, pause and quit
-//   wallet.cpp        the wallet, the escrow of truck fees, flags, music and sound, reports
+//   wallet.cpp        the wallet, flags, music and sound, the time-played report
 //   income.cpp        the income timers, the income per minute, RoundNumber
 //   offline.cpp       offline earnings, the come-back panel, timed double income
-//   tutorial.cpp      the tutorial steps
-//   placeholders.cpp  the smallest bodies of steps that the ad code completes
+//   tutorial.cpp      the tutorial steps and the facts they wait for
+//   camera_input.cpp  the camera's touch and mouse input
 //   buildings/building_manager.cpp  loading every city's buildings
-//   fire/dispatch.cpp the fire-truck call button and the dispatch
+//   fire/dispatch.cpp, cities/city_flow.cpp  the names content binds, handed to the services
 //   rewards/          the loot-box shop and the spin wheel button
 //   ads/reward_routing.cpp  the watch-ad offer panel
-//   cities/           showing and changing cities, the quest panel, quest rewards
+//   cities/           the quest panel, quest rewards, the bank truck's reward
 //   staff/roster.cpp  the manager roster; staff/crew.cpp the fireman crew and its panel
 // Only the declarations live here, so those folders include core and never the reverse;
 // the city itself is read through core/city.h.
@@ -323,19 +328,16 @@ class GameManager : public engine::Behaviour<GameManager> {
   // Sets the watch-ad offer code and opens the shared offer panel (ads/reward_routing.cpp).
   void OpenWatchAdOffer(int code, const std::string& valueReward);  // code: a WatchAdOffer
 
-  // ---- staff (staff/): the roster's saved state, the manager and crew panels ----
+  // ---- staff (staff/staff_roster.h) ----
+  // The crew price field and the names content binds and the folders below call; the roster
+  // itself is the StaffRoster service, which these hand to (staff/roster.cpp, crew.cpp).
   std::string upgradeFireman = "1000";  // price of a crew level, per level
   void UpdateLevelManager(int indexManager);
-  void UpdateStarManager(int indexManager);
   void UpdateUnlockManager(int indexManager);
-  std::string GetManagerMoneyUpgrade(int levelInput, int indexManager) const;
-  // Push a manager's new level / stars into every building it runs, in every city.
+  // Push a manager's new level into every building it runs, in every city.
   void UpdateIncomeBuilding(int idManager);
-  void UpdateCooldownBuilding(int idManager);
   void ButManagerList();
   void ButFiremanUpgrade();
-  void UpdateFiremanData();
-  std::string GetFiremanMoneyUpgrade() const;
   void ReflectStaff(engine::Reflector& r);
   void RegisterStaffCalls();
 
@@ -363,9 +365,9 @@ class GameManager : public engine::Behaviour<GameManager> {
   engine::Vec3 camera_position;
   bool isPressCameraFirst = false;
 
-  // ---- dispatch (fire/) ----
-  // The call button, the choice of the building a truck is sent to, the crew it carries and
-  // the gold truck. Defined in fire/dispatch.cpp.
+  // ---- dispatch (fire/fire_dispatch.h) ----
+  // The call button's fields and the names content binds; the dispatch itself is the
+  // FireDispatch service, which these hand to (fire/dispatch.cpp).
   engine::Button* butFireCar = nullptr;
   engine::Image* processFirecar = nullptr;  // fill: 1 ready, 0 not ready; the spawn timer fills it
   engine::Object* messageFirecar = nullptr;  // shown when a not-ready button is pressed
@@ -377,17 +379,17 @@ class GameManager : public engine::Behaviour<GameManager> {
   std::string iconGoldTruck = "IconGoldTruck";
   engine::Image* iconFirecar = nullptr;
   bool isGoldTruck = false;     // a free call with a full crew is pending; not saved
-  bool canCallFirecar = false;  // set only by SetButCallState
+  bool canCallFirecar = false;  // set only by FireDispatch::SetButCallState
   // The current city's truck list itself (LevelMap::listFireCar); the newest truck is last.
   std::vector<FireCarManager*>* myFireCar = nullptr;
 
-  void SetButCallState(bool stateInput, const std::string& messageShow);
   void ButCallFirecar();
+  // Pays price (nothing for a pending gold truck) and sends the newest truck, as the call
+  // button and the fire confirmation do; false, with nothing paid or sent, when the wallet
+  // does not cover the price. The callers check first that a truck can leave.
+  bool CallTruck(const std::string& price);
   void ButFireCar();
   bool CheckBuildingBurning() const;
-  BuildingManager* GetTargetBuilding() const;
-  engine::Object* GetBuildingState(BuildingState stateBuilding) const;
-  void ListCarRemove(FireCarManager* carRemove);
   void ButGoldTruck();
   void RewardGoldTruck();
   float GetSpeedMoveFireman() const;
@@ -396,8 +398,9 @@ class GameManager : public engine::Behaviour<GameManager> {
   void RegisterDispatchCalls();
 
   // ---- cities and quests (cities/) ----
-  // Showing a city, moving between cities, the badge, the quest panel and quest rewards.
-  // Defined in cities/city_flow.cpp, cities/quest_panel.cpp and cities/quest_reward.cpp.
+  // The fields of the city flow (the CityFlow service, cities/city_flow.h), the quest panel
+  // and quest rewards, and the names content binds (cities/city_flow.cpp, quest_panel.cpp and
+  // quest_reward.cpp).
   engine::Text* textMap = nullptr;          // the current city's name
   engine::Object* signNewMap = nullptr;     // a new city is available
   engine::Object* panelLockAll = nullptr;   // blocks input while the badge is awarded
@@ -413,10 +416,7 @@ class GameManager : public engine::Behaviour<GameManager> {
   int currentProcessQuest = 0;  // claimed quests of the current city; not content
   int maxProcessQuest = 0;      // quests of the current city; not content
 
-  void ChangeLevelMap();
-  void ChangeLevelMapIndex(int indexLoad);
   void ButChangeLevelMap();
-  void ShowBadge();
   void ShowBadgeLevel();
   void ShowGuideNextCity();
   void ShowQuest();
@@ -431,12 +431,14 @@ class GameManager : public engine::Behaviour<GameManager> {
 
  private:
   friend class Wallet;
+  friend class CityFlow;  // the city flow places the camera and writes the store
+  friend class StaffRoster;  // the roster writes the store
   engine::SavedStore& store() const;
   engine::Analytics& analytics() const;
   void ShowMoneyComeBack();
   void AdvanceTutorial(int endingStep);
   void ComputeOfflineEarnings();
-  void ShowEarnEffect(const RunTimeProfit& record);
+  void ShowEarnEffect(const RunTimeProfit& record, const std::string& paid);
   void AddCollectMoneyProgress(const std::string& profit);
   void RestoreCameraZoom();
   engine::Camera* GameCamera() const;
