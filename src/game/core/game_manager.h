@@ -12,7 +12,6 @@
 //   game_manager.cpp  life cycle: creation, first frame, frame loop, pause and quit
 //   wallet.cpp        the wallet, flags, music and sound, the time-played report
 //   income.cpp        the income timers, the income per minute, RoundNumber
-//   offline.cpp       offline earnings, the come-back panel, timed double income
 //   tutorial.cpp      the tutorial steps and the facts they wait for
 //   camera_input.cpp  the camera's touch and mouse input
 //   buildings/building_manager.cpp  loading every city's buildings
@@ -207,9 +206,10 @@ class GameManager : public engine::Behaviour<GameManager> {
   int typeReward = kOfferFreeLootBox;  // the watch-ad offer on show (WatchAdOffer)
   engine::Object* boxConfirmWatchAd = nullptr;
 
-  // ---- rewards ----
-  // Defined in rewards/. Level and spin sizes of the loot boxes (with maxGoldReward and
-  // maxDiamondReward of the cities block).
+  // ---- rewards (rewards/rewards.h) ----
+  // Level and spin sizes of the loot boxes (with maxGoldReward and maxDiamondReward of the
+  // cities block); the shop, the wheel, quest claims and the come-back panel are the Rewards
+  // service, which the names here hand to.
   int maxUpgradeReward = 20;
   int maxWheelReward = 10;
   void ButShopLootBox();
@@ -266,9 +266,8 @@ class GameManager : public engine::Behaviour<GameManager> {
   void GetIncomePerMin();
   static int RoundNumber(int numberInput);
 
-  // ---- offline earnings and double income ----
+  // ---- offline earnings and double income (rewards/come_back.cpp, the Rewards service) ----
   void ShowBoxComeBack();
-  static std::string ConvertTimeToShow(int secondInput);
   void ButCloseBoxComeBack();
   void ButX2DiamondComeBack();
   void ButX2WatchAdComeBack();
@@ -341,7 +340,7 @@ class GameManager : public engine::Behaviour<GameManager> {
   void ReflectStaff(engine::Reflector& r);
   void RegisterStaffCalls();
 
-  // ---- spin wheel (rewards/spin_wheel.cpp) ----
+  // ---- spin wheel (rewards/spin_wheel.cpp, the Rewards service) ----
   // The wheel's gold and diamond prizes scale with maxGoldReward / maxDiamondReward (cities
   // block). The wheel button: opens the wheel with a spin in hand, else offers one for an ad.
   void ButSpinWheel();
@@ -421,7 +420,6 @@ class GameManager : public engine::Behaviour<GameManager> {
   void ShowGuideNextCity();
   void ShowQuest();
   void ButShowHideQuests();
-  void ClaimQuest(int indexQuest);
   void ReflectCities(engine::Reflector& r);
   void RegisterCityCalls();
 
@@ -433,9 +431,9 @@ class GameManager : public engine::Behaviour<GameManager> {
   friend class Wallet;
   friend class CityFlow;  // the city flow places the camera and writes the store
   friend class StaffRoster;  // the roster writes the store
+  friend class Rewards;      // the rewards read the leave time and write the store
   engine::SavedStore& store() const;
   engine::Analytics& analytics() const;
-  void ShowMoneyComeBack();
   void AdvanceTutorial(int endingStep);
   void ComputeOfflineEarnings();
   void ShowEarnEffect(const RunTimeProfit& record, const std::string& paid);
