@@ -141,6 +141,27 @@ TEST_F(QuestReward, ClaimIsSavedAtOnceAndTheCardGoesAfterTwoSeconds) {
   EXPECT_EQ(gm().textProcessQuest->text, "1/2");
 }
 
+// Cards are put away and shown again, not copied per claim: quick claims still get a card
+// each, and later claims reuse them.
+TEST_F(QuestReward, CardsOfEarlierClaimsAreShownAgainNotCopied) {
+  setup.quests = {{Q(TypeQuest::CallFiretruck, 1, 1), Q(TypeQuest::CallFiretruck, 1, 1),
+                   Q(TypeQuest::CallFiretruck, 1, 1, TypeReward::Gold, 7), Q(TypeQuest::CallFiretruck, 1, 0)},
+                  {}};
+  Launch();
+  gm().ClaimQuest(0);
+  gm().ClaimQuest(1);
+  int both = rewards->ChildCount();
+  EXPECT_EQ(ShownCard()->object()->name(), "Card1");
+  Run(2.2f);
+  EXPECT_EQ(ShownCard(), nullptr);
+  gm().ClaimQuest(2);
+  EXPECT_EQ(rewards->ChildCount(), both) << "a put-away card is shown again";
+  EXPECT_EQ(ShownCard()->object()->name(), "Card2");
+  EXPECT_EQ(ShownCard()->textValue->text, "+7") << "filled for this claim";
+  Run(2.2f);
+  EXPECT_EQ(ShownCard(), nullptr);
+}
+
 TEST_F(QuestReward, ClaimsEndTheTutorialStepsThatAskForThem) {
   struct Case {
     int step, quest, after;

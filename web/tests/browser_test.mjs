@@ -114,6 +114,9 @@ async function openPhone(phone) {
   page.on('console', (m) => {
     const text = m.text();
     if (m.type() === 'error' && /^\[error\]|^firetown:|Aborted|Failed to load|exception/i.test(text)) errors.push(text);
+    // The page reads the sprites the build baked into its data; painting them means that
+    // bake was missing or stale.
+    if (/painting the sprites again/.test(text)) errors.push(text);
   });
   return { context, page, cdp, errors };
 }

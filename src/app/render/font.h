@@ -56,8 +56,16 @@ class Font {
   // that would leave it; lines that do not fit overflow vertically like the engine's text.
   std::vector<PlacedGlyph> Layout(std::string_view text, float pixelSize, const engine::Rect& rect,
                                   engine::TextAnchor anchor, engine::Color color);
+  // Layout's result from a cache of recent layouts: an unchanged label costs a lookup, not a
+  // layout and its allocations, every frame. Valid until the next call.
+  const std::vector<PlacedGlyph>& LayoutCached(std::string_view text, float pixelSize, const engine::Rect& rect,
+                                               engine::TextAnchor anchor, engine::Color color);
+  // Once per drawn frame: forgets, now and then, the layouts no frame has asked for lately.
+  void EndFrame();
   float LineHeight(float pixelSize) const { return (ascent_ - descent_ + lineGap_) * pixelSize / kBakeSize; }
   float Width(const std::u32string& text, float pixelSize);
+  // The same for UTF-8, without decoding into a new string.
+  float Width(std::string_view utf8, float pixelSize);
   // The text as coverage (white with alpha), `pixelSize` pixels per em, tightly cropped; for
   // glyph layers of sprites.
   Bitmap Rasterize(const std::u32string& text, float pixelSize);
@@ -69,6 +77,17 @@ class Font {
   float scale_ = 1;
   float ascent_ = 0, descent_ = 0, lineGap_ = 0;  // at the bake size
   std::unordered_map<char32_t, Glyph> glyphs_;
+  struct CachedLayout {
+    std::string text;
+    float size;
+    engine::Rect rect;
+    engine::TextAnchor anchor;
+    engine::Color color;
+    std::vector<PlacedGlyph> glyphs;
+    uint64_t lastFrame;
+  };
+  std::unordered_map<uint64_t, CachedLayout> layouts_;
+  uint64_t frame_ = 0;
 
  public:
   ~Font();

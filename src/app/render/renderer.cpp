@@ -99,6 +99,7 @@ void Renderer::Render(engine::World& world, int width, int height, int frameWidt
   atlas_.Upload();
   batch_.End();
 
+  font_.EndFrame();
   stats_.drawCalls = batch_.drawCalls() + scaleBlits;
   stats_.triangles = batch_.triangles();
   stats_.uiElements = ui_->elementsDrawn();

@@ -84,7 +84,15 @@ void Rewards::ClaimQuest(int indexQuest) {
   engine::Object* templ = game_.containQuestReward != nullptr ? game_.containQuestReward->Child(0) : nullptr;
   engine::Object* shown = nullptr;
   if (templ != nullptr) {
-    shown = game_.world()->Instantiate(*templ, game_.containQuestReward);
+    // A card an earlier claim put away is shown again; a new copy only when all are out.
+    for (int i = 1; i < game_.containQuestReward->ChildCount() && shown == nullptr; ++i) {
+      engine::Object* put = game_.containQuestReward->Child(i);
+      if (!put->activeSelf() && !put->isDying() && put->GetComponent<CardReward>() != nullptr) shown = put;
+    }
+    if (shown != nullptr)
+      shown->SetAsLastSibling();  // over the cards still up, as a new copy would be
+    else
+      shown = game_.world()->Instantiate(*templ, game_.containQuestReward);
     shown->SetName(templ->name() + std::to_string(indexQuest));  // tells the cards of quick claims apart
     shown->SetActive(true);
     card = shown->GetComponent<CardReward>();
@@ -164,7 +172,12 @@ void Rewards::ClaimQuest(int indexQuest) {
   }
   // The claim reaches the disk even when the reward itself wrote nothing.
   game_.store().Flush();
-  if (shown != nullptr) game_.world()->Destroy(shown, kCardSeconds);
+  if (card != nullptr) {
+    card->hideAt = game_.world()->time().time + kCardSeconds;
+    card->spareName = templ->name();
+  }
+  else if (shown != nullptr)
+    game_.world()->Destroy(shown, kCardSeconds);
   game_.ShowQuest();
 }
 
