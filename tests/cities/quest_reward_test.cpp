@@ -148,13 +148,13 @@ TEST_F(QuestReward, CardsOfEarlierClaimsAreShownAgainNotCopied) {
                    Q(TypeQuest::CallFiretruck, 1, 1, TypeReward::Gold, 7), Q(TypeQuest::CallFiretruck, 1, 0)},
                   {}};
   Launch();
-  gm().ClaimQuest(0);
-  gm().ClaimQuest(1);
+  Rewards(gm()).ClaimQuest(0);
+  Rewards(gm()).ClaimQuest(1);
   int both = rewards->ChildCount();
   EXPECT_EQ(ShownCard()->object()->name(), "Card1");
   Run(2.2f);
   EXPECT_EQ(ShownCard(), nullptr);
-  gm().ClaimQuest(2);
+  Rewards(gm()).ClaimQuest(2);
   EXPECT_EQ(rewards->ChildCount(), both) << "a put-away card is shown again";
   EXPECT_EQ(ShownCard()->object()->name(), "Card2");
   EXPECT_EQ(ShownCard()->textValue->text, "+7") << "filled for this claim";
