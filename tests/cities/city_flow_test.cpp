@@ -5,6 +5,7 @@
 #include "cities/city_game.h"
 #include "game/core/save_keys.h"
 #include "game/cities/city_flow.h"
+#include "game/rewards/rewards.h"
 
 namespace cities_test {
 namespace {
@@ -41,9 +42,9 @@ TEST_F(CityFlow, LoadingShowsTheCityAndReportsProgress) {
 TEST_F(CityFlow, FinishingTheFirstCityAwardsItsBadgeThenGuidesToTheNext) {
   ThreeCities(setup);
   Launch();
-  gm().ClaimQuest(0);
+  Rewards(gm()).ClaimQuest(0);
   EXPECT_FALSE(sign->activeSelf());
-  gm().ClaimQuest(1);
+  Rewards(gm()).ClaimQuest(1);
   EXPECT_TRUE(sign->activeSelf());
   EXPECT_TRUE(lockAll->activeSelf());
   EXPECT_EQ(store.GetInt(kKeyIndexBadge, -1), 0);
@@ -85,7 +86,7 @@ TEST_F(CityFlow, LaterCitiesUnlockInputWithTheBadgeAndTheLastShowsNoSign) {
   store.SetInt(KeyUnlockLevelMap(0), 1);
   store.SetInt(KeyNewMap(0), 1);
   Launch();
-  gm().ClaimQuest(0);
+  Rewards(gm()).ClaimQuest(0);
   EXPECT_TRUE(sign->activeSelf());
   Run(1.6f);
   EXPECT_EQ(gm().iconBadge->sprite, "Badge1");
@@ -95,7 +96,7 @@ TEST_F(CityFlow, LaterCitiesUnlockInputWithTheBadgeAndTheLastShowsNoSign) {
 
   gm().ButChangeLevelMap();  // the sign is shown: on to the last city
   EXPECT_EQ(gm().indexLevelMap, 2);
-  gm().ClaimQuest(0);
+  Rewards(gm()).ClaimQuest(0);
   EXPECT_FALSE(sign->activeSelf());
   EXPECT_FALSE(lockAll->activeSelf());
   EXPECT_EQ(store.GetInt(kKeyIndexBadge, -1), 1);

@@ -28,6 +28,13 @@ PaintedSet TwoSprites() {
   b.name = "Empty";
   set.sprites = {a, b};
   set.problems = {"sprite \"Broken\": unknown shape \"blob\""};
+  BakedGlyph g;
+  g.codepoint = 'A';
+  g.xOffset = -1.5f;
+  g.advance = 20.25f;
+  g.bitmap = Bitmap(2, 3);
+  g.bitmap.pixels[5] = 77;
+  set.glyphs = {g};
   return set;
 }
 
@@ -45,6 +52,11 @@ TEST(SpriteCache, RoundTripForItsKeyOnly) {
   EXPECT_EQ(back.sprites[0].bitmap.pixels, set.sprites[0].bitmap.pixels);
   EXPECT_EQ(back.sprites[1].bitmap.width, 0);
   EXPECT_EQ(back.problems, set.problems);
+  ASSERT_EQ(back.glyphs.size(), 1u);
+  EXPECT_EQ(back.glyphs[0].codepoint, uint32_t{'A'});
+  EXPECT_EQ(back.glyphs[0].xOffset, -1.5f);
+  EXPECT_EQ(back.glyphs[0].advance, 20.25f);
+  EXPECT_EQ(back.glyphs[0].bitmap.pixels, set.glyphs[0].bitmap.pixels);
 
   // Stale (another recipe set or painter) and missing are told apart from damaged.
   EXPECT_EQ(ReadSpriteCache(file, 43, back), CacheRead::stale);
@@ -112,6 +124,7 @@ TEST(SpriteCache, BakedSetIsReadBackUntilTheRecipesChange) {
   bool dot = false;
   for (const auto& s : back.sprites) dot = dot || (s.name == "Dot" && s.bitmap.width == 8);
   EXPECT_TRUE(dot);
+  EXPECT_EQ(back.glyphs.size(), 95u) << "printable ASCII of the text font comes baked too";
   std::ofstream(recipes) << R"({"sprites": {"Dot": {"size": [9, 9], "layers": []}}})";
   EXPECT_EQ(ReadSpriteCache(baked, SpriteSet::Key(recipes), back), CacheRead::stale);
   EXPECT_FALSE(SpriteSet::Bake(recipes, recipes / "x", error));  // a file is no folder

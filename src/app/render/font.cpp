@@ -187,38 +187,59 @@ bool Font::Covers(char32_t cp) const {
   return cp == U' ' || cp == U'\n' || stbtt_FindGlyphIndex(static_cast<stbtt_fontinfo*>(info_), static_cast<int>(cp)) != 0;
 }
 
-const Glyph& Font::GetGlyph(char32_t cp) {
-  auto it = glyphs_.find(cp);
-  if (it != glyphs_.end()) return it->second;
-  Glyph g;
+BakedGlyph Font::Bake(char32_t cp) {
+  BakedGlyph b;
+  b.codepoint = static_cast<uint32_t>(cp);
   auto* info = static_cast<stbtt_fontinfo*>(info_);
   int index = stbtt_FindGlyphIndex(info, static_cast<int>(cp));
-  if (index == 0 && cp != U' ' && cp != 0xFFFD) {
-    // Not in the font: show the replacement box rather than nothing.
-    Glyph fallback = GetGlyph(0xFFFD);
-    return glyphs_[cp] = fallback;
-  }
+  // Not in the font: the replacement box rather than nothing.
+  if (index == 0 && cp != U' ' && cp != 0xFFFD) index = stbtt_FindGlyphIndex(info, 0xFFFD);
   int advance, lsb;
   stbtt_GetGlyphHMetrics(info, index, &advance, &lsb);
-  g.advance = advance * scale_;
+  b.advance = advance * scale_;
   int w = 0, h = 0, xoff = 0, yoff = 0;
   unsigned char* sdf = stbtt_GetGlyphSDF(info, scale_, index, kPadding, static_cast<unsigned char>(kOnEdge), kDistScale,
                                          &w, &h, &xoff, &yoff);
   if (sdf && w > 0 && h > 0) {
-    Bitmap bitmap(w, h);
+    b.bitmap = Bitmap(w, h);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
-        uint8_t* p = bitmap.at(x, y);
+        uint8_t* p = b.bitmap.at(x, y);
         p[0] = p[1] = p[2] = 255;
         p[3] = sdf[y * w + x];
       }
-    g.region = atlas_->Add(bitmap);
-    g.xOffset = static_cast<float>(xoff);
-    g.yOffset = static_cast<float>(yoff);
+    b.xOffset = static_cast<float>(xoff);
+    b.yOffset = static_cast<float>(yoff);
   }
   if (sdf) stbtt_FreeSDF(sdf, nullptr);
+  return b;
+}
+
+void Font::Adopt(const BakedGlyph& baked) {
+  const char32_t cp = static_cast<char32_t>(baked.codepoint);
+  if (glyphs_.count(cp)) return;
+  Glyph g;
+  g.advance = baked.advance;
+  if (baked.bitmap.width > 0 && baked.bitmap.height > 0) {
+    g.region = atlas_->Add(baked.bitmap);
+    g.xOffset = baked.xOffset;
+    g.yOffset = baked.yOffset;
+  }
   g.ok = true;
-  return glyphs_[cp] = g;
+  glyphs_[cp] = g;
+}
+
+const Glyph& Font::GetGlyph(char32_t cp) {
+  auto it = glyphs_.find(cp);
+  if (it != glyphs_.end()) return it->second;
+  auto* info = static_cast<stbtt_fontinfo*>(info_);
+  if (stbtt_FindGlyphIndex(info, static_cast<int>(cp)) == 0 && cp != U' ' && cp != 0xFFFD) {
+    // Not in the font: show the replacement box rather than nothing.
+    Glyph fallback = GetGlyph(0xFFFD);
+    return glyphs_[cp] = fallback;
+  }
+  Adopt(Bake(cp));
+  return glyphs_[cp];
 }
 
 float Font::Width(std::string_view utf8, float pixelSize) {

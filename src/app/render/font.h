@@ -34,6 +34,14 @@ std::vector<TextRun> ParseMarkup(std::string_view text, engine::Color base);
 // orange, grey, ...); false when unknown.
 bool ParseColorName(std::string_view name, engine::Color& out);
 
+// A glyph's distance field and metrics before it is in an atlas: what the build bakes with
+// the sprites (sprite_cache.h) so a start need not compute them.
+struct BakedGlyph {
+  uint32_t codepoint = 0;
+  float xOffset = 0, yOffset = 0, advance = 0;
+  Bitmap bitmap;
+};
+
 // One glyph placed on screen (pixels, y up), ready for the batcher.
 struct PlacedGlyph {
   float x0, y0, x1, y1;  // quad, lower-left and upper-right
@@ -50,6 +58,10 @@ class Font {
   bool loaded() const { return !data_.empty(); }
 
   const Glyph& GetGlyph(char32_t codepoint);
+  // The distance field and metrics of a glyph in the font (U+FFFD's for one it lacks).
+  BakedGlyph Bake(char32_t codepoint);
+  // Takes a glyph baked earlier (by this font's file) into the atlas; one already there stays.
+  void Adopt(const BakedGlyph& baked);
   // Whether the face draws the character itself (else it shows as the replacement box).
   bool Covers(char32_t codepoint) const;
   // Lays the text out in the rectangle (screen pixels, y up) at `pixelSize`, wrapping words

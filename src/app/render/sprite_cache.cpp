@@ -17,7 +17,7 @@
 namespace app::render {
 namespace {
 
-constexpr char kMagic[8] = {'F', 'T', 'S', 'P', 'R', 'C', '1', '\n'};
+constexpr char kMagic[8] = {'F', 'T', 'S', 'P', 'R', 'C', '2', '\n'};
 constexpr uint32_t kMaxCount = 1 << 20;
 constexpr uint32_t kMaxSide = 1 << 14;
 
@@ -155,6 +155,20 @@ CacheRead ReadSpriteCache(const std::filesystem::path& file, uint64_t key, Paint
   set.problems.resize(count);
   for (auto& p : set.problems)
     if (!GetString(in, p)) return CacheRead::damaged;
+  if (!Get(in, count) || count > kMaxCount || !fits(uint64_t{count} * 28)) return CacheRead::damaged;
+  set.glyphs.resize(count);
+  for (BakedGlyph& g : set.glyphs) {
+    int32_t w = 0, h = 0;
+    if (!Get(in, g.codepoint) || !Get(in, g.xOffset) || !Get(in, g.yOffset) || !Get(in, g.advance) || !Get(in, w) ||
+        !Get(in, h))
+      return CacheRead::damaged;
+    if (w < 0 || h < 0 || static_cast<uint32_t>(w) > kMaxSide || static_cast<uint32_t>(h) > kMaxSide ||
+        !fits(uint64_t(w) * uint64_t(h) * 4))
+      return CacheRead::damaged;
+    g.bitmap = Bitmap(w, h);
+    if (!in.read(reinterpret_cast<char*>(g.bitmap.pixels.data()), static_cast<std::streamsize>(g.bitmap.pixels.size())))
+      return CacheRead::damaged;
+  }
   // Anything after the set is not ours: a file written over by something else.
   if (in.peek() != std::char_traits<char>::eof()) return CacheRead::damaged;
   out = std::move(set);
@@ -183,6 +197,16 @@ bool WriteSpriteCache(const std::filesystem::path& file, uint64_t key, const Pai
     }
     Put<uint32_t>(out, static_cast<uint32_t>(set.problems.size()));
     for (const auto& p : set.problems) PutString(out, p);
+    Put<uint32_t>(out, static_cast<uint32_t>(set.glyphs.size()));
+    for (const BakedGlyph& g : set.glyphs) {
+      Put<uint32_t>(out, g.codepoint);
+      Put<float>(out, g.xOffset);
+      Put<float>(out, g.yOffset);
+      Put<float>(out, g.advance);
+      Put<int32_t>(out, g.bitmap.width);
+      Put<int32_t>(out, g.bitmap.height);
+      out.write(reinterpret_cast<const char*>(g.bitmap.pixels.data()), static_cast<std::streamsize>(g.bitmap.pixels.size()));
+    }
     if (!out.flush()) {
       out.close();
       std::filesystem::remove(temp, ec);

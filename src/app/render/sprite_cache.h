@@ -5,7 +5,8 @@
 // The build bakes one beside the executable (render/bake/bake_sprites.cpp) and into the browser
 // build's data; the recipes (content/sprites.json) stay the source. One file holds every
 // sprite of one recipe set: names, sizes, nine-slice borders, problems and pixels, in the
-// order they went into the atlas. Its key is a hash of everything the pictures come from:
+// order they went into the atlas, and the text font's printable ASCII glyphs (their distance
+// fields were most of the rest of a window's start). Its key is a hash of everything the pictures come from:
 // the painter's own sources (a stamp the build computes), the recipe texts, every picture
 // file (name and bytes) and the fonts (name and size). A file for another key (stale) or one
 // that does not read back whole (damaged) is painted afresh, with a line in the log; the
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "app/render/bitmap.h"
+#include "app/render/font.h"
 #include "app/render/sprites.h"
 
 namespace app::render {
@@ -31,6 +33,7 @@ struct PaintedSprite {
 struct PaintedSet {
   std::vector<PaintedSprite> sprites;
   std::vector<std::string> problems;
+  std::vector<BakedGlyph> glyphs;  // the text font's printable ASCII, baked with the sprites
 };
 
 // The key of a recipe set.

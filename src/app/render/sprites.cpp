@@ -423,6 +423,11 @@ std::string ReadText(const std::filesystem::path& file, bool& exists) {
 
 }  // namespace
 
+// The text font's printable ASCII: every start lays out text with them.
+static void BakeGlyphs(Font& font, PaintedSet& painted) {
+  for (char32_t c = 32; c < 127; ++c) painted.glyphs.push_back(font.Bake(c));
+}
+
 uint64_t SpriteSet::Key(const std::filesystem::path& recipes) {
   bool exists = false;
   std::string text = ReadText(recipes, exists);
@@ -462,6 +467,8 @@ void SpriteSet::Load(const std::filesystem::path& recipes, Atlas& atlas, Font* f
     if (read == CacheRead::ok) {
       problems_ = cached.problems;
       for (const PaintedSprite& p : cached.sprites) Add(p.name, p.meta, p.bitmap, atlas);
+      if (font)
+        for (const BakedGlyph& g : cached.glyphs) font->Adopt(g);
       for (const auto& p : problems_) engine::Log::Warning(p);
       return;
     }
@@ -475,7 +482,10 @@ void SpriteSet::Load(const std::filesystem::path& recipes, Atlas& atlas, Font* f
   engine::Log::Info("no sprite atlas for these recipes: painting the sprites again");
   PaintedSet painted;
   Paint(recipes, atlas, font, boldFont, painted);
+  if (font) BakeGlyphs(*font, painted);
   for (const auto& p : problems_) engine::Log::Warning(p);
+  if (font)
+    for (const BakedGlyph& g : painted.glyphs) font->Adopt(g);
 #ifndef __EMSCRIPTEN__
   if (!places.empty()) WriteSpriteCache(places.back(), key, painted);
 #endif
@@ -493,6 +503,7 @@ bool SpriteSet::Bake(const std::filesystem::path& recipes, const std::filesystem
   set.pictureDirs_ = PictureDirs(recipes.parent_path());
   PaintedSet painted;
   set.Paint(recipes, atlas, &font, &bold, painted);
+  BakeGlyphs(font, painted);
   if (!WriteSpriteCache(out, Key(recipes), painted)) {
     error = "cannot write " + out.string();
     return false;

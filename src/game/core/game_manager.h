@@ -6,21 +6,24 @@
 //   Wallet        core/wallet.h         every spend and earn, the truck-fee escrow
 //   FireDispatch  fire/fire_dispatch.h  the call button and the dispatch of trucks
 //   CityFlow      cities/city_flow.h    showing and changing cities, the badge
+//   Rewards       rewards/rewards.h     quest claims, the shop and wheel buttons, the
+//                                       come-back panel, double income
+//   StaffRoster   staff/staff_roster.h  the managers' and the crew's saved state and prices,
+//                                       the staff buttons
 // and facts several parts react to travel on the event channel (core/events.h).
 //
 // Its own methods are defined beside what they serve:
 //   game_manager.cpp  life cycle: creation, first frame, frame loop, pause and quit
 //   wallet.cpp        the wallet, flags, music and sound, the time-played report
 //   income.cpp        the income timers, the income per minute, RoundNumber
-//   offline.cpp       offline earnings, the come-back panel, timed double income
 //   tutorial.cpp      the tutorial steps and the facts they wait for
 //   camera_input.cpp  the camera's touch and mouse input
 //   buildings/building_manager.cpp  loading every city's buildings
-//   fire/dispatch.cpp, cities/city_flow.cpp  the names content binds, handed to the services
-//   rewards/          the loot-box shop and the spin wheel button
+//   fire/dispatch.cpp, cities/city_flow.cpp, rewards/*.cpp, staff/roster.cpp, staff/crew.cpp
+//                     the names content binds and the folders below call, handed to the
+//                     services
 //   ads/reward_routing.cpp  the watch-ad offer panel
-//   cities/           the quest panel, quest rewards, the bank truck's reward
-//   staff/roster.cpp  the manager roster; staff/crew.cpp the fireman crew and its panel
+//   cities/           the quest panel, the bank truck's reward
 // Only the declarations live here, so those folders include core and never the reverse;
 // the city itself is read through core/city.h.
 #include <cstdint>
@@ -207,9 +210,10 @@ class GameManager : public engine::Behaviour<GameManager> {
   int typeReward = kOfferFreeLootBox;  // the watch-ad offer on show (WatchAdOffer)
   engine::Object* boxConfirmWatchAd = nullptr;
 
-  // ---- rewards ----
-  // Defined in rewards/. Level and spin sizes of the loot boxes (with maxGoldReward and
-  // maxDiamondReward of the cities block).
+  // ---- rewards (rewards/rewards.h) ----
+  // Level and spin sizes of the loot boxes (with maxGoldReward and maxDiamondReward of the
+  // cities block); the shop, the wheel, quest claims and the come-back panel are the Rewards
+  // service, which the names here hand to.
   int maxUpgradeReward = 20;
   int maxWheelReward = 10;
   void ButShopLootBox();
@@ -266,9 +270,8 @@ class GameManager : public engine::Behaviour<GameManager> {
   void GetIncomePerMin();
   static int RoundNumber(int numberInput);
 
-  // ---- offline earnings and double income ----
+  // ---- offline earnings and double income (rewards/come_back.cpp, the Rewards service) ----
   void ShowBoxComeBack();
-  static std::string ConvertTimeToShow(int secondInput);
   void ButCloseBoxComeBack();
   void ButX2DiamondComeBack();
   void ButX2WatchAdComeBack();
@@ -341,7 +344,7 @@ class GameManager : public engine::Behaviour<GameManager> {
   void ReflectStaff(engine::Reflector& r);
   void RegisterStaffCalls();
 
-  // ---- spin wheel (rewards/spin_wheel.cpp) ----
+  // ---- spin wheel (rewards/spin_wheel.cpp, the Rewards service) ----
   // The wheel's gold and diamond prizes scale with maxGoldReward / maxDiamondReward (cities
   // block). The wheel button: opens the wheel with a spin in hand, else offers one for an ad.
   void ButSpinWheel();
@@ -399,8 +402,8 @@ class GameManager : public engine::Behaviour<GameManager> {
 
   // ---- cities and quests (cities/) ----
   // The fields of the city flow (the CityFlow service, cities/city_flow.h), the quest panel
-  // and quest rewards, and the names content binds (cities/city_flow.cpp, quest_panel.cpp and
-  // quest_reward.cpp).
+  // and quest rewards (claimed by the Rewards service, rewards/quest_reward.cpp), and the
+  // names content binds (cities/city_flow.cpp and quest_panel.cpp).
   engine::Text* textMap = nullptr;          // the current city's name
   engine::Object* signNewMap = nullptr;     // a new city is available
   engine::Object* panelLockAll = nullptr;   // blocks input while the badge is awarded
@@ -421,7 +424,6 @@ class GameManager : public engine::Behaviour<GameManager> {
   void ShowGuideNextCity();
   void ShowQuest();
   void ButShowHideQuests();
-  void ClaimQuest(int indexQuest);
   void ReflectCities(engine::Reflector& r);
   void RegisterCityCalls();
 
@@ -433,9 +435,9 @@ class GameManager : public engine::Behaviour<GameManager> {
   friend class Wallet;
   friend class CityFlow;  // the city flow places the camera and writes the store
   friend class StaffRoster;  // the roster writes the store
+  friend class Rewards;      // the rewards read the leave time and write the store
   engine::SavedStore& store() const;
   engine::Analytics& analytics() const;
-  void ShowMoneyComeBack();
   void AdvanceTutorial(int endingStep);
   void ComputeOfflineEarnings();
   void ShowEarnEffect(const RunTimeProfit& record, const std::string& paid);
