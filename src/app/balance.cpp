@@ -563,6 +563,12 @@ bool Player::PlaceManager(bool transferAllowed) {
   if (best == nullptr || (!transferAllowed && gain <= 0)) return false;
   const int id = best->idManager;
   if (!PressInWorld(where->myTitle->earnState->GetComponent<engine::Button>())) return false;
+  // What the building earns a second before and after: a manager's worth, for the report.
+  const auto rate = [](const BuildingManager& b) {
+    return Amount(b.GetBuildingIncome()) / std::max(1.0f, b.GetTimeCooldow(b.levelBuilding));
+  };
+  const bool firstManager = where->Manager() == nullptr;
+  const double before = rate(*where);
   bool placed = false;
   if (PressByName(g->boxBuildingUpgrade, "ButAddManager") || PressByName(g->boxBuildingUpgrade, "ButUpdateManager")) {
     if (Shown(g->boxManagerUpgrade)) PressByName(g->boxManagerUpgrade, "ButCloseBox");
@@ -577,6 +583,11 @@ bool Player::PlaceManager(bool transferAllowed) {
     if (Shown(g->boxManagerList)) PressByName(g->boxManagerList, "ButCloseBox");
   }
   PressByName(g->boxBuildingUpgrade, "ButCloseBox");
+  if (placed && firstManager && before > 0 && where->idManager == id) {
+    double& lowest = result_.cities[g->indexLevelMap].lowestManagerGain;
+    const double gainNow = rate(*where) / before;
+    if (lowest < 0 || gainNow < lowest) lowest = gainNow;
+  }
   return placed;
 }
 

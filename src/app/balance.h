@@ -59,6 +59,9 @@ struct BalanceCity {
   double startSeconds = 0;
   double endSeconds = -1;  // when its last quest was claimed; -1 while unfinished
   bool before = false;     // already finished in the save the run started from
+  // The smallest factor by which a manager placed on a building without one raised its
+  // income per second in this city (-1: no such placement).
+  double lowestManagerGain = -1;
   double minutes() const { return endSeconds < 0 || before ? -1 : (endSeconds - startSeconds) / 60.0; }
 };
 

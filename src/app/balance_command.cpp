@@ -134,8 +134,11 @@ int RunBalance(Args args) {
           std::printf("%-24s finished in the saved state\n", c.name.c_str());
         else if (c.minutes() < 0)
           std::printf("%-24s not finished\n", c.name.c_str());
-        else
+        else if (c.lowestManagerGain < 0)
           std::printf("%-24s %.1f min\n", c.name.c_str(), c.minutes());
+        else
+          std::printf("%-24s %.1f min, a first manager raised a building's income x%.1f at least\n", c.name.c_str(),
+                      c.minutes(), c.lowestManagerGain);
       }
       std::printf("%-24s %.1f min, %d ads watched (--ads %s)\n", "whole game", result.totalSeconds / 60, result.adsWatched,
                   AdStrategyName(balance.ads));
