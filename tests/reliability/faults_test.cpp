@@ -104,6 +104,9 @@ const BadNumber kBadNumbers[] = {
     {R"({"drag": {"from": [1e30, 10], "to": [20, 20], "seconds": 1}})", "\"from\" X must be between"},
     {R"({"pinch": {"center": [100, 100], "from": -5, "to": 50, "seconds": 1}})", "\"from\" must be between 0"},
     {R"({"tap": [10, 1e39]})", "\"tap\" Y must be between"},
+    // An array index past any size_t is past the end, not a failure of the whole run.
+    {R"({"expect": {"path": "analytics.99999999999999999999", "at_least": 0}})",
+     "expected analytics.99999999999999999999 to exist"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, ScriptNumbers, ::testing::ValuesIn(kBadNumbers));

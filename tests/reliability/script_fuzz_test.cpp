@@ -10,10 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/script.h"
-#include "app/session.h"
-#include "engine/store/memory_store.h"
 #include "reliability/scale.h"
+#include "reliability/script_sandbox.h"
 
 namespace {
 
@@ -71,27 +69,20 @@ TEST(ScriptFuzzer, EveryScriptRunsOrStopsAtANamedStep) {
     steps += count;
     const json script = {{"steps", list}};
     SCOPED_TRACE("script " + std::to_string(i + 1) + ": " + script.dump());
-    app::SessionOptions options;
-    options.content = FIRETOWN_SOURCE_DIR "/tests/core/content";
-    options.save = "fuzz.db";
-    options.manualClock = true;
-    options.clockStart = 1700000000;
-    options.openStore = [](const std::filesystem::path&) { return std::make_unique<engine::MemoryStore>(); };
-    app::Session session(options);
-    ASSERT_TRUE(session.Boot());
     std::ostringstream out;
-    app::ScriptRunner runner(session, out);
     try {
-      runner.Run(script);
-      ++completed;
-    } catch (const app::ScriptError& e) {
-      EXPECT_GE(e.step, 1);
-      EXPECT_LE(e.step, count) << e.what();
-      ++stopped;
+      const reliability::ScriptOutcome outcome = reliability::RunOnTestScene(script, out);
+      ASSERT_TRUE(outcome.booted);
+      if (outcome.completed) {
+        ++completed;
+      } else {
+        EXPECT_GE(outcome.step, 1);
+        EXPECT_LE(outcome.step, count) << outcome.error;
+        ++stopped;
+      }
     } catch (const std::exception& e) {
       ADD_FAILURE() << "not a step error: " << e.what();
     }
-    session.Quit();
   }
   reliability::Figures("script fuzzer", std::to_string(scripts) + " scripts (" + std::to_string(steps) +
                                             " steps): " + std::to_string(completed) + " ran to the end, " +
