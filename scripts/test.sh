@@ -35,7 +35,10 @@ if [ "$san" != 0 ]; then
   mkdir -p build-asan
   ( start=$(date +%s)
     status=0
-    { cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFIRETOWN_SANITIZE=ON -DFIRETOWN_BENCH=OFF >/dev/null &&
+    # -O1 with line tables only: the sanitizers' code makes -O2 -g builds nearly three times
+    # slower to compile, and their reports need no more than file and line.
+    { cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
+        -DFIRETOWN_SANITIZE=ON -DFIRETOWN_BENCH=OFF >/dev/null &&
       cmake --build build-asan -j "$jobs" &&
       UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-asan --output-on-failure -j "$jobs" "$@"; } || status=$?
     echo "sanitizer build and tests: $(( $(date +%s) - start )) s, exit $status"

@@ -42,7 +42,8 @@ json RandomStep(std::mt19937& random) {
   auto chance = [&](int percent) { return std::uniform_int_distribution<int>(0, 99)(random) < percent; };
   std::uniform_real_distribution<float> x(0, 720), y(0, 1280);
   const char* kinds[] = {"frames", "wait", "click", "tap", "drag", "pinch", "key", "pause", "resume",
-                         "quit", "restart", "clock", "dump", "expect", "screenshot", "jump"};
+                         "quit", "restart", "clock", "dump", "expect", "where", "ads", "clipboard",
+                         "screenshot", "jump"};
   const std::string kind = kinds[std::uniform_int_distribution<size_t>(0, std::size(kinds) - 1)(random)];
   if (chance(30)) return {{kind, RandomValue(random)}};
   if (kind == "frames") return {{kind, std::uniform_int_distribution<int>(0, 30)(random)}};
@@ -54,7 +55,16 @@ json RandomStep(std::mt19937& random) {
   if (kind == "key") return {{kind, "back"}};
   if (kind == "clock") return {{kind, chance(80) ? json(600) : RandomNumber(random)}};
   if (kind == "dump") return {{kind, "fuzz"}};
-  if (kind == "expect") return {{kind, {{"path", chance(50) ? "wallet.totalMoney" : "no.such"}, {"at_least", 0}}}};
+  if (kind == "expect") {
+    const char* paths[] = {"wallet.totalMoney", "no.such", "analytics.length", "analytics.0", "analytics.-1",
+                           "analytics.99999999999999999999", "analytics..", ""};
+    return {{kind, {{"path", paths[std::uniform_int_distribution<size_t>(0, std::size(paths) - 1)(random)]},
+                    {"at_least", 0}}}};
+  }
+  if (kind == "where") return {{kind, chance(50) ? "UI/BoxWelcome" : (chance(50) ? "/" : "")}};
+  if (kind == "ads")
+    return {{kind, {{chance(50) ? "fillRate" : "loadSeconds", RandomNumber(random)}, {"failPattern", "x.x"}}}};
+  if (kind == "clipboard") return {{kind, chance(50) ? "" : std::string(5000, 'x')}};
   return {{kind, true}};
 }
 
