@@ -44,8 +44,8 @@ struct Launch {
     session->store().Flush();
     if (!session->Restart()) throw std::runtime_error("the default content does not boot again");
     gm = game::GameManager::instane;
-    gm->totalMoney = "1000000000000000";
-    gm->UpdateMoney();
+    // A rich player, so every purchase the bench makes goes through.
+    gm->wallet().Earn(game::Currency::Money, "1000000000000000");
     Run(2);
   }
 

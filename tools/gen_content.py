@@ -786,6 +786,18 @@ def btn(name, rect, sprite, target, method, caption=None, size=FONT_MID, childre
     return node(name, rect, image(sprite, color, True), button(target, method), children=kids, active=active)
 
 
+def glowing(o, color="#FFE066"):
+    """A ready button's soft pulsing glow, drawn behind it while it can be pressed."""
+    o["components"].append(comp("UiPulse", kind="glow", color=color, period=1.1))
+    return o
+
+
+def counting(o, currency):
+    """A wallet counter that counts up to a bigger balance (0 money, 1 gold, 2 diamonds)."""
+    o["components"].append(comp("CountUpAmount", currency=currency))
+    return o
+
+
 def close_button(target, ax=1, ay=1, x=-20, y=-20):
     return btn("ButClose", rt(ax, ay, x, y, 84, 84, 1, 1), "ButtonClose", target, "ButCloseBox")
 
@@ -849,14 +861,14 @@ def hud():
     top = node("TopBar", rt_top(0, 128), image("TopBar", WHITE, True), children=[
         pic("MoneyBox", rt(0, 1, 14, -14, 300, 64, 0, 1), "Pill", children=[
             pic("Icon", rt(0, 0.5, 4, 0, 60, 60, 0, 0.5), "IconCoin"),
-            label("TextTotalMoney", rt(0, 0.5, 70, 0, 224, 60, 0, 0.5), "$10K", FONT_BIG, WHITE, "MiddleLeft", fit=12)]),
+            counting(label("TextTotalMoney", rt(0, 0.5, 70, 0, 224, 60, 0, 0.5), "$10K", FONT_BIG, WHITE, "MiddleLeft", fit=12), 0)]),
         label("TextIncome", rt(0, 1, 84, -82, 240, 34, 0, 1), "$0/min", FONT_SMALL, "#FFE8A3", "MiddleLeft"),
         pic("GoldBox", rt(0.5, 1, 70, -14, 180, 56, 0.5, 1), "Pill", children=[
             pic("Icon", rt(0, 0.5, 4, 0, 50, 50, 0, 0.5), "IconGold"),
-            label("TextTotalGold", rt(0, 0.5, 60, 0, 116, 50, 0, 0.5), "0", FONT_MID, WHITE, "MiddleLeft", fit=10)]),
+            counting(label("TextTotalGold", rt(0, 0.5, 60, 0, 116, 50, 0, 0.5), "0", FONT_MID, WHITE, "MiddleLeft", fit=10), 1)]),
         pic("DiamondBox", rt(1, 1, -14, -14, 180, 56, 1, 1), "Pill", children=[
             pic("Icon", rt(0, 0.5, 4, 0, 50, 50, 0, 0.5), "IconDiamond"),
-            label("TextTotalDiamond", rt(0, 0.5, 60, 0, 116, 50, 0, 0.5), "0", FONT_MID, WHITE, "MiddleLeft", fit=10)]),
+            counting(label("TextTotalDiamond", rt(0, 0.5, 60, 0, 116, 50, 0, 0.5), "0", FONT_MID, WHITE, "MiddleLeft", fit=10), 2)]),
     ])
     gear = btn("ButSettings", rt(1, 1, -22, -138, 68, 68, 1, 1), "IconSettings", "Canvas/SaveCare#BoxSettings", "ShowBox")
     city = node("CityTitle", rt(0.5, 1, 0, -136, 420, 64, 0.5, 1), image("Ribbon", WHITE, False), children=[
@@ -934,8 +946,8 @@ def hud():
                 "MoveToTarget", "GO", 22)]),
         node("Complete", rt(0, 0, 84, 4, 330, 42, 0, 0), None, active=False, children=[
             pic("IconDone", rt(0, 0.5, 0, 0, 40, 40, 0, 0.5), "IconCheck"),
-            btn("ButClaim", rt(1, 0.5, 0, 0, 150, 42, 1, 0.5), "ButtonGreen", qp + "/Rows/QuestRow#QuestShow",
-                "ClaimQuest", "CLAIM", 24)]),
+            glowing(btn("ButClaim", rt(1, 0.5, 0, 0, 150, 42, 1, 0.5), "ButtonGreen", qp + "/Rows/QuestRow#QuestShow",
+                "ClaimQuest", "CLAIM", 24))]),
     ])
     quest_panel = node("QuestPanel", rt(0, 0, 12, 12, 440, 340, 0, 0), image("PanelQuest", [1, 1, 1, 0.8], True), children=[
         label("Title", rt(0, 1, 14, -6, 200, 40, 0, 1), "QUESTS", 26, "#FFE8A3", "MiddleLeft"),
@@ -1232,10 +1244,15 @@ def panels_more():
     segs = []
     seg_colors = ["#FF6B6B", "#FFD93D", "#6BCB77", "#4D96FF", "#FF8FAB", "#FFA94D", "#9B5DE5", "#00BBF9"]
     for i in range(8):
+        prize_pic = pic("Image", rt(0.5, 1, 0, -40, 84, 84, 0.5, 1), "MoneyPackA")
+        prize_text = label("Text", rt(0.5, 1, 0, -130, 140, 36, 0.5, 1), "$0", 24, WHITE)
+        if 3 <= i <= 5:
+            # The lower segments turn their prize half a turn so it stands upright at rest.
+            prize_pic["rotation"] = [0.0, 0.0, 180.0]
+            prize_text["rotation"] = [0.0, 0.0, 180.0]
         segs.append(node("Seg%d" % i, rt(0.5, 0.5, 0, 0, 520, 520), None, children=[
-            pic("Slice", rt_full(), "WheelSlice", seg_colors[i]),
-            pic("Image", rt(0.5, 1, 0, -40, 84, 84, 0.5, 1), "MoneyPackA"),
-            label("Text", rt(0.5, 1, 0, -130, 140, 36, 0.5, 1), "$0", 24, WHITE)]))
+            # The slice's own box (not the whole wheel's), so its pixels go to its edges.
+            pic("Slice", rt(0.5, 1, 0, -20, 200, 240, 0.5, 1), "WheelSlice", seg_colors[i]), prize_pic, prize_text]))
         segs[-1]["rotation"] = [0.0, 0.0, -45.0 * i]
     lamps = []
     for k in range(16):
@@ -1366,6 +1383,26 @@ TUTORIAL = [
 ]
 
 
+# What each guide box's hole leaves bright: the control its step waits for (by path, as
+# quest and manager rows are made while the game runs). Steps with their own button have none.
+_LBL = "Canvas/Labels/City0/Label0/"
+_BBU = "Canvas/Panels/BoxBuildingUpgrade/Window/"
+_QROW = "Canvas/HUD/QuestPanel/Rows/QuestRow%d/Complete/ButClaim"
+TUTORIAL_TARGETS = {
+    "boxCheckBuilding": _LBL + "ButFire", "boxGetRewardA": _QROW % 0, "boxCallFirecar": "Canvas/HUD/CallButton",
+    "boxTapSpeedUp": _LBL + "FireState", "boxGetRewardB": _QROW % 2, "boxGetMoney": _LBL + "ButEarn",
+    "boxBuildingInfo": _LBL + "EarnState", "boxUseManager": _BBU + "Manager/ButManagerEmpty",
+    "boxFindManager": "Canvas/Panels/BoxManagerList/Window/ShowList/Rows/Item0",
+    "boxUpgradeManagerA": _BBU + "Manager/ButManagerFull",
+    "boxUpgradeManagerB": "Canvas/Panels/BoxManagerUpgrade/Window/ButUpgrade",
+    "boxUpgradeManagerC": "Canvas/Panels/BoxManagerUpgrade/Window/ButClose",
+    "boxUpgradeBuildingA": _BBU + "ButUpgrade", "boxUpgradeBuildingB": _BBU + "ButClose",
+    "boxUpgradeFiremanA": "Canvas/HUD/ButFireman",
+    "boxUpgradeFiremanB": "Canvas/Panels/BoxFiremanUpgrade/Window/ButUpgrade",
+    "boxUpgradeFiremanC": "Canvas/Panels/BoxFiremanUpgrade/Window/ButClose",
+}
+
+
 def tutorial():
     boxes = []
     for k, (field, msg, hand, bubble_y, method, caption) in enumerate(TUTORIAL):
@@ -1382,8 +1419,15 @@ def tutorial():
             ax, ay, x, y, angle = hand
             if field == "boxTapSpeedUp":
                 kids.append(btn("TapArea", rt_full(), "", GM, "ClickSpeedUp", color=[1, 1, 1, 0]))
-            kids.append(node("Cutout", rt_full(), comp("CutoutMashUI", sprite="", color=[0, 0, 0, 0.3],
-                                                      raycastTarget=False, stencilComparison=6)))
+            # The veil is a cut-out under the hole, which follows the step's control; the ring
+            # over the veil pulses round the same place. None of them takes a touch.
+            box_path = "Canvas/Tutorial/" + name
+            kids.append(node("Hole", rt(0, 0, 0, 0, 0, 0, 0, 0), image("", [0, 0, 0, 0], False),
+                             comp("TutorialFocus", target=TUTORIAL_TARGETS[field], padding=12.0,
+                                  frame=box_path + "/Ring#RectTransform"), children=[
+                node("Cutout", rt(0.5, 0.5, 0, 0, 6000, 6000), comp("CutoutMashUI", sprite="", color=[0, 0, 0, 0.3],
+                                                                     raycastTarget=False, stencilComparison=6))]))
+            kids.append(node("Ring", rt(0, 0, 0, 0, 0, 0, 0, 0), comp("UiPulse", kind="ring", color="#FFE066", period=1.0)))
             kids.append(pic("Bubble", rt(0.5, 0.5, 0, bubble_y, 600, 150), "Bubble", children=[
                 label("Text", rt_full(16), msg, 28, DARK)]))
             hand_obj = node("Hand", rt(ax, ay, x, y, 90, 100), image("TutorialHand", WHITE, False),
@@ -1425,8 +1469,8 @@ def building_label_template():
                 pic("Fill", rt_full(3), "BarFill", "#7BD65B", fillMethod="Horizontal", fillAmount=0.0),
                 pic("FillSpeed", rt_full(3), "BarFill", "#3CC8FF", fillMethod="Horizontal", fillAmount=0.0,
                     active=False)])]),
-        btn("ButEarn", rt(0.5, 0, 0, 92, 110, 90, 0.5, 0), "CashBubble", me, "ButEarn", active=False, children=[
-            pic("Icon", rt(0.5, 0.5, 0, 6, 64, 64), "IconCash")]),
+        glowing(btn("ButEarn", rt(0.5, 0, 0, 92, 110, 90, 0.5, 0), "CashBubble", me, "ButEarn", active=False, children=[
+            pic("Icon", rt(0.5, 0.5, 0, 6, 64, 64), "IconCash")])),
     ])
 
 
@@ -1442,10 +1486,10 @@ def city_labels(ci):
         myBankTruck="Cities/%s/BankTruck" % info["obj"], butEarn=L + "/BankTruckLabel/ButEarn",
         earMoney=L + "/BankTruckLabel/ButEarn/Money"), comp("HideUnderControls", controls=["Canvas/HUD"], fadeTime=0.15),
         children=[
-        btn("ButEarn", rt(0.5, 0, 0, 0, 200, 100, 0.5, 0), "CashBubble", L + "/BankTruckLabel#TitleBankTruck",
+        glowing(btn("ButEarn", rt(0.5, 0, 0, 0, 200, 100, 0.5, 0), "CashBubble", L + "/BankTruckLabel#TitleBankTruck",
             "ButWatchAdToGetMoney", active=False, children=[
             pic("Icon", rt(0, 0.5, 8, 6, 56, 56, 0, 0.5), "IconAd"),
-            label("Money", rt(1, 0.5, -10, 6, 130, 50, 1, 0.5), "$0", 26, DARK, "MiddleRight")])]))
+            label("Money", rt(1, 0.5, -10, 6, 130, 50, 1, 0.5), "$0", 26, DARK, "MiddleRight")]))]))
     return node(info["obj"], rt_full(), None, children=kids, active=(ci == 0))
 
 
@@ -1463,8 +1507,11 @@ def templates():
     earn = node("EffectEarnMoney", rt(0.5, 0.5, 0, 0, 200, 60, 0.5, 0), text("+$", FONT_BIG, "#FFE066"),
                 comp("Animator", clips=[dict(name="Rise", length=1.0, speed=1.0, loop=False)], defaultClip="Rise"),
                 comp("DisableMe"))
+    # The white puff a fireman or a walker vanishes in: a one-off ring of cloud that swells and fades.
     poof = obj("EffectPoof", [comp("Animator", clips=[dict(name="Puff", length=0.8, speed=1.0, loop=False)],
-                                   defaultClip="Puff")], [obj("Cloud", pos=(0, 1, 0), scale=(1.5, 1.5, 1.5))])
+                                   defaultClip="Puff"),
+                              comp("ParticleEmitter", kind="poof", count=10, size=1.3, spread=0.9, duration=0.8)],
+               [obj("Cloud", pos=(0, 1, 0), scale=(1.5, 1.5, 1.5))])
     badge = node("Badge", rt(0.5, 0.5, 0, 0, 220, 220), image("Badge0", WHITE, False),
                  comp("Animator", clips=[dict(name="Show", length=0.8, speed=1.0, loop=False),
                                          dict(name="Hide", length=0.5, speed=1.0, loop=False)], defaultClip="Show"),
@@ -1702,8 +1749,9 @@ def sprites():
         s[name] = dict(size=size, layers=[L("circle", fill=bg, outline="#000000", outlineWidth=2, opacity=1),
                                           L("glyph", text=glyph, fill=fg, size=gsize or int(size * 0.6), bold=True)])
     icon("IconCoin", "#3FA535", "$")
-    icon("IconGold", "#FFD23F", "G", "#8B5A00")
-    s["IconDiamond"] = dict(size=64, layers=[L("polygon", points=[[32, 4], [60, 24], [32, 60], [4, 24]], fill="#5BD8FF", outline="#1B6C8C", outlineWidth=3)])
+    # Gold is a coin and diamonds a gem: pictures, not letters.
+    s["IconGold"] = dict(size=64, layers=[L("picture", name="coin")])
+    s["IconDiamond"] = dict(size=64, layers=[L("picture", name="gem-stone")])
     icon("IconWheel", "#9B5DE5", "✺", size=104)
     icon("IconManagers", "#3C8DDE", "☺", size=104)
     icon("IconShop", "#F2A900", "★", size=104)
@@ -1733,14 +1781,17 @@ def sprites():
     icon("IconCheck", "#3FA535", "✔")
     icon("IconClock", "#3C8DDE", "◷")
     icon("IconCash", "#3FA535", "$", size=64)
-    icon("IconFlame", "#FF8C1A", "♨", "#FFF1A8")
+    s["IconFlame"] = dict(size=64, layers=[L("circle", fill="#FFB347", gradient="#E0482A", outline="#7A140C", outlineWidth=2),
+                                           L("picture", name="fire", rect=[12, 10, 40, 42])])
     s["IconLock"] = dict(size=64, layers=[
         L("ring", rect=[18, 6, 28, 36], thickness=6, fill="#FFD23F"),
         L("roundrect", rect=[12, 26, 40, 32], radius=6, fill="#FFD23F", outline="#7A4B00", outlineWidth=3),
         L("circle", rect=[28, 36, 8, 8], fill="#7A4B00")])
     icon("IconArrowRight", "#2B2D42", "➜")
     icon("IconArrowLeft", "#2B2D42", "⬅")
-    icon("IconX2", "#FF7A45", "x2")
+    s["IconX2"] = dict(size=128, layers=[L("circle", fill="#FF9A5C", gradient="#E0482A", outline="#8C2A16", outlineWidth=6),
+                                         L("ring", inset=12, thickness=5, fill="#FFFFFF", opacity=0.35),
+                                         L("glyph", text="x2", fill="#FFFFFF", size=60, bold=True)])
     icon("IconWheelSpin", "#9B5DE5", "✺", size=128)
     icon("MusicOn", "#3C8DDE", "♪")
     icon("MusicOff", "#8E9AA6", "♪")
@@ -1750,29 +1801,49 @@ def sprites():
                         [L("glyph", rect=[36, 12, 20, 40], text=")", fill="#FFFFFF", size=30, bold=True)])
     s["SoundOff"] = dict(size=64, layers=[L("circle", fill="#8E9AA6", outline="#000000", outlineWidth=2)] + speaker +
                          [L("line", **{"from": [14, 14], "to": [50, 50]}, width=6, fill="#E63946")])
-    icon("TutorialHand", "#FFD23F", "☝", "#2B2D42", size=96)
+    # The guide's pointer: a hand drawn from shapes, its index finger pointing up (the boxes
+    # turn it to point down). A white rim keeps it clear over the dark veil and the city.
+    skin, line = "#FFD9B3", "#7A4A2A"
+    def hand_layers(grow, fill, edge, width):
+        g = grow
+        return [L("roundrect", rect=[40 - g, 4 - g, 20 + 2 * g, 58 + 2 * g], radius=10 + g, fill=fill, outline=edge, outlineWidth=width),
+                L("roundrect", rect=[12 - g, 52 - g, 24 + 2 * g, 30 + 2 * g], radius=11 + g, fill=fill, outline=edge, outlineWidth=width),
+                L("roundrect", rect=[24 - g, 44 - g, 60 + 2 * g, 52 + 2 * g], radius=18 + g, fill=fill, outline=edge, outlineWidth=width)]
+    s["TutorialHand"] = dict(size=[96, 128], layers=
+        hand_layers(5, "#FFFFFF", "#FFFFFF", 1) + [L("roundrect", rect=[27, 96, 50, 30], radius=8, fill="#FFFFFF")] +
+        [L("roundrect", rect=[30, 98, 44, 26], radius=6, fill="#3C8DDE", gradient="#2F6FB8", outline="#1B4C8C", outlineWidth=3)] +
+        hand_layers(0, skin, line, 3) +
+        [L("roundrect", rect=[43, 7, 14, 12], radius=6, fill="#FFF1E6"),  # the nail
+         L("line", **{"from": [62, 60], "to": [78, 60]}, width=3, fill=line),
+         L("line", **{"from": [62, 72], "to": [79, 72]}, width=3, fill=line),
+         L("line", **{"from": [62, 84], "to": [77, 84]}, width=3, fill=line)])
     icon("BadgeNone", "#59636E", "?")
     for i, c in enumerate(["#CD7F32", "#C0C0C0", "#FFD700", "#7FDBFF"]):
         s["Badge%d" % i] = dict(size=128, layers=[L("star", points=8, innerRatio=0.7, fill=c, outline="#5C4400", outlineWidth=4),
                                                  L("glyph", text=str(i + 1), fill="#FFFFFF", size=56, bold=True)])
-    for q, (bg, g) in {"QuestMoney": ("#3FA535", "$"), "QuestGold": ("#FFD23F", "G"), "QuestDiamond": ("#5BD8FF", "◆"),
-                       "QuestTruck": ("#E63946", "⛟"), "QuestFire": ("#FF8C1A", "♨"), "QuestWater": ("#3C8DDE", "☂"),
-                       "QuestUpgrade": ("#2A9D8F", "▲"), "QuestManager": ("#9B5DE5", "☺"), "QuestStar": ("#F2A900", "★")}.items():
-        icon(q, bg, g)
+    for q, (bg, picture) in {"QuestMoney": ("#3FA535", "money-bag"), "QuestGold": ("#8B5A00", "coin"),
+                             "QuestDiamond": ("#1B6C8C", "gem-stone"), "QuestTruck": ("#3C8DDE", "fire-engine"),
+                             "QuestFire": ("#59636E", "fire"), "QuestWater": ("#3C8DDE", "droplet"),
+                             "QuestUpgrade": ("#2A9D8F", "hammer-and-wrench"), "QuestManager": ("#9B5DE5", "man-office-worker"),
+                             "QuestStar": ("#F2A900", "star")}.items():
+        s[q] = dict(size=64, layers=[L("circle", fill=bg, outline="#000000", outlineWidth=2),
+                                     L("picture", name=picture, rect=[12, 12, 40, 40])])
     # Buildings: a facade with windows, tinted by kind.
     kinds = {"Grocery": "#7BD65B", "Restaurant": "#FF7A45", "Hospital": "#FFFFFF", "Bakery": "#F4C27A", "Food": "#E9C46A",
              "Supermarket": "#5BB6FF", "Jewelery": "#C58CFF", "Beverage": "#FF8FAB", "Library": "#A0785A", "Hotel": "#9AA3AE",
              "HairSalon": "#FF6FB5", "Cosmetic": "#FFB3C6", "Fashion": "#B5179E", "ToyStore": "#FFD23F", "Pharmacy": "#2A9D8F",
              "Bank": "#6C757D", "Sports": "#43AA8B", "School": "#F94144"}
-    glyphs = {"Grocery": "❦", "Restaurant": "♨", "Hospital": "✚", "Bakery": "◓", "Food": "♣", "Supermarket": "⊞",
-              "Jewelery": "◆", "Beverage": "☕", "Library": "✎", "Hotel": "H", "HairSalon": "✂", "Cosmetic": "✿",
-              "Fashion": "♛", "ToyStore": "☻", "Pharmacy": "✚", "Bank": "$", "Sports": "✪", "School": "✏"}
+    # What each kind sells, as a picture on its sign.
+    signs = {"Grocery": "shopping-cart", "Restaurant": "hamburger", "Hospital": "hospital", "Bakery": "croissant",
+             "Food": "pizza", "Supermarket": "department-store", "Jewelery": "gem-stone", "Beverage": "hot-beverage",
+             "Library": "books", "Hotel": "hotel", "HairSalon": "woman", "Cosmetic": "sparkles", "Fashion": "crown",
+             "ToyStore": "wrapped-gift", "Pharmacy": "pill", "Bank": "bank", "Sports": "trophy", "School": "school"}
     for k, c in kinds.items():
         s["Building" + k] = dict(size=128, layers=[
             L("roundrect", rect=[12, 28, 104, 92], radius=8, fill=c, gradient="#FFFFFF", outline="#2B2D42", outlineWidth=4),
             L("polygon", points=[[6, 32], [64, 4], [122, 32]], fill="#2B2D42"),
             L("circle", rect=[40, 48, 48, 48], fill="#FFFFFF", opacity=0.85),
-            L("glyph", rect=[40, 48, 48, 48], text=glyphs[k], fill="#2B2D42", size=34, bold=True)])
+            L("picture", rect=[44, 52, 40, 40], name=signs[k])])
     s["ManagerEmpty"] = dict(size=128, layers=[L("circle", fill="#C9D1DA", outline="#8E9AA6", outlineWidth=4),
                                                L("glyph", text="+", fill="#59636E", size=70, bold=True)])
     s["ManagerSlot"] = dict(size=[160, 160], border=30, layers=[L("roundrect", radius=30, fill="#FFFFFF", outline="#3C8DDE", outlineWidth=5)])
@@ -1804,27 +1875,27 @@ def sprites():
         if glyph:
             fg = {"Japan": "#BC002D", "Brazil": "#FFDF00", "Canada": "#D52B1E", "Norway": "#FFFFFF", "Australia": "#FFFFFF"}[name]
             layers.append(L("glyph", text=glyph, fill=fg, size=40, bold=True))
-        layers.append(L("rect", fill="#000000", opacity=0.0, outline="#2B2D42", outlineWidth=2))
+        layers.append(L("rect", fill="#00000000", outline="#2B2D42", outlineWidth=2))
         s["Flag%d" % k] = dict(size=[96, 64], layers=layers)
     for tier, c in [("Normal", "#8FA3B8"), ("Rare", "#3C8DDE"), ("Epic", "#A14FE0"), ("Legendary", "#F2A900")]:
-        s["CardBorder" + tier] = dict(size=[200, 270], border=30, layers=[L("roundrect", radius=24, fill="#000000", opacity=0.0,
+        # A clear middle by its colour: a layer's opacity would hide the frame as well.
+        s["CardBorder" + tier] = dict(size=[200, 270], border=30, layers=[L("roundrect", radius=24, fill="#00000000",
                                                                             outline=c, outlineWidth=12)])
     s["CardBack"] = dict(size=[180, 250], border=24, layers=[L("roundrect", radius=20, fill="#FFFFFF")])
-    def pack(prefix, base, edge, glyph):
+    # Reward packs: a pile that grows from one piece (A) to a heap (D) of real pictures.
+    def pack(prefix, pictures):
         for j, letter in enumerate("ABCD"):
             n = j + 1
-            layers = []
-            for m in range(n):
-                x = 64 - (n - 1) * 14 + m * 28 - 26
-                layers.append(L("circle" if prefix != "DiamondPack" else "polygon",
-                                **({"rect": [x, 60 - m % 2 * 14, 52, 52]} if prefix != "DiamondPack" else
-                                   {"points": [[x + 26, 40 - m % 2 * 14], [x + 52, 64 - m % 2 * 14], [x + 26, 100 - m % 2 * 14], [x, 64 - m % 2 * 14]]}),
-                                fill=base, outline=edge, outlineWidth=3))
-            layers.append(L("glyph", rect=[0, 96, 128, 32], text=glyph * n, fill=edge, size=22, bold=True))
+            layers = [L("circle", rect=[14, 96, 100, 24], fill="#000000", opacity=0.18)]  # its shadow
+            # Back row first, then the front, so the nearer pieces overlap the farther.
+            spots = [[(34, 30)], [(18, 34), (50, 34)], [(34, 14), (10, 44), (58, 44)],
+                     [(20, 10), (48, 10), (6, 46), (62, 46)]][j]
+            for m, (x, y) in enumerate(spots):
+                layers.append(L("picture", rect=[x, y, 60, 60], name=pictures[m % len(pictures)]))
             s[prefix + letter] = dict(size=128, layers=layers)
-    pack("MoneyPack", "#7BD65B", "#1F6B1C", "$")
-    pack("GoldPack", "#FFD23F", "#8B5A00", "G")
-    pack("DiamondPack", "#5BD8FF", "#1B6C8C", "◆")
+    pack("MoneyPack", ["dollar-banknote", "money-bag"])
+    pack("GoldPack", ["coin"])
+    pack("DiamondPack", ["gem-stone"])
     for kind, c in [("Free", "#7BD65B"), ("Blue", "#3C8DDE"), ("Gold", "#F2A900")]:
         chest = [L("roundrect", rect=[14, 50, 100, 66], radius=10, fill=c, gradient="#FFFFFF", outline="#2B2D42", outlineWidth=4),
                  L("rect", rect=[58, 50, 12, 66], fill="#2B2D42", opacity=0.5)]
@@ -1835,8 +1906,7 @@ def sprites():
             L("roundrect", rect=[64, 120, 128, 90], radius=14, fill=c, outline="#2B2D42", outlineWidth=6)])
     s["WheelRim"] = dict(size=512, layers=[L("circle", fill="#F2A900", outline="#7A4B00", outlineWidth=10),
                                            L("circle", inset=36, fill="#3A2A6B")])
-    s["WheelSlice"] = dict(size=512, layers=[L("polygon", points=[[256, 256], [158, 20], [354, 20]], fill="#FFFFFF",
-                                                 outline="#FFFFFF", outlineWidth=2)])
+    s["WheelSlice"] = dict(size=[200, 240], layers=[L("polygon", points=[[100, 240], [0.5, 0.5], [199.5, 0.5]], fill="#FFFFFF")])
     s["WheelPointer"] = dict(size=[70, 90], layers=[L("polygon", points=[[4, 4], [66, 4], [35, 86]], fill="#E63946", outline="#FFFFFF", outlineWidth=4)])
     s["WheelHub"] = dict(size=192, layers=[L("circle", fill="#FFFFFF", outline="#F2A900", outlineWidth=10)])
     s["LampOff"] = dict(size=32, layers=[L("circle", fill="#7A4B00")])
@@ -1852,7 +1922,8 @@ def sprites():
         sp["layers"] = copy.deepcopy(sp["layers"])  # recipes share layer lists; scale each once
         size = sp.get("size", 64)
         w, h = (size, size) if isinstance(size, int) else size
-        limit = 96 if name.startswith(("Manager", "Building", "Flag")) else 160
+        # The wheel is drawn large: its slices and rim keep enough pixels for smooth edges.
+        limit = 96 if name.startswith(("Manager", "Building", "Flag")) else 256 if name.startswith("Wheel") else 160
         if max(w, h) > limit:
             shrink(sp, limit / float(max(w, h)))
     return {"sprites": s}

@@ -133,8 +133,8 @@ class Launch {
     session_->Quit();
     Boot();
     gm_ = game::GameManager::instane;
-    gm_->totalMoney = "1000000000000000";
-    gm_->UpdateMoney();
+    // A rich player, so every purchase the bench makes goes through.
+    gm_->wallet().Earn(game::Currency::Money, "1000000000000000");
     Run(2);
   }
   ~Launch() {

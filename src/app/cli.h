@@ -39,6 +39,8 @@ int RunSave(Args args);
 int RunPlay(Args args);
 int RunValidate(Args args);
 int RunScreenshot(Args args);
+// firetown screenshot --contact-sheet PNG: every model of the game on one named picture.
+int RunContactSheet(const std::string& out, Args& args);
 int RunSounds(Args args);
 int RunBench(Args args);
 int RunBalance(Args args);

@@ -19,6 +19,7 @@ namespace {
 
 const char* kScreenshotHelp =
     "usage: firetown screenshot --script FILE --out PNG [OPTIONS]\n"
+    "       firetown screenshot --contact-sheet PNG [--size WxH] [--content DIR] [--clean]\n"
     "\n"
     "Runs a script (docs/scripts.md) in a real window, drawing every frame, and writes the\n"
     "last frame as a PNG. Clicks, taps and drags go through the window's mouse handling.\n"
@@ -36,11 +37,15 @@ const char* kScreenshotHelp =
     "  --clock SECONDS    local wall-clock time at start (default: the real clock)\n"
     "  --mute             no sound device\n"
     "\n"
-    "Prints the frames drawn, the draw calls per frame and the mean time to draw a frame.\n";
+    "Prints the frames drawn, the draw calls per frame and the mean time to draw a frame.\n"
+    "\n"
+    "--contact-sheet PNG draws every building kind, vehicle and figure side by side, named\n"
+    "(see `firetown screenshot --contact-sheet x --help`).\n";
 
 }  // namespace
 
 int RunScreenshot(Args args) {
+  if (auto sheet = args.Value("--contact-sheet")) return RunContactSheet(*sheet, args);
   if (args.Flag("--help") || args.Flag("-h")) {
     std::fputs(kScreenshotHelp, stdout);
     return 0;

@@ -328,13 +328,15 @@ void UiPulse::Reflect(Reflector& r) {
   r.Field("color", color);
   r.Field("period", period);
   r.Field("duration", duration);
+  r.Field("at", at);
+  r.Field("radius", radius);
 }
 
 float UiPulse::Phase(double now) const {
   const double age = now - startTime;
   if (age < 0) return 0;
   if (duration > 0 && age > duration) return -1;
-  if (kind == UiPulseKind::ripple && duration > 0) return static_cast<float>(age / duration);
+  if ((kind == UiPulseKind::ripple || kind == UiPulseKind::speedLines) && duration > 0) return static_cast<float>(age / duration);
   return Frac(age / std::max(0.05f, period));
 }
 

@@ -166,16 +166,20 @@ class RoadNetwork : public Behaviour<RoadNetwork> {
   void Reflect(Reflector& r) override;
 };
 
-// A UI element's attention look: a soft pulsing glow behind a button that is ready, a ring
-// that pulses round a tutorial target, or a one-off ripple where a tap landed. Drawn by the UI
-// pass round the element's own rectangle.
-enum class UiPulseKind { glow = 0, ring = 1, ripple = 2 };
+// A UI element's attention look: a soft pulsing glow behind a button that is ready (drawn
+// only while it is interactable), a ring that pulses round a tutorial target, or, at a screen
+// point, a one-off ripple or burst of speed lines where a tap landed. The first two are drawn
+// round the element's own rectangle; the last two round `at` when the object has no
+// rectangle. Never a raycast target: a look must not take the taps meant for what it adorns.
+enum class UiPulseKind { glow = 0, ring = 1, ripple = 2, speedLines = 3 };
 class UiPulse : public Behaviour<UiPulse> {
  public:
   UiPulseKind kind = UiPulseKind::glow;
   Color color{1, 0.9f, 0.35f, 1};
   float period = 1.2f;   // seconds per pulse
   float duration = 0;    // ripple: seconds, then it stops drawing; 0 for ever
+  Vec2 at;               // ripple, speed lines: screen pixels, origin lower-left
+  float radius = 110;    // ripple, speed lines: how far they spread, in canvas units
   double startTime = 0;
   void OnEnable() override;
   void Reflect(Reflector& r) override;
@@ -200,7 +204,7 @@ struct engine::EnumNames<engine::ParticleKind> {
 };
 template <>
 struct engine::EnumNames<engine::UiPulseKind> {
-  static constexpr std::string_view names[] = {"glow", "ring", "ripple"};
+  static constexpr std::string_view names[] = {"glow", "ring", "ripple", "speedLines"};
 };
 
 #include "engine/object.h"

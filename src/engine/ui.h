@@ -90,6 +90,10 @@ class Text : public Behaviour<Text> {
   // from fontSize down to minFontSize that fits (the renderer measures it).
   bool bestFit = false;
   int minFontSize = 10;
+  // What the renderer shows instead of `text` while it is not empty: a figure counting up to
+  // its new value. Looks only: `text` keeps the true value for scripts, dumps and players.
+  std::string displayText;
+  const std::string& shown() const { return displayText.empty() ? text : displayText; }
   bool TakesRaycasts() const override { return raycastTarget; }
   void Reflect(Reflector& r) override;
 };

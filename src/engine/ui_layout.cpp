@@ -39,15 +39,46 @@ Rect UiSafeAreaPixels(World& world, bool avoidBanners) {
 
 namespace {
 
-// The children a group places: active, alive, with a rectangle of their own.
-std::vector<Object*> Placed(const Object& self) {
-  std::vector<Object*> out;
-  for (int i = 0; i < self.ChildCount(); ++i) {
-    Object* c = self.Child(i);
-    if (c->activeSelf() && !c->isDying() && c->GetComponent<RectTransform>()) out.push_back(c);
+// A list lent for the length of one call and handed back for the next: the layout runs
+// twice a frame and must not allocate once its lists have grown to the panels' size.
+template <class T>
+class Scratch {
+ public:
+  Scratch() {
+    if (!Pool().empty()) {
+      list_ = std::move(Pool().back());
+      Pool().pop_back();
+    }
+    list_.clear();
   }
-  return out;
-}
+  ~Scratch() { Pool().push_back(std::move(list_)); }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  std::vector<T>& operator*() { return list_; }
+  std::vector<T>* operator->() { return &list_; }
+
+ private:
+  static std::vector<std::vector<T>>& Pool() {
+    thread_local std::vector<std::vector<T>> pool;
+    return pool;
+  }
+  std::vector<T> list_;
+};
+
+// The children a group places: active, alive, with a rectangle of their own.
+struct Placed : Scratch<Object*> {
+  explicit Placed(const Object& self) {
+    for (int i = 0; i < self.ChildCount(); ++i) {
+      Object* c = self.Child(i);
+      if (c->activeSelf() && !c->isDying() && c->GetComponent<RectTransform>()) (*this)->push_back(c);
+    }
+  }
+  auto begin() { return (*this)->begin(); }
+  auto end() { return (*this)->end(); }
+  size_t size() { return (*this)->size(); }
+  bool empty() { return (*this)->empty(); }
+  Object* operator[](size_t i) { return (**this)[i]; }
+};
 
 // A child's size in its parent's local units, as its RectTransform gives it now.
 Vec2 SizeIn(const Object& child, Vec2 parentSize) {
@@ -82,76 +113,69 @@ void LayoutGroup::Reflect(Reflector& r) {
   r.Field("childControlHeight", childControlHeight);
 }
 
-Vec2 VerticalLayoutGroup::PreferredSize(const Object& self) const {
+namespace {
+
+// A row or a column: the same routine with the two axes swapped. `main` is the axis the
+// children follow one another along (0 = x, 1 = y); the other axis is "across".
+float& On(Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
+float On(const Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
+
+// Alignment along an axis: 0 at the start (left, top), 1 centred, 2 at the end.
+int AlignOn(TextAnchor a, int axis) { return axis == 0 ? AlignCol(a) : AlignRow(a); }
+
+Vec2 LinePreferredSize(const LayoutGroup& g, const Object& self, int main, float spacing) {
+  const int across = 1 - main;
   Vec2 parent = UiLocalSize(self);
-  float w = 0, h = 0;
-  auto kids = Placed(self);
+  Vec2 need;
+  Placed kids(self);
   for (Object* c : kids) {
     Vec2 s = SizeIn(*c, parent);
-    w = std::max(w, s.x);
-    h += s.y;
+    On(need, main) += On(s, main);
+    On(need, across) = std::max(On(need, across), On(s, across));
   }
-  if (!kids.empty()) h += spacing * static_cast<float>(kids.size() - 1);
-  return {w + paddingLeft + paddingRight, h + paddingTop + paddingBottom};
+  if (!kids.empty()) On(need, main) += spacing * static_cast<float>(kids.size() - 1);
+  return {need.x + g.paddingLeft + g.paddingRight, need.y + g.paddingTop + g.paddingBottom};
 }
 
-void VerticalLayoutGroup::Arrange(Object& self, Vec2 size) const {
-  Vec2 inner{size.x - paddingLeft - paddingRight, size.y - paddingTop - paddingBottom};
-  auto kids = Placed(self);
-  std::vector<Vec2> sizes;
+void LineArrange(const LayoutGroup& g, Object& self, Vec2 size, int main, float spacing) {
+  const int across = 1 - main;
+  // Vertical lines take their width from the group, horizontal ones their height.
+  const bool controlAcross = main == 1 ? g.childControlWidth : g.childControlHeight;
+  Vec2 inner{size.x - g.paddingLeft - g.paddingRight, size.y - g.paddingTop - g.paddingBottom};
+  Placed kids(self);
+  thread_local std::vector<Vec2> sizes;  // kept: no allocation per frame
+  sizes.clear();
   float total = 0;
   for (Object* c : kids) {
     Vec2 s = SizeIn(*c, size);
-    if (childControlWidth) s.x = inner.x;
+    if (controlAcross) On(s, across) = On(inner, across);
     sizes.push_back(s);
-    total += s.y;
+    total += On(s, main);
   }
   if (!kids.empty()) total += spacing * static_cast<float>(kids.size() - 1);
-  float y = paddingTop + Aligned(AlignRow(childAlignment), inner.y, total);
+  const Vec2 start{g.paddingLeft, g.paddingTop};
+  float along = On(start, main) + Aligned(AlignOn(g.childAlignment, main), On(inner, main), total);
   for (size_t i = 0; i < kids.size(); ++i) {
-    float x = paddingLeft + Aligned(AlignCol(childAlignment), inner.x, sizes[i].x);
-    PlaceAt(*kids[i], x, y, sizes[i]);
-    y += sizes[i].y + spacing;
+    Vec2 at;
+    On(at, main) = along;
+    On(at, across) = On(start, across) + Aligned(AlignOn(g.childAlignment, across), On(inner, across), On(sizes[i], across));
+    PlaceAt(*kids[i], at.x, at.y, sizes[i]);
+    along += On(sizes[i], main) + spacing;
   }
 }
+
+}  // namespace
+
+Vec2 VerticalLayoutGroup::PreferredSize(const Object& self) const { return LinePreferredSize(*this, self, 1, spacing); }
+void VerticalLayoutGroup::Arrange(Object& self, Vec2 size) const { LineArrange(*this, self, size, 1, spacing); }
 
 void VerticalLayoutGroup::Reflect(Reflector& r) {
   LayoutGroup::Reflect(r);
   r.Field("spacing", spacing);
 }
 
-Vec2 HorizontalLayoutGroup::PreferredSize(const Object& self) const {
-  Vec2 parent = UiLocalSize(self);
-  float w = 0, h = 0;
-  auto kids = Placed(self);
-  for (Object* c : kids) {
-    Vec2 s = SizeIn(*c, parent);
-    w += s.x;
-    h = std::max(h, s.y);
-  }
-  if (!kids.empty()) w += spacing * static_cast<float>(kids.size() - 1);
-  return {w + paddingLeft + paddingRight, h + paddingTop + paddingBottom};
-}
-
-void HorizontalLayoutGroup::Arrange(Object& self, Vec2 size) const {
-  Vec2 inner{size.x - paddingLeft - paddingRight, size.y - paddingTop - paddingBottom};
-  auto kids = Placed(self);
-  std::vector<Vec2> sizes;
-  float total = 0;
-  for (Object* c : kids) {
-    Vec2 s = SizeIn(*c, size);
-    if (childControlHeight) s.y = inner.y;
-    sizes.push_back(s);
-    total += s.x;
-  }
-  if (!kids.empty()) total += spacing * static_cast<float>(kids.size() - 1);
-  float x = paddingLeft + Aligned(AlignCol(childAlignment), inner.x, total);
-  for (size_t i = 0; i < kids.size(); ++i) {
-    float y = paddingTop + Aligned(AlignRow(childAlignment), inner.y, sizes[i].y);
-    PlaceAt(*kids[i], x, y, sizes[i]);
-    x += sizes[i].x + spacing;
-  }
-}
+Vec2 HorizontalLayoutGroup::PreferredSize(const Object& self) const { return LinePreferredSize(*this, self, 0, spacing); }
+void HorizontalLayoutGroup::Arrange(Object& self, Vec2 size) const { LineArrange(*this, self, size, 0, spacing); }
 
 void HorizontalLayoutGroup::Reflect(Reflector& r) {
   LayoutGroup::Reflect(r);
@@ -178,7 +202,7 @@ Vec2 GridLayoutGroup::PreferredSize(const Object& self) const {
 
 void GridLayoutGroup::Arrange(Object& self, Vec2 size) const {
   Vec2 inner{size.x - paddingLeft - paddingRight, size.y - paddingTop - paddingBottom};
-  auto kids = Placed(self);
+  Placed kids(self);
   int n = static_cast<int>(kids.size());
   if (n == 0) return;
   int cols = Columns(inner.x);
@@ -293,7 +317,8 @@ const std::vector<Rect>& TargetsOf(Object& root) {
 
 void HideUnderControls::LateUpdate() {
   Object* self = object();
-  std::vector<Rect> mine;
+  std::vector<Rect>& mine = mine_;
+  mine.clear();
   ShownControlRects(*self, mine, false);
   bool under = false;
   for (Object* root : controls) {
@@ -508,7 +533,10 @@ void Restack(Object& parent) {
     if (parent.Child(i)->HasUiPart(kUiOpenOnTop))
       if (auto* top = parent.Child(i)->GetComponent<OpenOnTop>()) stacked.push_back({top->openedAt, parent.Child(i)});
   if (stacked.empty()) return;
-  std::stable_sort(stacked.begin(), stacked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  // Insertion sort: stable like std::stable_sort, without its temporary buffer (a heap
+  // allocation twice a frame), and these lists are a handful of panels long.
+  for (size_t i = 1; i < stacked.size(); ++i)
+    for (size_t j = i; j > 0 && stacked[j].first < stacked[j - 1].first; --j) std::swap(stacked[j], stacked[j - 1]);
   // Already in order at the end: leave the hierarchy untouched.
   int first = parent.ChildCount() - static_cast<int>(stacked.size());
   bool inOrder = true;

@@ -175,6 +175,7 @@ class HideUnderControls : public Behaviour<HideUnderControls> {
 
  private:
   bool hidden_ = false;
+  std::vector<Rect> mine_;  // kept between frames: no allocation per frame
 };
 
 class OpenOnTop : public Behaviour<OpenOnTop> {

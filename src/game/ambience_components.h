@@ -1,11 +1,10 @@
 #pragma once
-// The ambience's hooks into code that lives elsewhere: the onlookers that buildings send off
-// when their fire is out, and the reward of a watched bank-truck ad (the bank truck's own
-// entry, kept here with the other hooks).
+// The ambience's registrations that live at the game's top: the soundscape, which listens to
+// the whole town. (The onlookers subscribe themselves to the fires going out.)
 
 namespace game {
 
-// Installs the ambience entries of the buildings' and the ads' links. Idempotent.
+// Registers them. Idempotent.
 void RegisterAmbienceComponents();
 
 }  // namespace game

@@ -59,6 +59,8 @@ void RegisterContentComponents() {
   ComponentRegistry::Register<DisableMe>("DisableMe");
   ComponentRegistry::Register<CutoutMashUI>("CutoutMashUI");
   ComponentRegistry::Register<ShowFPS>("ShowFPS");
+  ComponentRegistry::Register<CountUpAmount>("CountUpAmount");
+  ComponentRegistry::Register<TutorialFocus>("TutorialFocus");
   ComponentRegistry::Register<ShadowDistance>("ShadowDistance");
 }
 

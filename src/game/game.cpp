@@ -3,14 +3,12 @@
 #include "engine/registry.h"
 #include "game/ambience_components.h"
 #include "game/buildings/building_manager.h"
-#include "game/cities/city_links.h"
 #include "game/cities/level_map.h"
 #include "game/content_components.h"
 #include "game/core/camera_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/save_problem_box.h"
 #include "game/fire/fire_components.h"
-#include "game/rewards/reward_links.h"
 #include "game/settings/box_settings.h"
 #include "game/staff/staff_components.h"
 
@@ -25,14 +23,10 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<SaveProblemBox>("SaveProblemBox");
   ComponentRegistry::Register<BoxSettings>("BoxSettings");
   RegisterContentComponents();
-  // After the content's registrations: the fire components and the buildings' links to them.
+  // After the content's registrations: the fire components and the call button's re-check.
   RegisterFireComponents();
   RegisterStaffComponents();  // staff: the building panel's links to the manager panels
-  // cities: the quest list refresh after typed progress
-  RegisterCityLinks();
-  // ambience: the onlookers buildings send off, the badge flight, the bank truck's reward
-  RegisterAmbienceComponents();
-  RegisterRewardLinks();  // rewards: the free loot box after its advertisement
+  RegisterAmbienceComponents();  // ambience: the soundscape
 }
 
 }  // namespace game

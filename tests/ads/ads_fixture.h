@@ -9,7 +9,6 @@
 #include "engine/ads/ad_network.h"
 #include "engine/log.h"
 #include "game/ads/ad_controller.h"
-#include "game/ads/ad_links.h"
 #include "game/ads/box_confirm_watch_ad.h"
 #include "game/cities/level_map.h"
 
@@ -30,7 +29,6 @@ class AdsTest : public core_test::CoreTest {
   game::LevelMap* city = nullptr;  // the one city
 
   AdsTest() {
-    saved_ = game::AdHooks();
     extraScene = [this](engine::World& w, game::GameManager& gm) {
       ads = w.Create("Ads")->AddComponent<game::AdController>();
       // A city to load: the interstitial comes with every city load.
@@ -62,7 +60,6 @@ class AdsTest : public core_test::CoreTest {
   }
   ~AdsTest() override {
     world.reset();  // the controller lets go of the network before the network goes
-    game::AdHooks() = saved_;
   }
 
   // Launch and the first frame: the controller's first loads resolve on the frame after.
@@ -80,9 +77,6 @@ class AdsTest : public core_test::CoreTest {
     network.CloseOverlay();
     Frames(1);
   }
-
- private:
-  game::AdLinks saved_;
 };
 
 }  // namespace ads_test

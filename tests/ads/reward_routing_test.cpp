@@ -40,10 +40,10 @@ TEST_F(AdsTest, ThePanelDescribesEachOffer) {
 }
 
 TEST_F(AdsTest, EachCompletedOfferGrantsThroughItsOwnerAndReportsItsPlacement) {
-  std::vector<std::string> calls;
-  game::AdHooks().rewardFreeBox = [&] { calls.push_back("free box"); };
-  game::AdHooks().rewardBankTruck = [&] { calls.push_back("bank truck"); };
   Start();
+  // This small scene has neither a shop panel nor a bank truck: their owners say so when the
+  // grant reaches them.
+  engine::LogCapture log;
   gm->boxComeBack->SetActive(true);
   gm->moneyComeBack = "1000";
   gm->timeXIncome = 600;  // still running when the last offer is done
@@ -52,7 +52,12 @@ TEST_F(AdsTest, EachCompletedOfferGrantsThroughItsOwnerAndReportsItsPlacement) {
     gm->OpenWatchAdOffer(code, "");
     WatchToTheEnd();
   }
-  EXPECT_EQ(calls, (std::vector<std::string>{"free box", "bank truck"}));
+  std::vector<std::string> owners;
+  for (const auto& line : log.lines()) {
+    if (line.text.find("free loot box") != std::string::npos) owners.push_back("free box");
+    if (line.text.find("bank truck") != std::string::npos) owners.push_back("bank truck");
+  }
+  EXPECT_EQ(owners, (std::vector<std::string>{"free box", "bank truck"}));
   EXPECT_EQ(gm->totalGold, "100");
   EXPECT_EQ(gm->totalDiamond, "20");
   EXPECT_EQ(gm->totalWheel, 1);

@@ -18,7 +18,6 @@
 #include "game/ambience/people.h"
 #include "game/buildings/building_links.h"
 #include "game/cities/bank_truck_manager.h"
-#include "game/cities/city_links.h"
 #include "game/cities/level_map.h"
 #include "game/cities/title_bank_truck.h"
 #include "game/core/game_manager.h"

@@ -6,6 +6,8 @@
 
 #include "ambience/ambience_town.h"
 #include "game/ambience/ui_effects.h"
+#include "game/core/reward_looks.h"
+#include "game/core/wallet.h"
 
 using namespace ambiencetest;
 
@@ -143,6 +145,107 @@ TEST(SmallEffects, HideCutOutAndShadows) {
     settings->AddComponent<ShadowDistance>()->shadowDistance = 1234;
   }
   EXPECT_EQ(world.screen().shadowDistance, 1234);
+}
+
+}  // namespace
+
+namespace {
+
+// A gain counts up on screen while the counter's text holds the true amount from the start
+// (scripts and the balance player read it); a spend shows at once.
+TEST(CountingCounter, CountsUpOnScreenAndKeepsTheTrueText) {
+  AmbienceTown town;
+  engine::Text* money = town.gm->textTotalMoney;
+  auto* count = money->object()->AddComponent<CountUpAmount>();
+  count->seconds = 0.5f;
+  town.Frame();
+  town.gm->wallet().Spend(Currency::Money, town.gm->totalMoney);  // from nothing
+  town.Frame();
+  EXPECT_TRUE(money->displayText.empty());
+  EXPECT_EQ(money->text, "0");
+
+  town.gm->wallet().Earn(Currency::Money, "10000");
+  EXPECT_EQ(money->text, "10.0K");
+  town.Run(0.1f);
+  const std::string early = money->displayText;
+  town.Run(0.1f);
+  const std::string later = money->displayText;
+  EXPECT_FALSE(early.empty());
+  EXPECT_NE(early, later) << "it moves";
+  EXPECT_NE(later, money->text);
+  EXPECT_EQ(money->text, "10.0K");
+  town.Run(0.4f);
+  EXPECT_TRUE(money->displayText.empty()) << "it ends on the true text";
+  EXPECT_EQ(money->shown(), "10.0K");
+
+  ASSERT_TRUE(town.gm->wallet().Spend(Currency::Money, "4000"));
+  town.Frame();
+  EXPECT_TRUE(money->displayText.empty()) << "a spend shows at once";
+  EXPECT_EQ(money->shown(), "6.0K");
+}
+
+// The guide's hole takes its control's rectangle, padded, and follows it; it closes when the
+// control hides, so the veil is whole.
+TEST(GuideHole, FollowsItsControlAndClosesWhenItHides) {
+  AmbienceTown town;
+  engine::Object* control = Child(town.world, town.canvas, "Target");
+  auto* place = control->AddComponent<engine::RectTransform>();
+  place->anchoredPosition = {100, 50};
+  place->sizeDelta = {80, 40};
+  engine::Object* box = Child(town.world, town.canvas, "Box");
+  auto* full = box->AddComponent<engine::RectTransform>();
+  full->anchorMin = {0, 0};
+  full->anchorMax = {1, 1};
+  full->sizeDelta = {0, 0};
+  engine::Object* hole = Child(town.world, box, "Hole");
+  hole->AddComponent<engine::RectTransform>();
+  engine::Object* ring = Child(town.world, box, "Ring");
+  auto* focus = hole->AddComponent<TutorialFocus>();
+  focus->target = "Canvas/Target";
+  focus->padding = 10;
+  focus->frame = ring->AddComponent<engine::RectTransform>();
+  auto expectAround = [&](const char* when) {
+    const engine::Rect want = engine::UiCanvasRect(*control);
+    for (engine::Object* o : {hole, ring}) {
+      const engine::Rect got = engine::UiCanvasRect(*o);
+      EXPECT_NEAR(got.x, want.x - 10, 0.01f) << when;
+      EXPECT_NEAR(got.y, want.y - 10, 0.01f) << when;
+      EXPECT_NEAR(got.width, want.width + 20, 0.01f) << when;
+      EXPECT_NEAR(got.height, want.height + 20, 0.01f) << when;
+    }
+  };
+  town.Frame();
+  expectAround("at first");
+  place->anchoredPosition = {-200, 300};
+  town.Frame();
+  expectAround("after it moved");
+  control->SetActive(false);
+  town.Frame();
+  EXPECT_EQ(engine::UiCanvasRect(*hole).width, 0);
+  EXPECT_EQ(engine::UiCanvasRect(*ring).height, 0);
+}
+
+// Coins, ripples and speed lines lie over the screen but never take a tap: the button under
+// them is still what a finger hits.
+TEST(RewardLooks, NeverTakeATapAndGoAway) {
+  AmbienceTown town;
+  engine::Object* button = Child(town.world, town.canvas, "Button");
+  button->AddComponent<engine::RectTransform>()->sizeDelta = {200, 100};
+  button->AddComponent<engine::Image>();
+  auto* press = button->AddComponent<engine::Button>();
+  town.Frame();
+  const engine::Vec2 centre = engine::UiScreenRect(*button).center();
+  ASSERT_EQ(engine::UiHitTest(town.world, centre), press);
+  ShowCoinBurst(town.world, centre, town.gm->textTotalMoney, "+$40");
+  ShowTapRipple(town.world, centre);
+  town.Frame();
+  ASSERT_NE(town.world.Find("CoinBurst"), nullptr);
+  ASSERT_NE(town.world.Find("TapRipple"), nullptr);
+  EXPECT_EQ(engine::UiHitTest(town.world, centre), press);
+  EXPECT_EQ(engine::UiRaycast(town.world, centre), button);
+  town.Run(1.5f);
+  EXPECT_EQ(town.world.Find("CoinBurst"), nullptr);
+  EXPECT_EQ(town.world.Find("TapRipple"), nullptr);
 }
 
 }  // namespace

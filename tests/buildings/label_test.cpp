@@ -3,6 +3,7 @@
 
 #include "buildings/town.h"
 #include "engine/log.h"
+#include "game/core/events.h"
 #include "game/core/scene_helpers.h"
 
 namespace buildings_test {
@@ -104,12 +105,12 @@ TEST_F(LabelTest, UpgradeButtonOpensThePanelForItsBuilding) {
 }
 
 TEST_F(LabelTest, BurnStateButtonOpensTheCrewUpgrade) {
-  int opened = 0;
-  Links().butFiremanUpgrade = [&] { ++opened; };
   Town town(store);
   town.Frame();
+  town.gm->boxFiremanUpgrade = town.world.Create("BoxFiremanUpgrade");
+  town.gm->boxFiremanUpgrade->SetActive(false);
   town.label(0).ButBurnState();
-  EXPECT_EQ(opened, 1);
+  EXPECT_TRUE(IsShown(town.gm->boxFiremanUpgrade));
   EXPECT_EQ(town.b(0).buildState, BuildingState::clean);
 }
 
@@ -163,27 +164,13 @@ TEST_F(LabelTest, ConfirmPanelOffersItsButtonOnlyWhileAffordable) {
   EXPECT_FALSE(box.IsInvoking("RecheckMoney"));
 }
 
-TEST_F(LabelTest, ConfirmChargesDispatchesAndCloses) {
-  int dispatched = 0;
-  Links().butFireCar = [&] { ++dispatched; };
-  Town town(store);
-  town.Frame();
-  BoxConfirmFire& box = *town.confirm;
-  box.object()->SetActive(true);
-  town.gm->totalMoney = "1500";
-  box.ShowBox("", "Bakery", "1500");
-  box.ButConfirm();
-  EXPECT_EQ(town.gm->totalMoney, "0");
-  EXPECT_EQ(store.GetString("TotalMoney", ""), "0");
-  EXPECT_EQ(dispatched, 1);
-  EXPECT_FALSE(box.object()->activeSelf());
-}
+// Charging and dispatching from the panel: tests/fire/dispatch_test.cpp (it needs trucks).
 
 // The wallet can shrink between the check that turned the button on and the tap: the confirm
 // checks again rather than take more than the wallet holds.
 TEST_F(LabelTest, ConfirmChecksTheWalletAgainBeforeCharging) {
   int dispatched = 0;
-  Links().butFireCar = [&] { ++dispatched; };
+  Channel<TruckDispatched>().Listen("test", [&](const TruckDispatched&) { ++dispatched; });
   Town town(store);
   town.Frame();
   BoxConfirmFire& box = *town.confirm;
@@ -198,6 +185,7 @@ TEST_F(LabelTest, ConfirmChecksTheWalletAgainBeforeCharging) {
   EXPECT_TRUE(box.object()->activeSelf());
   EXPECT_FALSE(box.butConfirm->interactable);
   EXPECT_TRUE(box.IsInvoking("RecheckMoney"));
+  Channel<TruckDispatched>().Unlisten("test");
 }
 
 TEST_F(LabelTest, ClosingThePanelStopsTheRecheck) {

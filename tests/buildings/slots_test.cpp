@@ -36,11 +36,6 @@ TEST_F(SlotsTest, SlotsAreTakenOnlyWhileFree) {
 // Three slots, four firemen needed, one fireman per truck: the fourth replaces the oldest,
 // the count reaches 4 and the countdown starts with three firemen present.
 TEST_F(SlotsTest, FourthFiremanReplacesTheOldestAndCompletesTheCount) {
-  std::vector<FireManManager*> destroyed;
-  Links().showDestroy = [&](FireManManager& f, float delay) {
-    EXPECT_EQ(delay, 0);
-    destroyed.push_back(&f);
-  };
   Town town(store);
   town.Frame();
   BuildingManager& b = town.b(0);
@@ -56,7 +51,9 @@ TEST_F(SlotsTest, FourthFiremanReplacesTheOldestAndCompletesTheCount) {
   }
   const int oldestSlot = b.listIndexPointFireman[0];
   FireManManager* fourth = town.Unload(0);
-  EXPECT_EQ(destroyed, std::vector<FireManManager*>{crew[0]});
+  // The oldest vanishes at once; the others stay.
+  for (size_t i = 0; i < crew.size(); ++i)
+    EXPECT_EQ(crew[i]->IsInvoking("SetDestroy"), i == 0) << "fireman " << i;
   EXPECT_EQ(b.listIndexPointFireman.back(), oldestSlot);  // the only free slot
   EXPECT_EQ(b.myFireman.size(), 3u);
   EXPECT_EQ(b.myFireman[0].Get(), crew[1]);
@@ -66,7 +63,7 @@ TEST_F(SlotsTest, FourthFiremanReplacesTheOldestAndCompletesTheCount) {
   EXPECT_FALSE(IsShown(l.numFireman));
 }
 
-TEST_F(SlotsTest, RemovingOldFiremenWithoutTheFireCodeRemovesTheirObjects) {
+TEST_F(SlotsTest, RemovingOldFiremenRemovesTheirObjects) {
   Town town(store);
   town.Frame();
   BuildingManager& b = town.b(0);
@@ -75,7 +72,7 @@ TEST_F(SlotsTest, RemovingOldFiremenWithoutTheFireCodeRemovesTheirObjects) {
   b.RemoveOldFireman(5);  // more than there are: all of them
   EXPECT_TRUE(b.listIndexPointFireman.empty());
   EXPECT_TRUE(b.myFireman.empty());
-  EXPECT_TRUE(first->object()->isDying());
+  EXPECT_TRUE(first->IsInvoking("SetDestroy"));  // vanishes with its puff on the next frame
   b.RemoveOldFireman(1);  // nothing left: nothing happens
 }
 
@@ -186,16 +183,13 @@ TEST_F(RestartTest, SprayingFiremenComeBackInTheirSlots) {
   EXPECT_FLOAT_EQ(town.label(0).processFire->fillAmount, 0.5f);
 }
 
-TEST_F(RestartTest, RestoredFiremenGoThroughTheFireCodeWhenItIsThere) {
+TEST_F(RestartTest, RestoredFiremenSprayAgainWithoutCountingTwice) {
   BurnWithArrivals(2, 0);
-  std::vector<int> counts;
-  Links().setFireWater = [&](FireManManager& f, int count) {
-    counts.push_back(count);
-    f.waterGun->SetActive(true);
-  };
   Town town(store);
   town.Frame();
-  EXPECT_EQ(counts, (std::vector<int>{0, 0}));
+  // Both restored firemen spray again, counting nothing new.
+  ASSERT_EQ(town.b(0).myFireman.size(), 2u);
+  for (auto& fireman : town.b(0).myFireman) EXPECT_TRUE(IsShown(fireman.Get()->waterGun));
   EXPECT_EQ(town.b(0).countFireman, 2);  // restoring adds nothing
 }
 

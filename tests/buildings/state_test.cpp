@@ -4,6 +4,7 @@
 
 #include "buildings/town.h"
 #include "game/ambience/people.h"
+#include "game/core/events.h"
 #include "game/core/run_time_profit.h"
 #include "game/core/scene_helpers.h"
 
@@ -132,12 +133,12 @@ TEST_F(StateTest, FireBarStartsBelowFullWhenTheCrewShortensTheFire) {
 }
 
 TEST_F(StateTest, FireOutLightsTheBuildingAndStartsItsIncome) {
-  std::vector<float> happy;
-  std::vector<std::pair<std::string, float>> cheers;
-  Links().setHappy = [&](FireManManager&, float delay) { happy.push_back(delay); };
-  Links().setMoveDelay = [&](PeopleManager& p, float delay) { cheers.emplace_back(p.object()->name(), delay); };
-  int questRebuilds = 0;
-  Links().showQuest = [&] { ++questRebuilds; };
+  // The onlookers in their cheering order, as the fact carries them to their listener.
+  std::vector<std::string> cheers;
+  Channel<FirePutOut>().Listen("test", [&](const FirePutOut& fact) {
+    if (fact.onlookers != nullptr)
+      for (const PeopleManager* p : *fact.onlookers) cheers.push_back(p->object()->name());
+  });
   TownOptions options;
   options.before = [](Town& t) {
     t.city->listQuest = {Quest(TypeQuest::ExtinguishFire, -1), Quest(TypeQuest::ExtinguishFire, 0),
@@ -155,6 +156,7 @@ TEST_F(StateTest, FireOutLightsTheBuildingAndStartsItsIncome) {
   b.countFireman = b.numberFireman;
   b.SetRunFireTime();
   town.world.audio().ClearHistory();
+  town.gm->maxProcessQuest = -1;  // set again when the quest list is rebuilt
 
   town.Run(4.9f);
   EXPECT_EQ(b.buildState, BuildingState::burnt);
@@ -165,20 +167,34 @@ TEST_F(StateTest, FireOutLightsTheBuildingAndStartsItsIncome) {
   EXPECT_EQ(town.world.audio().ClipsPlayed(), std::vector<std::string>{"BuildingFinish"});
   EXPECT_TRUE(town.gm->listRunProfit[b.indexRunProfit].isRun);
   EXPECT_TRUE(IsShown(b.effectConfettis));
-  EXPECT_EQ(happy, (std::vector<float>{2.0f, 2.25f}));
-  EXPECT_EQ(cheers, (std::vector<std::pair<std::string, float>>{{"Walker", 0}, {"Runner", 1}}));
+  // The firemen put their guns down and celebrate before they vanish, a quarter second apart.
+  ASSERT_EQ(b.myFireman.size(), 2u);
+  for (auto& fireman : b.myFireman) {
+    ASSERT_NE(fireman.Get(), nullptr);
+    EXPECT_FALSE(IsShown(fireman.Get()->waterGun));
+    EXPECT_TRUE(fireman.Get()->IsInvoking("SetDestroy"));
+  }
+  EXPECT_EQ(cheers, (std::vector<std::string>{"Walker", "Runner"}));
+  for (PeopleManager* p : b.listPeoples) EXPECT_TRUE(p->IsInvoking("SetMoving")) << "cheers, then walks on";
+  Channel<FirePutOut>().Unlisten("test");
   EXPECT_EQ(town.city->listQuest[0].currentValue, 1);
   EXPECT_EQ(town.city->listQuest[1].currentValue, 1);
   EXPECT_EQ(town.city->listQuest[2].currentValue, 0);
   EXPECT_EQ(town.city->listQuest[3].currentValue, 0);
-  EXPECT_EQ(questRebuilds, 1);
+  EXPECT_EQ(town.gm->maxProcessQuest, 4) << "the quest list is rebuilt";
   EXPECT_EQ(store.GetString(KeyQuestCurrent("City0", 1), ""), "1");
   // The firemen's entries stay: a building burns once in ordinary play.
   EXPECT_EQ(b.myFireman.size(), 2u);
   EXPECT_EQ(b.countFireman, 4);
 
-  town.Run(3.1f);
+  town.Run(2.0f);  // about 2.1 s after the fire went out
+  EXPECT_EQ(b.myFireman[0].Get(), nullptr) << "the first is gone after two seconds";
+  EXPECT_NE(b.myFireman[1].Get(), nullptr) << "the second a quarter second later";
+  town.Run(1.1f);
   EXPECT_FALSE(IsShown(b.effectConfettis));
+  // One second apart: the first onlooker walks on after three seconds, the second a second later.
+  EXPECT_FALSE(b.listPeoples[0]->IsInvoking("SetMoving"));
+  EXPECT_TRUE(b.listPeoples[1]->IsInvoking("SetMoving"));
 }
 
 // Ordinary play burns a building once; after the state button has brought it back to clean,

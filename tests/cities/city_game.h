@@ -13,7 +13,6 @@
 #include "engine/object.h"
 #include "engine/ui.h"
 #include "game/cities/box_global_map.h"
-#include "game/cities/city_links.h"
 #include "game/cities/quest_show.h"
 #include "game/core/camera_manager.h"
 #include "game/rewards/loot_box.h"
@@ -64,7 +63,6 @@ class CityGame : public ::testing::Test {
 
   CityGame() {
     Links() = BuildingLinks{};
-    RegisterCityLinks();
   }
   ~CityGame() override {
     town.reset();

@@ -30,6 +30,15 @@ TEST(BenchCommand, JsonHasEverySituationAndFigure) {
   EXPECT_GT(out.at("cold_start_ms").get<double>(), 0);
 }
 
+// A steady frame allocates nothing: a per-frame list or a sort's buffer creeps in easily
+// and costs every frame on a phone. (Counts, not times: the same on any machine.)
+TEST(BenchCommand, SteadyFramesDoNotAllocate) {
+  ShellRun run = Shell(Quote(FIRETOWN_BINARY) + " bench --only idle,earning --frames 120 --json", false);
+  ASSERT_EQ(run.status, 0) << run.output;
+  for (const auto& s : nlohmann::json::parse(run.output).at("situations"))
+    EXPECT_EQ(s.at("allocs_median").get<double>(), 0) << s.at("name");
+}
+
 TEST(BenchCommand, MissingStressSceneIsAUsageError) {
   ShellRun run = Shell(Quote(FIRETOWN_BINARY) + " bench --frames 3 --stress /nonexistent/stress");
   EXPECT_EQ(run.status, 2);

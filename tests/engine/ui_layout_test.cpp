@@ -134,6 +134,20 @@ TEST_F(LayoutFixture, GroupsPlaceActiveChildrenWithPaddingSpacingAndAlignment) {
   EXPECT_NEAR(UiCanvasRect(*c1).x, R.x + (700 - 420) / 2.0f, 0.01f);
   EXPECT_NEAR(UiCanvasRect(*c2).x, UiCanvasRect(*c1).xMax() + 20, 0.01f);
   EXPECT_NEAR(UiCanvasRect(*c2).height, 300, 0.01f);
+  // Rows and columns share one routine: each axis keeps its own alignment and size control.
+  h->childControlHeight = false, h->childAlignment = TextAnchor::LowerRight, h->paddingBottom = 7;
+  for (Object* c : {c1, c2}) c->GetComponent<RectTransform>()->sizeDelta = {200, 10};  // control wrote 300
+  v->childControlWidth = true, v->childAlignment = TextAnchor::LowerLeft;
+  list->GetComponent<ContentSizeFitter>()->SetEnabled(false);
+  list->GetComponent<RectTransform>()->sizeDelta = {400, 600};
+  Frames();
+  R = UiCanvasRect(*row);
+  EXPECT_NEAR(UiCanvasRect(*c2).xMax(), R.xMax(), 0.01f);
+  EXPECT_NEAR(UiCanvasRect(*c1).y, R.y + 7, 0.01f);
+  EXPECT_NEAR(UiCanvasRect(*c1).height, 10, 0.01f);
+  L = UiCanvasRect(*list);
+  EXPECT_NEAR(UiCanvasRect(*b).width, 400 - 20, 0.01f);
+  EXPECT_NEAR(UiCanvasRect(*copy).y, L.y, 0.01f);
 
   // Grid: three columns fit 340 units of 100-unit cells with 10 between; the fourth wraps.
   Object* grid = Rect("Grid", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {320, 400});

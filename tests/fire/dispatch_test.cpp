@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "fire/fire_town.h"
+#include "game/buildings/box_confirm_fire.h"
 #include "game/core/scene_helpers.h"
+#include "game/fire/fire_dispatch.h"
 #include "game/fire/fire_dump.h"
 
 using namespace firetest;
@@ -105,19 +107,37 @@ class CommitLog : public engine::MemoryStore {
 
 // One call writes the wallet once: the lowered money and the escrow holding the fee in a
 // single flush, and no other flush of the call touches either; a free gold-truck call
-// writes neither.
+// writes neither. The fire confirmation panel pays its own price the same way, holding the
+// fee its fireman releases.
 TEST(DispatchWallet, ACallWritesTheWalletOnce) {
-  for (const bool gold : {false, true}) {
-    SCOPED_TRACE(gold ? "gold truck" : "paid call");
+  struct Case {
+    const char* name;
+    bool gold, panel;
+    const char* money;  // stored after the call
+    const char* escrow;
+  };
+  const Case cases[] = {
+      {"paid call", false, false, "9000", "1000"},
+      {"gold truck", true, false, "10000", "0"},
+      {"confirm panel", false, true, "8500", "1000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     CommitLog log;
     FireTown town(log);
+    engine::Object* panel = town.world.Create("BoxConfirmFire", nullptr);
+    auto* confirm = panel->AddComponent<BoxConfirmFire>();
     town.Frame();
     town.Burn(0);
-    if (gold) town.gm->RewardGoldTruck();
+    if (c.gold) town.gm->RewardGoldTruck();
     town.gm->UpdateButtonFirecarState();
     ASSERT_TRUE(town.gm->canCallFirecar);
+    confirm->costFireFight = "1500";
     log.commits.clear();
-    town.Call();
+    if (c.panel)
+      confirm->ButConfirm();
+    else
+      town.Call();
     int walletFlushes = 0;
     for (const auto& keys : log.commits) {
       const bool money = std::find(keys.begin(), keys.end(), kKeyTotalMoney) != keys.end();
@@ -126,11 +146,27 @@ TEST(DispatchWallet, ACallWritesTheWalletOnce) {
       ++walletFlushes;
       EXPECT_TRUE(money && escrow) << "the money and the escrow must share their flush";
     }
-    EXPECT_EQ(walletFlushes, gold ? 0 : 1);
+    EXPECT_EQ(walletFlushes, c.gold ? 0 : 1);
+    EXPECT_GT(town.b(0).numberFiremanRegister, 0) << "firemen on the way";
+    EXPECT_TRUE(town.city->runSpawnFirecar) << "the next truck is on its way";
+    if (c.panel) EXPECT_FALSE(panel->activeSelf()) << "the panel closes once paid";
     log.SimulateCrash();
-    EXPECT_EQ(log.GetString(kKeyTotalMoney, "?"), gold ? "10000" : "9000");
-    EXPECT_EQ(log.GetString(kKeyMoneyOffset, "?"), gold ? "0" : "1000");
+    EXPECT_EQ(log.GetString(kKeyTotalMoney, "?"), c.money);
+    EXPECT_EQ(log.GetString(kKeyMoneyOffset, "?"), c.escrow);
   }
+}
+
+// With no building in need the panel takes nothing and sends nothing.
+TEST(DispatchWallet, TheConfirmPanelPaysOnlyForATruckThatLeaves) {
+  engine::MemoryStore store;
+  FireTown town(store);
+  auto* confirm = town.world.Create("BoxConfirmFire", nullptr)->AddComponent<BoxConfirmFire>();
+  town.Frame();
+  confirm->costFireFight = "1500";
+  confirm->ButConfirm();
+  EXPECT_EQ(town.gm->totalMoney, "10000");
+  EXPECT_EQ(town.truck->stateCar, kTruckIdle);
+  EXPECT_TRUE(confirm->object()->activeSelf());
 }
 
 // The whole road of one call: fee into escrow, truck to the building by the shortest route,
@@ -323,25 +359,25 @@ TEST_F(Dispatch, NearestBuildingChoice) {
   Make({.buildings = 3});
   t().Burn(2);
   t().Burn(1);
-  EXPECT_EQ(t().gm->GetTargetBuilding(), &t().b(1));
+  EXPECT_EQ(FireDispatch(*t().gm).GetTargetBuilding(), &t().b(1));
   // Equal lengths: the earlier building in the list wins. Building 2 gets A's node too.
   t().b(2).myNode = t().b(1).myNode;
-  EXPECT_EQ(t().gm->GetTargetBuilding(), &t().b(1));
+  EXPECT_EQ(FireDispatch(*t().gm).GetTargetBuilding(), &t().b(1));
   // A building at the start node measures 0 and beats every positive length.
   t().b(2).myNode = t().node("Node1");
-  EXPECT_EQ(t().gm->GetTargetBuilding(), &t().b(2));
+  EXPECT_EQ(FireDispatch(*t().gm).GetTargetBuilding(), &t().b(2));
   // A building whose node cannot be reached from the start also measures 0.
   t().b(2).myNode = t().node("C");
   t().node("B")->m_Connections.clear();
-  EXPECT_EQ(t().gm->GetTargetBuilding(), &t().b(2));
+  EXPECT_EQ(FireDispatch(*t().gm).GetTargetBuilding(), &t().b(2));
   // Fully registered buildings are no candidates.
   t().b(2).numberFiremanRegister = 4;
   t().b(1).numberFiremanRegister = 4;
-  EXPECT_EQ(t().gm->GetTargetBuilding(), nullptr);
+  EXPECT_EQ(FireDispatch(*t().gm).GetTargetBuilding(), nullptr);
   EXPECT_FALSE(t().gm->CheckBuildingBurning());
-  EXPECT_EQ(t().gm->GetBuildingState(BuildingState::burnt), t().b(1).object());
-  EXPECT_EQ(t().gm->GetBuildingState(BuildingState::clean), t().b(0).object());
-  EXPECT_EQ(t().gm->GetBuildingState(BuildingState::light), nullptr);
+  EXPECT_EQ(FireDispatch(*t().gm).GetBuildingState(BuildingState::burnt), t().b(1).object());
+  EXPECT_EQ(FireDispatch(*t().gm).GetBuildingState(BuildingState::clean), t().b(0).object());
+  EXPECT_EQ(FireDispatch(*t().gm).GetBuildingState(BuildingState::light), nullptr);
 }
 
 TEST_F(Dispatch, DispatchWithoutCandidateChangesNothingButTheCallStillCharges) {

@@ -21,9 +21,9 @@ namespace fs = std::filesystem;
 // and content_check, which registers the whole game to validate scenes, stands on it.
 const std::map<std::string, int>& GameLevels() {
   static const std::map<std::string, int> levels = {
-      {"bignum", 0},  {"core", 1},     {"ads", 2},    {"roads", 3},  {"ambience", 4},
-      {"buildings", 5}, {"fire", 6},   {"rewards", 7}, {"cities", 8}, {"staff", 9},
-      {"settings", 10}, {"", 11},      {"content_check", 12},
+      {"bignum", 0},    {"core", 1},  {"roads", 2},   {"ambience", 3}, {"buildings", 4},
+      {"fire", 5},      {"rewards", 6}, {"cities", 7}, {"ads", 8},      {"staff", 9},
+      {"settings", 10}, {"", 11},     {"content_check", 12},
   };
   return levels;
 }

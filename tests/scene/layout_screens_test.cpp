@@ -4,7 +4,14 @@
 // or its safe area, no two controls of one panel overlap, every row of the 20-manager list
 // and every card of a 3-card deal can be reached, and the come-back offer opens on top of its
 // box and pays twice the amount shown.
+//
+// The panels are a table: how a finger opens each from the town, and how it closes it again.
+// Opening checks that the panel came up, closing that its close button was on top. The one
+// panel left out, the fire confirmation, is never opened by the game (a building's fire
+// button lights the fire itself), so no finger can reach it.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -47,7 +54,14 @@ bool Overlap(const Box& a, const Box& b) {
   return a.x + e < b.xMax() && b.x + e < a.xMax() && a.y + e < b.yMax() && b.y + e < a.yMax();
 }
 
+bool Inside(const Box& inner, const Box& outer) {
+  const float e = 0.5f;
+  return inner.x >= outer.x - e && inner.y >= outer.y - e && inner.xMax() <= outer.xMax() + e && inner.yMax() <= outer.yMax() + e;
+}
+
 std::string Name(const Screen& s) { return std::to_string(s.w) + "x" + std::to_string(s.h); }
+
+Box SafeBox(const Screen& s) { return {s.safe[0], s.safe[3], s.w - s.safe[0] - s.safe[2], s.h - s.safe[1] - s.safe[3]}; }
 
 struct SimRun {
   std::map<std::string, json> dumps;  // by label
@@ -63,6 +77,7 @@ std::string Dir() {
 }
 
 std::string Firetown() { return Quote(FIRETOWN_BINARY); }
+std::string Content() { return Quote(std::string(FIRETOWN_SOURCE_DIR) + "/content"); }
 
 std::string SafeArg(const Screen& s) {
   std::ostringstream o;
@@ -70,38 +85,15 @@ std::string SafeArg(const Screen& s) {
   return o.str();
 }
 
-// A save past the first launch, with every manager, money and gems to spend.
-void PrepareSave(const std::string& save, const std::vector<std::pair<std::string, std::string>>& extra) {
-  std::string dir = Dir();
-  std::string first = dir + "/first.json";
-  std::ofstream(first) << R"({"steps": [{"frames": 2}, {"quit": true}]})";
-  Shell(Firetown() + " sim --content " + Quote(std::string(FIRETOWN_SOURCE_DIR) + "/content") + " --save " +
-        Quote(save) + " --fresh --seed 1 --clock 1700000000 --script " + Quote(first));
-  std::string set = "";
-  auto add = [&](const std::string& key, const std::string& type, const std::string& value) {
-    set += Firetown() + " save --save " + Quote(save) + " set " + key + " " + type + " " + value + " && ";
-  };
-  for (int i = 0; i < 20; ++i) add("ManagerUnlock" + std::to_string(i), "int", "1");
-  add("TotalMoney", "string", "900000000");
-  add("TotalGold", "string", "50000");
-  add("TotalDiamond", "string", "50000");
-  add("TotalWheel", "int", "3");
-  for (const auto& [key, value] : extra) {
-    auto colon = value.find(':');
-    add(key, value.substr(0, colon), value.substr(colon + 1));
-  }
-  ASSERT_EQ(Shell(set + "true").status, 0);
-}
-
-SimRun Sim(const Screen& s, const std::string& save, const json& steps) {
+SimRun Sim(const Screen& s, const std::string& save, const json& steps, const std::string& extra = "") {
   static int runs = 0;
   std::string script = Dir() + "/script-" + Name(s) + "-" + std::to_string(++runs) + ".json";
   std::ofstream(script) << json{{"steps", steps}}.dump();
   // The log goes to a file of its own: on the same pipe it would break the dump lines.
   const std::string log = script + ".log";
-  ShellRun r = Shell("(" + Firetown() + " sim --content " + Quote(std::string(FIRETOWN_SOURCE_DIR) + "/content") +
-                         " --save " + Quote(save) + " --seed 1 --clock 1700000000 --screen " + Name(s) +
-                         " --safe-area " + SafeArg(s) + " --script " + Quote(script) + " 2>" + Quote(log) + ")",
+  ShellRun r = Shell("(" + Firetown() + " sim --content " + Content() + " --save " + Quote(save) +
+                         " --seed 1 --clock 1700000000 --screen " + Name(s) + " --safe-area " + SafeArg(s) + " " +
+                         extra + " --script " + Quote(script) + " 2>" + Quote(log) + ")",
                      false);
   SimRun run;
   run.status = r.status;
@@ -119,6 +111,36 @@ SimRun Sim(const Screen& s, const std::string& save, const json& steps) {
   return run;
 }
 
+json Click(const std::string& path) { return {{"click", path}}; }
+json Frames(int n) { return {{"frames", n}}; }
+json Dump(const std::string& label) { return {{"dump", label}}; }
+json Expect(const std::string& path, const json& value) { return {{"expect", {{"path", path}, {"equals", value}}}}; }
+
+// The first launch on this screen (the tutorial's welcome is dumped as "welcome"), then a
+// save past it with every manager, money and gems to spend.
+void PrepareSave(const Screen& s, const std::string& save, const std::vector<std::pair<std::string, std::string>>& extra,
+                 SimRun* first = nullptr) {
+  std::filesystem::remove(save);
+  std::filesystem::remove_all(save + ".backups");
+  SimRun launch = Sim(s, save, {Frames(30), Dump("welcome"), {{"quit", true}}}, "--fresh");
+  ASSERT_EQ(launch.status, 0) << launch.output;
+  if (first) *first = launch;
+  std::string set = "";
+  auto add = [&](const std::string& key, const std::string& type, const std::string& value) {
+    set += Firetown() + " save --save " + Quote(save) + " set " + key + " " + type + " " + value + " && ";
+  };
+  for (int i = 0; i < 20; ++i) add("ManagerUnlock" + std::to_string(i), "int", "1");
+  add("TotalMoney", "string", "900000000");
+  add("TotalGold", "string", "50000");
+  add("TotalDiamond", "string", "50000");
+  add("TotalWheel", "int", "3");
+  for (const auto& [key, value] : extra) {
+    auto colon = value.find(':');
+    add(key, value.substr(0, colon), value.substr(colon + 1));
+  }
+  ASSERT_EQ(Shell(set + "true").status, 0);
+}
+
 // The controls of one panel (or of the HUD) as the finger meets them.
 std::vector<std::pair<std::string, Box>> Controls(const json& state, const std::string& prefix) {
   std::vector<std::pair<std::string, Box>> out;
@@ -131,13 +153,12 @@ std::vector<std::pair<std::string, Box>> Controls(const json& state, const std::
 
 void CheckPanel(const Screen& s, const json& state, const std::string& prefix, const std::string& what) {
   SCOPED_TRACE(Name(s) + " " + what);
+  ASSERT_TRUE(state.is_object()) << "no dump";
   auto controls = Controls(state, prefix);
   ASSERT_FALSE(controls.empty()) << "nothing under " << prefix;
-  const Box safe{s.safe[0], s.safe[3], s.w - s.safe[0] - s.safe[2], s.h - s.safe[1] - s.safe[3]};
-  for (const auto& [path, b] : controls) {
-    EXPECT_TRUE(b.x >= safe.x - 0.5f && b.y >= safe.y - 0.5f && b.xMax() <= safe.xMax() + 0.5f && b.yMax() <= safe.yMax() + 0.5f)
-        << path << " at " << b.x << "," << b.y << " " << b.w << "x" << b.h << " leaves the safe area";
-  }
+  const Box safe = SafeBox(s);
+  for (const auto& [path, b] : controls)
+    EXPECT_TRUE(Inside(b, safe)) << path << " at " << b.x << "," << b.y << " " << b.w << "x" << b.h << " leaves the safe area";
   for (size_t i = 0; i < controls.size(); ++i)
     for (size_t j = i + 1; j < controls.size(); ++j) {
       const auto& [pa, a] = controls[i];
@@ -148,40 +169,107 @@ void CheckPanel(const Screen& s, const json& state, const std::string& prefix, c
     }
 }
 
-json Click(const std::string& path) { return {{"click", path}}; }
-json Frames(int n) { return {{"frames", n}}; }
-json Dump(const std::string& label) { return {{"dump", label}}; }
-
 const std::string kPanels = "Canvas/Panels/";
+const std::string kCare = "Canvas/SaveCare/";
 const std::string kList = kPanels + "BoxManagerList/Window/ShowList";
+const std::string kHud = "Canvas/HUD/";
+
+// One panel of the table. `open` starts in the town with nothing open and ends with the
+// panel up (`flag` is its name in the dump's `panels`); `close` goes back to the town.
+struct PanelCase {
+  std::string name;
+  std::string prefix;  // the controls checked
+  std::string flag;
+  std::vector<json> open;
+  std::vector<json> close;
+  std::string rows = "";  // a list whose shown rows must each have a place of their own
+};
+
+// The save has building 0 restored and unmanaged (the town opens on it), building 1 restored
+// and run by manager 0.
+std::vector<PanelCase> PanelTable() {
+  const std::string building = "Canvas/Labels/City0/Label0/EarnState";
+  const std::string upgrade = kPanels + "BoxBuildingUpgrade/Window/";
+  auto closeOf = [](const std::string& panel) { return Click(panel + "/Window/ButClose"); };
+  const json closeList = closeOf(kPanels + "BoxManagerList");
+  const json closeBuilding = closeOf(kPanels + "BoxBuildingUpgrade");
+  const json closeSettings = closeOf(kCare + "BoxSettings");
+  return {
+      {"the HUD", kHud, "", {}, {}, kHud + "QuestPanel/Rows"},
+      {"manager list", kPanels + "BoxManagerList/", "boxManagerList", {Click(kHud + "SideButtons/ButManagers")}, {closeList}},
+      {"manager card", kPanels + "BoxManagerUpgrade/", "boxManagerUpgrade",
+       {Click(kHud + "SideButtons/ButManagers"), Frames(30), Click(kList + "/Rows/Item0")},
+       {closeOf(kPanels + "BoxManagerUpgrade"), closeList}, kPanels + "BoxManagerUpgrade/Window/Skills/Rows"},
+      {"building upgrade", kPanels + "BoxBuildingUpgrade/", "boxBuildingUpgrade", {Click(building)}, {closeBuilding}},
+      {"manager list to place", kPanels + "BoxManagerList/", "boxManagerList",
+       {Click(building), Frames(30), Click(upgrade + "Manager/ButManagerEmpty")}, {closeList, closeBuilding}},
+      // Manager 0 runs building 1: picking it for building 0 asks to move it.
+      {"move a manager", kPanels + "BoxConfirmManager/", "boxConfirmManager",
+       {Click(building), Frames(30), Click(upgrade + "Manager/ButManagerEmpty"), Frames(30), Click(kList + "/Rows/Item0")},
+       {Click(kPanels + "BoxConfirmManager/Window/ButCancel"), closeList, closeBuilding}},
+      {"fire crew", kPanels + "BoxFiremanUpgrade/", "boxFiremanUpgrade", {Click(kHud + "ButFireman")},
+       {closeOf(kPanels + "BoxFiremanUpgrade")}},
+      {"spin wheel", kPanels + "BoxSpinWheel/", "boxSpinWheel", {Click(kHud + "SideButtons/ButWheel")},
+       {closeOf(kPanels + "BoxSpinWheel")}},
+      {"city map", kPanels + "BoxGlobalMap/", "boxGlobalMap", {Click(kHud + "SideButtons/ButMap")},
+       {closeOf(kPanels + "BoxGlobalMap")}, kPanels + "BoxGlobalMap/Window/Entries/Rows"},
+      {"x2 income offer", kPanels + "BoxConfirmWatchAd/", "boxConfirmWatchAd", {Click(kHud + "SideRight/ButXIncome")},
+       {closeOf(kPanels + "BoxConfirmWatchAd")}},
+      {"loot-box shop", kPanels + "BoxShopLootBox/", "boxShopLootBox", {Click(kHud + "SideButtons/ButShop")},
+       {closeOf(kPanels + "BoxShopLootBox")}},
+      {"settings", kCare + "BoxSettings/", "boxSettings", {Click(kHud + "ButSettings")}, {closeSettings}},
+      {"reset question", kCare + "BoxSaveConfirm/", "boxConfirm",
+       {Click(kHud + "ButSettings"), Frames(30), Click(kCare + "BoxSettings/Window/ButReset")},
+       {closeOf(kCare + "BoxSaveConfirm"), closeSettings}},
+      {"backups", kCare + "BoxRestore/", "boxRestore",
+       {Click(kHud + "ButSettings"), Frames(30), Click(kCare + "BoxSettings/Window/ButRestore")},
+       {closeOf(kCare + "BoxRestore"), closeSettings}},
+  };
+}
+
+std::string FlagPath(const std::string& flag) { return "panels." + flag; }
 
 TEST(LayoutOnEveryScreen, EveryPanelFitsAndEveryListIsReachable) {
+  const std::vector<PanelCase> table = PanelTable();
   for (const Screen& s : kScreens) {
     SCOPED_TRACE(Name(s));
     std::string save = Dir() + "/panels-" + Name(s) + ".db";
-    PrepareSave(save, {});
+    SimRun first;
+    PrepareSave(s, save, {{"BuildingState0", "int:2"}, {"BuildingState1", "int:2"}, {"IDManager1", "int:0"}}, &first);
+    CheckPanel(s, first.dumps["welcome"], "Canvas/Tutorial/Box01Welcome/", "the tutorial's welcome");
+
+    json steps = {Frames(10)};
+    for (const PanelCase& p : table) {
+      for (const json& step : p.open) steps.push_back(step);
+      steps.push_back(Frames(40));  // past the opening animation
+      if (!p.flag.empty()) steps.push_back(Expect(FlagPath(p.flag), true));
+      steps.push_back(Dump(p.name));
+      if (!p.rows.empty()) steps.push_back({{"where", p.rows}});
+      for (const json& step : p.close) {
+        steps.push_back(step);
+        steps.push_back(Frames(2));
+      }
+      // Its close buttons were on top: everything it opened is shut again.
+      if (!p.flag.empty()) steps.push_back(Expect(FlagPath(p.flag), false));
+    }
+
+    // The 20-row list, by slow drags of half a window each, so no row is flung past unseen.
     const float scale = std::min(s.w / 720.0f, s.h / 1280.0f);
     const float cx = s.w * 0.5f;
     const float listBottom = s.h * 0.5f - 300 * scale;
-    json steps = {Frames(10), Dump("hud"), Click("Canvas/HUD/SideButtons/ButManagers"), Frames(3), Dump("list0")};
-    // Slow drags, each half a window, so no row is flung past unseen.
+    steps.push_back(Click(kHud + "SideButtons/ButManagers"));
+    steps.push_back(Frames(40));
+    steps.push_back(Dump("list0"));
     for (int k = 1; k <= 8; ++k) {
       steps.push_back({{"drag", {{"from", {cx, listBottom}}, {"to", {cx, listBottom + 440 * scale}}, {"seconds", 1.5}}}});
       steps.push_back(Frames(60));
       steps.push_back(Dump("list" + std::to_string(k)));
     }
     steps.push_back(Click(kPanels + "BoxManagerList/Window/ButClose"));
-    for (const auto& [button, panel] : std::vector<std::pair<std::string, std::string>>{
-             {"SideButtons/ButWheel", "BoxSpinWheel"}, {"SideButtons/ButMap", "BoxGlobalMap"},
-             {"ButFireman", "BoxFiremanUpgrade"}, {"SideRight/ButXIncome", "BoxConfirmWatchAd"},
-             {"SideButtons/ButShop", "BoxShopLootBox"}}) {
-      steps.push_back(Click("Canvas/HUD/" + button));
-      steps.push_back(Frames(40));
-      steps.push_back(Dump(panel));
-      if (panel != "BoxShopLootBox") steps.push_back(Click(kPanels + panel + "/Window/ButClose"));
-      steps.push_back(Frames(2));
-    }
+
     // Gold boxes until a deal of three cards is on the table (two or three a box).
+    steps.push_back(Click(kHud + "SideButtons/ButShop"));
+    steps.push_back(Frames(40));
     for (int k = 0; k < 6; ++k) {
       steps.push_back(Click(kPanels + "BoxShopLootBox/Window/GoldBox"));
       steps.push_back(Frames(30));
@@ -189,15 +277,30 @@ TEST(LayoutOnEveryScreen, EveryPanelFitsAndEveryListIsReachable) {
       steps.push_back({{"where", kPanels + "BoxShopLootBox/BoxReward/ContainCard"}});
       steps.push_back(Click(kPanels + "BoxShopLootBox/BoxReward/ButConfirmCard"));
       steps.push_back(Frames(5));
+      steps.push_back(Expect("rewards.shop.boxReward", false));
     }
     steps.push_back(Click(kPanels + "BoxShopLootBox/Window/ButClose"));
     SimRun run = Sim(s, save, steps);
     ASSERT_EQ(run.status, 0) << run.output.substr(0, 2000);
 
-    CheckPanel(s, run.dumps["hud"], "Canvas/HUD/", "HUD");
-    for (const char* panel : {"BoxShopLootBox", "BoxSpinWheel", "BoxGlobalMap", "BoxFiremanUpgrade", "BoxConfirmWatchAd"})
-      CheckPanel(s, run.dumps[panel], kPanels + panel + "/", panel);
-    CheckPanel(s, run.dumps["list0"], kPanels + "BoxManagerList/", "manager list");
+    auto wheresOf = [&](const std::string& path) {
+      std::vector<json> out;
+      for (const json& w : run.wheres)
+        if (w["where"] == path) out.push_back(w);
+      return out;
+    };
+    for (const PanelCase& p : table) {
+      CheckPanel(s, run.dumps[p.name], p.prefix, p.name);
+      if (p.rows.empty()) continue;
+      // Rows copied into a list each get a place of their own, not one spot for all.
+      auto where = wheresOf(p.rows);
+      ASSERT_EQ(where.size(), 1u) << p.rows;
+      const json& rows = where[0]["children"];
+      EXPECT_GE(rows.size(), 2u) << p.rows;
+      for (size_t i = 0; i < rows.size(); ++i)
+        for (size_t j = i + 1; j < rows.size(); ++j)
+          EXPECT_FALSE(Overlap(BoxOf(rows[i]["rect"]), BoxOf(rows[j]["rect"]))) << p.rows << ": " << rows[i]["name"] << " and " << rows[j]["name"];
+    }
 
     // Every one of the 20 rows is seen whole inside the list's window at some point.
     std::set<std::string> seen;
@@ -206,27 +309,31 @@ TEST(LayoutOnEveryScreen, EveryPanelFitsAndEveryListIsReachable) {
       Box window{};
       for (const auto& [path, b] : Controls(state, kList)) if (path == kList) window = b;
       for (const auto& [path, b] : Controls(state, kList + "/Rows/Item")) {
-        bool whole = std::fabs(b.h - 128 * scale) < 1 && b.y >= window.y - 0.5f && b.yMax() <= window.yMax() + 0.5f;
+        bool whole = std::fabs(b.h - 128 * scale) < 1 && Inside(b, window);
         if (whole) seen.insert(path);
       }
     }
     EXPECT_EQ(seen.size(), 20u) << "rows reached by scrolling: " << seen.size();
 
-    // A deal of three: the cards side by side on the screen, inside the safe area.
+    // A deal of three: the cards side by side on the screen, inside the safe area, and the
+    // button that takes them clear of them all.
     bool three = false;
+    const std::vector<json> deals = wheresOf(kPanels + "BoxShopLootBox/BoxReward/ContainCard");
     for (int k = 0; k < 6 && !three; ++k) {
-      ASSERT_LT(static_cast<size_t>(k), run.wheres.size());
-      const json& where = run.wheres[k];
-      const json& cards = run.dumps["deal" + std::to_string(k)]["rewards"]["shop"]["cards"];
-      if (cards.size() != 3) continue;
+      ASSERT_LT(static_cast<size_t>(k), deals.size());
+      const json& where = deals[k];
+      const json& state = run.dumps["deal" + std::to_string(k)];
+      if (state["rewards"]["shop"]["cards"].size() != 3) continue;
       three = true;
       std::vector<Box> boxes;
       for (const json& c : where["children"]) boxes.push_back(BoxOf(c["rect"]));
       ASSERT_EQ(boxes.size(), 3u);
+      auto take = Controls(state, kPanels + "BoxShopLootBox/BoxReward/ButConfirmCard");
+      ASSERT_EQ(take.size(), 1u) << "the take-them button is not on screen";
       for (size_t i = 0; i < boxes.size(); ++i) {
         const Box& b = boxes[i];
-        EXPECT_TRUE(b.x >= s.safe[0] && b.xMax() <= s.w - s.safe[2] && b.y >= s.safe[3] && b.yMax() <= s.h - s.safe[1])
-            << "card " << i;
+        EXPECT_TRUE(Inside(b, SafeBox(s))) << "card " << i;
+        EXPECT_FALSE(Overlap(b, take[0].second)) << "card " << i << " under the button";
         for (size_t j = i + 1; j < boxes.size(); ++j) EXPECT_FALSE(Overlap(b, boxes[j])) << "cards " << i << " and " << j;
       }
     }
@@ -234,40 +341,110 @@ TEST(LayoutOnEveryScreen, EveryPanelFitsAndEveryListIsReachable) {
   }
 }
 
+void RunSql(const std::string& file, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
+  const std::string message = error ? error : "";
+  sqlite3_free(error);
+  sqlite3_close(db);
+  ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+// The panels that come only when the save is in trouble: the warning that progress cannot
+// be written, and the restore panel a damaged save opens by itself (its new-game button in
+// place of the close button).
+TEST(LayoutOnEveryScreen, TheSaveTroublePanelsFitToo) {
+  for (const Screen& s : kScreens) {
+    SCOPED_TRACE(Name(s));
+    {
+      std::string save = Dir() + "/full-" + Name(s) + ".db";
+      PrepareSave(s, save, {});
+      RunSql(save, "CREATE TRIGGER full BEFORE INSERT ON kv BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;");
+      SimRun run = Sim(s, save, {{{"wait", 2}}, Expect("saveProblem.shown", true), Dump("problem"),
+                                 Click("Canvas/SaveProblem/Box/Window/ButOk"), Frames(2), Expect("saveProblem.shown", false)});
+      EXPECT_EQ(run.status, 1) << "the run cannot save, and says so";
+      EXPECT_EQ(run.output.find("step"), std::string::npos) << run.output;
+      CheckPanel(s, run.dumps["problem"], "Canvas/SaveProblem/Box/", "progress cannot be saved");
+    }
+    {
+      std::string save = Dir() + "/damaged-" + Name(s) + ".db";
+      PrepareSave(s, save, {});
+      ASSERT_EQ(Sim(s, save, json::array({Frames(2)})).status, 0);  // a second launch: a backup of a good save
+      std::ofstream(save, std::ios::binary | std::ios::trunc) << std::string(8192, 'x');
+      SimRun run = Sim(s, save, {Frames(40), Expect("panels.boxRestore", true), Dump("damaged")});
+      ASSERT_EQ(run.status, 0) << run.output;
+      CheckPanel(s, run.dumps["damaged"], kCare + "BoxRestore/", "damaged save");
+      EXPECT_EQ(Controls(run.dumps["damaged"], kCare + "BoxRestore/Window/ButNewGame").size(), 1u);
+    }
+  }
+}
+
 uint64_t Money(const json& state) { return std::stoull(state["wallet"]["totalMoney"].get<std::string>()); }
+
+// "$86.4K" as a number, and how far from the true amount its rounding may be.
+std::pair<double, double> ShownAmount(std::string text) {
+  text.erase(std::remove(text.begin(), text.end(), '$'), text.end());
+  const std::string suffixes = "KMBT";
+  double unit = 1;
+  if (!text.empty() && suffixes.find(text.back()) != std::string::npos) {
+    unit = std::pow(1000.0, static_cast<double>(suffixes.find(text.back()) + 1));
+    text.pop_back();
+  }
+  const auto dot = text.find('.');
+  const double step = dot == std::string::npos ? 1 : std::pow(10.0, -static_cast<double>(text.size() - dot - 1));
+  return {std::stod(text) * unit, step * unit};
+}
 
 TEST(LayoutOnEveryScreen, TheComeBackOfferOpensOnTopAndPaysTwiceTheShownAmount) {
   // An hour away with a managed bakery: the come-back box opens a few seconds after start.
   const std::vector<std::pair<std::string, std::string>> away = {
       {"BuildingState0", "int:2"}, {"IDManager0", "int:0"}, {"ManagerLevel0", "int:2"}, {"OldTime", "string:1699990000"}};
+  const std::string window = kPanels + "BoxComeBack/Window/";
   uint64_t plain = 0;
   {
     const Screen s = kScreens[0];
     std::string save = Dir() + "/plain.db";
-    PrepareSave(save, away);
-    SimRun run = Sim(s, save, {{{"wait", 6}}, Dump("box"), Click(kPanels + "BoxComeBack/Window/ButCollect"), Frames(2), Dump("after")});
+    PrepareSave(s, save, away);
+    SimRun run = Sim(s, save, {{{"wait", 6}}, Dump("box"), Click(window + "ButCollect"), Frames(2), Dump("after")});
     ASSERT_EQ(run.status, 0) << run.output.substr(0, 2000);
     plain = Money(run.dumps["after"]) - Money(run.dumps["box"]);
     ASSERT_GT(plain, 0u);
+    auto [shown, rounding] = ShownAmount(run.dumps["box"]["texts"][window + "TextMoneyComeBack"]);
+    EXPECT_NEAR(static_cast<double>(plain), shown, rounding) << "COLLECT pays what the box shows";
   }
   for (const Screen& s : kScreens) {
     SCOPED_TRACE(Name(s));
     std::string save = Dir() + "/away-" + Name(s) + ".db";
-    PrepareSave(save, away);
+    PrepareSave(s, save, away);
     // The ad's close box: 96 pixels, 24 from the top-right corner.
     json closeAd = {{"tap", {s.w - 72, s.h - 72}}};
     SimRun run = Sim(s, save,
-                  {{{"wait", 6}}, Dump("box"), Click(kPanels + "BoxComeBack/Window/ButX2WatchAd"), Frames(2), Dump("offer"),
-                   // A click lands only on what is on top at the button's centre.
-                   Click(kPanels + "BoxConfirmWatchAd/Window/ButConfirm"), {{"wait", 16}}, closeAd, Frames(3),
-                   Dump("doubled"), Click(kPanels + "BoxComeBack/Window/ButCollect"), Frames(2), Dump("after")});
+                     {{{"wait", 6}}, Dump("box"), Click(window + "ButX2WatchAd"), Frames(2), Dump("offer"),
+                      // A click lands only on what is on top at the button's centre.
+                      Click(kPanels + "BoxConfirmWatchAd/Window/ButConfirm"), {{"wait", 16}}, closeAd, Frames(3),
+                      Dump("doubled"), Click(window + "ButCollect"), Frames(2), Dump("after")});
     ASSERT_EQ(run.status, 0) << run.output.substr(0, 2000);
     CheckPanel(s, run.dumps["box"], kPanels + "BoxComeBack/", "come-back box");
     CheckPanel(s, run.dumps["offer"], kPanels + "BoxConfirmWatchAd/", "offer over the box");
-    // What COLLECT pays (the bakery keeps earning meanwhile, so not the whole wallet change).
-    EXPECT_EQ(Money(run.dumps["after"]) - Money(run.dumps["doubled"]), 2 * plain);
-    const json& texts = run.dumps["doubled"]["texts"];
-    EXPECT_NE(texts[kPanels + "BoxComeBack/Window/TextMoneyComeBack"], run.dumps["box"]["texts"][kPanels + "BoxComeBack/Window/TextMoneyComeBack"]);
+    // The offer is drawn above the box: its controls come later in drawing order.
+    const json& ui = run.dumps["offer"]["ui"];
+    size_t lastBox = 0, firstOffer = ui.size();
+    for (size_t i = 0; i < ui.size(); ++i) {
+      const std::string path = ui[i]["path"];
+      if (path.rfind(kPanels + "BoxComeBack/", 0) == 0) lastBox = i;
+      if (path.rfind(kPanels + "BoxConfirmWatchAd/", 0) == 0) firstOffer = std::min(firstOffer, i);
+    }
+    EXPECT_LT(lastBox, firstOffer) << "the offer opens beneath the box";
+    // What COLLECT pays (the bakery keeps earning meanwhile, so not the whole wallet change):
+    // twice the amount the box showed before the ad.
+    const uint64_t paid = Money(run.dumps["after"]) - Money(run.dumps["doubled"]);
+    EXPECT_EQ(paid, 2 * plain);
+    auto [shown, rounding] = ShownAmount(run.dumps["box"]["texts"][window + "TextMoneyComeBack"]);
+    EXPECT_NEAR(static_cast<double>(paid), 2 * shown, 2 * rounding);
+    auto [doubled, rounded] = ShownAmount(run.dumps["doubled"]["texts"][window + "TextMoneyComeBack"]);
+    EXPECT_NEAR(static_cast<double>(paid), doubled, rounded) << "the box shows the doubled amount it pays";
   }
 }
 

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "app/audio/synth.h"
 #include "app/render/font.h"
+#include "app/render/meshes.h"
 #include "app/render/sprites.h"
 
 namespace {
@@ -111,6 +114,60 @@ TEST(DefaultContentRecipes, EverySpriteAndSoundIsMadeWithoutAProblem) {
   for (const auto& [name, clip] : clips.clips) EXPECT_GT(clip.seconds(), 0.01f) << name;
 }
 
+// A picture a player sees must be a picture: no recipe may paint the font's replacement box
+// or come out blank, and no text the content shows may use a character the font lacks.
+TEST(DefaultContentRecipes, EveryPictureHasPixelsAndEveryCharacterIsInTheFont) {
+  const std::string content = std::string(FIRETOWN_SOURCE_DIR) + "/content";
+  app::render::Font font, bold;
+  app::render::Atlas atlas(2048);
+  ASSERT_TRUE(font.Load(app::render::DefaultFontPath(false), atlas));
+  ASSERT_TRUE(bold.Load(app::render::DefaultFontPath(true), atlas));
+  auto dirs = app::render::PictureDirs(content);
+
+  // The check itself: a glyph the face lacks is named as a problem.
+  std::vector<std::string> problems;
+  app::render::Sprite meta;
+  app::render::PaintSprite("QuestTruck", json::parse(R"({"layers": [{"shape": "glyph", "text": "a\u26DF"}]})"), &font, &bold,
+                           problems, meta, dirs);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find("sprite \"QuestTruck\": layer 0: U+26DF is not in the font"), std::string::npos);
+
+  std::ifstream in(content + "/sprites.json");
+  ASSERT_TRUE(in);
+  const json sprites = json::parse(in)["sprites"];
+  for (auto it = sprites.begin(); it != sprites.end(); ++it) {
+    problems.clear();
+    Bitmap b = app::render::PaintSprite(it.key(), it.value(), &font, &bold, problems, meta, dirs);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    int seen = 0;
+    for (int y = 0; y < b.height; ++y)
+      for (int x = 0; x < b.width; ++x) seen += Px(b, x, y)[3] > 0;
+    EXPECT_GT(seen, 0) << it.key() << " paints nothing";
+  }
+
+  // Every string of the scene and the roster: labels, quest names, guide texts, captions.
+  std::vector<std::string> files = {content + "/roster.json"};
+  for (const auto& entry : std::filesystem::directory_iterator(content + "/scene"))
+    if (entry.path().extension() == ".json") files.push_back(entry.path().string());
+  int strings = 0;
+  std::function<void(const json&, const std::string&)> walk = [&](const json& v, const std::string& file) {
+    if (v.is_string()) {
+      ++strings;
+      for (char32_t cp : app::render::DecodeUtf8(v.get<std::string>()))
+        EXPECT_TRUE(font.Covers(cp)) << file << ": \"" << v.get<std::string>() << "\" has U+" << std::hex
+                                     << static_cast<unsigned>(cp) << ", which the font lacks";
+    } else if (v.is_structured()) {
+      for (const json& child : v) walk(child, file);
+    }
+  };
+  for (const std::string& file : files) {
+    std::ifstream f(file);
+    ASSERT_TRUE(f) << file;
+    walk(json::parse(f), file);
+  }
+  EXPECT_GT(strings, 1000) << "the walk reached the scene's texts";
+}
+
 TEST(TextMarkup, ColourTagsSplitRunsAndNest) {
   engine::Color white = engine::Color::White();
   auto runs = app::render::ParseMarkup("Away <color=#00ff00>1 hours <color=red>!</color></color> done <b>x</b> <size=3>", white);
@@ -157,6 +214,29 @@ TEST(SoundRecipe, TonesSequencesAndLoops) {
   EXPECT_EQ(music.samples.size(), 16000u);
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_NE(problems[0].find("\"X9\" is not a note"), std::string::npos);
+}
+
+// Every model of the default content builds in every look the game gives it, with no recipe
+// problem: a slot a part names but the recipe leaves out shows as grey and is logged in
+// every city, yet nothing else would notice it.
+TEST(ModelRecipe, EveryDefaultModelBuildsCleanInEveryMaterial) {
+  app::render::MeshLibrary library;
+  std::vector<std::string> problems;
+  library.Load(std::filesystem::path(FIRETOWN_SOURCE_DIR) / "content/models.json", problems);
+  ASSERT_TRUE(problems.empty()) << problems.front();
+  ASSERT_GE(library.Names().size(), 18u);
+  for (const std::string& name : library.Names())
+    for (const char* material : {"", "clean", "burnt", "light", "gold"})
+      for (bool lights : {false, true}) {
+        app::render::MeshLook look;
+        look.mesh = name;
+        look.material = material;
+        look.lightsOn = lights;
+        look.size = {6, 8, 5};
+        const app::render::BuiltMesh built = library.Build(look, nullptr, problems);
+        EXPECT_FALSE(built.vertices.empty()) << name;
+      }
+  for (const std::string& p : problems) ADD_FAILURE() << p;
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "game/buildings/building_manager.h"
 #include "game/fire/fire_car_manager.h"
 #include "game/buildings/fire_man_manager.h"
+#include "game/core/reward_looks.h"
 #include "game/roads/graph.h"
 #include "xvfb.h"
 
@@ -336,6 +337,50 @@ TEST_F(RenderTest, TextPlacedInTheWorldShowsWhereItStands) {
   EXPECT_GT(Count(pic, {at.x - 110, at.y - 35, 220, 70}, yellowText), 200);
   effect->SetActive(false);
   EXPECT_EQ(Count(Draw(), {at.x - 110, at.y - 35, 220, 70}, yellowText), 0);
+}
+
+// The reward looks: a ready button glows and a greyed one does not; a counter shows its
+// counting figure while its text keeps the true one; coins fly while their burst lasts.
+TEST_F(RenderTest, RewardLooksGlowCountAndFly) {
+  auto bandAbove = [](engine::Object* o) {
+    engine::Rect r = engine::UiScreenRect(*o);
+    return engine::Rect{r.x + 20, r.yMax() + 4, r.width - 40, 14};
+  };
+  auto before = Draw();
+  for (engine::Object* o : {call_, off_}) {
+    auto* glow = o->AddComponent<engine::UiPulse>();
+    glow->color = {1, 0.9f, 0.2f, 1};
+  }
+  auto glowing = Draw();
+  auto lum = [](const app::render::Bitmap& b, engine::Rect r) { return Mean(b, r.x, r.y, r.xMax(), r.yMax()).luma(); };
+  EXPECT_GT(lum(glowing, bandAbove(call_)), lum(before, bandAbove(call_)) + 0.05f) << "the ready button glows";
+  EXPECT_NEAR(lum(glowing, bandAbove(off_)), lum(before, bandAbove(off_)), 0.01f) << "a greyed one waits quietly";
+
+  auto* money = money_->GetComponent<engine::Text>();
+  const engine::Rect moneyRect = engine::UiScreenRect(*money_);
+  money->displayText = "$3.1K";
+  auto counting = Draw();
+  money->displayText.clear();
+  auto settled = Draw();
+  int differ = 0;
+  for (int y = static_cast<int>(moneyRect.y); y < static_cast<int>(moneyRect.yMax()); ++y)
+    for (int x = static_cast<int>(moneyRect.x); x < static_cast<int>(moneyRect.xMax()); ++x) {
+      const uint8_t *p = counting.at(x, kH - 1 - y), *q = settled.at(x, kH - 1 - y);
+      differ += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 90;
+    }
+  EXPECT_GT(differ, 200) << "the counting figure is what shows";
+  EXPECT_EQ(money->text, "<color=#FFD23F>$</color>12.5K");
+
+  // Coins from the middle of the screen into the money counter.
+  auto gold = [](Rgb c) { return c.r > 0.9f && c.g > 0.7f && c.g < 0.9f && c.b < 0.4f; };
+  const engine::Rect middle{kW * 0.15f, kH * 0.3f, kW * 0.7f, kH * 0.55f};
+  const int quiet = Count(settled, middle, gold);
+  game::ShowCoinBurst(*world_, {kW / 2.0f, kH / 2.0f}, money, "+$40");
+  for (int i = 0; i < 30; ++i) world_->Frame(1.0f / 60);
+  EXPECT_GT(Count(Draw(), middle, gold), quiet + 300) << "coins on their way";
+  for (int i = 0; i < 60; ++i) world_->Frame(1.0f / 60);
+  EXPECT_EQ(world_->Find("CoinBurst"), nullptr) << "the burst removes itself when it has landed";
+  EXPECT_LE(Count(Draw(), middle, gold), quiet + 10);
 }
 
 TEST_F(RenderTest, ACutOutOverlayLeavesItsMaskAHole) {

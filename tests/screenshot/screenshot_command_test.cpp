@@ -106,3 +106,54 @@ TEST_F(ScreenshotCommand, ClicksGoThroughTheWindowAndBadStepsFail) {
 }
 
 }  // namespace
+
+namespace {
+
+// The contact sheet of the default content names every model; a content whose models lack a
+// building kind's recipe still gets its sheet, but the command fails and names the gap.
+TEST(ContactSheet, DrawsEveryModelAndFailsOnAKindWithoutARecipe) {
+  Xvfb xvfb;
+  ASSERT_TRUE(xvfb.ok()) << "Xvfb did not start; scripts/deps.sh test installs it";
+  const fs::path dir = fs::temp_directory_path() / ("firetown-sheet-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  auto run = [&](const fs::path& content, std::string& err) {
+    std::string cmd = std::string(FIRETOWN_BINARY) + " screenshot --contact-sheet " + (dir / "sheet.png").string() +
+                      " --size 600x680 --content " + content.string() + " 2>" + (dir / "err.txt").string();
+    int status = std::system(cmd.c_str());
+    std::ifstream in(dir / "err.txt");
+    err.assign(std::istreambuf_iterator<char>(in), {});
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  const fs::path content = fs::path(FIRETOWN_SOURCE_DIR) / "content";
+  std::string err;
+  ASSERT_EQ(run(content, err), 0) << err;
+  EXPECT_EQ(err.find("arning"), std::string::npos) << "no recipe falls back or lacks a colour:\n" << err;
+  Picture sheet = Load(dir / "sheet.png");
+  ASSERT_EQ(sheet.w, 600);
+  ASSERT_EQ(sheet.h, 680);
+  // Models cover a good part of the grass, and the restored buildings' windows are lit.
+  auto grass = [](int r, int g, int b) { return g > r + 30 && g > b + 40; };
+  auto lit = [](int r, int g, int b) { return r > 230 && g > 210 && b > 90 && b < 190; };
+  EXPECT_LT(Count(sheet, 0, 0, 600, 680, grass), 600 * 680 * 7 / 10);
+  EXPECT_GT(Count(sheet, 0, 0, 600, 680, lit), 1500);
+
+  // The same content without the bakery's recipe.
+  const fs::path broken = dir / "content";
+  fs::create_directories(broken);
+  fs::copy_file(content / "sprites.json", broken / "sprites.json");
+  std::string models;
+  {
+    std::ifstream in(content / "models.json");
+    models.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const size_t at = models.find("\"building/bakery\"");
+  ASSERT_NE(at, std::string::npos);
+  models.replace(at, 17, "\"building/unused\"");
+  std::ofstream(broken / "models.json") << models;
+  EXPECT_EQ(run(broken, err), 1);
+  EXPECT_NE(err.find("no model recipe \"building/bakery\" for Bakery"), std::string::npos) << err;
+  EXPECT_TRUE(fs::exists(dir / "sheet.png"));
+  if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
+}  // namespace

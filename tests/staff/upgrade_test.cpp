@@ -158,7 +158,7 @@ struct CrewTest : ::testing::Test {
 TEST_F(CrewTest, ShowsAndBuysCrewLevels) {
   StaffTown t(store, options);
   GameManager& gm = t.gm();
-  Links().butFiremanUpgrade();
+  GameManager::instane->ButFiremanUpgrade();
   BoxFiremanUpgrade& crew = *t.p.crew;
   EXPECT_TRUE(IsShown(crew.object()));
   EXPECT_EQ(crew.textLevel->text, "1");
@@ -192,7 +192,7 @@ TEST_F(CrewTest, FourStarsReachFiveAndTheBoostStaysOnAfterARestart) {
   {
     StaffTown t(store, options);
     GameManager& gm = t.gm();
-    Links().butFiremanUpgrade();
+    GameManager::instane->ButFiremanUpgrade();
     BoxFiremanUpgrade& crew = *t.p.crew;
     EXPECT_EQ(t.LitStars(crew.listStars, true), 1);
     gm.totalGold = "450";

@@ -174,6 +174,11 @@ bool Font::Load(const std::filesystem::path& path, Atlas& atlas) {
   return true;
 }
 
+bool Font::Covers(char32_t cp) const {
+  if (info_ == nullptr) return false;
+  return cp == U' ' || cp == U'\n' || stbtt_FindGlyphIndex(static_cast<stbtt_fontinfo*>(info_), static_cast<int>(cp)) != 0;
+}
+
 const Glyph& Font::GetGlyph(char32_t cp) {
   auto it = glyphs_.find(cp);
   if (it != glyphs_.end()) return it->second;

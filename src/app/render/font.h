@@ -50,6 +50,8 @@ class Font {
   bool loaded() const { return !data_.empty(); }
 
   const Glyph& GetGlyph(char32_t codepoint);
+  // Whether the face draws the character itself (else it shows as the replacement box).
+  bool Covers(char32_t codepoint) const;
   // Lays the text out in the rectangle (screen pixels, y up) at `pixelSize`, wrapping words
   // that would leave it; lines that do not fit overflow vertically like the engine's text.
   std::vector<PlacedGlyph> Layout(std::string_view text, float pixelSize, const engine::Rect& rect,

@@ -263,7 +263,7 @@ BuiltMesh MeshLibrary::Build(const MeshLook& look, SpriteSet* sprites, std::vect
       if (std::find(out.slots.begin(), out.slots.end(), slot) == out.slots.end()) out.slots.push_back(slot);
       if (colors.contains(slot) && colors[slot].is_string()) {
         if (!ParseColorName(colors[slot].get<std::string>(), c)) problems.push_back("mesh " + name + ": bad colour for " + slot);
-      } else {
+      } else if (slot != "beaconA" && slot != "beaconB") {  // beacons have their own colours, below
         problems.push_back("mesh " + name + ": no colour for slot " + slot);
       }
       if (slot == "wall" || slot == "body") c = {c.r * look.tint.r, c.g * look.tint.g, c.b * look.tint.b, c.a};
@@ -356,7 +356,7 @@ BuiltMesh MeshLibrary::Build(const MeshLook& look, SpriteSet* sprites, std::vect
       const float sx = std::max(0.3f, sp[0].get<float>()), sy = std::max(0.3f, sp[1].get<float>());
       const float pw = pane[0].get<float>() / 2, ph = pane[1].get<float>() / 2;
       const bool door = part.value("door", false);
-      const Color doorColour = colour(json("door"), salt);
+      const Color doorColour = door ? colour(json("door"), salt) : Color{};
       const Color frame = part.contains("frame") ? colour(part["frame"], salt) : Color{0, 0, 0, 0};
       const int rows = std::max(1, static_cast<int>((y1 - y0) / sy));
       const std::string faces = part.value("faces", "all");

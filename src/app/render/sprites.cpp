@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -149,6 +150,14 @@ const char* kBuiltIn = R"({
   "_disc": {"size": 32, "layers": [{"shape": "circle", "inset": 1, "fill": "#FFFFFF"}]},
   "_star": {"size": 48, "layers": [{"shape": "star", "fill": "#FFFFFF"}]},
   "_ring": {"size": 64, "layers": [{"shape": "ring", "thickness": 6, "fill": "#FFFFFF"}]},
+  "_glow": {"size": 96, "border": 44, "layers": [
+    {"shape": "roundrect", "radius": 44, "fill": "#FFFFFF", "opacity": 0.1},
+    {"shape": "roundrect", "inset": 8, "radius": 36, "fill": "#FFFFFF", "opacity": 0.16},
+    {"shape": "roundrect", "inset": 16, "radius": 28, "fill": "#FFFFFF", "opacity": 0.24},
+    {"shape": "roundrect", "inset": 24, "radius": 20, "fill": "#FFFFFF", "opacity": 0.34},
+    {"shape": "roundrect", "inset": 32, "radius": 12, "fill": "#FFFFFF", "opacity": 0.45}]},
+  "_frame": {"size": 64, "border": 24, "layers": [
+    {"shape": "roundrect", "radius": 22, "fill": "#FFFFFF00", "outline": "#FFFFFF", "outlineWidth": 5}]},
   "_tree": {"size": [64, 80], "layers": [
     {"shape": "rect", "rect": [27, 50, 10, 28], "fill": "#8D5A3B"},
     {"shape": "circle", "rect": [4, 24, 36, 34], "fill": "#4CAF50", "gradient": "#2E7D32"},
@@ -261,6 +270,13 @@ Bitmap PaintSprite(const std::string& name, const json& recipe, Font* font, Font
         continue;
       }
       std::u32string text = DecodeUtf8(L.value("text", ""));
+      // A character the face lacks would paint the replacement box: say so, by name.
+      for (char32_t cp : text)
+        if (!f->Covers(cp)) problem(where + ": U+" + [](char32_t c) {
+          char hex[16];
+          std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(c));
+          return std::string(hex);
+        }(cp) + " is not in the font");
       float size = L.value("size", box.h * 0.7f);
       Bitmap g = f->Rasterize(text, size);
       int ox = static_cast<int>(std::lround(box.x + (box.w - g.width) * 0.5f));

@@ -7,6 +7,7 @@
 #include "engine/ads/ad_network.h"
 #include "engine/camera.h"
 #include "engine/object.h"
+#include "engine/render_model.h"
 #include "engine/ui.h"
 #include "engine/ui_layout.h"
 #include "engine/world.h"
@@ -50,6 +51,8 @@ Rotator RotatorFor(const engine::Object& object) {
 }
 
 Vertex V(Vec2 p, float u, float v, Rgba8 c, float mode = 0) { return {p.x, p.y, 0, u, v, c, mode}; }
+
+}  // namespace
 
 // Masks clip on the CPU: a quad or triangle that crosses the clip rectangle is cut to it
 // (texture coordinates and all), so scroll views clip without breaking the batch.
@@ -115,6 +118,8 @@ struct Emitter {
     for (size_t i = 1; i + 1 < poly.size(); ++i) batch.Triangle(poly[0], poly[i], poly[i + 1]);
   }
 };
+
+namespace {
 
 // Texture coordinates of a sprite region: bottom row is v1 (atlas rows run from the top).
 struct Uv {
@@ -200,7 +205,7 @@ bool IsMaskOfCutout(const engine::Object& object) {
 float FitSize(const engine::Text& text, float size, float minSize, const Rect& rect, Font& font) {
   float widest = 0;
   int lines = 0;
-  std::string_view all = text.text;
+  std::string_view all = text.shown();
   for (size_t start = 0; start <= all.size();) {
     size_t end = all.find('\n', start);
     std::string_view line = all.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
@@ -236,6 +241,7 @@ void UiRenderer::Draw(engine::World& world, Batch& batch, int width, int height)
                    [](const engine::Canvas* a, const engine::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   DrawWorldSpace(world, batch, height);
   for (engine::Canvas* canvas : canvases) DrawTree(*canvas->object(), *canvas, batch, true, nullptr, 1);
+  DrawEffects(world, batch, height);
   DrawAds(world, batch, width, height);
 }
 
@@ -287,17 +293,30 @@ void UiRenderer::DrawWorldSpace(engine::World& world, Batch& batch, int height) 
   engine::Camera* camera = world.mainCamera();
   if (!camera) return;
   const float unit = height / 1280.0f;  // canvas units to pixels, as a portrait canvas
+  const double now = world.time().time;
   for (engine::Component* c : world.Components()) {
     auto* text = dynamic_cast<engine::Text*>(c);
     auto* image = dynamic_cast<engine::Image*>(c);
-    if (!text && !image) continue;
+    auto* floating = dynamic_cast<engine::WorldText*>(c);
+    if (!text && !image && !floating) continue;
     engine::Object& o = *c->object();
     if (!c->isActiveAndEnabled() || o.isDying() || o.GetComponentInParent<engine::Canvas>()) continue;
+    // A text with a WorldText beside it rises and fades by that model; drawn once, with it.
+    if (floating && o.GetComponent<engine::Text>()) continue;
+    if (!floating && text) floating = o.GetComponent<engine::WorldText>();
+    if (floating && !floating->enabled()) floating = nullptr;
     engine::Vec3 p = camera->WorldToScreenPoint(o.position());
     if (p.z < camera->nearClip || p.z > camera->farClip) continue;
     float k = unit * std::fabs(o.lossyScale().x);
     Vec2 size{220, 70};
     if (auto* rt = o.GetComponent<engine::RectTransform>()) size = rt->sizeDelta;
+    float fade = 1;
+    if (floating && floating->life > 0) {
+      const float t = engine::Clamp01(static_cast<float>((now - floating->startTime) / floating->life));
+      p.y += floating->rise * unit * (1 - (1 - t) * (1 - t));
+      fade = t < 0.6f ? 1 : 1 - (t - 0.6f) / 0.4f;
+      if (fade <= 0) continue;
+    }
     Rect r{p.x - size.x * k * 0.5f, p.y - size.y * k * 0.5f, size.x * k, size.y * k};
     Rotator none;
     Emitter e{batch, none};
@@ -307,9 +326,18 @@ void UiRenderer::DrawWorldSpace(engine::World& world, Batch& batch, int height) 
       Uv uv = sprite ? UvOf(sprite->region) : UvOf(atlas_.white());
       e.Quad({r.x, r.y}, {r.xMax(), r.yMax()}, uv.u0, uv.v0, uv.u1, uv.v1, ToRgba8(image->color));
     }
-    if (text && !text->text.empty())
-      for (const PlacedGlyph& g : font_.Layout(text->text, text->fontSize * k, r, text->alignment, text->color))
-        e.Quad({g.x0, g.y0}, {g.x1, g.y1}, g.u0, g.v0, g.u1, g.v1, ToRgba8(g.color), 1);
+    const std::string& words = floating && !floating->text.empty() ? floating->text : text ? text->shown() : floating->text;
+    if (words.empty()) continue;
+    const float fontSize = text ? static_cast<float>(text->fontSize) : floating->fontSize;
+    Color colour = text ? text->color : floating->color;
+    colour.a *= fade;
+    // A dark drop shadow keeps a gold amount readable over sunlit roofs.
+    const Rect shadow{r.x + 2 * k, r.y - 3 * k, r.width, r.height};
+    const engine::TextAnchor align = text ? text->alignment : engine::TextAnchor::MiddleCenter;
+    for (const PlacedGlyph& g : font_.Layout(words, fontSize * k, shadow, align, {0.2f, 0.12f, 0, 0.7f * colour.a}))
+      e.Quad({g.x0, g.y0}, {g.x1, g.y1}, g.u0, g.v0, g.u1, g.v1, ToRgba8(g.color), 1);
+    for (const PlacedGlyph& g : font_.Layout(words, fontSize * k, r, align, colour))
+      e.Quad({g.x0, g.y0}, {g.x1, g.y1}, g.u0, g.v0, g.u1, g.v1, ToRgba8(g.color), 1);
   }
 }
 
@@ -349,8 +377,10 @@ void UiRenderer::DrawObject(engine::Object& object, const engine::Canvas& canvas
   auto* text = object.GetComponent<engine::Text>();
   auto* slider = object.GetComponent<engine::Slider>();
   bool drawImage = image && image->enabled() && !IsMaskOfCutout(object);
-  bool drawText = text && text->enabled() && !text->text.empty();
-  if (!drawImage && !drawText && !slider) return;
+  bool drawText = text && text->enabled() && !text->shown().empty();
+  auto* pulse = object.GetComponent<engine::UiPulse>();
+  if (pulse && !pulse->enabled()) pulse = nullptr;
+  if (!drawImage && !drawText && !slider && !pulse) return;
 
   const float scale = canvas.ScaleFactor();
   Rect rect = engine::UiScreenRect(object);
@@ -360,6 +390,9 @@ void UiRenderer::DrawObject(engine::Object& object, const engine::Canvas& canvas
   e.clip = clip;
 
   auto* button = object.GetComponent<engine::Button>();
+  // A ready button glows behind itself; a greyed one waits quietly.
+  if (pulse && !(button && !button->interactable) && object.world())
+    DrawPulse(*pulse, rect, e, object.world()->time().time, alpha);
   if (drawImage) {
     Color c = image->color;
     c.a *= alpha;
@@ -466,8 +499,117 @@ void UiRenderer::DrawObject(engine::Object& object, const engine::Canvas& canvas
     if (text->bestFit) size = FitSize(*text, size, static_cast<float>(std::max(1, text->minFontSize)) * scale, rect, font_);
     Color tc = text->color;
     tc.a *= alpha;
-    for (const PlacedGlyph& g : font_.Layout(text->text, size, rect, text->alignment, tc))
+    for (const PlacedGlyph& g : font_.Layout(text->shown(), size, rect, text->alignment, tc))
       e.Quad({g.x0, g.y0}, {g.x1, g.y1}, g.u0, g.v0, g.u1, g.v1, ToRgba8(g.color), 1);
+  }
+}
+
+void UiRenderer::DrawPulse(const engine::UiPulse& pulse, const Rect& rect, Emitter& e, double now, float alpha) {
+  const float ph = pulse.Phase(now);
+  if (ph < 0) return;
+  const float wave = 0.5f + 0.5f * std::sin(ph * 2 * engine::kPi);
+  if (pulse.kind == engine::UiPulseKind::glow) {
+    // A soft halo that hugs the button's shape and breathes.
+    const Sprite* glow = sprites_.Find("_glow");
+    if (!glow) return;
+    const float pad = std::min(rect.width, rect.height) * (0.3f + 0.08f * wave) + 6;
+    Color c = pulse.color;
+    c.a *= alpha * (0.75f + 0.25f * wave);
+    const Rect r{rect.x - pad, rect.y - pad, rect.width + 2 * pad, rect.height + 2 * pad};
+    SlicedQuad(e, r, *glow, ToRgba8(c), 2 * pad / static_cast<float>(glow->border[0]));
+    ++elements_;
+    return;
+  }
+  if (pulse.kind != engine::UiPulseKind::ring) return;
+  // A steady frame hugging the target and a second one that swells outwards and fades.
+  const Sprite* frame = sprites_.Find("_frame");
+  if (!frame) return;
+  auto ring = [&](float pad, float a) {
+    Color c = pulse.color;
+    c.a *= alpha * a;
+    const Rect r{rect.x - pad, rect.y - pad, rect.width + 2 * pad, rect.height + 2 * pad};
+    SlicedQuad(e, r, *frame, ToRgba8(c), 1);
+  };
+  ring(4, 0.75f + 0.25f * wave);
+  ring(6 + 14 * ph, 1 - ph);
+  ++elements_;
+}
+
+void UiRenderer::DrawEffects(engine::World& world, Batch& batch, int height) {
+  const double now = world.time().time;
+  const float unit = height / 1280.0f;
+  Rotator none;
+  Emitter e{batch, none};
+  const Sprite* coin = sprites_.Find("_coin");
+  const Uv white = UvOf(atlas_.white());
+  for (engine::Component* c : world.Components()) {
+    if (!c->isActiveAndEnabled() || c->object()->isDying()) continue;
+    if (auto* burst = dynamic_cast<engine::CoinBurst*>(c)) {
+      // Into the middle of the counter, or straight up off the screen.
+      Vec2 target{burst->from.x, static_cast<float>(height) + 60};
+      if (burst->to && burst->to->object() && burst->to->object()->activeInHierarchy())
+        target = engine::UiScreenRect(*burst->to->object()).center();
+      const float age = static_cast<float>(now - burst->startTime);
+      if (!burst->amount.empty() && age >= 0 && age < burst->duration) {
+        // The amount rises from where the coins left and fades in the last third.
+        const float k = age / burst->duration;
+        const float size = 46 * unit * (k < 0.12f ? 0.6f + 0.4f * k / 0.12f : 1);
+        const float fade = k < 0.66f ? 1 : 1 - (k - 0.66f) / 0.34f;
+        const Rect r{burst->from.x - 200 * unit, burst->from.y + 30 * unit + 110 * unit * k, 400 * unit, 60 * unit};
+        const Rect shadow{r.x + 2 * unit, r.y - 3 * unit, r.width, r.height};
+        for (const PlacedGlyph& g : font_.Layout(burst->amount, size, shadow, engine::TextAnchor::MiddleCenter, {0.25f, 0.15f, 0, 0.8f * fade}))
+          e.Quad({g.x0, g.y0}, {g.x1, g.y1}, g.u0, g.v0, g.u1, g.v1, ToRgba8(g.color), 1);
+        for (const PlacedGlyph& g : font_.Layout(burst->amount, size, r, engine::TextAnchor::MiddleCenter, {1, 0.9f, 0.3f, fade}))
+          e.Quad({g.x0, g.y0}, {g.x1, g.y1}, g.u0, g.v0, g.u1, g.v1, ToRgba8(g.color), 1);
+      }
+      if (!coin) continue;
+      const Uv uv = UvOf(coin->region);
+      for (int i = 0; i < burst->coins; ++i) {
+        Vec2 at;
+        float k = 1;
+        if (!burst->CoinAt(i, now, target, at, k)) continue;
+        const float r = 24 * unit * k;
+        e.Quad({at.x - r, at.y - r}, {at.x + r, at.y + r}, uv.u0, uv.v0, uv.u1, uv.v1, ToRgba8({1, 1, 1, 1}));
+      }
+      ++elements_;
+      continue;
+    }
+    auto* pulse = dynamic_cast<engine::UiPulse*>(c);
+    if (!pulse || c->object()->GetComponent<engine::RectTransform>()) continue;
+    const float ph = pulse->Phase(now);
+    if (ph < 0) continue;
+    const Vec2 o = pulse->at;
+    const float reach = pulse->radius * unit;
+    if (pulse->kind == engine::UiPulseKind::ripple) {
+      // Two rings that spread from the tap and fade.
+      const Sprite* ring = sprites_.Find("_ring");
+      if (!ring) continue;
+      const Uv uv = UvOf(ring->region);
+      for (float lag : {0.0f, 0.3f}) {
+        const float t = (ph - lag) / (1 - lag);
+        if (t <= 0 || t >= 1) continue;
+        const float r = reach * (0.15f + 0.85f * (1 - (1 - t) * (1 - t)));
+        Color col = pulse->color;
+        col.a *= 1 - t;
+        e.Quad({o.x - r, o.y - r}, {o.x + r, o.y + r}, uv.u0, uv.v0, uv.u1, uv.v1, ToRgba8(col));
+      }
+    } else if (pulse->kind == engine::UiPulseKind::speedLines) {
+      // Streaks that shoot outwards from the tap, thin and fading.
+      constexpr int kLines = 10;
+      for (int i = 0; i < kLines; ++i) {
+        const float a = 2 * engine::kPi * (i + 0.35f * (i % 3)) / kLines;
+        const Vec2 d{std::cos(a), std::sin(a)}, n{-d.y, d.x};
+        const float inner = reach * (0.25f + 0.9f * ph), outer = inner + reach * (0.55f - 0.35f * ph);
+        const float half = 3.5f * unit * (1 - ph * 0.6f);
+        Color col = pulse->color;
+        col.a *= (1 - ph) * 0.9f;
+        const Vec2 p0 = o + d * inner, p1 = o + d * outer;
+        const Rgba8 rgba = ToRgba8(col);
+        e.Tri(p0 - n * (half * 0.3f), p1 - n * half, p1 + n * half, white.At(0, 0), white.At(1, 0), white.At(1, 1), rgba);
+        e.Tri(p0 - n * (half * 0.3f), p1 + n * half, p0 + n * (half * 0.3f), white.At(0, 0), white.At(1, 1), white.At(0, 1), rgba);
+      }
+    }
+    ++elements_;
   }
 }
 

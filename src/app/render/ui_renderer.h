@@ -12,9 +12,12 @@ namespace engine {
 class World;
 class Object;
 class Canvas;
+class UiPulse;
 }  // namespace engine
 
 namespace app::render {
+
+struct Emitter;
 
 class UiRenderer {
  public:
@@ -33,6 +36,11 @@ class UiRenderer {
   // Texts and images placed in the world rather than on a canvas (the earn-money effect):
   // drawn where the camera sees their object, before the canvases.
   void DrawWorldSpace(engine::World& world, Batch& batch, int height);
+  // Reward looks over the canvases: coin bursts flying to their counter, ripples and speed
+  // lines where a tap landed. Pure functions of the world time: drawing changes nothing.
+  void DrawEffects(engine::World& world, Batch& batch, int height);
+  // A glow behind a ready button, a pulsing ring round a guide's target (UiPulse).
+  void DrawPulse(const engine::UiPulse& pulse, const engine::Rect& rect, Emitter& e, double now, float alpha);
   // The local ad network's banners and full-screen ad, over everything: the player must see
   // what takes their taps while an ad is up, and where its close box is.
   void DrawAds(engine::World& world, Batch& batch, int width, int height);

@@ -5,12 +5,15 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <fstream>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
@@ -263,8 +266,15 @@ class FieldReader : public Reflector {
   Loader& loader_;
   Component& component_;
   std::vector<Frame> frames_;
-  std::string here_;     // JSON path of the field being read
-  FieldPath hereField_;  // its field path
+  // The JSON path and the field path of the field being read, made only when needed: most
+  // fields are read without an error or a reference, and a start reads thousands.
+  std::string HerePath() const { return frames_.back().jsonPath + "/" + PointerStep(hereStep_); }
+  FieldPath HereField() const {
+    FieldPath path = frames_.back().field;
+    path.push_back(hereStep_);
+    return path;
+  }
+  std::string hereStep_;  // its last step, in the innermost container
 };
 
 // Sets the one reference at `target` in a component, leaving everything else alone. Lists
@@ -325,9 +335,11 @@ class RefSetter : public Reflector {
 
 class Loader {
  public:
-  Loader(World& world, std::vector<ContentError>& errors) : world_(world), errors_(errors) {}
+  Loader(World& world, std::vector<ContentError>& errors, bool keepPlaces)
+      : world_(world), errors_(errors), keepPlaces_(keepPlaces) {}
+  bool keepsPlaces() const { return keepPlaces_; }
 
-  void LoadFile(const std::filesystem::path& path, const std::string& file, bool patchesOnly);
+  void LoadFile(ContentFile read, const std::string& file, bool patchesOnly);
   void ResolveReferences();
   void CheckHandlers();
   void DestroyCreated();
@@ -367,6 +379,7 @@ class Loader {
 
   World& world_;
   std::vector<ContentError>& errors_;
+  bool keepPlaces_;  // the places of objects and fields, for checks on the built scene
   std::string file_;
   bool unreadable_ = false;            // a file was not valid JSON: what it defines is missing
   std::vector<Weak<Object>> created_;  // top-level objects of this load
@@ -410,14 +423,12 @@ const json* FieldReader::Enter(const char* name) {
     auto it = f.value->find(step);
     if (it != f.value->end()) value = &*it;
   }
-  here_ = f.jsonPath + "/" + PointerStep(step);
-  hereField_ = f.field;
-  hereField_.push_back(step);
-  if (value && frames_.size() == 1) loader_.NoteFieldPlace(component_, step, here_);
+  hereStep_ = std::move(step);
+  if (value && frames_.size() == 1 && loader_.keepsPlaces()) loader_.NoteFieldPlace(component_, hereStep_, HerePath());
   return value;
 }
 
-void FieldReader::Error(const std::string& message) { loader_.Error(here_, message); }
+void FieldReader::Error(const std::string& message) { loader_.Error(HerePath(), message); }
 
 void FieldReader::ReportUnknownKeys(const Frame& frame) {
   for (auto it = frame.value->begin(); it != frame.value->end(); ++it) {
@@ -534,7 +545,7 @@ void FieldReader::Ref(const char* name, bool isComponent, const ComponentType* t
   const json* v = Enter(name);
   if (!v) return;
   if (v->is_null()) {
-    loader_.Forget(component_, hereField_);
+    loader_.Forget(component_, HereField());
     if (isComponent)
       *static_cast<Component**>(refSlot) = nullptr;
     else
@@ -546,14 +557,14 @@ void FieldReader::Ref(const char* name, bool isComponent, const ComponentType* t
                                    "\" or null, got " + Describe(*v)
                              : "expected an object path such as \"Cities/City0\" or null, got " + Describe(*v));
   }
-  loader_.Forget(component_, hereField_);
   PendingRef ref;
-  ref.field = hereField_;
+  ref.field = HereField();
+  loader_.Forget(component_, ref.field);
   ref.target = v->get<std::string>();
   ref.isComponent = isComponent;
   if (type) ref.type = *type;
   ref.file = loader_.file();
-  ref.jsonPath = here_;
+  ref.jsonPath = HerePath();
   loader_.Note(component_, std::move(ref));
 }
 
@@ -570,9 +581,10 @@ bool FieldReader::BeginList(const char* name, size_t& count) {
     Error("expected a list [ ... ], got " + Describe(*v));
     return false;
   }
-  loader_.Forget(component_, hereField_);
+  FieldPath field = HereField();
+  loader_.Forget(component_, field);
   count = v->size();
-  frames_.push_back({v, true, 0, {}, here_, hereField_, ""});
+  frames_.push_back({v, true, 0, {}, HerePath(), std::move(field), ""});
   return true;
 }
 
@@ -585,10 +597,11 @@ bool FieldReader::BeginRecord(const char* name) {
     Error("expected a record { \"field\": value, ... }, got " + Describe(*v));
     return false;
   }
-  loader_.Forget(component_, hereField_);
+  FieldPath field = HereField();
+  loader_.Forget(component_, field);
   std::string where;
-  for (const auto& step : hereField_) where += (where.empty() ? "" : "/") + step;
-  frames_.push_back({v, false, 0, {}, here_, hereField_, "the record " + Quote(where)});
+  for (const auto& step : field) where += (where.empty() ? "" : "/") + step;
+  frames_.push_back({v, false, 0, {}, HerePath(), std::move(field), "the record " + Quote(where)});
   return true;
 }
 
@@ -610,9 +623,8 @@ bool Loader::CheckKeys(const json& entry, std::initializer_list<std::string_view
   return ok;
 }
 
-void Loader::LoadFile(const std::filesystem::path& path, const std::string& file, bool patchesOnly) {
+void Loader::LoadFile(ContentFile read, const std::string& file, bool patchesOnly) {
   file_ = file;
-  ContentFile read = ReadJsonFile(path, file);
   if (!read.exists) read.error = ContentError{file, "", "cannot be read"};
   if (read.error) {
     unreadable_ = true;
@@ -692,7 +704,7 @@ Object* Loader::BuildObject(const json& entry, Object* parent, const std::string
     }
   }
   if (!object) object = world_.Create(name, parent);
-  objectPlaces_[object] = {file_, jp};
+  if (keepPlaces_) objectPlaces_[object] = {file_, jp};
 
   if (auto it = entry.find("active"); it != entry.end()) {
     if (it->is_boolean())
@@ -960,9 +972,47 @@ void Loader::DestroyCreated() {
 
 }  // namespace
 
-LoadResult LoadScene(World& world, const std::filesystem::path& contentDir) {
+namespace {
+
+struct FileToLoad {
+  std::filesystem::path path;
+  std::string name;
+  bool patchesOnly;
+  ContentFile read;
+};
+
+// Reading and parsing the JSON is most of a start and each file stands alone, so the files
+// are parsed side by side where there are threads; they are built in their order after.
+void ReadAll(std::vector<FileToLoad>& files) {
+  auto read = [](FileToLoad& f) {
+    try {
+      f.read = ReadJsonFile(f.path, f.name);
+    } catch (const std::exception& e) {
+      f.read.exists = true;
+      f.read.error = ContentError{f.name, "", std::string("could not be read: ") + e.what()};
+    }
+  };
+#ifdef __EMSCRIPTEN__
+  for (FileToLoad& f : files) read(f);
+#else
+  std::vector<std::thread> helpers;
+  for (size_t i = 1; i < files.size(); ++i) {
+    try {
+      helpers.emplace_back(read, std::ref(files[i]));
+    } catch (const std::system_error&) {
+      read(files[i]);  // no thread to be had: read it here
+    }
+  }
+  if (!files.empty()) read(files[0]);
+  for (std::thread& t : helpers) t.join();
+#endif
+}
+
+}  // namespace
+
+LoadResult LoadScene(World& world, const std::filesystem::path& contentDir, bool keepPlaces) {
   LoadResult result;
-  Loader loader(world, result.errors);
+  Loader loader(world, result.errors, keepPlaces);
   DeferLifecycle batch(world);  // nothing wakes before the whole scene is there and sound
   try {
     std::error_code ec;
@@ -977,9 +1027,12 @@ LoadResult LoadScene(World& world, const std::filesystem::path& contentDir) {
           {"scene", "", "no scene files (expected " + (contentDir / "scene").string() + "/*.json)"});
     }
     std::sort(files.begin(), files.end());
-    for (const auto& f : files) loader.LoadFile(f, "scene/" + f.filename().string(), false);
+    std::vector<FileToLoad> todo;
+    for (const auto& f : files) todo.push_back({f, "scene/" + f.filename().string(), false, {}});
     std::filesystem::path roster = contentDir / "roster.json";
-    if (std::filesystem::exists(roster, ec)) loader.LoadFile(roster, "roster.json", true);
+    if (std::filesystem::exists(roster, ec)) todo.push_back({roster, "roster.json", true, {}});
+    ReadAll(todo);
+    for (FileToLoad& f : todo) loader.LoadFile(std::move(f.read), f.name, f.patchesOnly);
     loader.ResolveReferences();
     loader.CheckHandlers();
   } catch (const std::exception& e) {
@@ -994,7 +1047,7 @@ LoadResult LoadScene(World& world, const std::filesystem::path& contentDir) {
   result.errors = std::move(unique);
   if (!result.ok())
     loader.DestroyCreated();
-  else
+  else if (keepPlaces)
     loader.TakePlaces(result);
   return result;
 }

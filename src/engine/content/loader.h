@@ -59,7 +59,9 @@ struct LoadResult {
   ContentPlace PlaceOf(const Object* object) const;
 };
 
-LoadResult LoadScene(World& world, const std::filesystem::path& contentDir);
+// `keepPlaces` false leaves the places empty: a game start never asks for them, and noting
+// one for every field was a good part of its time.
+LoadResult LoadScene(World& world, const std::filesystem::path& contentDir, bool keepPlaces = true);
 
 // One JSON file of the content folder read whole (the recipe files, for checks). `exists`
 // false when there is no such file; a file that is not valid JSON gives `error` with the line

@@ -9,6 +9,7 @@
 #include "engine/store/store.h"
 #include "engine/world.h"
 #include "game/core/save_keys.h"
+#include "game/core/events.h"
 
 namespace game {
 
@@ -18,6 +19,10 @@ AdController::AdController() {
   RegisterCall("loadRewardVideo", &AdController::loadRewardVideo);
   RegisterCall("loadInterstitial", &AdController::loadInterstitial);
   RegisterCall("retryBannerLoad", &AdController::retryBannerLoad);
+  // Every city shown brings an interstitial.
+  Channel<CityShown>().Listen("ads: interstitial", [](const CityShown&) {
+    if (instance != nullptr) instance->showInterstitial();
+  });
 }
 
 float AdController::RetryDelay(int failures) {

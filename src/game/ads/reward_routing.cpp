@@ -5,18 +5,13 @@
 #include "engine/object.h"
 #include "engine/world.h"
 #include "game/ads/ad_controller.h"
-#include "game/ads/ad_links.h"
 #include "game/ads/box_confirm_watch_ad.h"
 #include "game/bignum/string_math.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_helpers.h"
+#include "game/rewards/loot_box.h"
 
 namespace game {
-
-AdLinks& AdHooks() {
-  static AdLinks links;
-  return links;
-}
 
 void GameManager::OpenWatchAdOffer(int code, const std::string& valueReward) {
   typeReward = code;
@@ -41,16 +36,6 @@ void GrantFreeDiamond(GameManager& game) {
   game.wallet().Earn(Currency::Diamond, "20");
 }
 
-// Runs the owner's grant, or logs that this run has no owner for it.
-bool RunLink(const std::function<void()>& link, const char* what) {
-  if (link) {
-    link();
-    return true;
-  }
-  engine::Log::Warning(std::string("RewardVideo: nothing in this game grants ") + what + "; the reward is lost");
-  return false;
-}
-
 }  // namespace
 
 void AdController::RewardVideo() {
@@ -59,11 +44,10 @@ void AdController::RewardVideo() {
     engine::Log::Error("RewardVideo: no GameManager to grant the reward to");
     return;
   }
-  AdLinks& links = AdHooks();
   const char* placement = nullptr;
   switch (game->typeReward) {
     case kOfferFreeLootBox:
-      RunLink(links.rewardFreeBox, "the free loot box");
+      DealFreeLootBox();
       placement = "Reward lot box";
       break;
     case kOfferFreeGold:
@@ -88,7 +72,7 @@ void AdController::RewardVideo() {
       placement = "Reward x come back";
       break;
     case kOfferBankTruck:
-      RunLink(links.rewardBankTruck, "the bank truck's money");
+      game->RewardBankTruck();
       placement = "Reward bank truck";
       break;
     case kOfferGoldTruck:

@@ -7,6 +7,7 @@
 #include "engine/object.h"
 #include "engine/world.h"
 #include "game/roads/steering.h"
+#include "game/core/events.h"
 
 namespace game {
 
@@ -26,6 +27,12 @@ float DistanceToSegment(engine::Vec3 point, engine::Vec3 a, engine::Vec3 b) {
 
 PeopleManager::PeopleManager() {
   RegisterCall("SetMoving", &PeopleManager::SetMoving);
+  // A building's onlookers cheer when its fire is out, one a second after the other.
+  Channel<FirePutOut>().Listen("onlookers", [](const FirePutOut& fact) {
+    if (fact.onlookers == nullptr) return;
+    for (size_t i = 0; i < fact.onlookers->size(); ++i)
+      if (PeopleManager* people = (*fact.onlookers)[i]) people->SetMoveDelay(static_cast<float>(i));
+  });
 }
 
 void PeopleManager::Reflect(engine::Reflector& r) {

@@ -1,5 +1,6 @@
 #include "game/ambience/ui_effects.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/animation.h"
@@ -7,6 +8,7 @@
 #include "engine/reflect.h"
 #include "engine/world.h"
 #include "game/core/game_manager.h"
+#include "game/core/scene_helpers.h"
 #include "game/roads/graph.h"
 
 namespace game {
@@ -32,6 +34,82 @@ engine::Vec2 ParentScale(const engine::Object& object) {
 }
 
 }  // namespace
+
+// ---- counting wallet ----
+
+void CountUpAmount::Reflect(engine::Reflector& r) {
+  r.Field("counter", counter);
+  r.Field("currency", currency);
+  r.Field("seconds", seconds);
+}
+
+void CountUpAmount::LateUpdate() {
+  const GameManager* gm = GameManager::instane;
+  engine::Text* text = counter != nullptr ? counter : object()->GetComponent<engine::Text>();
+  if (gm == nullptr || text == nullptr) return;
+  const std::string& balance = currency == 1 ? gm->totalGold : currency == 2 ? gm->totalDiamond : gm->totalMoney;
+  if (to_.empty()) to_ = balance;
+  if (balance != to_) {
+    // A gain counts up from what shows now; a spend shows at once.
+    const bool gain = StringMath::NumBigger(balance, to_, false);
+    from_ = counting_ ? now_ : to_;
+    to_ = balance;
+    counting_ = gain && StringMath::NumBigger(to_, from_, false);
+    elapsed_ = 0;
+  }
+  if (!counting_) {
+    text->displayText.clear();
+    return;
+  }
+  elapsed_ += world()->time().deltaTime;
+  const float k = seconds > 0 ? std::min(1.0f, elapsed_ / seconds) : 1;
+  if (k >= 1) {
+    counting_ = false;
+    text->displayText.clear();
+    return;
+  }
+  // Fast at first, easing into the new value; in thousandths, so any size of amount works.
+  const float eased = 1 - (1 - k) * (1 - k) * (1 - k);
+  const std::string gap = StringMath::TruSoNguyen(to_, from_);
+  const std::string part = StringMath::ChiaSoNguyen(StringMath::NhanSoNguyen(gap, std::to_string(static_cast<int>(eased * 1000))), "1000");
+  now_ = StringMath::CongSoNguyen(from_, part);
+  text->displayText = ShortAmount(now_, false);
+}
+
+// ---- the guide's hole ----
+
+void TutorialFocus::Reflect(engine::Reflector& r) {
+  r.Field("target", target);
+  r.Field("padding", padding);
+  r.Field("frame", frame);
+}
+
+void TutorialFocus::LateUpdate() {
+  auto* hole = object()->GetComponent<engine::RectTransform>();
+  engine::Object* parent = object()->parent();
+  if (hole == nullptr || parent == nullptr) return;
+  // Looked up afresh each frame (only while the box shows): rows are remade and renamed.
+  engine::Object* found = target.empty() ? nullptr : world()->Find(target);
+  auto place = [&](engine::Vec2 at, engine::Vec2 size) {
+    for (engine::RectTransform* r : {hole, frame}) {
+      if (r == nullptr) continue;
+      r->anchorMin = r->anchorMax = r->pivot = {0, 0};
+      r->anchoredPosition = at;
+      r->sizeDelta = size;
+    }
+  };
+  if (found == nullptr || found->isDying() || !found->activeInHierarchy()) {
+    place({0, 0}, {0, 0});
+    return;
+  }
+  // Screen pixels to the parent's own units, from its lower-left corner.
+  const engine::Rect want = engine::UiScreenRect(*found);
+  const engine::Rect box = engine::UiScreenRect(*parent);
+  const engine::Vec2 k = engine::UiPixelsPerUnit(*parent);
+  if (k.x <= 0 || k.y <= 0) return;
+  place({(want.x - box.x) / k.x - padding, (want.y - box.y) / k.y - padding},
+        {want.width / k.x + 2 * padding, want.height / k.y + 2 * padding});
+}
 
 // ---- badge ----
 

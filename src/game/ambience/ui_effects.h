@@ -62,6 +62,36 @@ class CutoutMashUI : public engine::Behaviour<CutoutMashUI, engine::Image> {
   void Awake() override { stencilComparison = kStencilNotEqual; }
 };
 
+// A wallet counter that counts up to a bigger balance over a moment instead of jumping to
+// it; a smaller balance shows at once. Only the text's displayText changes: its text keeps
+// the true short form, which scripts, dumps and the balance player read.
+class CountUpAmount : public engine::Behaviour<CountUpAmount> {
+ public:
+  engine::Text* counter = nullptr;  // null: the Text on its own object
+  int currency = 0;                 // 0 money, 1 gold, 2 diamonds
+  float seconds = 0.7f;
+  void LateUpdate() override;
+  void Reflect(engine::Reflector& r) override;
+
+ private:
+  std::string from_, to_, now_;
+  float elapsed_ = 0;
+  bool counting_ = false;
+};
+
+// The hole in a guide box's veil: each frame it takes the screen rectangle of the control the
+// step points at, so the cut-out under it leaves that control at full brightness wherever
+// it moves (a building's label follows the city). Found by path, as quest rows are made at
+// run time; with no target, or one that is hidden, the hole closes and the veil is whole.
+class TutorialFocus : public engine::Behaviour<TutorialFocus> {
+ public:
+  std::string target;   // object path of the control, e.g. "Canvas/HUD/CallButton"
+  float padding = 14;   // canvas units round the control
+  engine::RectTransform* frame = nullptr;  // placed like the hole: the pulsing ring over the veil
+  void LateUpdate() override;
+  void Reflect(engine::Reflector& r) override;
+};
+
 class ShowFPS : public engine::Behaviour<ShowFPS> {
  public:
   engine::Text* fpsText = nullptr;

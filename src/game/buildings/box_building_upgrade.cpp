@@ -9,6 +9,8 @@
 #include "game/buildings/title_building.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_helpers.h"
+#include "game/core/events.h"
+#include "game/core/tutorial.h"
 
 namespace game {
 
@@ -55,14 +57,14 @@ void BoxBuildingUpgrade::CallStart(BuildingManager* buildingInput) {
 void BoxBuildingUpgrade::ButUpgrade() {
   GameManager* gm = GameManager::instane;
   if (gm == nullptr || myBuilding == nullptr) return;
-  if (gm->tutorialStep == 15) gm->ButTutorialStep15();
+  Emit(PlayerActed{PlayerAction::UpgradeBuilding, myBuilding->idBuilding});
   const std::string price = myBuilding->GetMoneyUpgrade(myBuilding->levelBuilding);
   if (!gm->wallet().Spend(Currency::Money, price)) return;
   gm->PlayOneShot(gm->clipUpgradeBuilding);
   myBuilding->levelBuilding += 1;
   myBuilding->UpdateLevelBuilding();
   ShowFigures();
-  CountQuestProgress(TypeQuest::UpgradeBuilding, myBuilding->idBuilding, 1);
+  Emit(BuildingUpgraded{myBuilding->idBuilding, myBuilding->levelBuilding});
 }
 
 void BoxBuildingUpgrade::ButAutoEarn() {
@@ -77,10 +79,8 @@ void BoxBuildingUpgrade::ButAutoEarn() {
 void BoxBuildingUpgrade::ButAddManager() {
   GameManager* gm = GameManager::instane;
   if (gm == nullptr) return;
-  if (gm->tutorialStep > 0) {
-    if (gm->tutorialStep != 9) return;
-    gm->ButTutorialStep9();
-  }
+  if (!TutorialAllows(PlayerAction::AddManager)) return;
+  Emit(PlayerActed{PlayerAction::AddManager, myBuilding != nullptr ? myBuilding->idBuilding : 0});
   gm->PlayOneShot(gm->clipButtonTap);
   if (Links().openManagerList) Links().openManagerList(*this);
 }
@@ -88,7 +88,7 @@ void BoxBuildingUpgrade::ButAddManager() {
 void BoxBuildingUpgrade::ButUpdateManager() {
   GameManager* gm = GameManager::instane;
   if (gm == nullptr || myBuilding == nullptr) return;
-  if (gm->tutorialStep == 11) gm->ButTutorialStep11();
+  Emit(PlayerActed{PlayerAction::OpenManagerCard, myBuilding->idBuilding});
   gm->PlayOneShot(gm->clipButtonTap);
   if (Links().openManagerUpgrade) Links().openManagerUpgrade(myBuilding->idManager);
 }
@@ -96,7 +96,7 @@ void BoxBuildingUpgrade::ButUpdateManager() {
 void BoxBuildingUpgrade::ButCloseBox() {
   GameManager* gm = GameManager::instane;
   if (gm != nullptr) {
-    if (gm->tutorialStep == 16) gm->ButTutorialStep16();
+    Emit(PlayerActed{PlayerAction::CloseBuilding, myBuilding != nullptr ? myBuilding->idBuilding : 0});
     gm->PlayOneShot(gm->clipCloseBox);
   }
   object()->SetActive(false);
@@ -107,7 +107,7 @@ void BoxBuildingUpgrade::UpdateManager(int newIdManager) {
   myBuilding->UpdateManager(newIdManager);
   ShowManagerSlot();
   // Manager quests name a roster index; re-applying the same manager counts again.
-  if (myBuilding->Manager() != nullptr) CountQuestProgress(TypeQuest::UseManager, newIdManager, 1);
+  if (myBuilding->Manager() != nullptr) Emit(ManagerPlaced{myBuilding->idBuilding, newIdManager});
   SetText(textIncome, ShortAmount(myBuilding->GetBuildingIncome(), true));
   SetText(textTime, CycleText(myBuilding->GetTimeCooldow(myBuilding->levelBuilding)));
   myBuilding->UpdateEarnAuto();

@@ -3,7 +3,7 @@
 #include "engine/object.h"
 #include "engine/reflect.h"
 #include "game/bignum/string_math.h"
-#include "game/buildings/building_links.h"
+#include "game/core/city.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_helpers.h"
 
@@ -53,9 +53,12 @@ void BoxConfirmFire::ButConfirm() {
     RecheckMoney();
     return;
   }
-  // Charged after the dispatch, so the call button's re-check sees the truck gone.
-  if (Links().butFireCar) Links().butFireCar();
-  gm->wallet().Spend(Currency::Money, costFireFight);
+  // A price is paid only for a truck that leaves: the newest one waits at the start and a
+  // building still lacks firemen.
+  const City* city = gm->GetCurrentCity();
+  if (city == nullptr || city->runSpawnFirecar || !gm->CheckBuildingBurning()) return;
+  // Paid like the call button, through the escrow.
+  if (!gm->CallTruck(costFireFight)) return;
   ButCloseBox();
 }
 

@@ -69,7 +69,9 @@ void BuildingManager::WriteFireLook(float scale) {
     engine::Object& point = *buildFire->Child(i);
     engine::ParticleEmitter& flame = engine::RenderModel<engine::ParticleEmitter>(point);
     const engine::Vec3 local = object()->rotation().Inverse() * (point.position() - foot);
-    const bool inside = std::fabs(local.x) < size.x * 0.5f && std::fabs(local.z) < size.z * 0.5f && local.y < size.y;
+    // A point over the footprint sits on the roof of the box now shown: the burnt shell is
+    // lower than the shop was, and flames left at the old roof's height float in the air.
+    const bool inside = std::fabs(local.x) < size.x * 0.5f && std::fabs(local.z) < size.z * 0.5f;
     flame.offset = inside ? engine::Vec3{0, size.y - local.y, 0} : engine::Vec3{};
     flame.kind = engine::ParticleKind::fire;
     flame.count = 9;

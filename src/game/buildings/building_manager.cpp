@@ -6,12 +6,12 @@
 
 #include "engine/log.h"
 #include "engine/object.h"
+#include "engine/render_model.h"
 #include "engine/store/store.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "game/ambience/people.h"
 #include "game/bignum/string_math.h"
-#include "game/buildings/building_links.h"
 #include "game/buildings/title_building.h"
 #include "game/core/city.h"
 #include "game/core/events.h"
@@ -19,6 +19,7 @@
 #include "game/core/run_time_profit.h"
 #include "game/core/save_keys.h"
 #include "game/core/scene_helpers.h"
+#include "game/core/quest.h"
 #include "game/buildings/fire_man_manager.h"
 #include "game/roads/graph.h"
 
@@ -31,13 +32,6 @@ const char* BuildingStateName(BuildingState state) {
     case BuildingState::light: return "light";
   }
   return "clean";
-}
-
-void CountQuestProgress(TypeQuest kind, int id, int64_t amount) {
-  GameManager* gm = GameManager::instane;
-  City* city = gm != nullptr ? gm->GetCurrentCity() : nullptr;
-  if (city == nullptr) return;
-  if (ApplyQuestProgress(*city, kind, id, amount) && Links().showQuest) Links().showQuest();
 }
 
 BuildingManager::BuildingManager() {
@@ -197,26 +191,22 @@ void BuildingManager::FireOut() {
   setFireTime = false;
   if (gm != nullptr) gm->PlayOneShot(gm->clipBuildingFinish);
   ChangeBuildingState(BuildingState::light);
-  Emit(FirePutOut{idBuilding});
+  // Its onlookers cheer, quests count it and the tutorial moves on.
+  Emit(FirePutOut{idBuilding, &listPeoples});
   ShowEffectConfettis();
-  for (size_t i = 0; i < listPeoples.size(); ++i)
-    if (listPeoples[i] != nullptr && Links().setMoveDelay)
-      Links().setMoveDelay(*listPeoples[i], static_cast<float>(i));
   if (RunTimeProfit* record = Record()) {
     record->running = 0;
     record->isRun = true;
   }
   for (size_t i = 0; i < myFireman.size(); ++i) {
     FireManManager* fireman = myFireman[i].Get();
-    if (fireman != nullptr && Links().setHappy)
-      Links().setHappy(*fireman, 2.0f + 0.25f * static_cast<float>(i));
+    if (fireman != nullptr) fireman->SetHappy(2.0f + 0.25f * static_cast<float>(i));
   }
-  CountQuestProgress(TypeQuest::ExtinguishFire, idBuilding, 1);
 }
 
-void BuildingManager::SetClickEarnMoney() {
+std::string BuildingManager::SetClickEarnMoney() {
   GameManager* gm = GameManager::instane;
-  if (gm == nullptr) return;
+  if (gm == nullptr) return "0";
   const std::string amount = GetBuildingIncome();
   const std::string paid = gm->isXIncome ? StringMath::NhanSoNguyen(amount, "2") : amount;
   gm->wallet().Earn(Currency::Money, paid);
@@ -226,7 +216,7 @@ void BuildingManager::SetClickEarnMoney() {
   }
   // Money quests count the undoubled amount, and only while below their target.
   City* city = gm->GetCurrentCity();
-  if (city == nullptr) return;
+  if (city == nullptr) return paid;
   const int64_t progress = QuestAmountFromMoney(amount);
   bool changed = false;
   for (int j = 0; j < static_cast<int>(city->listQuest.size()); ++j) {
@@ -237,9 +227,20 @@ void BuildingManager::SetClickEarnMoney() {
     changed = true;
   }
   if (changed) gm->UpdateQuest();
+  return paid;
 }
 
 void BuildingManager::ShowEffectConfettis() {
+  if (effectConfettis != nullptr) {
+    // A one-off burst over the roof, restarted each time the building is restored.
+    engine::ParticleEmitter& burst = engine::RenderModel<engine::ParticleEmitter>(*effectConfettis);
+    burst.kind = engine::ParticleKind::confetti;
+    burst.count = 48;
+    burst.size = 2.6f;
+    burst.spread = 3.4f;
+    burst.duration = 2.6f;
+    burst.startTime = world()->time().time;
+  }
   SetShown(effectConfettis, true);
   Invoke("DisableEffectConfettis", 3);
 }
@@ -330,12 +331,7 @@ void BuildingManager::RemoveOldFireman(int numberRemove) {
   for (int i = 0; i < count; ++i) {
     // The lists are kept parallel; a fireman entry may be missing only if a caller broke that.
     if (!myFireman.empty()) {
-      if (FireManManager* fireman = myFireman.front().Get()) {
-        if (Links().showDestroy)
-          Links().showDestroy(*fireman, 0);
-        else
-          world()->Destroy(fireman->object());
-      }
+      if (FireManManager* fireman = myFireman.front().Get()) fireman->ShowDestroy(0);
       myFireman.erase(myFireman.begin());
     }
     listIndexPointFireman.erase(listIndexPointFireman.begin());
@@ -448,10 +444,7 @@ void BuildingManager::LoadFireman() {
     fireman->buildBurnt = this;
     restored.push_back(slot);
     myFireman.push_back(fireman);
-    if (Links().setFireWater)
-      Links().setFireWater(*fireman, 0);
-    else
-      SetShown(fireman->waterGun, true);
+    fireman->SetFireWater(0);
   }
   listIndexPointFireman = std::move(restored);
   // Also when no fireman came back (a building without slots): a complete count must start

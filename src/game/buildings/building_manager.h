@@ -92,7 +92,8 @@ class BuildingManager : public engine::Behaviour<BuildingManager> {
   void ChangeBuildingState(BuildingState newState);
   void NextBuildingState();
   void SetRunFireTime();
-  void SetClickEarnMoney();
+  // Pays the finished cycle; returns what was paid (doubled while the income boost runs).
+  std::string SetClickEarnMoney();
   void ShowEffectConfettis();
   void DisableEffectConfettis();
   // The render models of its kind and state, and of its fire at `scale` (building_look.cpp).
@@ -134,9 +135,6 @@ class BuildingManager : public engine::Behaviour<BuildingManager> {
 
 // The mesh of a building kind: "building/bakery" for Bakery_Management.
 std::string BuildingMeshName(SkillManagement kind);
-
-// The typed quest progress of the current city, then the quest list rebuilt when it changed.
-void CountQuestProgress(TypeQuest kind, int id, int64_t amount);
 
 }  // namespace game
 

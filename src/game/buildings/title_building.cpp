@@ -10,10 +10,13 @@
 #include "engine/world.h"
 #include "game/bignum/string_math.h"
 #include "game/buildings/box_building_upgrade.h"
-#include "game/buildings/building_links.h"
 #include "game/buildings/building_manager.h"
 #include "game/core/game_manager.h"
+#include "game/core/reward_looks.h"
 #include "game/core/scene_helpers.h"
+#include "game/core/events.h"
+#include "game/core/tutorial.h"
+#include "game/core/quest.h"
 
 namespace game {
 
@@ -81,10 +84,8 @@ void TitleBuilding::ButFire() {
   // The button exists only in clean; a stray call must not charge for a fire already lit.
   if (gm == nullptr || myBuilding == nullptr || myBuilding->buildState != BuildingState::clean) return;
   // The tutorial lets only its own building burn.
-  if (gm->tutorialStep > 0) {
-    if (myBuilding->idBuilding != 0) return;
-    gm->ButTutorialStep2();
-  }
+  if (!TutorialAllows(PlayerAction::SetOnFire, myBuilding->idBuilding)) return;
+  Emit(PlayerActed{PlayerAction::SetOnFire, myBuilding->idBuilding});
   if (gm->isPressCameraMove) return;
   if (!gm->wallet().CanPay(Currency::Money, myBuilding->moneyBurnt)) {
     engine::Log::Info("show shop money");
@@ -103,27 +104,29 @@ void TitleBuilding::ButFire() {
 void TitleBuilding::ButEarn() {
   GameManager* gm = GameManager::instane;
   if (gm == nullptr || myBuilding == nullptr) return;
-  if (gm->tutorialStep == 7) gm->ButTutorialStep7();
+  Emit(PlayerActed{PlayerAction::CollectMoney, myBuilding->idBuilding});
   if (gm->isPressCameraMove || !IsShown(butEarn)) return;
   gm->PlayOneShot(gm->clipGetCash);
-  myBuilding->SetClickEarnMoney();
+  const std::string paid = myBuilding->SetClickEarnMoney();
   SetShown(butEarn, false);
+  const engine::Vec2 pointer = world()->input().mousePosition();
+  const std::string amount = "+" + ShortAmount(paid, true);
   engine::Camera* camera = world()->mainCamera();
   if (gm->effectEarnMoney != nullptr && camera != nullptr) {
-    const engine::Vec2 pointer = world()->input().mousePosition();
     const engine::Vec3 at = camera->ScreenToWorldPoint(engine::Vec3{pointer.x, pointer.y, 10});
     engine::Object* effect = world()->Instantiate(*gm->effectEarnMoney, at, gm->effectEarnMoney->rotation());
     effect->SetActive(true);
+    ShowEarnAmount(*effect, amount, 1);
     world()->Destroy(effect, 1);
   }
+  ShowCoinBurst(*world(), pointer, gm->textTotalMoney, "");
 }
 
 void TitleBuilding::ButUpgrade() {
   GameManager* gm = GameManager::instane;
   if (gm == nullptr || myBuilding == nullptr) return;
-  // At step 7 the tutorial waits for the earn button.
-  if (gm->tutorialStep == 7) return;
-  if (gm->tutorialStep == 8) gm->ButTutorialStep8();
+  if (!TutorialAllows(PlayerAction::OpenBuilding, myBuilding->idBuilding)) return;
+  Emit(PlayerActed{PlayerAction::OpenBuilding, myBuilding->idBuilding});
   if (gm->isPressCameraMove) return;
   gm->PlayOneShot(gm->clipButtonTap);
   if (gm->boxBuildingUpgrade == nullptr) return;
@@ -135,7 +138,7 @@ void TitleBuilding::ButBurnState() {
   GameManager* gm = GameManager::instane;
   if (gm == nullptr) return;
   gm->PlayOneShot(gm->clipButtonTap);
-  if (Links().butFiremanUpgrade) Links().butFiremanUpgrade();
+  gm->ButFiremanUpgrade();
 }
 
 void TitleBuilding::ButChangeState() {

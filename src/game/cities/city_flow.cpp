@@ -11,10 +11,10 @@
 #include "engine/store/store.h"
 #include "engine/ui.h"
 #include "engine/world.h"
-#include "game/ads/ad_controller.h"
 #include "game/ambience/ui_effects.h"
 #include "game/cities/box_global_map.h"
 #include "game/cities/level_map.h"
+#include "game/core/events.h"
 #include "game/core/game_manager.h"
 #include "game/core/save_keys.h"
 #include "game/core/scene_helpers.h"
@@ -85,13 +85,10 @@ void GameManager::LoadLevelMap() {
   store().SetInt(kKeyIndexLevelMap, indexLevelMap);
   store().Flush();
   ShowQuest();
-  if (AdController::instance != nullptr) AdController::instance->showInterstitial();
-  if (world()->hasAnalytics())
-    analytics().Send("progress", {{"level", std::to_string(indexLevelMap + 1)},
-                                  {"status", textProcessQuest != nullptr
-                                                 ? textProcessQuest->text
-                                                 : std::to_string(currentProcessQuest) + "/" +
-                                                       std::to_string(maxProcessQuest)}});
+  // The ads show an interstitial and the analytics report the progress.
+  Emit(CityShown{indexLevelMap, textProcessQuest != nullptr ? textProcessQuest->text
+                                                            : std::to_string(currentProcessQuest) + "/" +
+                                                                  std::to_string(maxProcessQuest)});
 }
 
 void TestCityCompletion(GameManager& gm) {

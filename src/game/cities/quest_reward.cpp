@@ -14,6 +14,7 @@
 #include "game/cities/level_map.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_helpers.h"
+#include "game/core/events.h"
 #include "game/rewards/loot_box.h"
 
 namespace game {
@@ -73,10 +74,7 @@ void GameManager::ClaimQuest(int indexQuest) {
   // A second press in the frame of the first (before the row is gone) must not pay twice.
   if (quest.isDone != 0) return;
 
-  if (tutorialStep == 3)
-    ButTutorialStep3();
-  else if (indexQuest == 2 && tutorialStep == 6)
-    ButTutorialStep6();
+  Emit(PlayerActed{PlayerAction::ClaimQuest, indexQuest});
   PlayOneShot(clipGetReward);
   quest.isDone = 1;
   city->SaveQuest(indexQuest);

@@ -5,6 +5,9 @@
 #include "game/buildings/building_manager.h"
 #include "game/core/camera_manager.h"
 #include "game/core/game_manager.h"
+#include "game/fire/fire_dispatch.h"
+#include "game/core/events.h"
+#include "game/core/tutorial.h"
 
 namespace game {
 
@@ -19,12 +22,12 @@ void QuestShow::ClaimQuest() {
 
 void QuestShow::MoveToTarget() {
   GameManager* gm = GameManager::instane;
-  if (gm == nullptr || gm->tutorialStep > 0) return;
+  if (gm == nullptr || !TutorialAllows(PlayerAction::GoToQuest, indexQuest)) return;
   if (pointTarget == nullptr) {
     switch (typeQuest) {
-      case TypeQuest::UpgradeBuilding: pointTarget = gm->GetBuildingState(BuildingState::light); break;
-      case TypeQuest::ExtinguishFire: pointTarget = gm->GetBuildingState(BuildingState::burnt); break;
-      case TypeQuest::BurningBuilding: pointTarget = gm->GetBuildingState(BuildingState::clean); break;
+      case TypeQuest::UpgradeBuilding: pointTarget = FireDispatch(*gm).GetBuildingState(BuildingState::light); break;
+      case TypeQuest::ExtinguishFire: pointTarget = FireDispatch(*gm).GetBuildingState(BuildingState::burnt); break;
+      case TypeQuest::BurningBuilding: pointTarget = FireDispatch(*gm).GetBuildingState(BuildingState::clean); break;
       default: break;
     }
   }

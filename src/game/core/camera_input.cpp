@@ -15,6 +15,7 @@
 #include "engine/world.h"
 #include "game/core/camera_manager.h"
 #include "game/core/game_manager.h"
+#include "game/core/reward_looks.h"
 #include "game/core/save_keys.h"
 #include "game/core/scene_helpers.h"
 
@@ -181,6 +182,7 @@ void GameManager::ClickSpeedUp() {
   CancelInvoke("ResetSpeedUp");
   speedUpUse = speedUp;
   Invoke("ResetSpeedUp", 1);
+  ShowTapRipple(*world(), world()->input().mousePosition());
 }
 
 void GameManager::ResetSpeedUp() { speedUpUse = 1; }

@@ -15,6 +15,8 @@ class Object;
 
 namespace game {
 
+class PeopleManager;
+
 enum class Currency { Money, Gold, Diamond, Spins };
 
 // The facts carry plain values, so a listener in any folder can read them.
@@ -25,7 +27,7 @@ struct WalletChanged {
 };
 
 // A truck left for a building with `units` of firemen's work; crewComplete once the building
-// has every unit it needs on the way. The tutorial's step 4 waits for it.
+// has every unit it needs on the way. Quests count it; the tutorial's step 4 waits for it.
 struct TruckDispatched {
   engine::Object* truck = nullptr;
   int idBuilding = 0;
@@ -33,9 +35,61 @@ struct TruckDispatched {
   bool crewComplete = false;
 };
 
-// A building's fire went out and it is light now. The tutorial's step 5 waits for it.
+// The last fireman took his place at a burning building: its fire countdown runs. The
+// tutorial brings the camera back to the town centre.
+struct CrewInPlace {
+  int idBuilding = 0;
+};
+
+// A building's fire went out and it is light now. Its onlookers cheer, quests count it and
+// the tutorial's step 5 waits for it.
 struct FirePutOut {
   int idBuilding = 0;
+  const std::vector<PeopleManager*>* onlookers = nullptr;  // the building's, in cheering order
+};
+
+// A city is on show (at start, after a move between cities or from the global map), with its
+// quest count as the panel shows it ("claimed/total"). The ads show an interstitial and the
+// analytics report the progress.
+struct CityShown {
+  int indexLevelMap = 0;
+  std::string status;
+};
+
+// A building went up a level on its panel. Quests count it.
+struct BuildingUpgraded {
+  int idBuilding = 0;
+  int level = 0;
+};
+
+// A manager (roster index idManager) now runs a building. Quests count it.
+struct ManagerPlaced {
+  int idBuilding = 0;
+  int idManager = 0;
+};
+
+// The player pressed a control that a guide step may wait for; id names the building or the
+// quest where the step cares which. Only the tutorial listens.
+enum class PlayerAction {
+  SetOnFire,         // a building label's fire button (id: the building)
+  ClaimQuest,        // id: the quest index
+  CollectMoney,      // a building label's earn button
+  OpenBuilding,      // a building label's upgrade button
+  AddManager,        // the building panel's add-manager button
+  ChooseManager,     // a manager chosen for the building
+  OpenManagerCard,   // the building panel's manager slot
+  UpgradeManager,    // the manager card's upgrade button
+  CloseManagerCard,
+  UpgradeBuilding,   // the building panel's upgrade button
+  CloseBuilding,     // the building panel closed
+  OpenCrew,          // the fireman crew panel opened
+  UpgradeCrew,       // the crew panel's upgrade button
+  CloseCrew,
+  GoToQuest,         // a quest row's go-to button
+};
+struct PlayerActed {
+  PlayerAction action;
+  int id = 0;
 };
 
 template <class Event>

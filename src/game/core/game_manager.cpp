@@ -1,6 +1,8 @@
 // GameManager's life cycle: registration and loading at creation, the first-frame set-up,
 // the frame loop, pause, resume and quit.
 #include "game/core/game_manager.h"
+#include "game/core/quest.h"
+#include "game/core/reports.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,7 +62,10 @@ GameManager::GameManager() {
   RegisterCall("ButTutorialStep19", &GameManager::ButTutorialStep19);
   RegisterCameraCalls();
   RegisterStaffCalls();  // staff
+  // Quests first: a fact is counted before the tutorial moves on from it.
+  ListenForQuests();
   ListenForTutorial();
+  ListenForReports();
 }
 
 GameManager::~GameManager() {

@@ -11,7 +11,7 @@
 //   tutorial.cpp      the tutorial steps
 //   placeholders.cpp  the smallest bodies of steps that the ad code completes
 //   buildings/building_manager.cpp  loading every city's buildings
-//   fire/dispatch.cpp the fire-truck call button and the dispatch
+//   fire/dispatch.cpp the names of the fire-truck dispatch (the FireDispatch service)
 //   rewards/          the loot-box shop and the spin wheel button
 //   ads/reward_routing.cpp  the watch-ad offer panel
 //   cities/           showing and changing cities, the quest panel, quest rewards
@@ -363,9 +363,9 @@ class GameManager : public engine::Behaviour<GameManager> {
   engine::Vec3 camera_position;
   bool isPressCameraFirst = false;
 
-  // ---- dispatch (fire/) ----
-  // The call button, the choice of the building a truck is sent to, the crew it carries and
-  // the gold truck. Defined in fire/dispatch.cpp.
+  // ---- dispatch (fire/fire_dispatch.h) ----
+  // The call button's fields and the names content binds; the dispatch itself is the
+  // FireDispatch service, which these hand to (fire/dispatch.cpp).
   engine::Button* butFireCar = nullptr;
   engine::Image* processFirecar = nullptr;  // fill: 1 ready, 0 not ready; the spawn timer fills it
   engine::Object* messageFirecar = nullptr;  // shown when a not-ready button is pressed
@@ -377,17 +377,17 @@ class GameManager : public engine::Behaviour<GameManager> {
   std::string iconGoldTruck = "IconGoldTruck";
   engine::Image* iconFirecar = nullptr;
   bool isGoldTruck = false;     // a free call with a full crew is pending; not saved
-  bool canCallFirecar = false;  // set only by SetButCallState
+  bool canCallFirecar = false;  // set only by FireDispatch::SetButCallState
   // The current city's truck list itself (LevelMap::listFireCar); the newest truck is last.
   std::vector<FireCarManager*>* myFireCar = nullptr;
 
-  void SetButCallState(bool stateInput, const std::string& messageShow);
   void ButCallFirecar();
+  // Pays price (nothing for a pending gold truck) and sends the newest truck, as the call
+  // button and the fire confirmation do; false, with nothing paid or sent, when the wallet
+  // does not cover the price. The callers check first that a truck can leave.
+  bool CallTruck(const std::string& price);
   void ButFireCar();
   bool CheckBuildingBurning() const;
-  BuildingManager* GetTargetBuilding() const;
-  engine::Object* GetBuildingState(BuildingState stateBuilding) const;
-  void ListCarRemove(FireCarManager* carRemove);
   void ButGoldTruck();
   void RewardGoldTruck();
   float GetSpeedMoveFireman() const;
@@ -436,7 +436,7 @@ class GameManager : public engine::Behaviour<GameManager> {
   void ShowMoneyComeBack();
   void AdvanceTutorial(int endingStep);
   void ComputeOfflineEarnings();
-  void ShowEarnEffect(const RunTimeProfit& record);
+  void ShowEarnEffect(const RunTimeProfit& record, const std::string& paid);
   void AddCollectMoneyProgress(const std::string& profit);
   void RestoreCameraZoom();
   engine::Camera* GameCamera() const;

@@ -8,6 +8,7 @@
 #include "game/bignum/string_math.h"
 #include "game/core/city.h"
 #include "game/core/game_manager.h"
+#include "game/core/reward_looks.h"
 #include "game/core/scene_helpers.h"
 
 namespace game {
@@ -40,13 +41,13 @@ void GameManager::RunProfitBuildings() {
     // Buildings of cities that are not shown pay silently.
     if (IsOnScreen(*world(), record.meshShow)) {
       PlayOneShot(clipGetCash);
-      ShowEarnEffect(record);
+      ShowEarnEffect(record, amount);
     }
     AddCollectMoneyProgress(record.profit);
   }
 }
 
-void GameManager::ShowEarnEffect(const RunTimeProfit& record) {
+void GameManager::ShowEarnEffect(const RunTimeProfit& record, const std::string& paid) {
   engine::Camera* camera = world()->mainCamera();
   if (effectEarnMoney == nullptr || record.pointShowEffect == nullptr || camera == nullptr) return;
   // 10 units in front of the camera, under the point's place on screen, so the effect is
@@ -56,7 +57,10 @@ void GameManager::ShowEarnEffect(const RunTimeProfit& record) {
   engine::Object* effect =
       world()->Instantiate(*effectEarnMoney, camera->ScreenToWorldPoint(screen), effectEarnMoney->rotation());
   effect->SetActive(true);
+  ShowEarnAmount(*effect, "+" + ShortAmount(paid, true), 1);
   world()->Destroy(effect, 1);
+  // A few coins fly to the counter from a building that collects by itself.
+  ShowCoinBurst(*world(), {screen.x, screen.y}, textTotalMoney, "", 4);
 }
 
 // The undoubled profit counts towards the open money quests of the city on screen.

@@ -3,6 +3,8 @@
 #include <limits>
 
 #include "game/core/city.h"
+#include "game/core/events.h"
+#include "game/core/game_manager.h"
 
 namespace game {
 
@@ -38,6 +40,40 @@ bool ApplyQuestProgress(City& city, TypeQuest kind, int id, int64_t amount) {
     changed = true;
   }
   return changed;
+}
+
+void CountQuestProgress(TypeQuest kind, int id, int64_t amount) {
+  GameManager* gm = GameManager::instane;
+  City* city = gm != nullptr ? gm->GetCurrentCity() : nullptr;
+  if (city != nullptr && ApplyQuestProgress(*city, kind, id, amount)) gm->ShowQuest();
+}
+
+void ListenForQuests() {
+  // Every call-a-truck quest of the city counts the firemen's work sent, whatever building.
+  Channel<TruckDispatched>().Listen("quests", [](const TruckDispatched& fact) {
+    GameManager* gm = GameManager::instane;
+    City* city = gm != nullptr ? gm->GetCurrentCity() : nullptr;
+    if (city == nullptr) return;
+    bool changed = false;
+    for (int j = 0; j < static_cast<int>(city->listQuest.size()); ++j) {
+      QuestInfor& quest = city->listQuest[j];
+      if (quest.typeQuest != TypeQuest::CallFiretruck) continue;
+      quest.currentValue = AddQuestProgress(quest.currentValue, fact.units);
+      city->SaveQuest(j);
+      changed = true;
+    }
+    if (changed) gm->ShowQuest();
+  });
+  Channel<FirePutOut>().Listen("quests", [](const FirePutOut& fact) {
+    CountQuestProgress(TypeQuest::ExtinguishFire, fact.idBuilding, 1);
+  });
+  Channel<BuildingUpgraded>().Listen("quests", [](const BuildingUpgraded& fact) {
+    CountQuestProgress(TypeQuest::UpgradeBuilding, fact.idBuilding, 1);
+  });
+  // Manager quests name a roster index; placing the same manager again counts again.
+  Channel<ManagerPlaced>().Listen("quests", [](const ManagerPlaced& fact) {
+    CountQuestProgress(TypeQuest::UseManager, fact.idManager, 1);
+  });
 }
 
 }  // namespace game

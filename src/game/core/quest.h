@@ -84,6 +84,13 @@ int64_t AddQuestProgress(int64_t current, int64_t amount);
 // list.
 bool ApplyQuestProgress(City& city, TypeQuest kind, int id, int64_t amount);
 
+// The typed progress rule on the current city, then the quest list rebuilt when it changed.
+void CountQuestProgress(TypeQuest kind, int id, int64_t amount);
+
+// Subscribes the quests to the facts they count (events.h): trucks called, fires out,
+// buildings upgraded, managers placed. Idempotent.
+void ListenForQuests();
+
 }  // namespace game
 
 template <>

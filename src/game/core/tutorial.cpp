@@ -13,6 +13,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/save_keys.h"
 #include "game/core/scene_helpers.h"
+#include "game/core/tutorial.h"
 
 namespace game {
 
@@ -44,7 +45,34 @@ constexpr std::array<const char*, kTutorialSteps + 1> kStepEvents = {
     "20 - Finish tutorials",
 };
 
+// The steps that end when the player presses their control, by the control.
+struct StepEndedBy {
+  PlayerAction action;
+  int step;
+};
+constexpr StepEndedBy kStepsEndedByControls[] = {
+    {PlayerAction::CollectMoney, 7},     {PlayerAction::OpenBuilding, 8},
+    {PlayerAction::AddManager, 9},       {PlayerAction::ChooseManager, 10},
+    {PlayerAction::OpenManagerCard, 11}, {PlayerAction::UpgradeManager, 12},
+    {PlayerAction::CloseManagerCard, 13}, {PlayerAction::UpgradeBuilding, 15},
+    {PlayerAction::CloseBuilding, 16},   {PlayerAction::OpenCrew, 17},
+    {PlayerAction::UpgradeCrew, 18},     {PlayerAction::CloseCrew, 19},
+};
+
 }  // namespace
+
+bool TutorialAllows(PlayerAction action, int id) {
+  const GameManager* gm = GameManager::instane;
+  const int step = gm != nullptr ? gm->tutorialStep : 0;
+  if (step <= 0) return true;
+  switch (action) {
+    case PlayerAction::SetOnFire: return id == 0;  // only the tutorial building burns
+    case PlayerAction::OpenBuilding: return step != 7;  // step 7 waits for the earn button
+    case PlayerAction::AddManager: return step == 9;
+    case PlayerAction::GoToQuest: return false;
+    default: return true;
+  }
+}
 
 void GameManager::ListenForTutorial() {
   // Step 4 ends once the tutorial building has its whole crew on the way; the camera rides
@@ -59,6 +87,29 @@ void GameManager::ListenForTutorial() {
   Channel<FirePutOut>().Listen("tutorial", [](const FirePutOut& fact) {
     GameManager* gm = instane;
     if (gm != nullptr && gm->tutorialStep == 5 && fact.idBuilding == 0) gm->ButTutorialStep5();
+  });
+  // Once a crew is complete the camera glides back to the town centre, where the guide is.
+  Channel<CrewInPlace>().Listen("tutorial", [](const CrewInPlace&) {
+    GameManager* gm = instane;
+    if (gm != nullptr && gm->tutorialStep > 0 && gm->myCamera != nullptr)
+      gm->myCamera->MoveToPosition(engine::Vec3(0, 0, 0));
+  });
+  // The steps that wait for a control. Setting building 0 on fire ends step 2 from any step;
+  // any claim ends step 3, and only the claim of quest 2 ends step 6.
+  Channel<PlayerActed>().Listen("tutorial", [](const PlayerActed& act) {
+    GameManager* gm = instane;
+    if (gm == nullptr || gm->tutorialStep <= 0) return;
+    const int step = gm->tutorialStep;
+    if (act.action == PlayerAction::SetOnFire) {
+      if (act.id == 0) gm->AdvanceTutorial(2);
+      return;
+    }
+    if (act.action == PlayerAction::ClaimQuest) {
+      if (step == 3 || (step == 6 && act.id == 2)) gm->AdvanceTutorial(step);
+      return;
+    }
+    for (const StepEndedBy& entry : kStepsEndedByControls)
+      if (entry.action == act.action && entry.step == step) gm->AdvanceTutorial(step);
   });
 }
 

@@ -140,11 +140,14 @@ void Wallet::Earn(Currency currency, const std::string& amount) {
   Commit(currency);
 }
 
-bool Wallet::SpendIntoEscrow(const std::string& fee) {
-  if (!CanPay(Currency::Money, fee)) return false;
-  game_.totalMoney = StringMath::TruSoNguyen(game_.totalMoney, fee);
-  const std::string held = game_.moneyOffset.empty() ? std::string("0") : game_.moneyOffset;
-  game_.moneyOffset = StringMath::CongSoNguyen(held, fee);
+bool Wallet::SpendIntoEscrow(const std::string& fee) { return SpendIntoEscrow(fee, fee); }
+
+bool Wallet::SpendIntoEscrow(const std::string& price, const std::string& held) {
+  if (!CanPay(Currency::Money, price)) return false;
+  game_.totalMoney = StringMath::TruSoNguyen(game_.totalMoney, price);
+  const std::string& kept = StringMath::NumBigger(price, held, true) ? held : price;
+  const std::string before = game_.moneyOffset.empty() ? std::string("0") : game_.moneyOffset;
+  game_.moneyOffset = StringMath::CongSoNguyen(before, kept);
   // The escrow rides in the money's flush.
   game_.store().SetString(kKeyMoneyOffset, game_.moneyOffset);
   Commit(Currency::Money);

@@ -30,6 +30,10 @@ class Wallet {
   // (a fee whose firemen never arrived is given back at the next start). Both balances go
   // to disk in one flush, so a crash can neither refund a fee never taken nor lose one.
   bool SpendIntoEscrow(const std::string& fee);
+  // The same for a price that differs from the fee its firemen release as they arrive: the
+  // whole price is taken, and only what the firemen will release (at most the price) is held,
+  // so the escrow never keeps money that no fireman will take out of it.
+  bool SpendIntoEscrow(const std::string& price, const std::string& held);
   // An arriving fireman's share of the fee leaves the escrow for good. A share larger than
   // the escrow (the boost changed while a truck drove) empties it, logged.
   void ReleaseEscrow(const std::string& share);

@@ -1,6 +1,6 @@
-// GameManager's fire-truck call: the call button and its states, the dispatch to the nearest
-// building that still lacks firemen, the crew sizes, the gold truck, and the crew-level
-// formulas the trucks and buildings read.
+// The fire-truck dispatch (fire_dispatch.h): the call button and its states, the dispatch to
+// the nearest building that still lacks firemen, the crew sizes and the gold truck; then
+// GameManager's names for them, which content binds.
 #include <algorithm>
 
 #include "engine/animation.h"
@@ -12,7 +12,6 @@
 #include "engine/world.h"
 #include "game/ambience/ui_effects.h"
 #include "game/bignum/string_math.h"
-#include "game/buildings/building_links.h"
 #include "game/buildings/building_manager.h"
 #include "game/core/city.h"
 #include "game/core/camera_manager.h"
@@ -21,6 +20,7 @@
 #include "game/core/save_keys.h"
 #include "game/core/scene_helpers.h"
 #include "game/fire/fire_car_manager.h"
+#include "game/fire/fire_dispatch.h"
 
 namespace game {
 
@@ -102,19 +102,19 @@ void GameManager::ReflectDispatch(engine::Reflector& r) {
   r.Field("iconFirecar", iconFirecar);
 }
 
-void GameManager::UpdateButtonFirecarState() {
-  const City* city = GetCurrentCity();
+void FireDispatch::UpdateButtonFirecarState() {
+  const City* city = game_.GetCurrentCity();
   if (city != nullptr && city->runSpawnFirecar) {
     SetButCallState(false, kNotReady);
     return;
   }
-  if (!isGoldTruck && !wallet().CanPay(Currency::Money, moneyCallFirecar)) {
+  if (!game_.isGoldTruck && !game_.wallet().CanPay(Currency::Money, game_.moneyCallFirecar)) {
     SetButCallState(false, kNoMoney);
     return;
   }
   bool idleTruck = false;
-  if (myFireCar != nullptr)
-    idleTruck = std::any_of(myFireCar->begin(), myFireCar->end(),
+  if (game_.myFireCar != nullptr)
+    idleTruck = std::any_of(game_.myFireCar->begin(), game_.myFireCar->end(),
                             [](const FireCarManager* car) { return car != nullptr && car->stateCar == kTruckIdle; });
   if (idleTruck && CheckBuildingBurning())
     SetButCallState(true, "");
@@ -124,125 +124,132 @@ void GameManager::UpdateButtonFirecarState() {
     SetButCallState(false, kNotReady);
 }
 
-void GameManager::SetButCallState(bool stateInput, const std::string& messageShow) {
+void FireDispatch::SetButCallState(bool stateInput, const std::string& messageShow) {
   if (stateInput) {
-    SetShown(textNameFirecar, false);
-    SetShown(textMoneyFirecar, true);
-    SetText(textMoneyFirecar, isGoldTruck ? "Free" : ShortAmount(moneyCallFirecar, true));
-    SetFill(processFirecar, 1);
+    SetShown(game_.textNameFirecar, false);
+    SetShown(game_.textMoneyFirecar, true);
+    SetText(game_.textMoneyFirecar, game_.isGoldTruck ? "Free" : ShortAmount(game_.moneyCallFirecar, true));
+    SetFill(game_.processFirecar, 1);
   } else {
-    SetShown(textNameFirecar, true);
-    SetText(textNameFirecar, NotReadyCaption(messageShow, ShortAmount(moneyCallFirecar, true)));
-    SetShown(textMoneyFirecar, false);
-    SetFill(processFirecar, 0);
-    SetText(textMessageFirecar, messageShow);
+    SetShown(game_.textNameFirecar, true);
+    SetText(game_.textNameFirecar, NotReadyCaption(messageShow, ShortAmount(game_.moneyCallFirecar, true)));
+    SetShown(game_.textMoneyFirecar, false);
+    SetFill(game_.processFirecar, 0);
+    SetText(game_.textMessageFirecar, messageShow);
   }
-  canCallFirecar = stateInput;
+  game_.canCallFirecar = stateInput;
 }
 
-void GameManager::ButCallFirecar() {
-  if (!canCallFirecar) {
-    ShowCallMessage(messageFirecar);
+void FireDispatch::ButCallFirecar() {
+  if (!game_.canCallFirecar) {
+    ShowCallMessage(game_.messageFirecar);
     return;
   }
-  if (!isGoldTruck && !wallet().CanPay(Currency::Money, moneyCallFirecar)) {
-    // The wallet changed without the button being told: never charge into a negative total.
+  if (!CallTruck(game_.moneyCallFirecar)) {
+    // The game_.wallet changed without the button being told: never charge into a negative total.
     UpdateButtonFirecarState();
-    ShowCallMessage(messageFirecar);
-    return;
+    ShowCallMessage(game_.messageFirecar);
   }
-  PlayOneShot(clipCallFirecar);
-  // The fee and the escrow holding it go to disk together, once.
-  if (!isGoldTruck) wallet().SpendIntoEscrow(moneyCallFirecar);
+}
+
+bool FireDispatch::CallTruck(const std::string& price) {
+  if (!game_.isGoldTruck && !game_.wallet().CanPay(Currency::Money, price)) return false;
+  game_.PlayOneShot(game_.clipCallFirecar);
+  // The price and the escrow holding the fee its firemen release go to disk together, once.
+  // A gold truck's firemen release nothing, so nothing of it is held.
+  if (!game_.isGoldTruck) game_.wallet().SpendIntoEscrow(price, game_.moneyCallFirecar);
   ButFireCar();
-  if (City* city = GetCurrentCity()) {
+  if (City* city = game_.GetCurrentCity()) {
     city->runTimeSpawnFirecar = 0;
     city->runSpawnFirecar = true;
   }
   // The truck left and the spawn timer runs: the button shows it.
   UpdateButtonFirecarState();
+  return true;
 }
 
-void GameManager::ButFireCar() {
-  City* city = GetCurrentCity();
+void FireDispatch::ButFireCar() {
+  City* city = game_.GetCurrentCity();
   if (city == nullptr) return;
   BuildingManager* target = NearestInNeed(*city);
   if (target == nullptr) return;
-  if (myFireCar == nullptr || myFireCar->empty() || myFireCar->back() == nullptr) {
+  if (game_.myFireCar == nullptr || game_.myFireCar->empty() || game_.myFireCar->back() == nullptr) {
     engine::Log::Error("no truck to dispatch in city '" + city->object()->Path() + "'");
     return;
   }
-  FireCarManager* truck = myFireCar->back();
+  FireCarManager* truck = game_.myFireCar->back();
 
   int crew = 0;
   int units = 0;
-  if (isGoldTruck) {
+  if (game_.isGoldTruck) {
     const int slots = target->pointFireMan != nullptr ? target->pointFireMan->ChildCount() : 0;
     crew = std::min(slots, target->numberFireman);
     units = 5 * crew;
     truck->SetGoldTruck();
-    isGoldTruck = false;
-    SetSprite(iconFirecar, iconFireTruck);
+    game_.isGoldTruck = false;
+    SetSprite(game_.iconFirecar, game_.iconFireTruck);
   } else {
-    crew = usingBoost ? 2 : 1;
+    crew = game_.usingBoost ? 2 : 1;
     units = crew;
   }
   target->numberFiremanRegister += units;
   truck->numberFireman = crew;
   truck->SetMove(target);
 
-  bool questChanged = false;
-  for (int j = 0; j < static_cast<int>(city->listQuest.size()); ++j) {
-    QuestInfor& quest = city->listQuest[j];
-    if (quest.typeQuest != TypeQuest::CallFiretruck) continue;
-    quest.currentValue = AddQuestProgress(quest.currentValue, units);
-    city->SaveQuest(j);
-    questChanged = true;
-  }
-  if (questChanged && Links().showQuest) Links().showQuest();
-
+  // Quests count the call; the tutorial's camera follows the truck.
   Emit(TruckDispatched{truck->object(), target->idBuilding, units,
                        target->numberFiremanRegister >= target->numberFireman});
 }
 
-bool GameManager::CheckBuildingBurning() const {
-  const City* city = GetCurrentCity();
+bool FireDispatch::CheckBuildingBurning() const {
+  const City* city = game_.GetCurrentCity();
   if (city == nullptr) return false;
   return std::any_of(city->levelBuildings.begin(), city->levelBuildings.end(), NeedsFiremen);
 }
 
-BuildingManager* GameManager::GetTargetBuilding() const {
-  const City* city = GetCurrentCity();
+BuildingManager* FireDispatch::GetTargetBuilding() const {
+  const City* city = game_.GetCurrentCity();
   return city != nullptr ? NearestInNeed(*city) : nullptr;
 }
 
-engine::Object* GameManager::GetBuildingState(BuildingState stateBuilding) const {
-  const City* city = GetCurrentCity();
+engine::Object* FireDispatch::GetBuildingState(BuildingState stateBuilding) const {
+  const City* city = game_.GetCurrentCity();
   if (city == nullptr) return nullptr;
   for (BuildingManager* building : city->levelBuildings)
     if (building != nullptr && building->buildState == stateBuilding) return building->object();
   return nullptr;
 }
 
-void GameManager::ListCarRemove(FireCarManager* carRemove) {
-  City* city = GetCurrentCity();
-  if (myFireCar != nullptr) {
-    auto found = std::find(myFireCar->begin(), myFireCar->end(), carRemove);
-    if (found != myFireCar->end()) myFireCar->erase(found);
+void FireDispatch::ListCarRemove(FireCarManager* carRemove) {
+  City* city = game_.GetCurrentCity();
+  if (game_.myFireCar != nullptr) {
+    auto found = std::find(game_.myFireCar->begin(), game_.myFireCar->end(), carRemove);
+    if (found != game_.myFireCar->end()) game_.myFireCar->erase(found);
   }
-  if (city != nullptr && myFireCar != &city->listFireCar) {
-    if (myFireCar != nullptr) city->listFireCar = *myFireCar;
-    myFireCar = &city->listFireCar;
+  if (city != nullptr && game_.myFireCar != &city->listFireCar) {
+    if (game_.myFireCar != nullptr) city->listFireCar = *game_.myFireCar;
+    game_.myFireCar = &city->listFireCar;
   }
 }
 
-void GameManager::ButGoldTruck() { OpenWatchAdOffer(kOfferGoldTruck, ""); }
+void FireDispatch::ButGoldTruck() { game_.OpenWatchAdOffer(kOfferGoldTruck, ""); }
 
-void GameManager::RewardGoldTruck() {
-  isGoldTruck = true;
-  SetSprite(iconFirecar, iconGoldTruck);
-  SetText(textMoneyFirecar, "Free");
+void FireDispatch::RewardGoldTruck() {
+  game_.isGoldTruck = true;
+  SetSprite(game_.iconFirecar, game_.iconGoldTruck);
+  SetText(game_.textMoneyFirecar, "Free");
 }
 
+// ---- GameManager's names for the dispatch, bound by content and used below the fire code ----
+
+void GameManager::UpdateButtonFirecarState() { FireDispatch(*this).UpdateButtonFirecarState(); }
+void GameManager::ButCallFirecar() { FireDispatch(*this).ButCallFirecar(); }
+bool GameManager::CallTruck(const std::string& price) { return FireDispatch(*this).CallTruck(price); }
+void GameManager::ButFireCar() { FireDispatch(*this).ButFireCar(); }
+bool GameManager::CheckBuildingBurning() const {
+  return FireDispatch(const_cast<GameManager&>(*this)).CheckBuildingBurning();  // reads only
+}
+void GameManager::ButGoldTruck() { FireDispatch(*this).ButGoldTruck(); }
+void GameManager::RewardGoldTruck() { FireDispatch(*this).RewardGoldTruck(); }
 
 }  // namespace game

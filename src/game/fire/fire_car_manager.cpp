@@ -8,6 +8,7 @@
 #include "engine/world.h"
 #include "game/buildings/building_manager.h"
 #include "game/core/game_manager.h"
+#include "game/fire/fire_dispatch.h"
 #include "game/core/scene_helpers.h"
 #include "game/buildings/fire_man_manager.h"
 #include "game/roads/graph.h"
@@ -161,7 +162,7 @@ void FireCarManager::Update() {
     isBusy = false;
     if (GameManager::instane != nullptr) GameManager::instane->UpdateButtonFirecarState();
   } else if (where == "NodeEnd") {
-    if (GameManager::instane != nullptr) GameManager::instane->ListCarRemove(this);
+    if (GameManager::instane != nullptr) FireDispatch(*GameManager::instane).ListCarRemove(this);
     if (canDestroy) world()->Destroy(self);
   } else {
     DropCrew();

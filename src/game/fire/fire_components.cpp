@@ -1,7 +1,6 @@
 #include "game/fire/fire_components.h"
 
 #include "engine/registry.h"
-#include "game/buildings/building_links.h"
 #include "game/core/events.h"
 #include "game/core/game_manager.h"
 #include "game/fire/fire_car_manager.h"
@@ -24,15 +23,6 @@ void RegisterFireComponents() {
     if (changed.currency == Currency::Money && GameManager::instane != nullptr)
       GameManager::instane->UpdateButtonFirecarState();
   });
-
-  // What the buildings ask of the firemen and of the dispatch.
-  BuildingLinks& links = Links();
-  links.setHappy = [](FireManManager& fireman, float timeDelay) { fireman.SetHappy(timeDelay); };
-  links.showDestroy = [](FireManManager& fireman, float timeDelay) { fireman.ShowDestroy(timeDelay); };
-  links.setFireWater = [](FireManManager& fireman, int numCount) { fireman.SetFireWater(numCount); };
-  links.butFireCar = [] {
-    if (GameManager::instane != nullptr) GameManager::instane->ButFireCar();
-  };
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "game/core/camera_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_helpers.h"
+#include "game/core/events.h"
 #include "game/fire/fire_car_manager.h"
 #include "game/roads/steering.h"
 
@@ -111,9 +112,7 @@ void FireManManager::SetFireWater(int numCount) {
   // (it would put the fire out again and count the quest twice).
   if (building->countFireman >= building->numberFireman && building->buildState == BuildingState::burnt) {
     building->SetRunFireTime();
-    GameManager* gm = GameManager::instane;
-    if (gm != nullptr && gm->tutorialStep > 0 && gm->myCamera != nullptr)
-      gm->myCamera->MoveToPosition(engine::Vec3(0, 0, 0));
+    Emit(CrewInPlace{building->idBuilding});
   }
   building->UpdateNumberFireman();
 }

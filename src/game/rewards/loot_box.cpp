@@ -209,18 +209,15 @@ void BoxShopLootBox::ButFreeBox() {
 }
 
 namespace {
-// Pays a box price from a wallet amount; false (and nothing paid) when it does not cover it.
-bool PayPrice(std::string& wallet, int price, const char* box) {
+// Pays a box price through the wallet; false (and nothing paid) when it does not cover it.
+bool PayPrice(GameManager& gm, Currency currency, int price, const char* box) {
   if (price < 0) {
     // A price below zero is broken content; opening the box for it would hand out currency.
     engine::Log::Warning(std::string("BoxShopLootBox: the ") + box + " price " + std::to_string(price) +
                          " is below zero; the box stays shut");
     return false;
   }
-  const std::string text = std::to_string(price);
-  if (!StringMath::NumBigger(wallet, text, true)) return false;
-  wallet = StringMath::TruSoNguyen(wallet, text);
-  return true;
+  return gm.wallet().Spend(currency, std::to_string(price));
 }
 }  // namespace
 
@@ -228,8 +225,7 @@ void BoxShopLootBox::ButBlueBox() {
   GameManager* gm = GameManager::instane;
   if (gm == nullptr) return;
   gm->PlayOneShot(gm->clipButtonTap);
-  if (!PayPrice(gm->totalGold, costBlueBox, "blue box")) return;
-  gm->UpdateGold();
+  if (!PayPrice(*gm, Currency::Gold, costBlueBox, "blue box")) return;
   SetRewardCard(1);
 }
 
@@ -237,8 +233,7 @@ void BoxShopLootBox::ButGoldBox() {
   GameManager* gm = GameManager::instane;
   if (gm == nullptr) return;
   gm->PlayOneShot(gm->clipButtonTap);
-  if (!PayPrice(gm->totalDiamond, costGoldBox, "gold box")) return;
-  gm->UpdateDiamond();
+  if (!PayPrice(*gm, Currency::Diamond, costGoldBox, "gold box")) return;
   SetRewardCard(2);
 }
 

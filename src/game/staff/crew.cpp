@@ -9,12 +9,13 @@
 #include "game/core/game_manager.h"
 #include "game/core/save_keys.h"
 #include "game/core/scene_helpers.h"
+#include "game/core/events.h"
 #include "game/staff/staff_upgrades.h"
 
 namespace game {
 
 void GameManager::ButFiremanUpgrade() {
-  if (tutorialStep == 17) ButTutorialStep17();
+  Emit(PlayerActed{PlayerAction::OpenCrew});
   PlayOneShot(clipButtonTap);
   if (boxFiremanUpgrade == nullptr) return;
   if (auto* box = boxFiremanUpgrade->GetComponent<BoxFiremanUpgrade>()) box->CallStart();

@@ -7,6 +7,7 @@
 #include "game/buildings/building_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_helpers.h"
+#include "game/core/events.h"
 #include "game/staff/staff_helpers.h"
 #include "game/staff/staff_upgrades.h"
 
@@ -104,7 +105,7 @@ void BoxManagerList::ButManagerClick(int indexManager) {
     SetShown(gm->boxManagerUpgrade, true);
     return;
   }
-  if (gm->tutorialStep == 10) gm->ButTutorialStep10();
+  Emit(PlayerActed{PlayerAction::ChooseManager, indexManager});
   BuildingManager* target = myBoxBuildingUpgrade->myBuilding;
   if (target == nullptr) return;
   if (target->idManager != indexManager) {

@@ -13,9 +13,6 @@ namespace game {
 
 void RegisterStaffComponents() {
   BuildingLinks& links = Links();
-  links.butFiremanUpgrade = [] {
-    if (GameManager::instane != nullptr) GameManager::instane->ButFiremanUpgrade();
-  };
   // The add-manager button: the list places on the panel's building.
   links.openManagerList = [](BoxBuildingUpgrade& opener) {
     GameManager* gm = GameManager::instane;

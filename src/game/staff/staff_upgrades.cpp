@@ -10,6 +10,8 @@
 #include "game/buildings/building_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_helpers.h"
+#include "game/core/events.h"
+#include "game/core/quest.h"
 #include "game/staff/manager_list.h"
 #include "game/staff/staff_helpers.h"
 
@@ -73,7 +75,7 @@ void BoxManagerUpgrade::CallStart(int indexManager) {
 void BoxManagerUpgrade::ButUpgrade() {
   GameManager* gm = GameManager::instane;
   if (gm == nullptr || myIndexManager < 0 || myIndexManager >= static_cast<int>(gm->listManager.size())) return;
-  if (gm->tutorialStep == 12) gm->ButTutorialStep12();
+  Emit(PlayerActed{PlayerAction::UpgradeManager, myIndexManager});
   ManagerCharacter& m = gm->listManager[myIndexManager];
   if (m.level == INT_MAX) return;  // the saved level cannot grow further
   const std::string cost = gm->GetManagerMoneyUpgrade(m.level, myIndexManager);
@@ -129,7 +131,7 @@ void BoxManagerUpgrade::UpgradeStar() {
 
 void BoxManagerUpgrade::ButCloseBox() {
   if (GameManager* gm = GameManager::instane) {
-    if (gm->tutorialStep == 13) gm->ButTutorialStep13();
+    Emit(PlayerActed{PlayerAction::CloseManagerCard, myIndexManager});
     gm->PlayOneShot(gm->clipCloseBox);
   }
   object()->SetActive(false);
@@ -177,7 +179,7 @@ void BoxFiremanUpgrade::CallStart() {
 void BoxFiremanUpgrade::ButUpgrade() {
   GameManager* gm = GameManager::instane;
   if (gm == nullptr) return;
-  if (gm->tutorialStep == 18) gm->ButTutorialStep18();
+  Emit(PlayerActed{PlayerAction::UpgradeCrew});
   if (gm->levelFireman == INT_MAX) return;
   const std::string price = gm->GetFiremanMoneyUpgrade();
   if (!gm->wallet().Spend(Currency::Money, price)) return;
@@ -211,7 +213,7 @@ void BoxFiremanUpgrade::ButUseBoost() {
 
 void BoxFiremanUpgrade::ButCloseBox() {
   if (GameManager* gm = GameManager::instane) {
-    if (gm->tutorialStep == 19) gm->ButTutorialStep19();
+    Emit(PlayerActed{PlayerAction::CloseCrew});
     gm->PlayOneShot(gm->clipCloseBox);
   }
   object()->SetActive(false);

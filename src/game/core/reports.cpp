@@ -1,0 +1,21 @@
+#include "game/core/reports.h"
+
+#include <string>
+
+#include "engine/analytics/analytics.h"
+#include "engine/world.h"
+#include "game/core/events.h"
+#include "game/core/game_manager.h"
+
+namespace game {
+
+void ListenForReports() {
+  Channel<CityShown>().Listen("analytics: progress", [](const CityShown& fact) {
+    const GameManager* gm = GameManager::instane;
+    engine::World* world = gm != nullptr ? gm->world() : nullptr;
+    if (world == nullptr || !world->hasAnalytics()) return;
+    world->analytics().Send("progress", {{"level", std::to_string(fact.indexLevelMap + 1)}, {"status", fact.status}});
+  });
+}
+
+}  // namespace game
