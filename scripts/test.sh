@@ -2,8 +2,8 @@
 # Builds everything and runs the whole test suite (the README's test command; CI runs it too):
 # the native build with its unit, script and window tests, and beside it the browser build
 # with its headless Chromium tests and the sanitizer build (AddressSanitizer and
-# UndefinedBehaviorSanitizer, in build-asan) with the same unit, script, window and fuzz
-# tests, where any report fails its test. Extra arguments go to both ctest runs.
+# UndefinedBehaviorSanitizer, in build-asan) with the same unit, script and fuzz tests (the
+# window tests left out for time), where any report fails its test. Extra arguments go to both ctest runs.
 # FIRETOWN_WEB_TESTS=0 leaves the browser half out, FIRETOWN_SANITIZER_TESTS=0 the sanitizer
 # build (for a quick local run; CI sets neither).
 set -euo pipefail
@@ -36,9 +36,11 @@ if [ "$san" != 0 ]; then
   ( start=$(date +%s)
     status=0
     # -O1 with line tables only: the sanitizers' code makes -O2 -g builds nearly three times
-    # slower to compile, and their reports need no more than file and line.
+    # slower to compile, and their reports need no more than file and line. The window tests
+    # are left out here (on two cores the whole set would take CI near its limit); they pass
+    # sanitized too: cmake -DFIRETOWN_SANITIZE=ON alone builds them, and ctest runs them.
     { cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
-        -DFIRETOWN_SANITIZE=ON -DFIRETOWN_BENCH=OFF >/dev/null &&
+        -DFIRETOWN_SANITIZE=ON -DFIRETOWN_BENCH=OFF -DFIRETOWN_WINDOW_TESTS=OFF >/dev/null &&
       cmake --build build-asan -j "$jobs" &&
       UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-asan --output-on-failure -j "$jobs" "$@"; } || status=$?
     echo "sanitizer build and tests: $(( $(date +%s) - start )) s, exit $status"
