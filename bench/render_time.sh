@@ -24,7 +24,7 @@ rounds=3
 for round in $(seq $rounds); do
   for b in "${builds[@]}"; do
     bin="$b/src/app/firetown"
-    rm -f "$tmp/player.db"*
+    rm -rf "$tmp/player.db"*  # the save, its journal and its backups folder
     "$bin" save --save "$tmp/player.db" set NumberPlayGame int 1 >/dev/null
     line=$("${wrap[@]}" "$bin" screenshot --save "$tmp/player.db" --mute --clock 1700000000 --size 720x1280 \
       --script "$tmp/fire.json" --out "$tmp/last.png" 2>&1 >/dev/null | grep "render" || true)

@@ -43,6 +43,7 @@ enum UiPart : uint32_t {
   kUiOpenOnTop = 16,
   kUiScrollRect = 32,
   kUiCanvasGroup = 64,
+  kUiControl = 128,  // a button or a slider
 };
 
 class Component {

@@ -124,6 +124,7 @@ struct UiHandler {
 
 class Button : public Behaviour<Button> {
  public:
+  uint32_t UiParts() const override { return kUiControl; }
   bool interactable = true;
   std::function<void()> onClick;   // set by code
   std::vector<UiHandler> handlers;  // bound in content; run after onClick, in order
@@ -141,6 +142,7 @@ class Button : public Behaviour<Button> {
 
 class Slider : public Behaviour<Slider> {
  public:
+  uint32_t UiParts() const override { return kUiControl; }
   float minValue = 0;
   float maxValue = 1;
   bool wholeNumbers = false;

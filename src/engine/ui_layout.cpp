@@ -265,6 +265,7 @@ bool UiBlocksRaycasts(const Object& object) {
 
 namespace {
 bool IsControl(const Object& o) {
+  if (!o.HasUiPart(kUiControl)) return false;
   auto* b = o.GetComponent<Button>();
   auto* s = o.GetComponent<Slider>();
   return (b && b->enabled()) || (s && s->enabled());
@@ -274,6 +275,8 @@ bool IsControl(const Object& o) {
 // as surely as a button does); otherwise buttons and sliders only.
 void ShownControlRects(const Object& o, std::vector<Rect>& out, bool anyTarget) {
   if (!o.activeSelf() || o.isDying()) return;
+  // Every label asks this of its own subtree every frame: skip the parts without controls.
+  if (!anyTarget && !o.SubtreeMayHoldUiPart(kUiControl)) return;
   if (anyTarget ? UiTakesRays(o) : IsControl(o)) out.push_back(UiScreenRect(o));
   for (int i = 0; i < o.ChildCount(); ++i) ShownControlRects(*o.Child(i), out, anyTarget);
 }

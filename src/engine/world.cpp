@@ -420,6 +420,12 @@ std::vector<Component*> World::Components() const {
   return live;
 }
 
+void World::ComponentsInto(std::vector<Component*>& out) const {
+  out.clear();
+  for (Component* c : components_)
+    if (c != nullptr) out.push_back(c);
+}
+
 int World::liveComponentCount() const {
   return static_cast<int>(std::count_if(components_.begin(), components_.end(), [](Component* c) { return c != nullptr; }));
 }

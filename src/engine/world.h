@@ -143,6 +143,9 @@ class World {
 
   // Live components in creation order (freed ones are skipped).
   std::vector<Component*> Components() const;
+  // The same into a list the caller keeps, so a pass over them all every drawn frame does
+  // not allocate once the list has grown.
+  void ComponentsInto(std::vector<Component*>& out) const;
   int liveComponentCount() const;
 
   // Used by Object and Component; not for game code.

@@ -6,6 +6,7 @@
 
 #include "ambience/ambience_town.h"
 #include "game/ambience/ui_effects.h"
+#include "game/cities/city_flow.h"
 #include "game/core/reward_looks.h"
 #include "game/core/wallet.h"
 
@@ -65,7 +66,7 @@ TEST(Badge, TheGamesBadgeAwardStartsTheFlight) {
   town.gm->preBadge = preBadge;
   town.gm->containBadge = town.canvas;
   town.Frame();
-  town.gm->ShowBadge();
+  game::CityFlow(*town.gm).ShowBadge();
   engine::Object* badge = town.world.Find("Canvas/Badge");
   ASSERT_NE(badge, nullptr);
   EXPECT_EQ(badge->GetComponent<engine::Image>()->sprite, "BadgeStreet");

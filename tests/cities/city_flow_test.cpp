@@ -4,6 +4,8 @@
 
 #include "cities/city_game.h"
 #include "game/core/save_keys.h"
+#include "game/cities/city_flow.h"
+#include "game/rewards/rewards.h"
 
 namespace cities_test {
 namespace {
@@ -40,9 +42,9 @@ TEST_F(CityFlow, LoadingShowsTheCityAndReportsProgress) {
 TEST_F(CityFlow, FinishingTheFirstCityAwardsItsBadgeThenGuidesToTheNext) {
   ThreeCities(setup);
   Launch();
-  gm().ClaimQuest(0);
+  Rewards(gm()).ClaimQuest(0);
   EXPECT_FALSE(sign->activeSelf());
-  gm().ClaimQuest(1);
+  Rewards(gm()).ClaimQuest(1);
   EXPECT_TRUE(sign->activeSelf());
   EXPECT_TRUE(lockAll->activeSelf());
   EXPECT_EQ(store.GetInt(kKeyIndexBadge, -1), 0);
@@ -84,7 +86,7 @@ TEST_F(CityFlow, LaterCitiesUnlockInputWithTheBadgeAndTheLastShowsNoSign) {
   store.SetInt(KeyUnlockLevelMap(0), 1);
   store.SetInt(KeyNewMap(0), 1);
   Launch();
-  gm().ClaimQuest(0);
+  Rewards(gm()).ClaimQuest(0);
   EXPECT_TRUE(sign->activeSelf());
   Run(1.6f);
   EXPECT_EQ(gm().iconBadge->sprite, "Badge1");
@@ -94,7 +96,7 @@ TEST_F(CityFlow, LaterCitiesUnlockInputWithTheBadgeAndTheLastShowsNoSign) {
 
   gm().ButChangeLevelMap();  // the sign is shown: on to the last city
   EXPECT_EQ(gm().indexLevelMap, 2);
-  gm().ClaimQuest(0);
+  Rewards(gm()).ClaimQuest(0);
   EXPECT_FALSE(sign->activeSelf());
   EXPECT_FALSE(lockAll->activeSelf());
   EXPECT_EQ(store.GetInt(kKeyIndexBadge, -1), 1);
@@ -163,10 +165,10 @@ TEST_F(CityFlow, AnUnvisitedCityStartsAtTheOrigin) {
   store.SetFloat(KeyPointXLevelMap(0), 9);
   store.SetInt(KeyUnlockLevelMap(2), 1);
   Launch();
-  gm().ChangeLevelMapIndex(2);
+  game::CityFlow(gm()).ChangeLevelMapIndex(2);
   EXPECT_EQ(camera->object()->position().x, 0);
   EXPECT_EQ(camera->object()->position().z, 0);
-  gm().ChangeLevelMapIndex(7);  // no such city
+  game::CityFlow(gm()).ChangeLevelMapIndex(7);  // no such city
   EXPECT_EQ(gm().indexLevelMap, 2);
 }
 

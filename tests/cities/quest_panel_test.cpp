@@ -5,6 +5,7 @@
 #include "cities/city_game.h"
 #include "game/buildings/building_manager.h"
 #include "game/cities/quest_dump.h"
+#include "game/rewards/rewards.h"
 
 namespace cities_test {
 namespace {
@@ -25,7 +26,7 @@ TEST_F(QuestPanel, ShowsTheFirstThreeOpenQuestsAndTheNextOneAfterAClaim) {
   EXPECT_LT(Rows()[1]->object()->GetComponent<engine::RectTransform>()->anchoredPosition.y,
             Rows()[0]->object()->GetComponent<engine::RectTransform>()->anchoredPosition.y);
 
-  gm().ClaimQuest(1);
+  Rewards(gm()).ClaimQuest(1);
   EXPECT_EQ(ShownQuests(), (std::vector<int>{0, 2, 3}));
   EXPECT_EQ(gm().currentProcessQuest, 1);
   EXPECT_EQ(gm().textProcessQuest->text, "1/5");

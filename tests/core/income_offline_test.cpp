@@ -7,6 +7,7 @@
 #include "core/core_fixture.h"
 #include "game/buildings/building_manager.h"
 #include "game/cities/level_map.h"
+#include "game/rewards/rewards.h"
 
 using namespace core_test;
 using game::GameManager;
@@ -171,7 +172,7 @@ TEST(ConvertTimeToShow, SingularForOneEachWordEndingWithASpace) {
   const std::pair<int, const char*> cases[] = {
       {0, ""}, {1, "1 second "}, {59, "59 seconds "}, {60, "1 minute "}, {65, "1 minute 5 seconds "},
       {125, "2 minutes 5 seconds "}, {3600, "1 hour "}, {3661, "1 hour 1 minute 1 second "}, {7320, "2 hours 2 minutes "}};
-  for (auto [in, out] : cases) EXPECT_EQ(GameManager::ConvertTimeToShow(in), out) << in;
+  for (auto [in, out] : cases) EXPECT_EQ(game::Rewards::ConvertTimeToShow(in), out) << in;
 }
 
 // Offline earnings: the automatic buildings' whole money per second times the seconds away,

@@ -1,7 +1,8 @@
 // The first fire of the default game, played in the real window under a private Xvfb: the
 // script's clicks press the window's mouse, and the frames are checked where a player
-// looks: the building burns and then is lit, the call button changes face when a truck is
-// called, and the money text changes when the building's income is collected.
+// looks: the building burns (flames over it) and then is lit (its windows), the call button
+// changes face when a truck is called, the earn effect shows the amount collected and the
+// money text changes.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -69,6 +70,20 @@ int Changed(const Picture& a, const Picture& b, Box box) {
   return n;
 }
 
+// How wide the columns of a box holding at least 3 matching pixels spread, in pixels.
+template <class F>
+int InkWidth(const Picture& p, Box b, F f) {
+  int first = -1, last = -1;
+  for (int x = std::max(0, static_cast<int>(b.x)); x < std::min(p.w, static_cast<int>(b.x + b.w)); ++x)
+    if (Count(p, Box{static_cast<float>(x), b.y, 1, b.h}, f) >= 3) {
+      if (first < 0) first = x;
+      last = x;
+    }
+  return first < 0 ? 0 : last - first + 1;
+}
+
+// The earn effect's warm yellow text (and the coins') over the grass.
+bool GoldInk(int r, int g, int b) { return r > 120 && g > 100 && r > b + 50 && r >= g; }
 // By hue, since the guide's overlay dims the picture while it is shown.
 bool Flame(int r, int g, int b) { return r > 140 && g > 0.25 * r && g < 0.8 * r && b < 0.35 * r; }
 bool LitWindow(int r, int g, int b) { return r > 160 && g > 0.88 * r && b > 0.35 * r && b < 0.7 * r; }
@@ -108,9 +123,12 @@ TEST(DefaultContentInTheWindow, FirstFireBurnsLightsPaysAndTheCallButtonChangesF
       {{"expect", {{"path", "wallet.totalMoney"}, {"equals", "0"}}}},
       {{"wait", 6}},
       {{"screenshot", shot("lit.png")}},
+      {{"where", "Canvas/Labels/City0/Label0/ButEarn"}},
       {{"click", "Canvas/Labels/City0/Label0/ButEarn"}},
-      {{"frames", 5}},
-      {{"expect", {{"path", "wallet.totalMoney"}, {"equals", "40"}}}},
+      {{"frames", 1}},
+      {{"screenshot", shot("earned.png")}},
+      {{"frames", 4}},
+      {{"expect", {{"path", "wallet.totalMoney"}, {"equals", "15"}}}},
       {{"screenshot", shot("paid.png")}},
   });
   std::ofstream(dir / "first_fire.json") << json{{"steps", steps}}.dump(1);
@@ -128,7 +146,7 @@ TEST(DefaultContentInTheWindow, FirstFireBurnsLightsPaysAndTheCallButtonChangesF
     json j = json::parse(line, nullptr, false);
     if (j.is_object() && j.contains("where")) where[j["where"].get<std::string>()] = j;
   }
-  ASSERT_EQ(where.size(), 3u);
+  ASSERT_EQ(where.size(), 4u);
   const json& b0 = where["Cities/City0/Buildings/B0"]["screen"];
   const json& call = where["Canvas/HUD/CallButton"]["rect"];
   const json& money = where["Canvas/HUD/TopBar/MoneyBox/TextTotalMoney"]["rect"];
@@ -136,9 +154,11 @@ TEST(DefaultContentInTheWindow, FirstFireBurnsLightsPaysAndTheCallButtonChangesF
   Box aroundB0{b0[0].get<float>() - 70, b0[1].get<float>() - 35, 140, 145};
   Box callBox{call[0].get<float>(), call[1].get<float>(), call[2].get<float>(), call[3].get<float>()};
   Box moneyBox{money[0].get<float>(), money[1].get<float>(), money[2].get<float>(), money[3].get<float>()};
+  const json& earn = where["Canvas/Labels/City0/Label0/ButEarn"]["rect"];
+  const float tapX = earn[0].get<float>() + earn[2].get<float>() / 2, tapY = earn[1].get<float>() + earn[3].get<float>() / 2;
 
   Picture clean = Load(shot("clean.png")), burnt = Load(shot("burnt.png")), called = Load(shot("called.png"));
-  Picture lit = Load(shot("lit.png")), paid = Load(shot("paid.png"));
+  Picture lit = Load(shot("lit.png")), paid = Load(shot("paid.png")), earned = Load(shot("earned.png"));
   ASSERT_EQ(clean.w, 540);
   ASSERT_EQ(paid.h, 960);
 
@@ -150,9 +170,13 @@ TEST(DefaultContentInTheWindow, FirstFireBurnsLightsPaysAndTheCallButtonChangesF
   EXPECT_LT(Count(lit, aroundB0, Flame), 20);
   EXPECT_GT(Count(lit, aroundB0, LitWindow), 600) << "the restored building's windows are lit";
 
+  // The earn effect rises from the tap with the amount: "+$15" is twice as wide as a bare
+  // "+$" (or the first coin of the burst, which starts at the tap too).
+  EXPECT_GT(InkWidth(earned, {tapX - 120, tapY - 20, 240, 60}, GoldInk), 55) << "the earn effect shows \"+$15\"";
+
   // Calling a truck changes the call button's face (price, then the dispatch message).
   EXPECT_GT(Changed(burnt, called, callBox), 300);
-  // Collecting the income changes the money text on screen ("0" to "40").
+  // Collecting the income changes the money text on screen ("0" to "15").
   EXPECT_GT(Changed(lit, paid, moneyBox), 50);
   EXPECT_EQ(Changed(lit, paid, callBox), 0) << "and leaves the call button alone";
   // The pictures stay for a look when something failed.

@@ -189,6 +189,38 @@ TEST(TextMarkup, ColourTagsSplitRunsAndNest) {
   EXPECT_EQ(app::render::DecodeUtf8("\xE2\x98\x85\xFF" "a"), std::u32string(U"\u2605\uFFFDa"));
 }
 
+// The layout cache hands back what Layout gives, and only for the very same inputs: a stale
+// hit would leave an old amount or colour on screen.
+TEST(TextLayout, CachedLayoutsFollowEveryInput) {
+  app::render::Atlas atlas(512);
+  app::render::Font font;
+  ASSERT_TRUE(font.Load(app::render::DefaultFontPath(false), atlas));
+  engine::Rect rect{10, 20, 300, 60};
+  auto same = [](const std::vector<app::render::PlacedGlyph>& a, const std::vector<app::render::PlacedGlyph>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (a[i].x0 != b[i].x0 || a[i].y0 != b[i].y0 || a[i].u0 != b[i].u0 || !(a[i].color == b[i].color)) return false;
+    return true;
+  };
+  const engine::Color white = engine::Color::White(), gold{1, 0.8f, 0, 1};
+  struct Case {
+    const char* text;
+    float size;
+    engine::Rect rect;
+    engine::Color color;
+  };
+  const Case cases[] = {{"$1.5K", 30, rect, white},     {"$1.6K", 30, rect, white}, {"$1.6K", 31, rect, white},
+                        {"$1.6K", 31, {12, 20, 300, 60}, white}, {"$1.6K", 31, rect, gold}};
+  for (int pass = 0; pass < 3; ++pass) {
+    for (const Case& c : cases) {
+      auto fresh = font.Layout(c.text, c.size, c.rect, engine::TextAnchor::MiddleCenter, c.color);
+      EXPECT_TRUE(same(font.LayoutCached(c.text, c.size, c.rect, engine::TextAnchor::MiddleCenter, c.color), fresh))
+          << c.text << " " << c.size << " pass " << pass;
+    }
+    for (int f = 0; f < 200; ++f) font.EndFrame();  // old entries are dropped between passes
+  }
+}
+
 TEST(SoundRecipe, TonesSequencesAndLoops) {
   EXPECT_NEAR(app::audio::NoteFrequency("A4"), 440.0, 1e-9);
   EXPECT_NEAR(app::audio::NoteFrequency("C#5"), 554.365, 1e-3);

@@ -4,6 +4,7 @@
 
 #include "engine/store/memory_store.h"
 #include "staff/staff_town.h"
+#include "game/staff/staff_roster.h"
 
 namespace staff_test {
 namespace {
@@ -30,7 +31,7 @@ TEST(Roster, AuthoredValuesUntilChangedThenTheSavedValuesWin) {
     t.m(12).star = 4;
     t.m(12).unlocked = false;
     t.gm().UpdateLevelManager(12);
-    t.gm().UpdateStarManager(12);
+    StaffRoster(t.gm()).UpdateStarManager(12);
     t.gm().UpdateUnlockManager(12);
     t.m(1).unlocked = true;
     t.gm().UpdateUnlockManager(1);
@@ -58,12 +59,12 @@ TEST(Roster, MoneyFormulasAreThePerLevelBaseTimesTheLevel) {
   GameManager& gm = t.gm();
   EXPECT_EQ(gm.GetManagerMoneyIncome(0, 0), "0");
   EXPECT_EQ(gm.GetManagerMoneyIncome(4, 0), "100");
-  EXPECT_EQ(gm.GetManagerMoneyUpgrade(1, 0), "500");
-  EXPECT_EQ(gm.GetManagerMoneyUpgrade(2, 0), "1000");
+  EXPECT_EQ(StaffRoster(gm).GetManagerMoneyUpgrade(1, 0), "500");
+  EXPECT_EQ(StaffRoster(gm).GetManagerMoneyUpgrade(2, 0), "1000");
   EXPECT_EQ(gm.GetManagerMoneyIncome(10, 1), "1234567890123456789012345678900");
   // A corrupt negative level must not become a minus sign in a money string.
   EXPECT_EQ(gm.GetManagerMoneyIncome(-3, 0), "0");
-  EXPECT_EQ(gm.GetManagerMoneyUpgrade(5, 7), "0");  // no such manager
+  EXPECT_EQ(StaffRoster(gm).GetManagerMoneyUpgrade(5, 7), "0");  // no such manager
 }
 
 TEST(Roster, ChangesReachEveryBuildingTheManagerRunsInEveryCity) {
@@ -83,7 +84,7 @@ TEST(Roster, ChangesReachEveryBuildingTheManagerRunsInEveryCity) {
   t.m(0).level = 3;
   t.m(0).star = 2;
   t.gm().UpdateIncomeBuilding(0);
-  t.gm().UpdateCooldownBuilding(0);
+  StaffRoster(t.gm()).UpdateCooldownBuilding(0);
   for (int i : {0, 2}) {
     const RunTimeProfit& record = t.gm().listRunProfit[t.b(i).indexRunProfit];
     EXPECT_EQ(record.profit, "250") << i;            // 100 + 50 x 3
@@ -96,7 +97,7 @@ TEST(Roster, ChangesReachEveryBuildingTheManagerRunsInEveryCity) {
   // A manager running nothing changes nothing, and -1 is nobody.
   t.gm().listManager.push_back(Entry(2, "50", "300", 9, 5, true));
   t.gm().UpdateIncomeBuilding(2);
-  t.gm().UpdateCooldownBuilding(-1);
+  StaffRoster(t.gm()).UpdateCooldownBuilding(-1);
   EXPECT_EQ(other.profit, "150");
   EXPECT_FLOAT_EQ(other.totalTime, 10.0f);
 }

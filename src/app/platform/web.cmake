@@ -40,6 +40,32 @@ target_link_libraries(firetown PRIVATE firetown_session firetown_game firetown_w
 add_dependencies(firetown firetown_pictures)
 set_target_properties(firetown PROPERTIES SUFFIX ".html")
 
+# The sprite atlas baked at build time (render/sprite_cache.h): the painter compiled for
+# node, run on the recipes, its output packed into the page's data so the page paints nothing.
+include(${CMAKE_CURRENT_SOURCE_DIR}/render/painter_stamp.cmake)
+add_executable(bake_sprites
+  ${CMAKE_CURRENT_SOURCE_DIR}/render/bake/bake_sprites.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/render/sprites.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/render/font.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/render/atlas.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/render/sprite_cache.cpp)
+target_include_directories(bake_sprites PRIVATE ${PROJECT_SOURCE_DIR}/src)
+target_include_directories(bake_sprites SYSTEM PRIVATE ${STB_INCLUDE_DIR})
+target_compile_definitions(bake_sprites PRIVATE FIRETOWN_PICTURES="${PICTURE_DIR}")
+target_link_libraries(bake_sprites PRIVATE firetown_engine firetown_warnings)
+# One file: this emscripten fetches a separate .wasm in a way node 20 refuses.
+target_link_options(bake_sprites PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sSINGLE_FILE=1)
+add_dependencies(bake_sprites firetown_pictures)
+set(WEB_SPRITE_ATLAS ${CMAKE_CURRENT_BINARY_DIR}/firetown-sprites.cache)
+find_program(NODE_FOR_BAKE NAMES node nodejs REQUIRED)
+add_custom_command(OUTPUT ${WEB_SPRITE_ATLAS}
+  COMMAND ${NODE_FOR_BAKE} $<TARGET_FILE:bake_sprites>
+          --recipes ${PROJECT_SOURCE_DIR}/content/sprites.json --out ${WEB_SPRITE_ATLAS}
+  DEPENDS bake_sprites ${PROJECT_SOURCE_DIR}/content/sprites.json ${PICTURE_PNGS} VERBATIM)
+add_custom_target(firetown_sprite_atlas DEPENDS ${WEB_SPRITE_ATLAS})
+add_dependencies(firetown firetown_sprite_atlas)
+set_property(TARGET firetown APPEND PROPERTY LINK_DEPENDS ${WEB_SPRITE_ATLAS})
+
 set(FONT_DIR /usr/share/fonts/truetype/dejavu)
 foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
   if(NOT EXISTS ${FONT_DIR}/${font})
@@ -58,6 +84,7 @@ target_link_options(firetown PRIVATE
   "SHELL:--shell-file ${WEB_SHELL}"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/content@/content"
   "SHELL:--preload-file ${PICTURE_DIR}@/pictures"
+  "SHELL:--preload-file ${WEB_SPRITE_ATLAS}@/firetown-sprites.cache"
   "SHELL:--preload-file ${FONT_DIR}/DejaVuSans.ttf@${FONT_DIR}/DejaVuSans.ttf"
   "SHELL:--preload-file ${FONT_DIR}/DejaVuSans-Bold.ttf@${FONT_DIR}/DejaVuSans-Bold.ttf")
 

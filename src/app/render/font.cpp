@@ -26,14 +26,15 @@ int HexDigit(char c) {
 
 }  // namespace
 
-std::u32string DecodeUtf8(std::string_view s) {
-  std::u32string out;
-  out.reserve(s.size());
+namespace {
+// Calls `put` with each code point of `s`; a bad byte gives U+FFFD.
+template <class Put>
+void EachCodePoint(std::string_view s, Put&& put) {
   for (size_t i = 0; i < s.size();) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
     if (extra < 0) {
-      out.push_back(0xFFFD);
+      put(char32_t{0xFFFD});
       ++i;
       continue;
     }
@@ -47,13 +48,20 @@ std::u32string DecodeUtf8(std::string_view s) {
       cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
     }
     if (bad) {
-      out.push_back(0xFFFD);
+      put(char32_t{0xFFFD});
       ++i;
       continue;
     }
-    out.push_back(cp);
+    put(cp);
     i += extra + 1;
   }
+}
+}  // namespace
+
+std::u32string DecodeUtf8(std::string_view s) {
+  std::u32string out;
+  out.reserve(s.size());
+  EachCodePoint(s, [&](char32_t c) { out.push_back(c); });
   return out;
 }
 
@@ -179,38 +187,65 @@ bool Font::Covers(char32_t cp) const {
   return cp == U' ' || cp == U'\n' || stbtt_FindGlyphIndex(static_cast<stbtt_fontinfo*>(info_), static_cast<int>(cp)) != 0;
 }
 
-const Glyph& Font::GetGlyph(char32_t cp) {
-  auto it = glyphs_.find(cp);
-  if (it != glyphs_.end()) return it->second;
-  Glyph g;
+BakedGlyph Font::Bake(char32_t cp) {
+  BakedGlyph b;
+  b.codepoint = static_cast<uint32_t>(cp);
   auto* info = static_cast<stbtt_fontinfo*>(info_);
   int index = stbtt_FindGlyphIndex(info, static_cast<int>(cp));
-  if (index == 0 && cp != U' ' && cp != 0xFFFD) {
-    // Not in the font: show the replacement box rather than nothing.
-    Glyph fallback = GetGlyph(0xFFFD);
-    return glyphs_[cp] = fallback;
-  }
+  // Not in the font: the replacement box rather than nothing.
+  if (index == 0 && cp != U' ' && cp != 0xFFFD) index = stbtt_FindGlyphIndex(info, 0xFFFD);
   int advance, lsb;
   stbtt_GetGlyphHMetrics(info, index, &advance, &lsb);
-  g.advance = advance * scale_;
+  b.advance = advance * scale_;
   int w = 0, h = 0, xoff = 0, yoff = 0;
   unsigned char* sdf = stbtt_GetGlyphSDF(info, scale_, index, kPadding, static_cast<unsigned char>(kOnEdge), kDistScale,
                                          &w, &h, &xoff, &yoff);
   if (sdf && w > 0 && h > 0) {
-    Bitmap bitmap(w, h);
+    b.bitmap = Bitmap(w, h);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
-        uint8_t* p = bitmap.at(x, y);
+        uint8_t* p = b.bitmap.at(x, y);
         p[0] = p[1] = p[2] = 255;
         p[3] = sdf[y * w + x];
       }
-    g.region = atlas_->Add(bitmap);
-    g.xOffset = static_cast<float>(xoff);
-    g.yOffset = static_cast<float>(yoff);
+    b.xOffset = static_cast<float>(xoff);
+    b.yOffset = static_cast<float>(yoff);
   }
   if (sdf) stbtt_FreeSDF(sdf, nullptr);
+  return b;
+}
+
+void Font::Adopt(const BakedGlyph& baked) {
+  const char32_t cp = static_cast<char32_t>(baked.codepoint);
+  if (glyphs_.count(cp)) return;
+  Glyph g;
+  g.advance = baked.advance;
+  if (baked.bitmap.width > 0 && baked.bitmap.height > 0) {
+    g.region = atlas_->Add(baked.bitmap);
+    g.xOffset = baked.xOffset;
+    g.yOffset = baked.yOffset;
+  }
   g.ok = true;
-  return glyphs_[cp] = g;
+  glyphs_[cp] = g;
+}
+
+const Glyph& Font::GetGlyph(char32_t cp) {
+  auto it = glyphs_.find(cp);
+  if (it != glyphs_.end()) return it->second;
+  auto* info = static_cast<stbtt_fontinfo*>(info_);
+  if (stbtt_FindGlyphIndex(info, static_cast<int>(cp)) == 0 && cp != U' ' && cp != 0xFFFD) {
+    // Not in the font: show the replacement box rather than nothing.
+    Glyph fallback = GetGlyph(0xFFFD);
+    return glyphs_[cp] = fallback;
+  }
+  Adopt(Bake(cp));
+  return glyphs_[cp];
+}
+
+float Font::Width(std::string_view utf8, float pixelSize) {
+  float w = 0;
+  EachCodePoint(utf8, [&](char32_t c) { w += GetGlyph(c).advance; });
+  return w * pixelSize / kBakeSize;
 }
 
 float Font::Width(const std::u32string& text, float pixelSize) {
@@ -356,6 +391,48 @@ std::vector<PlacedGlyph> Font::Layout(std::string_view text, float pixelSize, co
     }
   }
   return out;
+}
+
+namespace {
+uint64_t HashBytes(uint64_t h, const void* data, size_t n) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;  // FNV-1a
+  return h;
+}
+}  // namespace
+
+const std::vector<PlacedGlyph>& Font::LayoutCached(std::string_view text, float pixelSize, const engine::Rect& rect,
+                                                   engine::TextAnchor anchor, engine::Color color) {
+  uint64_t h = HashBytes(1469598103934665603ull, text.data(), text.size());
+  const float numbers[] = {pixelSize, rect.x, rect.y, rect.width, rect.height, color.r, color.g, color.b, color.a};
+  h = HashBytes(h, numbers, sizeof numbers);
+  h = HashBytes(h, &anchor, sizeof anchor);
+  auto it = layouts_.find(h);
+  if (it != layouts_.end()) {
+    CachedLayout& c = it->second;
+    // The hash only finds it: the inputs decide.
+    if (c.text == text && c.size == pixelSize && c.rect.x == rect.x && c.rect.y == rect.y && c.rect.width == rect.width &&
+        c.rect.height == rect.height && c.anchor == anchor && c.color.r == color.r && c.color.g == color.g &&
+        c.color.b == color.b && c.color.a == color.a) {
+      c.lastFrame = frame_;
+      return c.glyphs;
+    }
+    layouts_.erase(it);
+  }
+  if (layouts_.empty()) layouts_.reserve(1024);
+  CachedLayout& c = layouts_[h];
+  c = {std::string(text), pixelSize, rect, anchor, color, Layout(text, pixelSize, rect, anchor, color), frame_};
+  return c.glyphs;
+}
+
+void Font::EndFrame() {
+  ++frame_;
+  // Every few seconds at 60 frames a second: texts that changed (a counting amount) leave
+  // their old layouts behind.
+  constexpr uint64_t kKeep = 120;
+  if (frame_ % kKeep != 0) return;
+  for (auto it = layouts_.begin(); it != layouts_.end();)
+    it = frame_ - it->second.lastFrame > kKeep ? layouts_.erase(it) : std::next(it);
 }
 
 }  // namespace app::render

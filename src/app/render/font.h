@@ -34,6 +34,14 @@ std::vector<TextRun> ParseMarkup(std::string_view text, engine::Color base);
 // orange, grey, ...); false when unknown.
 bool ParseColorName(std::string_view name, engine::Color& out);
 
+// A glyph's distance field and metrics before it is in an atlas: what the build bakes with
+// the sprites (sprite_cache.h) so a start need not compute them.
+struct BakedGlyph {
+  uint32_t codepoint = 0;
+  float xOffset = 0, yOffset = 0, advance = 0;
+  Bitmap bitmap;
+};
+
 // One glyph placed on screen (pixels, y up), ready for the batcher.
 struct PlacedGlyph {
   float x0, y0, x1, y1;  // quad, lower-left and upper-right
@@ -50,14 +58,26 @@ class Font {
   bool loaded() const { return !data_.empty(); }
 
   const Glyph& GetGlyph(char32_t codepoint);
+  // The distance field and metrics of a glyph in the font (U+FFFD's for one it lacks).
+  BakedGlyph Bake(char32_t codepoint);
+  // Takes a glyph baked earlier (by this font's file) into the atlas; one already there stays.
+  void Adopt(const BakedGlyph& baked);
   // Whether the face draws the character itself (else it shows as the replacement box).
   bool Covers(char32_t codepoint) const;
   // Lays the text out in the rectangle (screen pixels, y up) at `pixelSize`, wrapping words
   // that would leave it; lines that do not fit overflow vertically like the engine's text.
   std::vector<PlacedGlyph> Layout(std::string_view text, float pixelSize, const engine::Rect& rect,
                                   engine::TextAnchor anchor, engine::Color color);
+  // Layout's result from a cache of recent layouts: an unchanged label costs a lookup, not a
+  // layout and its allocations, every frame. Valid until the next call.
+  const std::vector<PlacedGlyph>& LayoutCached(std::string_view text, float pixelSize, const engine::Rect& rect,
+                                               engine::TextAnchor anchor, engine::Color color);
+  // Once per drawn frame: forgets, now and then, the layouts no frame has asked for lately.
+  void EndFrame();
   float LineHeight(float pixelSize) const { return (ascent_ - descent_ + lineGap_) * pixelSize / kBakeSize; }
   float Width(const std::u32string& text, float pixelSize);
+  // The same for UTF-8, without decoding into a new string.
+  float Width(std::string_view utf8, float pixelSize);
   // The text as coverage (white with alpha), `pixelSize` pixels per em, tightly cropped; for
   // glyph layers of sprites.
   Bitmap Rasterize(const std::u32string& text, float pixelSize);
@@ -69,6 +89,17 @@ class Font {
   float scale_ = 1;
   float ascent_ = 0, descent_ = 0, lineGap_ = 0;  // at the bake size
   std::unordered_map<char32_t, Glyph> glyphs_;
+  struct CachedLayout {
+    std::string text;
+    float size;
+    engine::Rect rect;
+    engine::TextAnchor anchor;
+    engine::Color color;
+    std::vector<PlacedGlyph> glyphs;
+    uint64_t lastFrame;
+  };
+  std::unordered_map<uint64_t, CachedLayout> layouts_;
+  uint64_t frame_ = 0;
 
  public:
   ~Font();

@@ -208,8 +208,10 @@ Color MeshLibrary::SlotColor(const std::string& mesh, const std::string& slot, c
   auto it = recipes_.find(mesh);
   Color c{0.55f, 0.8f, 0.37f, 1};
   if (it == recipes_.end()) return c;
-  const json& colors = it->second.value("colors", json::object());
-  if (colors.contains(slot) && colors[slot].is_string()) ParseColorName(colors[slot].get<std::string>(), c);
+  // Looked up in place: this runs every drawn frame (the ground's colour).
+  if (auto colors = it->second.find("colors"); colors != it->second.end() && colors->is_object())
+    if (auto named = colors->find(slot); named != colors->end() && named->is_string())
+      ParseColorName(named->get_ref<const std::string&>(), c);
   if (!material.empty() && materials_.contains(material)) {
     const json& m = materials_[material];
     if (m.contains("slots") && m["slots"].contains(slot)) ParseColorName(m["slots"][slot].get<std::string>(), c);
@@ -222,7 +224,7 @@ const BuiltMesh& MeshLibrary::Get(const MeshLook& look, SpriteSet* sprites) {
   std::snprintf(key, sizeof key, "%s|%s|%s|%.2f,%.2f,%.2f|%.3f,%.3f,%.3f|%d%d|%d", look.mesh.c_str(), look.material.c_str(),
                 look.sign.c_str(), look.size.x, look.size.y, look.size.z, look.tint.r, look.tint.g, look.tint.b, look.lightsOn,
                 look.blink, look.variant);
-  auto it = cache_.find(key);
+  auto it = cache_.find(std::string_view(key));
   if (it != cache_.end()) return it->second;
   std::vector<std::string> problems;
   BuiltMesh built = Build(look, sprites, problems);

@@ -63,7 +63,7 @@ class MeshLibrary {
  private:
   std::map<std::string, nlohmann::json> recipes_;
   nlohmann::json materials_ = nlohmann::json::object();
-  std::map<std::string, BuiltMesh> cache_;
+  std::map<std::string, BuiltMesh, std::less<>> cache_;
   std::vector<std::string> warned_;
 };
 

@@ -25,9 +25,10 @@ bool Renderer::Init(const std::filesystem::path& content) {
     return false;
   }
   if (!bold_.Load(DefaultFontPath(true), atlas_)) bold_.Load(DefaultFontPath(false), atlas_);
-  // Printable ASCII up front, so the first frames do not stall baking glyphs.
-  for (char32_t c = 32; c < 127; ++c) font_.GetGlyph(c);
+  // The sprites, and the font's printable ASCII baked with them (else baked here), up front
+  // so the first frames do not stall baking glyphs.
   sprites_.Load(content / "sprites.json", atlas_, &font_, &bold_);
+  for (char32_t c = 32; c < 127; ++c) font_.GetGlyph(c);
   std::vector<std::string> meshProblems;
   meshes_.Load(content / "models.json", meshProblems);
   for (const std::string& problem : meshProblems) engine::Log::Warning(problem);
@@ -99,6 +100,7 @@ void Renderer::Render(engine::World& world, int width, int height, int frameWidt
   atlas_.Upload();
   batch_.End();
 
+  font_.EndFrame();
   stats_.drawCalls = batch_.drawCalls() + scaleBlits;
   stats_.triangles = batch_.triangles();
   stats_.uiElements = ui_->elementsDrawn();

@@ -2,13 +2,16 @@
 // Painted sprites kept on disk, so a window's first frame does not wait for every recipe to
 // be painted again (painting the default content takes far longer than reading it back).
 //
-// One file holds every sprite of one recipe set: names, sizes, nine-slice borders, problems
-// and pixels, in the order they went into the atlas. Its key is a hash of everything the
-// pictures come from: the recipe texts, the picture files (name, size, time) and this
-// executable itself (size, time), so any rebuild, recipe or picture change paints afresh.
-// The file sits beside the executable, or in $XDG_CACHE_HOME/firetown/ (default
-// ~/.cache/firetown/) when that folder cannot be written. Natively only; the browser build
-// paints at start.
+// The build bakes one beside the executable (render/bake/bake_sprites.cpp) and into the browser
+// build's data; the recipes (content/sprites.json) stay the source. One file holds every
+// sprite of one recipe set: names, sizes, nine-slice borders, problems and pixels, in the
+// order they went into the atlas, and the text font's printable ASCII glyphs (their distance
+// fields were most of the rest of a window's start). Its key is a hash of everything the pictures come from:
+// the painter's own sources (a stamp the build computes), the recipe texts, every picture
+// file (name and bytes) and the fonts (name and size). A file for another key (stale) or one
+// that does not read back whole (damaged) is painted afresh, with a line in the log; the
+// window then keeps the new set in $XDG_CACHE_HOME/firetown/ (default ~/.cache/firetown/)
+// under its key. The browser build only reads its packed copy.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -16,6 +19,7 @@
 #include <vector>
 
 #include "app/render/bitmap.h"
+#include "app/render/font.h"
 #include "app/render/sprites.h"
 
 namespace app::render {
@@ -29,15 +33,19 @@ struct PaintedSprite {
 struct PaintedSet {
   std::vector<PaintedSprite> sprites;
   std::vector<std::string> problems;
+  std::vector<BakedGlyph> glyphs;  // the text font's printable ASCII, baked with the sprites
 };
 
-// The key of a recipe set; nothing when the executable cannot be identified (no caching).
-std::optional<uint64_t> SpriteCacheKey(const std::vector<std::string>& recipeTexts,
-                                       const std::vector<std::filesystem::path>& pictureDirs);
-// Where a set's cache file is read from, in order.
-std::vector<std::filesystem::path> SpriteCachePlaces();
-// Reads a cache file written for this key; nothing when it is missing, damaged or stale.
-std::optional<PaintedSet> ReadSpriteCache(const std::filesystem::path& file, uint64_t key);
+// The key of a recipe set.
+uint64_t SpriteCacheKey(const std::vector<std::string>& recipeTexts, const std::vector<std::filesystem::path>& pictureDirs,
+                        const std::vector<std::filesystem::path>& fontFiles = {});
+// Where the set of `key` is read from, in order: the atlas the build baked beside the
+// executable, then the player's cache file for this very key, which takes a set painted at
+// start (the baked one is never written over: other content folders have other keys).
+std::vector<std::filesystem::path> SpriteCachePlaces(uint64_t key);
+enum class CacheRead { ok, missing, stale, damaged };
+// Reads a cache file written for this key into `out` (left empty unless ok).
+CacheRead ReadSpriteCache(const std::filesystem::path& file, uint64_t key, PaintedSet& out);
 // Writes it (to a temporary file renamed into place); false when the folder is not writable.
 bool WriteSpriteCache(const std::filesystem::path& file, uint64_t key, const PaintedSet& set);
 

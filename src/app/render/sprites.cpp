@@ -415,23 +415,31 @@ void SpriteSet::AddAll(const json& sprites, Atlas& atlas, Font* font, Font* bold
   }
 }
 
-void SpriteSet::Load(const std::filesystem::path& recipes, Atlas& atlas, Font* font, Font* boldFont) {
-  pictureDirs_ = PictureDirs(recipes.parent_path());
-  std::ifstream in(recipes, std::ios::binary);
-  bool exists = static_cast<bool>(in);
-  std::string text = exists ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string();
-  std::optional<uint64_t> key = SpriteCacheKey({kBuiltIn, exists ? "file:" + text : "no file"}, pictureDirs_);
-  if (key) {
-    for (const auto& place : SpriteCachePlaces()) {
-      std::optional<PaintedSet> cached = ReadSpriteCache(place, *key);
-      if (!cached) continue;
-      problems_ = cached->problems;
-      for (const PaintedSprite& p : cached->sprites) Add(p.name, p.meta, p.bitmap, atlas);
-      for (const auto& p : problems_) engine::Log::Warning(p);
-      return;
-    }
-  }
-  PaintedSet painted;
+namespace {
+
+std::string ReadText(const std::filesystem::path& file, bool& exists) {
+  std::ifstream in(file, std::ios::binary);
+  exists = static_cast<bool>(in);
+  return exists ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string();
+}
+
+}  // namespace
+
+// The text font's printable ASCII: every start lays out text with them.
+static void BakeGlyphs(Font& font, PaintedSet& painted) {
+  for (char32_t c = 32; c < 127; ++c) painted.glyphs.push_back(font.Bake(c));
+}
+
+uint64_t SpriteSet::Key(const std::filesystem::path& recipes) {
+  bool exists = false;
+  std::string text = ReadText(recipes, exists);
+  return SpriteCacheKey({kBuiltIn, exists ? "file:" + text : "no file"}, PictureDirs(recipes.parent_path()),
+                        {DefaultFontPath(false), DefaultFontPath(true)});
+}
+
+void SpriteSet::Paint(const std::filesystem::path& recipes, Atlas& atlas, Font* font, Font* boldFont, PaintedSet& painted) {
+  bool exists = false;
+  std::string text = ReadText(recipes, exists);
   AddAll(json::parse(kBuiltIn), atlas, font, boldFont, painted);
   if (exists) {
     try {
@@ -444,12 +452,66 @@ void SpriteSet::Load(const std::filesystem::path& recipes, Atlas& atlas, Font* f
       problems_.push_back(recipes.string() + ": " + e.what());
     }
   }
-  for (const auto& p : problems_) engine::Log::Warning(p);
-  if (key) {
-    painted.problems = problems_;
-    for (const auto& place : SpriteCachePlaces())
-      if (WriteSpriteCache(place, *key, painted)) break;
+  painted.problems = problems_;
+}
+
+void SpriteSet::Load(const std::filesystem::path& recipes, Atlas& atlas, Font* font, Font* boldFont) {
+  Load(recipes, atlas, font, boldFont, SpriteCachePlaces(Key(recipes)));
+}
+
+void SpriteSet::Load(const std::filesystem::path& recipes, Atlas& atlas, Font* font, Font* boldFont,
+                     const std::vector<std::filesystem::path>& places) {
+  pictureDirs_ = PictureDirs(recipes.parent_path());
+  uint64_t key = Key(recipes);
+  for (const auto& place : places) {
+    PaintedSet cached;
+    CacheRead read = ReadSpriteCache(place, key, cached);
+    if (read == CacheRead::ok) {
+      problems_ = cached.problems;
+      for (const PaintedSprite& p : cached.sprites) Add(p.name, p.meta, p.bitmap, atlas);
+      if (font)
+        for (const BakedGlyph& g : cached.glyphs) font->Adopt(g);
+      for (const auto& p : problems_) engine::Log::Warning(p);
+      return;
+    }
+    // Stale is what a designer's edit or another content folder looks like: worth a line,
+    // not a warning. Damaged is not.
+    if (read == CacheRead::stale)
+      engine::Log::Info("sprite atlas " + place.string() + " was baked from other recipes, pictures or painter");
+    else if (read == CacheRead::damaged)
+      engine::Log::Warning("sprite atlas " + place.string() + " is damaged");
   }
+  engine::Log::Info("no sprite atlas for these recipes: painting the sprites again");
+  PaintedSet painted;
+  Paint(recipes, atlas, font, boldFont, painted);
+  if (font) BakeGlyphs(*font, painted);
+  for (const auto& p : problems_) engine::Log::Warning(p);
+  if (font)
+    for (const BakedGlyph& g : painted.glyphs) font->Adopt(g);
+#ifndef __EMSCRIPTEN__
+  if (!places.empty()) WriteSpriteCache(places.back(), key, painted);
+#endif
+}
+
+bool SpriteSet::Bake(const std::filesystem::path& recipes, const std::filesystem::path& out, std::string& error) {
+  Atlas atlas(2048);
+  Font font, bold;
+  if (!font.Load(DefaultFontPath(false), atlas)) {
+    error = "cannot load the font " + DefaultFontPath(false).string() + " (install fonts-dejavu-core)";
+    return false;
+  }
+  if (!bold.Load(DefaultFontPath(true), atlas)) bold.Load(DefaultFontPath(false), atlas);
+  SpriteSet set;
+  set.pictureDirs_ = PictureDirs(recipes.parent_path());
+  PaintedSet painted;
+  set.Paint(recipes, atlas, &font, &bold, painted);
+  BakeGlyphs(font, painted);
+  if (!WriteSpriteCache(out, Key(recipes), painted)) {
+    error = "cannot write " + out.string();
+    return false;
+  }
+  for (const auto& p : painted.problems) engine::Log::Warning(p);
+  return true;
 }
 
 const Sprite* SpriteSet::Find(std::string_view name) {

@@ -209,7 +209,7 @@ float FitSize(const engine::Text& text, float size, float minSize, const Rect& r
   for (size_t start = 0; start <= all.size();) {
     size_t end = all.find('\n', start);
     std::string_view line = all.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-    widest = std::max(widest, font.Width(DecodeUtf8(line), size));
+    widest = std::max(widest, font.Width(line, size));
     ++lines;
     if (end == std::string_view::npos) break;
     start = end + 1;
@@ -234,11 +234,15 @@ Color Greyed(Color c) {
 void UiRenderer::Draw(engine::World& world, Batch& batch, int width, int height) {
   (void)width, (void)height;
   elements_ = 0;
-  std::vector<engine::Canvas*> canvases;
-  for (engine::Component* c : world.Components())
-    if (auto* canvas = dynamic_cast<engine::Canvas*>(c); canvas && canvas->isActiveAndEnabled()) canvases.push_back(canvas);
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const engine::Canvas* a, const engine::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  // The enabled canvases by sorting order, then creation order; the list is kept, so a frame
+  // allocates nothing for it.
+  thread_local std::vector<engine::Canvas*> canvases;
+  canvases.clear();
+  for (engine::Canvas* canvas : world.canvases())
+    if (canvas->isActiveAndEnabled()) canvases.push_back(canvas);
+  std::sort(canvases.begin(), canvases.end(), [](const engine::Canvas* a, const engine::Canvas* b) {
+    return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder : a->creationIndex() < b->creationIndex();
+  });
   DrawWorldSpace(world, batch, height);
   for (engine::Canvas* canvas : canvases) DrawTree(*canvas->object(), *canvas, batch, true, nullptr, 1);
   DrawEffects(world, batch, height);
@@ -256,7 +260,7 @@ void UiRenderer::DrawAds(engine::World& world, Batch& batch, int width, int heig
     e.Quad({r.x, r.y}, {r.xMax(), r.yMax()}, white.u0, white.v0, white.u1, white.v1, ToRgba8(c));
   };
   auto label = [&](std::string_view text, float size, const Rect& r, Color c) {
-    for (const PlacedGlyph& g : font_.Layout(text, size, r, engine::TextAnchor::MiddleCenter, c))
+    for (const PlacedGlyph& g : font_.LayoutCached(text, size, r, engine::TextAnchor::MiddleCenter, c))
       e.Quad({g.x0, g.y0}, {g.x1, g.y1}, g.u0, g.v0, g.u1, g.v1, ToRgba8(g.color), 1);
   };
   const float unit = height / 1280.0f;
@@ -294,7 +298,9 @@ void UiRenderer::DrawWorldSpace(engine::World& world, Batch& batch, int height) 
   if (!camera) return;
   const float unit = height / 1280.0f;  // canvas units to pixels, as a portrait canvas
   const double now = world.time().time;
-  for (engine::Component* c : world.Components()) {
+  thread_local std::vector<engine::Component*> all;  // kept: no allocation per frame
+  world.ComponentsInto(all);
+  for (engine::Component* c : all) {
     auto* text = dynamic_cast<engine::Text*>(c);
     auto* image = dynamic_cast<engine::Image*>(c);
     auto* floating = dynamic_cast<engine::WorldText*>(c);
@@ -334,9 +340,9 @@ void UiRenderer::DrawWorldSpace(engine::World& world, Batch& batch, int height) 
     // A dark drop shadow keeps a gold amount readable over sunlit roofs.
     const Rect shadow{r.x + 2 * k, r.y - 3 * k, r.width, r.height};
     const engine::TextAnchor align = text ? text->alignment : engine::TextAnchor::MiddleCenter;
-    for (const PlacedGlyph& g : font_.Layout(words, fontSize * k, shadow, align, {0.2f, 0.12f, 0, 0.7f * colour.a}))
+    for (const PlacedGlyph& g : font_.LayoutCached(words, fontSize * k, shadow, align, {0.2f, 0.12f, 0, 0.7f * colour.a}))
       e.Quad({g.x0, g.y0}, {g.x1, g.y1}, g.u0, g.v0, g.u1, g.v1, ToRgba8(g.color), 1);
-    for (const PlacedGlyph& g : font_.Layout(words, fontSize * k, r, align, colour))
+    for (const PlacedGlyph& g : font_.LayoutCached(words, fontSize * k, r, align, colour))
       e.Quad({g.x0, g.y0}, {g.x1, g.y1}, g.u0, g.v0, g.u1, g.v1, ToRgba8(g.color), 1);
   }
 }
@@ -499,7 +505,7 @@ void UiRenderer::DrawObject(engine::Object& object, const engine::Canvas& canvas
     if (text->bestFit) size = FitSize(*text, size, static_cast<float>(std::max(1, text->minFontSize)) * scale, rect, font_);
     Color tc = text->color;
     tc.a *= alpha;
-    for (const PlacedGlyph& g : font_.Layout(text->shown(), size, rect, text->alignment, tc))
+    for (const PlacedGlyph& g : font_.LayoutCached(text->shown(), size, rect, text->alignment, tc))
       e.Quad({g.x0, g.y0}, {g.x1, g.y1}, g.u0, g.v0, g.u1, g.v1, ToRgba8(g.color), 1);
   }
 }
@@ -542,7 +548,9 @@ void UiRenderer::DrawEffects(engine::World& world, Batch& batch, int height) {
   Emitter e{batch, none};
   const Sprite* coin = sprites_.Find("_coin");
   const Uv white = UvOf(atlas_.white());
-  for (engine::Component* c : world.Components()) {
+  thread_local std::vector<engine::Component*> all;  // kept: no allocation per frame
+  world.ComponentsInto(all);
+  for (engine::Component* c : all) {
     if (!c->isActiveAndEnabled() || c->object()->isDying()) continue;
     if (auto* burst = dynamic_cast<engine::CoinBurst*>(c)) {
       // Into the middle of the counter, or straight up off the screen.
@@ -557,9 +565,9 @@ void UiRenderer::DrawEffects(engine::World& world, Batch& batch, int height) {
         const float fade = k < 0.66f ? 1 : 1 - (k - 0.66f) / 0.34f;
         const Rect r{burst->from.x - 200 * unit, burst->from.y + 30 * unit + 110 * unit * k, 400 * unit, 60 * unit};
         const Rect shadow{r.x + 2 * unit, r.y - 3 * unit, r.width, r.height};
-        for (const PlacedGlyph& g : font_.Layout(burst->amount, size, shadow, engine::TextAnchor::MiddleCenter, {0.25f, 0.15f, 0, 0.8f * fade}))
+        for (const PlacedGlyph& g : font_.LayoutCached(burst->amount, size, shadow, engine::TextAnchor::MiddleCenter, {0.25f, 0.15f, 0, 0.8f * fade}))
           e.Quad({g.x0, g.y0}, {g.x1, g.y1}, g.u0, g.v0, g.u1, g.v1, ToRgba8(g.color), 1);
-        for (const PlacedGlyph& g : font_.Layout(burst->amount, size, r, engine::TextAnchor::MiddleCenter, {1, 0.9f, 0.3f, fade}))
+        for (const PlacedGlyph& g : font_.LayoutCached(burst->amount, size, r, engine::TextAnchor::MiddleCenter, {1, 0.9f, 0.3f, fade}))
           e.Quad({g.x0, g.y0}, {g.x1, g.y1}, g.u0, g.v0, g.u1, g.v1, ToRgba8(g.color), 1);
       }
       if (!coin) continue;

@@ -237,18 +237,28 @@ void WorldRenderer::Draw(engine::World& world, Batch& batch, int width, int heig
   if (!camera || !camera->object()) return;
   float aspect = height > 0 ? static_cast<float>(width) / height : 1;
   Mat4 m = CameraMatrix(*camera, aspect);
-  std::vector<Vertex> overlay, shadows;
+  // Lists kept from frame to frame: a drawn frame allocates nothing once they have grown.
+  thread_local std::vector<Vertex> overlay, shadows;
+  overlay.clear();
+  shadows.clear();
   Quat cr = camera->object()->rotation();
   Painter p{batch, overlay, shadows, atlas_.white(), cr * Vec3::Right(), cr * Vec3::Up(), cr * Vec3::Forward()};
   const float t = Time(world);
 
   // The models on screen follow their objects, not whether their code runs.
-  std::vector<const engine::MeshModel*> meshes;
-  std::vector<const engine::Figure*> figures;
-  std::vector<const engine::Billboard*> billboards;
-  std::vector<const engine::ParticleEmitter*> emitters;
-  std::vector<const engine::RoadNetwork*> roads;
-  for (engine::Component* c : world.Components()) {
+  thread_local std::vector<const engine::MeshModel*> meshes;
+  thread_local std::vector<const engine::Figure*> figures;
+  thread_local std::vector<const engine::Billboard*> billboards;
+  thread_local std::vector<const engine::ParticleEmitter*> emitters;
+  thread_local std::vector<const engine::RoadNetwork*> roads;
+  meshes.clear();
+  figures.clear();
+  billboards.clear();
+  emitters.clear();
+  roads.clear();
+  thread_local std::vector<engine::Component*> all;
+  world.ComponentsInto(all);
+  for (engine::Component* c : all) {
     const engine::Object& o = *c->object();
     if (!o.activeInHierarchy() || o.isDying() || c->isDying() || !c->enabled()) continue;
     if (auto* mm = dynamic_cast<const engine::MeshModel*>(c)) meshes.push_back(mm);
@@ -267,14 +277,15 @@ void WorldRenderer::Draw(engine::World& world, Batch& batch, int width, int heig
       Color g = meshes_.SlotColor("ground", "grass", mm->material);
       grass = {g.r * mm->tint.r, g.g * mm->tint.g, g.b * mm->tint.b, 1};
     }
-  std::vector<Vec3> view;
+  thread_local std::vector<Vec3> view;
+  view.clear();
   for (engine::Vec2 s : {engine::Vec2{0, 0}, engine::Vec2{static_cast<float>(width), 0},
                          engine::Vec2{static_cast<float>(width), static_cast<float>(height)}, engine::Vec2{0, static_cast<float>(height)}})
     if (auto g = camera->ScreenPointToGround(s)) view.push_back(*g);
   if (view.size() == 4) {
     Vec3 c = (view[0] + view[1] + view[2] + view[3]) * 0.25f;
-    std::vector<Vec3> big = view;
-    for (Vec3& v : big) v = c + (v - c) * 1.3f;
+    Vec3 big[4];
+    for (int i = 0; i < 4; ++i) big[i] = c + (view[i] - c) * 1.3f;
     p.Quad(big[0], big[1], big[2], big[3], grass);
   }
 
@@ -304,7 +315,7 @@ void WorldRenderer::Draw(engine::World& world, Batch& batch, int width, int heig
     const engine::Object& o = *mm->object();
     Vec3 ls = o.lossyScale();
     ls = {std::fabs(ls.x), std::fabs(ls.y), std::fabs(ls.z)};
-    MeshLook look;
+    thread_local MeshLook look;  // kept: its texts reuse their room
     look.mesh = mm->mesh;
     look.material = mm->material;
     look.sign = mm->sign;
@@ -337,7 +348,7 @@ void WorldRenderer::Draw(engine::World& world, Batch& batch, int width, int heig
     p.Billboard(sprites_.Find(b->sprite), at, b->size.x, b->size.y, b->tint);
   }
 
-  std::vector<engine::Particle> particles;
+  thread_local std::vector<engine::Particle> particles;
   for (const engine::ParticleEmitter* e : emitters) {
     particles.clear();
     engine::SampleParticles(*e, world.time().time, particles);
@@ -357,12 +368,15 @@ void WorldRenderer::Draw(engine::World& world, Batch& batch, int width, int heig
     batch.Triangle(shadows[i + 3], shadows[i + 4], shadows[i + 5]);
   }
   // Billboards far to near, so nearer flames and drops cover farther ones.
-  std::vector<std::pair<float, size_t>> order;
+  thread_local std::vector<std::pair<float, size_t>> order;
+  order.clear();
   for (size_t i = 0; i + 5 < overlay.size(); i += 6) {
     const Vertex& v = overlay[i];
     order.push_back({engine::Dot(Vec3{v.x, v.y, v.z}, p.camForward), i});
   }
-  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  // Far to near, ties in drawing order: a full sort on (depth, index) orders like a stable
+  // sort without its temporary buffer.
+  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
   for (const auto& [depth, i] : order) {
     batch.Triangle(overlay[i], overlay[i + 1], overlay[i + 2]);
     batch.Triangle(overlay[i + 3], overlay[i + 4], overlay[i + 5]);

@@ -6,6 +6,7 @@
 #include "engine/reflect.h"
 #include "engine/store/store.h"
 #include "engine/world.h"
+#include "game/cities/city_flow.h"
 #include "game/core/game_manager.h"
 #include "game/core/save_keys.h"
 #include "game/core/scene_helpers.h"
@@ -51,7 +52,7 @@ void BoxGlobalMap::ButOpenLevelMap(int indexLevel) {
   // An entry without a lock cover cannot be told locked; it stays closed.
   engine::Object* lock = LockCover(entry);
   if (lock == nullptr || lock->activeSelf()) return;
-  if (GameManager::instane != nullptr) GameManager::instane->ChangeLevelMapIndex(indexLevel);
+  if (GameManager::instane != nullptr) CityFlow(*GameManager::instane).ChangeLevelMapIndex(indexLevel);
   ButCloseBox();
 }
 

@@ -1,5 +1,4 @@
-// Showing the current city, moving on to the next one or back to a visited one, and the
-// badge awarded for a finished city.
+// The city flow (city_flow.h); then GameManager's names for it, which content binds.
 #include "game/cities/city_flow.h"
 
 #include <string>
@@ -62,36 +61,38 @@ void GameManager::ReflectCities(engine::Reflector& r) {
   r.Field("maxDiamondReward", maxDiamondReward);
 }
 
-void GameManager::LoadLevelMap() {
-  for (size_t i = 0; i < listLevelMap.size(); ++i) {
-    const bool current = static_cast<int>(i) == indexLevelMap;
-    SetShown(listLevelMap[i], current);
-    if (i < listLevelTitle.size()) SetShown(listLevelTitle[i], current);
+void CityFlow::LoadLevelMap() {
+  for (size_t i = 0; i < game_.listLevelMap.size(); ++i) {
+    const bool current = static_cast<int>(i) == game_.indexLevelMap;
+    SetShown(game_.listLevelMap[i], current);
+    if (i < game_.listLevelTitle.size()) SetShown(game_.listLevelTitle[i], current);
   }
-  City* city = GetCurrentCity();
+  City* city = game_.GetCurrentCity();
   if (city == nullptr) {
-    if (!listLevelMap.empty())
-      engine::Log::Error("city " + std::to_string(indexLevelMap) + " is not a city (LevelMap); nothing is shown");
+    if (!game_.listLevelMap.empty())
+      engine::Log::Error("city " + std::to_string(game_.indexLevelMap) + " is not a city (LevelMap); nothing is shown");
     return;
   }
-  limitXAxis = city->limitXAxis;
-  limitZAxis = city->limitZAxis;
+  game_.limitXAxis = city->limitXAxis;
+  game_.limitZAxis = city->limitZAxis;
   // The city's trucks serve the call button.
-  myFireCar = &city->GetListFireCar();
-  UpdateButtonFirecarState();
-  PlaceCameraInCity();
-  SetText(textMap, city->nameMap);
-  store().SetInt(KeyUnlockLevelMap(indexLevelMap), 1);
-  store().SetInt(kKeyIndexLevelMap, indexLevelMap);
-  store().Flush();
-  ShowQuest();
+  game_.myFireCar = &city->GetListFireCar();
+  game_.UpdateButtonFirecarState();
+  game_.PlaceCameraInCity();
+  SetText(game_.textMap, city->nameMap);
+  game_.store().SetInt(KeyUnlockLevelMap(game_.indexLevelMap), 1);
+  game_.store().SetInt(kKeyIndexLevelMap, game_.indexLevelMap);
+  game_.store().Flush();
+  game_.ShowQuest();
   // The ads show an interstitial and the analytics report the progress.
-  Emit(CityShown{indexLevelMap, textProcessQuest != nullptr ? textProcessQuest->text
-                                                            : std::to_string(currentProcessQuest) + "/" +
-                                                                  std::to_string(maxProcessQuest)});
+  Emit(CityShown{game_.indexLevelMap, game_.textProcessQuest != nullptr
+                                          ? game_.textProcessQuest->text
+                                          : std::to_string(game_.currentProcessQuest) + "/" +
+                                                std::to_string(game_.maxProcessQuest)});
 }
 
-void TestCityCompletion(GameManager& gm) {
+void CityFlow::TestCityCompletion() {
+  GameManager& gm = game_;
   const int index = gm.indexLevelMap;
   if (index < 0 || index >= CityCount(gm) - 1) return;  // the last city shows no sign
   if (gm.currentProcessQuest != gm.maxProcessQuest || IsShown(gm.signNewMap)) return;
@@ -104,23 +105,23 @@ void TestCityCompletion(GameManager& gm) {
   gm.Invoke("ShowBadgeLevel", 1.5f);
 }
 
-void GameManager::ShowBadgeLevel() {
+void CityFlow::ShowBadgeLevel() {
   ShowBadge();
-  PlayOneShot(clipNewStreet);
-  if (indexLevelMap != 0)
-    SetShown(panelLockAll, false);
+  game_.PlayOneShot(game_.clipNewStreet);
+  if (game_.indexLevelMap != 0)
+    SetShown(game_.panelLockAll, false);
   else
-    Invoke("ShowGuideNextCity", 3);
+    game_.Invoke("ShowGuideNextCity", 3);
 }
 
-void GameManager::ShowBadge() {
-  const City* city = GetCurrentCity();
+void CityFlow::ShowBadge() {
+  const City* city = game_.GetCurrentCity();
   const std::string icon = city != nullptr ? city->iconBadge : std::string();
-  if (preBadge == nullptr) {
-    SetSprite(iconBadge, icon);
+  if (game_.preBadge == nullptr) {
+    SetSprite(game_.iconBadge, icon);
     return;
   }
-  engine::Object* badge = world()->Instantiate(*preBadge, containBadge);
+  engine::Object* badge = game_.world()->Instantiate(*game_.preBadge, game_.containBadge);
   badge->SetActive(true);
   // A copy that carries the flight flies to its slot; without it the badge lands at once.
   if (auto* effect = badge->GetComponent<ShowBadgeEffect>()) {
@@ -128,46 +129,53 @@ void GameManager::ShowBadge() {
     return;
   }
   if (auto* image = badge->GetComponent<engine::Image>()) image->sprite = icon;
-  SetSprite(iconBadge, icon);
-  world()->Destroy(badge, 2);
+  SetSprite(game_.iconBadge, icon);
+  game_.world()->Destroy(badge, 2);
 }
 
-void GameManager::ShowGuideNextCity() {
-  SetShown(panelLockAll, false);
-  SetShown(boxNextLevel, true);
+void CityFlow::ShowGuideNextCity() {
+  SetShown(game_.panelLockAll, false);
+  SetShown(game_.boxNextLevel, true);
 }
 
-void GameManager::ButChangeLevelMap() {
-  if (IsShown(boxNextLevel) || IsShown(signNewMap)) {
-    SetShown(boxNextLevel, false);
-    PlayOneShot(clipButtonTap);
+void CityFlow::ButChangeLevelMap() {
+  if (IsShown(game_.boxNextLevel) || IsShown(game_.signNewMap)) {
+    SetShown(game_.boxNextLevel, false);
+    game_.PlayOneShot(game_.clipButtonTap);
     ChangeLevelMap();
     return;
   }
-  SetShown(boxGlobalMap, true);
-  if (boxGlobalMap != nullptr)
-    if (auto* box = boxGlobalMap->GetComponent<BoxGlobalMap>()) box->CallStart();
+  SetShown(game_.boxGlobalMap, true);
+  if (game_.boxGlobalMap != nullptr)
+    if (auto* box = game_.boxGlobalMap->GetComponent<BoxGlobalMap>()) box->CallStart();
 }
 
-void GameManager::ChangeLevelMap() {
-  if (currentProcessQuest == maxProcessQuest) {
-    AcknowledgeNewMap(*this);
-    indexLevelMap = CityCount(*this) > 0 ? (indexLevelMap + 1) % CityCount(*this) : 0;
+void CityFlow::ChangeLevelMap() {
+  if (game_.currentProcessQuest == game_.maxProcessQuest) {
+    AcknowledgeNewMap(game_);
+    game_.indexLevelMap = CityCount(game_) > 0 ? (game_.indexLevelMap + 1) % CityCount(game_) : 0;
   } else {
-    if (indexLevelMap == 0) return;
-    indexLevelMap = 0;
+    if (game_.indexLevelMap == 0) return;
+    game_.indexLevelMap = 0;
   }
   LoadLevelMap();
 }
 
-void GameManager::ChangeLevelMapIndex(int indexLoad) {
-  if (indexLoad < 0 || indexLoad >= CityCount(*this)) {
+void CityFlow::ChangeLevelMapIndex(int indexLoad) {
+  if (indexLoad < 0 || indexLoad >= CityCount(game_)) {
     engine::Log::Error("no city " + std::to_string(indexLoad) + " to open; the city stays");
     return;
   }
-  AcknowledgeNewMap(*this);
-  indexLevelMap = indexLoad;
+  AcknowledgeNewMap(game_);
+  game_.indexLevelMap = indexLoad;
   LoadLevelMap();
 }
+
+// ---- GameManager's names for the city flow ----
+
+void GameManager::LoadLevelMap() { CityFlow(*this).LoadLevelMap(); }
+void GameManager::ButChangeLevelMap() { CityFlow(*this).ButChangeLevelMap(); }
+void GameManager::ShowBadgeLevel() { CityFlow(*this).ShowBadgeLevel(); }
+void GameManager::ShowGuideNextCity() { CityFlow(*this).ShowGuideNextCity(); }
 
 }  // namespace game

@@ -113,7 +113,7 @@ void GameManager::ShowQuest() {
   SetText(textProcessQuest, std::to_string(currentProcessQuest) + "/" + std::to_string(maxProcessQuest));
   SetFill(imgProcessQuest,
           maxProcessQuest > 0 ? static_cast<float>(currentProcessQuest) / static_cast<float>(maxProcessQuest) : 1.0f);
-  TestCityCompletion(*this);
+  CityFlow(*this).TestCityCompletion();
 }
 
 void GameManager::UpdateQuest() {

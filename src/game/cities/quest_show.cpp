@@ -8,6 +8,7 @@
 #include "game/fire/fire_dispatch.h"
 #include "game/core/events.h"
 #include "game/core/tutorial.h"
+#include "game/rewards/rewards.h"
 
 namespace game {
 
@@ -17,7 +18,7 @@ QuestShow::QuestShow() {
 }
 
 void QuestShow::ClaimQuest() {
-  if (GameManager::instane != nullptr) GameManager::instane->ClaimQuest(indexQuest);
+  if (GameManager::instane != nullptr) Rewards(*GameManager::instane).ClaimQuest(indexQuest);
 }
 
 void QuestShow::MoveToTarget() {

@@ -1,21 +1,29 @@
 #pragma once
-// The one central component of the game scene. It loads the saved state when created, runs
-// the game's per-frame loop, holds the wallet and writes each change of it to the store at
-// once. Every other component reaches the game state through GameManager::instane.
+// The one central component of the game scene and the face content binds: its reflected
+// fields, its handler names and GameManager::instane keep the names the scene and the saves
+// use. It loads the saved state when created and runs the game's per-frame loop; its parts are
+// services of their own, views on its fields:
+//   Wallet        core/wallet.h         every spend and earn, the truck-fee escrow
+//   FireDispatch  fire/fire_dispatch.h  the call button and the dispatch of trucks
+//   CityFlow      cities/city_flow.h    showing and changing cities, the badge
+//   Rewards       rewards/rewards.h     quest claims, the shop and wheel buttons, the
+//                                       come-back panel, double income
+//   StaffRoster   staff/staff_roster.h  the managers' and the crew's saved state and prices,
+//                                       the staff buttons
+// and facts several parts react to travel on the event channel (core/events.h).
 //
-// Its methods are defined beside what they serve:
+// Its own methods are defined beside what they serve:
 //   game_manager.cpp  life cycle: creation, first frame, frame loop, pause and quit
-//   wallet.cpp        the wallet, the escrow of truck fees, flags, music and sound, reports
+//   wallet.cpp        the wallet, flags, music and sound, the time-played report
 //   income.cpp        the income timers, the income per minute, RoundNumber
-//   offline.cpp       offline earnings, the come-back panel, timed double income
-//   tutorial.cpp      the tutorial steps
-//   placeholders.cpp  the smallest bodies of steps that the ad code completes
+//   tutorial.cpp      the tutorial steps and the facts they wait for
+//   camera_input.cpp  the camera's touch and mouse input
 //   buildings/building_manager.cpp  loading every city's buildings
-//   fire/dispatch.cpp the names of the fire-truck dispatch (the FireDispatch service)
-//   rewards/          the loot-box shop and the spin wheel button
+//   fire/dispatch.cpp, cities/city_flow.cpp, rewards/*.cpp, staff/roster.cpp, staff/crew.cpp
+//                     the names content binds and the folders below call, handed to the
+//                     services
 //   ads/reward_routing.cpp  the watch-ad offer panel
-//   cities/           showing and changing cities, the quest panel, quest rewards
-//   staff/roster.cpp  the manager roster; staff/crew.cpp the fireman crew and its panel
+//   cities/           the quest panel, the bank truck's reward
 // Only the declarations live here, so those folders include core and never the reverse;
 // the city itself is read through core/city.h.
 #include <cstdint>
@@ -202,9 +210,10 @@ class GameManager : public engine::Behaviour<GameManager> {
   int typeReward = kOfferFreeLootBox;  // the watch-ad offer on show (WatchAdOffer)
   engine::Object* boxConfirmWatchAd = nullptr;
 
-  // ---- rewards ----
-  // Defined in rewards/. Level and spin sizes of the loot boxes (with maxGoldReward and
-  // maxDiamondReward of the cities block).
+  // ---- rewards (rewards/rewards.h) ----
+  // Level and spin sizes of the loot boxes (with maxGoldReward and maxDiamondReward of the
+  // cities block); the shop, the wheel, quest claims and the come-back panel are the Rewards
+  // service, which the names here hand to.
   int maxUpgradeReward = 20;
   int maxWheelReward = 10;
   void ButShopLootBox();
@@ -261,9 +270,8 @@ class GameManager : public engine::Behaviour<GameManager> {
   void GetIncomePerMin();
   static int RoundNumber(int numberInput);
 
-  // ---- offline earnings and double income ----
+  // ---- offline earnings and double income (rewards/come_back.cpp, the Rewards service) ----
   void ShowBoxComeBack();
-  static std::string ConvertTimeToShow(int secondInput);
   void ButCloseBoxComeBack();
   void ButX2DiamondComeBack();
   void ButX2WatchAdComeBack();
@@ -323,23 +331,20 @@ class GameManager : public engine::Behaviour<GameManager> {
   // Sets the watch-ad offer code and opens the shared offer panel (ads/reward_routing.cpp).
   void OpenWatchAdOffer(int code, const std::string& valueReward);  // code: a WatchAdOffer
 
-  // ---- staff (staff/): the roster's saved state, the manager and crew panels ----
+  // ---- staff (staff/staff_roster.h) ----
+  // The crew price field and the names content binds and the folders below call; the roster
+  // itself is the StaffRoster service, which these hand to (staff/roster.cpp, crew.cpp).
   std::string upgradeFireman = "1000";  // price of a crew level, per level
   void UpdateLevelManager(int indexManager);
-  void UpdateStarManager(int indexManager);
   void UpdateUnlockManager(int indexManager);
-  std::string GetManagerMoneyUpgrade(int levelInput, int indexManager) const;
-  // Push a manager's new level / stars into every building it runs, in every city.
+  // Push a manager's new level into every building it runs, in every city.
   void UpdateIncomeBuilding(int idManager);
-  void UpdateCooldownBuilding(int idManager);
   void ButManagerList();
   void ButFiremanUpgrade();
-  void UpdateFiremanData();
-  std::string GetFiremanMoneyUpgrade() const;
   void ReflectStaff(engine::Reflector& r);
   void RegisterStaffCalls();
 
-  // ---- spin wheel (rewards/spin_wheel.cpp) ----
+  // ---- spin wheel (rewards/spin_wheel.cpp, the Rewards service) ----
   // The wheel's gold and diamond prizes scale with maxGoldReward / maxDiamondReward (cities
   // block). The wheel button: opens the wheel with a spin in hand, else offers one for an ad.
   void ButSpinWheel();
@@ -396,8 +401,9 @@ class GameManager : public engine::Behaviour<GameManager> {
   void RegisterDispatchCalls();
 
   // ---- cities and quests (cities/) ----
-  // Showing a city, moving between cities, the badge, the quest panel and quest rewards.
-  // Defined in cities/city_flow.cpp, cities/quest_panel.cpp and cities/quest_reward.cpp.
+  // The fields of the city flow (the CityFlow service, cities/city_flow.h), the quest panel
+  // and quest rewards (claimed by the Rewards service, rewards/quest_reward.cpp), and the
+  // names content binds (cities/city_flow.cpp and quest_panel.cpp).
   engine::Text* textMap = nullptr;          // the current city's name
   engine::Object* signNewMap = nullptr;     // a new city is available
   engine::Object* panelLockAll = nullptr;   // blocks input while the badge is awarded
@@ -413,15 +419,11 @@ class GameManager : public engine::Behaviour<GameManager> {
   int currentProcessQuest = 0;  // claimed quests of the current city; not content
   int maxProcessQuest = 0;      // quests of the current city; not content
 
-  void ChangeLevelMap();
-  void ChangeLevelMapIndex(int indexLoad);
   void ButChangeLevelMap();
-  void ShowBadge();
   void ShowBadgeLevel();
   void ShowGuideNextCity();
   void ShowQuest();
   void ButShowHideQuests();
-  void ClaimQuest(int indexQuest);
   void ReflectCities(engine::Reflector& r);
   void RegisterCityCalls();
 
@@ -431,9 +433,11 @@ class GameManager : public engine::Behaviour<GameManager> {
 
  private:
   friend class Wallet;
+  friend class CityFlow;  // the city flow places the camera and writes the store
+  friend class StaffRoster;  // the roster writes the store
+  friend class Rewards;      // the rewards read the leave time and write the store
   engine::SavedStore& store() const;
   engine::Analytics& analytics() const;
-  void ShowMoneyComeBack();
   void AdvanceTutorial(int endingStep);
   void ComputeOfflineEarnings();
   void ShowEarnEffect(const RunTimeProfit& record, const std::string& paid);

@@ -1,10 +1,16 @@
-// GameManager's side of the loot boxes: the shop button of the main screen and the level and
-// spin sizes the designers set.
+// The rewards' (rewards.h) shop button, and GameManager's side of the loot boxes: the shop
+// button's name content binds and the level and spin sizes the designers set.
 #include "engine/reflect.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_helpers.h"
+#include "game/rewards/rewards.h"
 
 namespace game {
+
+void Rewards::ButShopLootBox() {
+  game_.PlayOneShot(game_.clipButtonTap);
+  SetShown(game_.boxShopLootBox, true);
+}
 
 void GameManager::RegisterRewardCalls() { RegisterCall("ButShopLootBox", &GameManager::ButShopLootBox); }
 
@@ -13,9 +19,6 @@ void GameManager::ReflectRewards(engine::Reflector& r) {
   r.Field("maxWheelReward", maxWheelReward);
 }
 
-void GameManager::ButShopLootBox() {
-  PlayOneShot(clipButtonTap);
-  SetShown(boxShopLootBox, true);
-}
+void GameManager::ButShopLootBox() { Rewards(*this).ButShopLootBox(); }
 
 }  // namespace game

@@ -126,6 +126,14 @@ std::string FormatThousands(int64_t value) {
 
 // ---- the card view -------------------------------------------------------------------------
 
+void CardReward::Update() {
+  if (hideAt > 0 && world()->time().time >= hideAt) {
+    hideAt = 0;
+    object()->SetActive(false);
+    if (!spareName.empty()) object()->SetName(spareName);
+  }
+}
+
 void CardReward::SetTier(ClassManager tierInput) {
   tier = tierInput;
   const std::string* border = &borderNormal;

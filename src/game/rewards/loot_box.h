@@ -83,6 +83,12 @@ class CardReward : public engine::Behaviour<CardReward> {
 
   // The tier shown last; not content (the dump reads it).
   ClassManager tier = ClassManager::Normal;
+  // When a quest's card is put away (world time; 0: it stays), and the name it takes then.
+  // Put away, not destroyed: the next claim shows it again instead of copying the template;
+  // it goes back to the template's name, so a state dump lists it as before (not at all).
+  double hideAt = 0;
+  std::string spareName;
+  void Update() override;
 
   // The frame and tint of a tier.
   void SetTier(ClassManager tierInput);

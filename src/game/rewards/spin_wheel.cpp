@@ -14,6 +14,7 @@
 #include "game/core/city.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_helpers.h"
+#include "game/rewards/rewards.h"
 
 namespace game {
 
@@ -49,22 +50,25 @@ int64_t SmallAmount(const std::string& value) {
 
 }  // namespace
 
-// ---- GameManager: the wheel button ------------------------------------------------------
+// ---- the rewards' wheel button (rewards.h), and GameManager's name for it ----------------
 
-void GameManager::ButSpinWheel() {
-  PlayOneShot(clipButtonTap);
-  if (totalWheel > 0) {
-    BoxSpinWheel* box = boxSpinWheel != nullptr ? boxSpinWheel->GetComponent<BoxSpinWheel>() : nullptr;
+void Rewards::ButSpinWheel() {
+  game_.PlayOneShot(game_.clipButtonTap);
+  if (game_.totalWheel > 0) {
+    engine::Object* panel = game_.boxSpinWheel;
+    BoxSpinWheel* box = panel != nullptr ? panel->GetComponent<BoxSpinWheel>() : nullptr;
     if (box == nullptr) {
       engine::Log::Warning("ButSpinWheel: the scene has no BoxSpinWheel panel");
       return;
     }
     box->CallStart();
-    SetShown(boxSpinWheel, true);
+    SetShown(panel, true);
   } else {
-    OpenWatchAdOffer(kOfferWheelSpin, "");
+    game_.OpenWatchAdOffer(kOfferWheelSpin, "");
   }
 }
+
+void GameManager::ButSpinWheel() { Rewards(*this).ButSpinWheel(); }
 
 // ---- BoxSpinWheel -------------------------------------------------------------------------
 

@@ -1,5 +1,6 @@
-// The fireman crew on GameManager: its saved level and stars, the price of a level, and the
-// staff buttons of the main screen.
+// The fireman crew in the staff roster (staff_roster.h): its saved level and stars, the price
+// of a level and the crew panel; then GameManager's names for the staff buttons, which content
+// binds.
 #include <string>
 
 #include "engine/reflect.h"
@@ -10,29 +11,35 @@
 #include "game/core/save_keys.h"
 #include "game/core/scene_helpers.h"
 #include "game/core/events.h"
+#include "game/staff/staff_roster.h"
 #include "game/staff/staff_upgrades.h"
 
 namespace game {
 
-void GameManager::ButFiremanUpgrade() {
+void StaffRoster::ButFiremanUpgrade() {
   Emit(PlayerActed{PlayerAction::OpenCrew});
-  PlayOneShot(clipButtonTap);
-  if (boxFiremanUpgrade == nullptr) return;
-  if (auto* box = boxFiremanUpgrade->GetComponent<BoxFiremanUpgrade>()) box->CallStart();
-  SetShown(boxFiremanUpgrade, true);
+  game_.PlayOneShot(game_.clipButtonTap);
+  engine::Object* box = game_.boxFiremanUpgrade;
+  if (box == nullptr) return;
+  if (auto* panel = box->GetComponent<BoxFiremanUpgrade>()) panel->CallStart();
+  SetShown(box, true);
 }
 
-void GameManager::UpdateFiremanData() {
-  store().SetInt(kKeyLevelFireman, levelFireman);
-  store().SetInt(kKeyStarFireman, starFireman);
-  store().Flush();
-  SetText(textLevelFireman, "Level " + std::to_string(levelFireman));
+void StaffRoster::UpdateFiremanData() {
+  game_.store().SetInt(kKeyLevelFireman, game_.levelFireman);
+  game_.store().SetInt(kKeyStarFireman, game_.starFireman);
+  game_.store().Flush();
+  SetText(game_.textLevelFireman, "Level " + std::to_string(game_.levelFireman));
 }
 
-std::string GameManager::GetFiremanMoneyUpgrade() const {
-  if (levelFireman <= 0) return "0";
-  return StringMath::NhanSoNguyen(upgradeFireman, std::to_string(levelFireman));
+std::string StaffRoster::GetFiremanMoneyUpgrade() const {
+  if (game_.levelFireman <= 0) return "0";
+  return StringMath::NhanSoNguyen(game_.upgradeFireman, std::to_string(game_.levelFireman));
 }
+
+// ---- GameManager's names, which content binds and the buildings call ----
+
+void GameManager::ButFiremanUpgrade() { StaffRoster(*this).ButFiremanUpgrade(); }
 
 void GameManager::ReflectStaff(engine::Reflector& r) { r.Money("upgradeFireman", upgradeFireman); }
 

@@ -9,6 +9,7 @@
 #include "game/core/scene_helpers.h"
 #include "game/core/events.h"
 #include "game/staff/staff_helpers.h"
+#include "game/staff/staff_roster.h"
 #include "game/staff/staff_upgrades.h"
 
 namespace game {
@@ -90,7 +91,7 @@ void BoxManagerList::UpdateItemManager(int indexManager) {
     }
   }
   gm->UpdateIncomeBuilding(indexManager);
-  gm->UpdateCooldownBuilding(indexManager);
+  StaffRoster(*gm).UpdateCooldownBuilding(indexManager);
 }
 
 void BoxManagerList::ButManagerClick(int indexManager) {

@@ -1,6 +1,7 @@
-// The manager roster on GameManager: loading and writing through each manager's level, stars
+// The staff roster (staff_roster.h): loading and writing through each manager's level, stars
 // and ownership, its two money formulas, and the walks that push a changed manager into the
-// buildings it runs.
+// buildings it runs; then GameManager's names for them, which content binds and the folders
+// below call.
 #include <cstdint>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "game/core/scene_helpers.h"
 #include "game/staff/manager_list.h"
 #include "game/staff/staff_helpers.h"
+#include "game/staff/staff_roster.h"
 
 namespace game {
 
@@ -29,12 +31,10 @@ bool InRoster(const GameManager& gm, int index) {
 
 }  // namespace
 
-// The saved level, stars and ownership; the authored values are the defaults, and a stored
-// value out of range reads as the default with a warning.
-void GameManager::LoadManager() {
-  engine::SavedStore& s = store();
-  for (int i = 0; i < static_cast<int>(listManager.size()); ++i) {
-    ManagerCharacter& manager = listManager[i];
+void StaffRoster::LoadManager() {
+  engine::SavedStore& s = game_.store();
+  for (int i = 0; i < static_cast<int>(game_.listManager.size()); ++i) {
+    ManagerCharacter& manager = game_.listManager[i];
     manager.level = ReadIntInRange(s, KeyManagerLevel(i), manager.level, 1, INT32_MAX);
     manager.star = ReadIntInRange(s, KeyManagerStar(i), manager.star, 0, INT32_MAX);
     // Only 1 means owned: every other stored int reads as not owned.
@@ -42,56 +42,70 @@ void GameManager::LoadManager() {
   }
 }
 
-void GameManager::UpdateLevelManager(int indexManager) {
-  if (!InRoster(*this, indexManager)) return;
-  store().SetInt(KeyManagerLevel(indexManager), listManager[indexManager].level);
-  store().Flush();
+void StaffRoster::UpdateLevelManager(int indexManager) {
+  if (!InRoster(game_, indexManager)) return;
+  game_.store().SetInt(KeyManagerLevel(indexManager), game_.listManager[indexManager].level);
+  game_.store().Flush();
 }
 
-void GameManager::UpdateStarManager(int indexManager) {
-  if (!InRoster(*this, indexManager)) return;
-  store().SetInt(KeyManagerStar(indexManager), listManager[indexManager].star);
-  store().Flush();
+void StaffRoster::UpdateStarManager(int indexManager) {
+  if (!InRoster(game_, indexManager)) return;
+  game_.store().SetInt(KeyManagerStar(indexManager), game_.listManager[indexManager].star);
+  game_.store().Flush();
 }
 
-void GameManager::UpdateUnlockManager(int indexManager) {
-  if (!InRoster(*this, indexManager)) return;
-  store().SetInt(KeyManagerUnlock(indexManager), listManager[indexManager].unlocked ? 1 : 0);
-  store().Flush();
+void StaffRoster::UpdateUnlockManager(int indexManager) {
+  if (!InRoster(game_, indexManager)) return;
+  game_.store().SetInt(KeyManagerUnlock(indexManager), game_.listManager[indexManager].unlocked ? 1 : 0);
+  game_.store().Flush();
 }
 
-std::string GameManager::GetManagerMoneyIncome(int levelInput, int indexManager) const {
-  if (indexManager < 0 || indexManager >= static_cast<int>(listManager.size()) || levelInput <= 0) return "0";
-  return StringMath::NhanSoNguyen(listManager[indexManager].income, std::to_string(levelInput));
+std::string StaffRoster::GetManagerMoneyIncome(int levelInput, int indexManager) const {
+  const auto& roster = game_.listManager;
+  if (indexManager < 0 || indexManager >= static_cast<int>(roster.size()) || levelInput <= 0) return "0";
+  return StringMath::NhanSoNguyen(roster[indexManager].income, std::to_string(levelInput));
 }
 
-std::string GameManager::GetManagerMoneyUpgrade(int levelInput, int indexManager) const {
-  if (indexManager < 0 || indexManager >= static_cast<int>(listManager.size()) || levelInput <= 0) return "0";
-  return StringMath::NhanSoNguyen(listManager[indexManager].upgrade, std::to_string(levelInput));
+std::string StaffRoster::GetManagerMoneyUpgrade(int levelInput, int indexManager) const {
+  const auto& roster = game_.listManager;
+  if (indexManager < 0 || indexManager >= static_cast<int>(roster.size()) || levelInput <= 0) return "0";
+  return StringMath::NhanSoNguyen(roster[indexManager].upgrade, std::to_string(levelInput));
 }
 
-void GameManager::UpdateIncomeBuilding(int idManager) {
+void StaffRoster::UpdateIncomeBuilding(int idManager) {
   if (idManager < 0) return;  // -1 is "no manager", not a manager
-  VisitBuildings(*this, [&](BuildingManager& building) {
+  VisitBuildings(game_, [&](BuildingManager& building) {
     if (building.idManager == idManager) building.UpdateLevelManager();
     return true;
   });
 }
 
-void GameManager::UpdateCooldownBuilding(int idManager) {
+void StaffRoster::UpdateCooldownBuilding(int idManager) {
   if (idManager < 0) return;
-  VisitBuildings(*this, [&](BuildingManager& building) {
+  VisitBuildings(game_, [&](BuildingManager& building) {
     if (building.idManager == idManager) building.UpdateStarManager();
     return true;
   });
 }
 
-void GameManager::ButManagerList() {
-  PlayOneShot(clipButtonTap);
-  BoxManagerList* list = boxManagerList != nullptr ? boxManagerList->GetComponent<BoxManagerList>() : nullptr;
+void StaffRoster::ButManagerList() {
+  game_.PlayOneShot(game_.clipButtonTap);
+  engine::Object* box = game_.boxManagerList;
+  BoxManagerList* list = box != nullptr ? box->GetComponent<BoxManagerList>() : nullptr;
   if (list == nullptr) return;
   list->CallStart(nullptr, true, SkillManagement::Bakery_Management);
-  SetShown(boxManagerList, true);
+  SetShown(box, true);
 }
+
+// ---- GameManager's names, which content binds and the folders below call ----
+
+void GameManager::LoadManager() { StaffRoster(*this).LoadManager(); }
+void GameManager::UpdateLevelManager(int indexManager) { StaffRoster(*this).UpdateLevelManager(indexManager); }
+void GameManager::UpdateUnlockManager(int indexManager) { StaffRoster(*this).UpdateUnlockManager(indexManager); }
+std::string GameManager::GetManagerMoneyIncome(int levelInput, int indexManager) const {
+  return StaffRoster(const_cast<GameManager&>(*this)).GetManagerMoneyIncome(levelInput, indexManager);
+}
+void GameManager::UpdateIncomeBuilding(int idManager) { StaffRoster(*this).UpdateIncomeBuilding(idManager); }
+void GameManager::ButManagerList() { StaffRoster(*this).ButManagerList(); }
 
 }  // namespace game

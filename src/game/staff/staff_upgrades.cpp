@@ -14,6 +14,7 @@
 #include "game/core/quest.h"
 #include "game/staff/manager_list.h"
 #include "game/staff/staff_helpers.h"
+#include "game/staff/staff_roster.h"
 
 namespace game {
 
@@ -38,11 +39,11 @@ BoxManagerUpgrade::BoxManagerUpgrade() {
 }
 
 void BoxManagerUpgrade::ShowFigures() {
-  const GameManager* gm = GameManager::instane;
+  GameManager* gm = GameManager::instane;
   const ManagerCharacter& m = gm->listManager[myIndexManager];
   SetText(textLevel, std::to_string(m.level));
   SetText(textIncome, ShortAmount(gm->GetManagerMoneyIncome(m.level, myIndexManager), true));
-  SetText(textUpgrade, ShortAmount(gm->GetManagerMoneyUpgrade(m.level, myIndexManager), true));
+  SetText(textUpgrade, ShortAmount(StaffRoster(*gm).GetManagerMoneyUpgrade(m.level, myIndexManager), true));
   ShowStars(listStars, m.star, true);
   SetShown(butUpgradeStar, m.star < kMaxStars);
 }
@@ -78,7 +79,7 @@ void BoxManagerUpgrade::ButUpgrade() {
   Emit(PlayerActed{PlayerAction::UpgradeManager, myIndexManager});
   ManagerCharacter& m = gm->listManager[myIndexManager];
   if (m.level == INT_MAX) return;  // the saved level cannot grow further
-  const std::string cost = gm->GetManagerMoneyUpgrade(m.level, myIndexManager);
+  const std::string cost = StaffRoster(*gm).GetManagerMoneyUpgrade(m.level, myIndexManager);
   if (!gm->wallet().Spend(Currency::Money, cost)) return;
   gm->PlayOneShot(gm->clipUpgradeManager);
   m.level += 1;
@@ -111,7 +112,7 @@ void BoxManagerUpgrade::UpgradeStar() {
   if (!gm->wallet().Spend(Currency::Gold, kStarPrice)) return;
   gm->PlayOneShot(gm->clipUpgradeStar);
   m.star += 1;
-  gm->UpdateStarManager(myIndexManager);
+  StaffRoster(*gm).UpdateStarManager(myIndexManager);
   ShowStars(listStars, m.star, true);
   SetShown(butUpgradeStar, m.star < kMaxStars);
 
@@ -126,7 +127,7 @@ void BoxManagerUpgrade::UpgradeStar() {
     list->UpdateItemManager(myIndexManager);
     pushed = true;
   }
-  if (!pushed) gm->UpdateCooldownBuilding(myIndexManager);
+  if (!pushed) StaffRoster(*gm).UpdateCooldownBuilding(myIndexManager);
 }
 
 void BoxManagerUpgrade::ButCloseBox() {
@@ -166,12 +167,12 @@ void BoxFiremanUpgrade::ShowStarsAndButton() {
 }
 
 void BoxFiremanUpgrade::CallStart() {
-  const GameManager* gm = GameManager::instane;
+  GameManager* gm = GameManager::instane;
   if (gm == nullptr) return;
   SetText(textLevel, std::to_string(gm->levelFireman));
   SetText(textSpeedMove, SpeedText(gm->GetSpeedMoveFireman()) + "m/s");
   SetText(textSpeedFire, SpeedText(gm->GetSpeedFightFireman()) + "s/B");
-  SetText(textUpgrade, ShortAmount(gm->GetFiremanMoneyUpgrade(), true));
+  SetText(textUpgrade, ShortAmount(StaffRoster(*gm).GetFiremanMoneyUpgrade(), true));
   ShowStarsAndButton();
   SetShown(butUseBoost, !gm->usingBoost);
 }
@@ -181,15 +182,15 @@ void BoxFiremanUpgrade::ButUpgrade() {
   if (gm == nullptr) return;
   Emit(PlayerActed{PlayerAction::UpgradeCrew});
   if (gm->levelFireman == INT_MAX) return;
-  const std::string price = gm->GetFiremanMoneyUpgrade();
+  const std::string price = StaffRoster(*gm).GetFiremanMoneyUpgrade();
   if (!gm->wallet().Spend(Currency::Money, price)) return;
   gm->PlayOneShot(gm->clipUpgradeFireman);
   gm->levelFireman += 1;
-  gm->UpdateFiremanData();
+  StaffRoster(*gm).UpdateFiremanData();
   SetText(textLevel, std::to_string(gm->levelFireman));
   SetText(textSpeedMove, SpeedText(gm->GetSpeedMoveFireman()) + "m/s");
   SetText(textSpeedFire, SpeedText(gm->GetSpeedFightFireman()) + "s/Building");
-  SetText(textUpgrade, ShortAmount(gm->GetFiremanMoneyUpgrade(), true));
+  SetText(textUpgrade, ShortAmount(StaffRoster(*gm).GetFiremanMoneyUpgrade(), true));
 }
 
 void BoxFiremanUpgrade::UpgradeStar() {
@@ -199,7 +200,7 @@ void BoxFiremanUpgrade::UpgradeStar() {
   if (!gm->wallet().Spend(Currency::Gold, kStarPrice)) return;
   gm->PlayOneShot(gm->clipUpgradeStar);
   gm->starFireman += 1;
-  gm->UpdateFiremanData();
+  StaffRoster(*gm).UpdateFiremanData();
   ShowStarsAndButton();
 }
 

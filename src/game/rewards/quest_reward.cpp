@@ -1,5 +1,5 @@
-// Claiming a completed quest: the claim is saved first, then a reward card shows for two
-// seconds while the reward goes to the wallet or the roster.
+// The rewards' (rewards.h) quest claim: the claim is saved first, then a reward card shows
+// for two seconds while the reward goes to the wallet or the roster.
 #include <array>
 #include <climits>
 #include <string>
@@ -11,11 +11,12 @@
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "game/bignum/string_math.h"
-#include "game/cities/level_map.h"
+#include "game/core/city.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_helpers.h"
 #include "game/core/events.h"
 #include "game/rewards/loot_box.h"
+#include "game/rewards/rewards.h"
 
 namespace game {
 
@@ -64,8 +65,8 @@ int RewardAmount(const QuestInfor& quest) {
 
 }  // namespace
 
-void GameManager::ClaimQuest(int indexQuest) {
-  City* city = GetCurrentCity();
+void Rewards::ClaimQuest(int indexQuest) {
+  City* city = game_.GetCurrentCity();
   if (city == nullptr || indexQuest < 0 || indexQuest >= static_cast<int>(city->listQuest.size())) {
     engine::Log::Error("no quest " + std::to_string(indexQuest) + " in the current city to claim");
     return;
@@ -75,15 +76,23 @@ void GameManager::ClaimQuest(int indexQuest) {
   if (quest.isDone != 0) return;
 
   Emit(PlayerActed{PlayerAction::ClaimQuest, indexQuest});
-  PlayOneShot(clipGetReward);
+  game_.PlayOneShot(game_.clipGetReward);
   quest.isDone = 1;
   city->SaveQuest(indexQuest);
 
   CardReward* card = nullptr;
-  engine::Object* templ = containQuestReward != nullptr ? containQuestReward->Child(0) : nullptr;
+  engine::Object* templ = game_.containQuestReward != nullptr ? game_.containQuestReward->Child(0) : nullptr;
   engine::Object* shown = nullptr;
   if (templ != nullptr) {
-    shown = world()->Instantiate(*templ, containQuestReward);
+    // A card an earlier claim put away is shown again; a new copy only when all are out.
+    for (int i = 1; i < game_.containQuestReward->ChildCount() && shown == nullptr; ++i) {
+      engine::Object* put = game_.containQuestReward->Child(i);
+      if (!put->activeSelf() && !put->isDying() && put->GetComponent<CardReward>() != nullptr) shown = put;
+    }
+    if (shown != nullptr)
+      shown->SetAsLastSibling();  // over the cards still up, as a new copy would be
+    else
+      shown = game_.world()->Instantiate(*templ, game_.containQuestReward);
     shown->SetName(templ->name() + std::to_string(indexQuest));  // tells the cards of quick claims apart
     shown->SetActive(true);
     card = shown->GetComponent<CardReward>();
@@ -98,21 +107,21 @@ void GameManager::ClaimQuest(int indexQuest) {
   switch (quest.typeReward) {
     case TypeReward::Manager: {
       const int index = quest.indexReward;
-      if (index < 0 || index >= static_cast<int>(listManager.size())) {
+      if (index < 0 || index >= static_cast<int>(game_.listManager.size())) {
         engine::Log::Error("quest '" + quest.nameQuest + "' rewards manager " + std::to_string(index) +
                            ", who is not in the roster; nothing is paid");
         break;
       }
-      ManagerCharacter& manager = listManager[index];
+      ManagerCharacter& manager = game_.listManager[index];
       if (manager.unlocked) {
         const int levels = RewardAmount(quest);
         manager.level = manager.level > INT_MAX - levels ? INT_MAX : manager.level + levels;
-        UpdateLevelManager(index);
-        UpdateIncomeBuilding(index);
+        game_.UpdateLevelManager(index);
+        game_.UpdateIncomeBuilding(index);
         cardText("+" + std::to_string(levels) + " level");
       } else {
         manager.unlocked = true;
-        UpdateUnlockManager(index);
+        game_.UpdateUnlockManager(index);
         cardText("NEW");
       }
       cardIcon(manager.iconFull);
@@ -121,9 +130,9 @@ void GameManager::ClaimQuest(int indexQuest) {
     }
     case TypeReward::Money: {
       static constexpr std::array<const char*, 4> kCycles = {"60", "70", "80", "100"};
-      const int roll = world()->random().Range(0, 4);
-      const std::string amount = StringMath::NhanSoNguyen(GetTotalIncome(), kCycles[roll]);
-      wallet().Earn(Currency::Money, amount);
+      const int roll = game_.world()->random().Range(0, 4);
+      const std::string amount = StringMath::NhanSoNguyen(game_.GetTotalIncome(), kCycles[roll]);
+      game_.wallet().Earn(Currency::Money, amount);
       cardText("+" + ShortAmount(amount, true));
       if (card != nullptr) {
         const std::array<const std::string*, 4> packs = {&card->moneyPackA, &card->moneyPackB, &card->moneyPackC,
@@ -138,9 +147,9 @@ void GameManager::ClaimQuest(int indexQuest) {
       const bool gold = quest.typeReward == TypeReward::Gold;
       const int value = RewardAmount(quest);
       const std::string amount = std::to_string(value);
-      wallet().Earn(gold ? Currency::Gold : Currency::Diamond, amount);
+      game_.wallet().Earn(gold ? Currency::Gold : Currency::Diamond, amount);
       cardText("+" + ShortAmount(amount, false));
-      const int tier = AmountTier(value, gold ? maxGoldReward : maxDiamondReward);
+      const int tier = AmountTier(value, gold ? game_.maxGoldReward : game_.maxDiamondReward);
       if (card != nullptr) {
         const std::array<const std::string*, 4> packs =
             gold ? std::array<const std::string*, 4>{&card->goldPackA, &card->goldPackB, &card->goldPackC,
@@ -154,7 +163,7 @@ void GameManager::ClaimQuest(int indexQuest) {
     }
     case TypeReward::Wheel: {
       const int value = RewardAmount(quest);
-      wallet().Earn(Currency::Spins, std::to_string(value));
+      game_.wallet().Earn(Currency::Spins, std::to_string(value));
       cardText("+" + ShortAmount(std::to_string(value), false));
       if (card != nullptr) cardIcon(card->iconWheelSpin);
       ShowRarity(card, ClassManager::Rare);
@@ -162,9 +171,14 @@ void GameManager::ClaimQuest(int indexQuest) {
     }
   }
   // The claim reaches the disk even when the reward itself wrote nothing.
-  store().Flush();
-  if (shown != nullptr) world()->Destroy(shown, kCardSeconds);
-  ShowQuest();
+  game_.store().Flush();
+  if (card != nullptr) {
+    card->hideAt = game_.world()->time().time + kCardSeconds;
+    card->spareName = templ->name();
+  }
+  else if (shown != nullptr)
+    game_.world()->Destroy(shown, kCardSeconds);
+  game_.ShowQuest();
 }
 
 }  // namespace game

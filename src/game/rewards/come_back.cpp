@@ -1,0 +1,151 @@
+// The rewards' (rewards.h) offline earnings (offered on the come-back panel, doubled with
+// diamonds and by an advertisement) and the timed double income; then GameManager's names for
+// them, which content binds and its frame loop calls.
+#include <algorithm>
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+#include "engine/log.h"
+#include "engine/world.h"
+#include "game/bignum/string_math.h"
+#include "game/core/game_manager.h"
+#include "game/core/save_keys.h"
+#include "game/core/scene_helpers.h"
+#include "game/rewards/rewards.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kMaxSecondsAway = 3600;
+
+// A local date-time value as text for the log; the raw number when it is out of range.
+std::string FormatLocalTime(int64_t localSeconds) {
+  const std::time_t t = static_cast<std::time_t>(localSeconds);
+  std::tm parts{};
+  char text[32];
+  if (gmtime_r(&t, &parts) == nullptr || std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts) == 0)
+    return std::to_string(localSeconds);
+  return text;
+}
+
+}  // namespace
+
+void Rewards::ComputeOfflineEarnings() {
+  const int64_t now = game_.world()->clock().NowLocal();
+  const int64_t oldTime = ReadLong(game_.store(), kKeyOldTime, now);
+  // A stored time in the future (the clock was set back) counts as never away; the
+  // leave-time save that follows replaces it. One so far back that the difference does not
+  // fit counts as the longest absence.
+  int64_t away = 0;
+  if (oldTime < now && __builtin_sub_overflow(now, oldTime, &away)) away = kMaxSecondsAway;
+  game_.timeLeaved = static_cast<int>(std::min<int64_t>(away, kMaxSecondsAway));
+  // Whole money per second of the buildings that collect by themselves, running or not.
+  std::string perSecond = "0";
+  for (const RunTimeProfit& record : game_.listRunProfit)
+    if (record.isAuto)
+      perSecond = StringMath::CongSoNguyen(perSecond, StringMath::ChiaSoNguyen(record.profit, CycleSeconds(record)));
+  game_.moneyComeBack = StringMath::NhanSoNguyen(perSecond, std::to_string(game_.timeLeaved));
+  engine::Log::Info("Second leaved: " + std::to_string(game_.timeLeaved) + "\n" + FormatLocalTime(oldTime));
+}
+
+void Rewards::ShowMoneyComeBack() { SetText(game_.textMoneyComeBack, ShortAmount(game_.moneyComeBack, true)); }
+
+void Rewards::ShowBoxComeBack() {
+  game_.PlayOneShot(game_.clipButtonTap);
+  ShowMoneyComeBack();
+  SetText(game_.textTimeLeaved, "While you were away for " + ConvertTimeToShow(game_.timeLeaved) +
+                                    "<color=green>(MAX 1 hour)</color>, you earned");
+  SetText(game_.textX2ComeBack, std::to_string(game_.costX2ComeBack));
+  SetShown(game_.boxComeBack, true);
+}
+
+std::string Rewards::ConvertTimeToShow(int secondInput) {
+  // "1 hour ", "2 minutes 5 seconds ": one word per unit, singular for one.
+  auto part = [](int n, const char* unit) { return std::to_string(n) + " " + unit + (n == 1 ? " " : "s "); };
+  std::string text;
+  int t = secondInput;
+  if (t >= 3600) {
+    text += part(t / 3600, "hour");
+    t %= 3600;
+  }
+  if (t >= 60) text += part(t / 60, "minute");
+  if (t % 60 > 0) text += part(t % 60, "second");
+  return text;
+}
+
+void Rewards::ButCloseBoxComeBack() {
+  game_.PlayOneShot(game_.clipCloseBox);
+  // Paid once: a late doubling or a second press must not pay it again.
+  const std::string paid = game_.moneyComeBack;
+  game_.moneyComeBack = "0";
+  game_.wallet().Earn(Currency::Money, paid);
+  SetShown(game_.boxComeBack, false);
+}
+
+void Rewards::ButX2DiamondComeBack() {
+  const std::string price = std::to_string(std::max(game_.costX2ComeBack, 0));
+  if (!game_.wallet().Spend(Currency::Diamond, price)) return;
+  game_.PlayOneShot(game_.clipXIncome);
+  game_.moneyComeBack = StringMath::NhanSoNguyen(game_.moneyComeBack, "2");
+  ShowMoneyComeBack();
+  SetShown(game_.butX2Diamond, false);
+  if (!IsShown(game_.butX2WatchAd)) ButCloseBoxComeBack();
+}
+
+void Rewards::ButX2WatchAdComeBack() {
+  game_.OpenWatchAdOffer(kOfferDoubleComeBack, ShortAmount(StringMath::NhanSoNguyen(game_.moneyComeBack, "2"), true));
+}
+
+void Rewards::RewardX2ComeBack() {
+  // The amount was collected already (the box is gone): there is nothing left to double.
+  if (!IsShown(game_.boxComeBack)) return;
+  game_.PlayOneShot(game_.clipXIncome);
+  game_.moneyComeBack = StringMath::NhanSoNguyen(game_.moneyComeBack, "2");
+  ShowMoneyComeBack();
+  SetShown(game_.butX2WatchAd, false);
+  if (!IsShown(game_.butX2Diamond)) ButCloseBoxComeBack();
+}
+
+void Rewards::ButXIncome() {
+  if (game_.isXIncome) return;
+  game_.OpenWatchAdOffer(kOfferDoubleIncome, "");
+}
+
+void Rewards::RewardXIncome() {
+  game_.PlayOneShot(game_.clipXIncome);
+  game_.isXIncome = true;
+  game_.runTimeXIncome = game_.timeXIncome;
+  SetFill(game_.cooldownXIncome, 1);
+  SetShown(game_.cooldownXIncome, true);
+  SetShown(game_.iconAdsXIncome, false);
+  SetShown(game_.textXIncome, false);
+}
+
+void Rewards::RunTimeXIncome() {
+  if (!game_.isXIncome) return;
+  game_.runTimeXIncome -= game_.world()->time().deltaTime;
+  if (game_.runTimeXIncome <= 0) {
+    game_.runTimeXIncome = 0;
+    game_.isXIncome = false;
+    SetShown(game_.cooldownXIncome, false);
+    SetShown(game_.iconAdsXIncome, true);
+    SetShown(game_.textXIncome, true);
+  }
+  SetFill(game_.cooldownXIncome, game_.timeXIncome > 0 ? game_.runTimeXIncome / game_.timeXIncome : 0);
+}
+
+// ---- GameManager's names, which content binds and its frame loop calls ----
+
+void GameManager::ComputeOfflineEarnings() { Rewards(*this).ComputeOfflineEarnings(); }
+void GameManager::ShowBoxComeBack() { Rewards(*this).ShowBoxComeBack(); }
+void GameManager::ButCloseBoxComeBack() { Rewards(*this).ButCloseBoxComeBack(); }
+void GameManager::ButX2DiamondComeBack() { Rewards(*this).ButX2DiamondComeBack(); }
+void GameManager::ButX2WatchAdComeBack() { Rewards(*this).ButX2WatchAdComeBack(); }
+void GameManager::RewardX2ComeBack() { Rewards(*this).RewardX2ComeBack(); }
+void GameManager::ButXIncome() { Rewards(*this).ButXIncome(); }
+void GameManager::RewardXIncome() { Rewards(*this).RewardXIncome(); }
+void GameManager::RunTimeXIncome() { Rewards(*this).RunTimeXIncome(); }
+
+}  // namespace game

@@ -1,0 +1,51 @@
+#pragma once
+// The rewards: claiming a finished quest (the card and the pay-out), the loot-box shop and
+// the wheel buttons, the offline earnings offered on the come-back panel (and their doubling
+// with diamonds or an advertisement), and the timed double income.
+//
+// Its state stays in GameManager's fields (moneyComeBack, timeLeaved, isXIncome,
+// containQuestReward, boxShopLootBox, ...), which content, saves and the dump name; the
+// rewards are a view on them, like the wallet:
+//   Rewards(*gm).ClaimQuest(0);
+// GameManager keeps the handler names content binds (ShowBoxComeBack, ButXIncome,
+// ButSpinWheel, ...) and the calls its own frame loop makes (ComputeOfflineEarnings,
+// RunTimeXIncome), and hands them here.
+#include <string>
+
+namespace game {
+
+class GameManager;
+
+class Rewards {
+ public:
+  explicit Rewards(GameManager& game) : game_(game) {}
+
+  // Saves the claim, then pays the quest's reward to the wallet or the roster while its card
+  // shows for two seconds; a claimed quest or an index naming none pays nothing.
+  void ClaimQuest(int indexQuest);
+
+  void ButShopLootBox();
+  // Opens the wheel with a spin in hand, else offers one for an advertisement.
+  void ButSpinWheel();
+
+  // What the buildings that collect by themselves earned while the game was away (at most
+  // an hour), from the stored leave time.
+  void ComputeOfflineEarnings();
+  void ShowBoxComeBack();
+  // "1 hour ", "2 minutes 5 seconds ": one word per unit, singular for one.
+  static std::string ConvertTimeToShow(int secondInput);
+  void ButCloseBoxComeBack();  // pays the amount once
+  void ButX2DiamondComeBack();
+  void ButX2WatchAdComeBack();
+  void RewardX2ComeBack();  // nothing once the amount was collected
+
+  void ButXIncome();  // offers double income for an advertisement, unless it runs
+  void RewardXIncome();
+  void RunTimeXIncome();  // each frame: the double income's time left
+
+ private:
+  void ShowMoneyComeBack();
+  GameManager& game_;
+};
+
+}  // namespace game
