@@ -8,10 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/script.h"
-#include "app/session.h"
 #include "engine/content/json_text.h"
-#include "engine/store/memory_store.h"
+#include "reliability/script_sandbox.h"
 
 namespace {
 
@@ -35,21 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   if (!Short(parsed.doc)) return 0;
-  app::SessionOptions options;
-  options.content = FIRETOWN_SOURCE_DIR "/tests/core/content";
-  options.save = "fuzz.db";
-  options.manualClock = true;
-  options.clockStart = 1700000000;
-  options.openStore = [](const std::filesystem::path&) { return std::make_unique<engine::MemoryStore>(); };
-  app::Session session(options);
-  if (!session.Boot()) std::abort();
   std::ostringstream out;
-  app::ScriptRunner runner(session, out);
-  try {
-    runner.Run(parsed.doc);
-  } catch (const app::ScriptError&) {
-    // a bad step, reported with its number
-  }
-  session.Quit();
+  // A step error is the script's own; any other exception escapes and ends the run as a crash.
+  if (!reliability::RunOnTestScene(parsed.doc, out).booted) std::abort();
   return 0;
 }

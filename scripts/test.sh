@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Builds everything and runs the whole test suite (the README's test command; CI runs it too):
 # the native build with its unit, script and window tests, and beside it the browser build
-# with its headless Chromium tests. Extra arguments go to ctest.
-# FIRETOWN_WEB_TESTS=0 leaves the browser half out (for a quick local run; CI never sets it).
+# with its headless Chromium tests and the sanitizer build (AddressSanitizer and
+# UndefinedBehaviorSanitizer, in build-asan) with the same unit, script and fuzz tests (the
+# window tests left out for time), where any report fails its test. Extra arguments go to both ctest runs.
+# FIRETOWN_WEB_TESTS=0 leaves the browser half out, FIRETOWN_SANITIZER_TESTS=0 the sanitizer
+# build (for a quick local run; CI sets neither).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
 jobs=$(nproc 2>/dev/null || echo 2)
 web="${FIRETOWN_WEB_TESTS:-1}"
+san="${FIRETOWN_SANITIZER_TESTS:-1}"
 
 # The browser build compiles with a compiler of its own, so it runs beside the native one
 # on a share of the cores; its log is printed when both are done.
@@ -21,6 +25,27 @@ if [ "$web" != 0 ]; then
     echo "browser build and tests: $(( $(date +%s) - start )) s, exit $status"
     exit $status ) > build-web/test.log 2>&1 &
   web_pid=$!
+fi
+
+# The sanitizer build runs beside them on all the cores: its tests run several times slower
+# than the native ones, so it starts at once and takes the cores the others leave. Its log
+# is printed at the end like the browser's (only its summary when it passed).
+san_pid=
+if [ "$san" != 0 ]; then
+  mkdir -p build-asan
+  ( start=$(date +%s)
+    status=0
+    # -O1 with line tables only: the sanitizers' code makes -O2 -g builds nearly three times
+    # slower to compile, and their reports need no more than file and line. The window tests
+    # are left out here (on two cores the whole set would take CI near its limit); they pass
+    # sanitized too: cmake -DFIRETOWN_SANITIZE=ON alone builds them, and ctest runs them.
+    { cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
+        -DFIRETOWN_SANITIZE=ON -DFIRETOWN_BENCH=OFF -DFIRETOWN_WINDOW_TESTS=OFF >/dev/null &&
+      cmake --build build-asan -j "$jobs" &&
+      UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-asan --output-on-failure -j "$jobs" "$@"; } || status=$?
+    echo "sanitizer build and tests: $(( $(date +%s) - start )) s, exit $status"
+    exit $status ) > build-asan/test.log 2>&1 &
+  san_pid=$!
 fi
 
 start=$(date +%s)
@@ -37,4 +62,10 @@ if [ -n "$web_pid" ]; then
   # The compiler's progress lines are long and say nothing once the build passed.
   if [ "$web_status" -eq 0 ]; then grep -v '^\[ *[0-9]*%\]' build-web/test.log; else cat build-web/test.log; fi
 fi
-[ "$native" -eq 0 ] && [ "$web_status" -eq 0 ]
+san_status=0
+if [ -n "$san_pid" ]; then
+  wait "$san_pid" || san_status=$?
+  echo "---- sanitizer build and tests (build-asan/test.log) ----"
+  if [ "$san_status" -eq 0 ]; then grep -E '^(1?[0-9]+% tests passed|Total Test time|sanitizer build)' build-asan/test.log; else grep -v '^\[ *[0-9]*%\]' build-asan/test.log; fi
+fi
+[ "$native" -eq 0 ] && [ "$web_status" -eq 0 ] && [ "$san_status" -eq 0 ]

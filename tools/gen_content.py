@@ -157,7 +157,7 @@ GAME = dict(
     timeXIncome=1800.0,       # the offer text promises 30 minutes
     costX2ComeBack=100,
     maxGoldReward=100, maxDiamondReward=40, maxUpgradeReward=20, maxWheelReward=10,
-    costBlueBox=300, costGoldBox=150,
+    costBlueBox=150, costGoldBox=75,
 )
 
 # The local ad network as the game ships: every load filled after a second, 15-second
@@ -167,57 +167,57 @@ AD_NETWORK = dict(fillRate=1.0, loadSeconds=1.0, failPattern="", rewardedSeconds
 CITY_BUILDINGS = [
     # City 0: the tutorial town. Building id 0 is the tutorial building, next to the station.
     [
-        ("Corner Bakery", "Bakery_Management", 500, 2, 40, 5, 250, 8),
-        ("Green Grocer", "Grocery_Management", 1500, 2, 100, 7, 700, 10),
-        ("Noodle House", "Restaurant_Management", 4000, 3, 240, 9, 1800, 12),
-        ("Maple Pharmacy", "Pharmacy_Management", 9000, 3, 500, 10, 4000, 12),
-        ("Toy Box", "ToyStore_Management", 18000, 3, 900, 11, 8000, 14),
-        ("Snip & Style", "HairSalon_Management", 32000, 4, 1500, 12, 14000, 15),
-        ("Juice Bar", "Beverage_Management", 55000, 4, 2400, 13, 24000, 16),
-        ("Page Turner Library", "Library_Management", 90000, 4, 3800, 14, 38000, 18),
-        ("Maple Inn", "Hotel_Management", 150000, 5, 6000, 15, 60000, 20),
+        ("Corner Bakery", "Bakery_Management", 500, 2, 15, 5.0, 120, 8),
+        ("Green Grocer", "Grocery_Management", 1500, 2, 27, 5.0, 350, 10),
+        ("Noodle House", "Restaurant_Management", 4000, 3, 51, 5.0, 900, 12),
+        ("Maple Pharmacy", "Pharmacy_Management", 9000, 3, 110, 5.5, 2000, 12),
+        ("Toy Box", "ToyStore_Management", 18000, 3, 170, 5.5, 4000, 14),
+        ("Snip & Style", "HairSalon_Management", 32000, 4, 260, 5.5, 7000, 15),
+        ("Juice Bar", "Beverage_Management", 55000, 4, 430, 6.0, 12000, 16),
+        ("Page Turner Library", "Library_Management", 90000, 4, 630, 6.0, 19000, 18),
+        ("Maple Inn", "Hotel_Management", 150000, 5, 920, 6.0, 30000, 20),
     ],
     # City 1: the harbour.
     [
-        ("Harbor Fish Market", "Food_Management", 160000, 4, 9000, 10, 90000, 18),
-        ("Sailor's Cafe", "Restaurant_Management", 260000, 4, 15000, 11, 160000, 18),
-        ("Dockside Supermarket", "Supermarket_Management", 480000, 4, 26000, 12, 290000, 20),
-        ("Harbor Clinic", "Hospital_Management", 840000, 5, 42000, 12, 500000, 20),
-        ("Pearl Jewelers", "Jewelery_Management", 1380000, 5, 66000, 13, 850000, 22),
-        ("Beach Sports", "Sports_Management", 2280000, 5, 100000, 14, 1400000, 22),
-        ("Seaview Hotel", "Hotel_Management", 3700000, 5, 155000, 15, 2300000, 24),
-        ("Coral Cosmetics", "Cosmetic_Management", 6000000, 6, 240000, 16, 3800000, 24),
-        ("Harbor Savings Bank", "Bank_Management", 9600000, 6, 370000, 17, 6000000, 26),
-        ("Maritime School", "School_Management", 15000000, 6, 560000, 18, 9500000, 26),
+        ("Harbor Fish Market", "Food_Management", 160000, 4, 1700, 5.0, 45000, 18),
+        ("Sailor's Cafe", "Restaurant_Management", 260000, 4, 2600, 5.0, 80000, 18),
+        ("Dockside Supermarket", "Supermarket_Management", 480000, 4, 4200, 5.0, 140000, 20),
+        ("Harbor Clinic", "Hospital_Management", 840000, 5, 7400, 5.5, 250000, 20),
+        ("Pearl Jewelers", "Jewelery_Management", 1380000, 5, 11000, 5.5, 420000, 22),
+        ("Beach Sports", "Sports_Management", 2280000, 5, 15000, 5.5, 700000, 22),
+        ("Seaview Hotel", "Hotel_Management", 3700000, 5, 22000, 5.5, 1200000, 24),
+        ("Coral Cosmetics", "Cosmetic_Management", 6000000, 6, 35000, 6.0, 1900000, 24),
+        ("Harbor Savings Bank", "Bank_Management", 9600000, 6, 50000, 6.0, 3000000, 26),
+        ("Maritime School", "School_Management", 15000000, 6, 72000, 6.0, 4800000, 26),
     ],
     # City 2: downtown.
     [
-        ("Metro Deli", "Food_Management", 22500000, 5, 900000, 12, 16000000, 24),
-        ("Uptown Market", "Supermarket_Management", 37500000, 5, 1400000, 12, 27000000, 24),
-        ("Velvet Boutique", "Fashion_Management", 60000000, 5, 2200000, 13, 44000000, 26),
-        ("Skyline Pharmacy", "Pharmacy_Management", 100000000, 6, 3500000, 14, 72000000, 26),
-        ("Glow Beauty Bar", "Cosmetic_Management", 160000000, 6, 5500000, 15, 115000000, 28),
-        ("Diamond Row Jewels", "Jewelery_Management", 260000000, 6, 8600000, 16, 190000000, 28),
-        ("City Arena Sports", "Sports_Management", 425000000, 6, 13500000, 17, 310000000, 30),
-        ("Central Library", "Library_Management", 700000000, 7, 21000000, 18, 500000000, 30),
-        ("Grand Plaza Hotel", "Hotel_Management", 1150000000, 7, 33000000, 19, 820000000, 32),
-        ("First City Bank", "Bank_Management", 1900000000, 7, 52000000, 20, 1350000000, 32),
-        ("St. Mercy Hospital", "Hospital_Management", 3100000000, 8, 82000000, 21, 2200000000, 34),
+        ("Metro Deli", "Food_Management", 22500000, 5, 290000, 5.0, 16000000, 24),
+        ("Uptown Market", "Supermarket_Management", 37500000, 5, 450000, 5.0, 27000000, 24),
+        ("Velvet Boutique", "Fashion_Management", 60000000, 5, 650000, 5.0, 44000000, 26),
+        ("Skyline Pharmacy", "Pharmacy_Management", 100000000, 6, 1100000, 5.5, 72000000, 26),
+        ("Glow Beauty Bar", "Cosmetic_Management", 160000000, 6, 1600000, 5.5, 120000000, 28),
+        ("Diamond Row Jewels", "Jewelery_Management", 260000000, 6, 2300000, 5.5, 190000000, 28),
+        ("City Arena Sports", "Sports_Management", 425000000, 6, 3400000, 5.5, 310000000, 30),
+        ("Central Library", "Library_Management", 700000000, 7, 4900000, 5.5, 500000000, 30),
+        ("Grand Plaza Hotel", "Hotel_Management", 1150000000, 7, 8000000, 6.0, 820000000, 32),
+        ("First City Bank", "Bank_Management", 1900000000, 7, 12000000, 6.0, 1400000000, 32),
+        ("St. Mercy Hospital", "Hospital_Management", 3100000000, 8, 18000000, 6.0, 2200000000, 34),
     ],
     # City 3: the airport quarter.
     [
-        ("Duty Free Boutique", "Fashion_Management", 5000000000, 6, 130000000, 14, 1800000000, 34),
-        ("Runway Diner", "Restaurant_Management", 7200000000, 6, 185000000, 15, 2592000000, 34),
-        ("Cargo Market", "Supermarket_Management", 10500000000, 6, 262000000, 16, 3780000000, 36),
-        ("Terminal Pharmacy", "Pharmacy_Management", 15200000000, 6, 372000000, 17, 5472000000, 36),
-        ("Pilot Academy", "School_Management", 22100000000, 7, 529000000, 18, 7956000000, 38),
-        ("Hangar Sports Club", "Sports_Management", 32000000000, 7, 751000000, 19, 11520000000, 38),
-        ("Jet Lounge Bar", "Beverage_Management", 46500000000, 7, 1066000000, 20, 16740000000, 40),
-        ("Skyport Hotel", "Hotel_Management", 67400000000, 7, 1513000000, 21, 24264000000, 40),
-        ("Aviator Jewels", "Jewelery_Management", 97700000000, 8, 2149000000, 22, 35172000000, 42),
-        ("Propeller Toys", "ToyStore_Management", 141700000000, 8, 3052000000, 23, 51012000000, 42),
-        ("Global Exchange Bank", "Bank_Management", 205400000000, 8, 4333000000, 24, 73944000000, 44),
-        ("Airport Medical Center", "Hospital_Management", 297900000000, 8, 6153000000, 25, 107244000000, 44),
+        ("Duty Free Boutique", "Fashion_Management", 5000000000, 6, 71000000, 5.0, 3600000000, 44),
+        ("Runway Diner", "Restaurant_Management", 7200000000, 6, 95000000, 5.0, 5200000000, 44),
+        ("Cargo Market", "Supermarket_Management", 10500000000, 6, 130000000, 5.0, 7600000000, 47),
+        ("Terminal Pharmacy", "Pharmacy_Management", 15200000000, 6, 190000000, 5.5, 11000000000, 47),
+        ("Pilot Academy", "School_Management", 22100000000, 7, 250000000, 5.5, 16000000000, 49),
+        ("Hangar Sports Club", "Sports_Management", 32000000000, 7, 330000000, 5.5, 23000000000, 49),
+        ("Jet Lounge Bar", "Beverage_Management", 46500000000, 7, 450000000, 5.5, 33000000000, 52),
+        ("Skyport Hotel", "Hotel_Management", 67400000000, 7, 610000000, 5.5, 49000000000, 52),
+        ("Aviator Jewels", "Jewelery_Management", 97700000000, 8, 830000000, 5.5, 70000000000, 55),
+        ("Propeller Toys", "ToyStore_Management", 141700000000, 8, 1200000000, 6.0, 100000000000, 55),
+        ("Global Exchange Bank", "Bank_Management", 205400000000, 8, 1700000000, 6.0, 150000000000, 57),
+        ("Airport Medical Center", "Hospital_Management", 297900000000, 8, 2300000000, 6.0, 210000000000, 57),
     ],
 ]
 BUILDING_ID_BASE = [0, 10, 20, 40]
@@ -257,12 +257,12 @@ CITY_ROADS = [
 CITY_QUESTS = [
     [
         ("Set the Corner Bakery on fire", "BurningBuilding", "b0", 1, "Manager", 1, 0),
-        ("Call 6 fire trucks", "CallFiretruck", -1, 6, "Gold", 30, 0),
+        ("Call 6 fire trucks", "CallFiretruck", -1, 6, "Gold", 100, 0),
         ("Put out the fire at the Corner Bakery", "ExtinguishFire", "b0", 1, "Money", 0, 0),
         ("Put a manager in charge", "UseManager", -1, 1, "Diamond", 10, 0),
         ("Upgrade managers 2 times", "UpgradeManager", -1, 2, "Wheel", 1, 0),
         ("Restore the Noodle House", "ExtinguishFire", "b2", 1, "Money", 0, 0),
-        ("Upgrade buildings 10 times", "UpgradeBuilding", -1, 10, "Gold", 50, 0),
+        ("Upgrade buildings 10 times", "UpgradeBuilding", -1, 10, "Gold", 100, 0),
         ("Earn $25K", "CollectMoney", -1, 25000, "Manager", 1, 1),
         ("Burn down 6 buildings", "BurningBuilding", -1, 6, "Wheel", 2, 0),
         ("Put out 9 fires", "ExtinguishFire", -1, 9, "Diamond", 20, 0),
@@ -332,10 +332,10 @@ COUNTRIES = [
 
 CLASS_ECONOMY = {
     # income per level, upgrade price per level, stars at start
-    "Normal": ("40", "400", 0),
+    "Normal": ("40", "400", 1),
     "Rare": ("150", "1500", 1),
-    "Epic": ("600", "6000", 1),
-    "Legendary": ("2500", "30000", 2),
+    "Epic": ("600", "6000", 2),
+    "Legendary": ("2500", "30000", 3),
 }
 
 ROSTER = [
@@ -718,10 +718,16 @@ def city_scene(ci):
                            iconQuest=QUEST_ICON[tq], isDone=0, typeReward=tr, indexReward=mindex,
                            valueReward=value, pointTarget=point))
     # The tilted view covers about 70 units of street north to south but only 22 across, so
-    # the camera mostly pans sideways.
+    # the camera mostly pans sideways. To the north it must reach the last row of buildings:
+    # a tall building's label floats well above it, and with the camera held short of its
+    # site the label stays under the top bar where no finger can press it.
+    north = max(half_h * 0.8, max(s["z"] for s in sites) + 2)
+    # Sideways likewise: the outermost buildings stand past the last street, and with the
+    # camera stopped short of them their labels stay behind the side buttons.
+    east = max(half_w - 2, max(abs(s["x"]) for s in sites))
     level = comp("LevelMap", nameMap=info["name"], iconBadge=info["badge"],
                  myTitleBankTruck="Canvas/Labels/%s/BankTruckLabel" % info["obj"],
-                 limitXAxis=[-(half_w - 2), half_w - 2], limitZAxis=[-(half_h * 0.4 + 4), half_h * 0.8],
+                 limitXAxis=[-east, east], limitZAxis=[-(half_h * 0.4 + 4), north],
                  levelBuildings=bpaths, levelCar=truck_path, listQuest=quests)
     city = obj(info["obj"], [level],
                [ground, roads, station_obj, scenery, obj("Buildings", children=buildings),

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -10,16 +12,19 @@
 #include <sstream>
 
 #include "app/script.h"
+#include "engine/store/save_code.h"
 #include "engine/ads/ad_network.h"
 #include "engine/object.h"
 #include "engine/screen.h"
 #include "engine/ui.h"
+#include "engine/ui_layout.h"
 #include "engine/world.h"
 #include "game/ads/ad_controller.h"
 #include "game/buildings/building_manager.h"
 #include "game/buildings/title_building.h"
 #include "game/cities/quest_show.h"
 #include "game/cities/title_bank_truck.h"
+#include "game/core/camera_manager.h"
 #include "game/core/city.h"
 #include "game/core/game_manager.h"
 #include "game/rewards/loot_box.h"
@@ -115,6 +120,7 @@ class Player {
   bool Offer(engine::Button* opener, bool inWorld = false);
 
   void Track();
+  void WriteState(int city);
   // After the last city asked for: on to the next one (its interstitial closed), if any.
   void MoveOn(int next);
   std::string Situation();  // what stands open, for a run that stopped
@@ -128,9 +134,13 @@ class Player {
   BalanceResult result_;
   double nextSample_ = 0;
   double lastSomeAd_ = -1e9;
+  double nextCrew_ = 0;
   int shownCity_ = -1;
   bool watching_ = false;  // a rewarded video of ours is playing
   std::map<engine::Button*, double> unreachableUntil_;
+  engine::Button* lastTapped_ = nullptr;  // the floating label pressed last, when, how often in a row
+  double lastTapTime_ = -1e9;
+  int sameTaps_ = 0;
 };
 
 void Player::Do(const json& step) {
@@ -162,17 +172,48 @@ engine::Button* Player::FindButton(engine::Object* root, std::string_view method
 std::optional<engine::Vec2> Player::PressPoint(engine::Button* button) {
   if (button == nullptr || !button->object()->activeInHierarchy()) return std::nullopt;
   const engine::Rect r = engine::UiScreenRect(*button->object());
+  // A label floating over the city is pressed only well inside the street view: at the rim,
+  // beside the bars and the side buttons, the label moves with the camera from one frame to
+  // the next and the finger lands on the button next to it (the settings, say).
+  const bool floating = button->object()->Path().starts_with("Canvas/Labels/");
+  // A label under the HUD fades out and lets touches through to the button above it.
+  for (engine::Object* o = button->object(); floating && o != nullptr; o = o->parent())
+    if (const auto* hide = o->GetComponent<engine::HideUnderControls>(); hide != nullptr && hide->hidden())
+      return std::nullopt;
+  const auto inside = [&](engine::Vec2 p) {
+    return floating ? p.x > width() * 0.14f && p.x < width() * 0.86f && p.y > height() * 0.12f && p.y < height() * 0.88f
+                    : OnScreen(p);
+  };
   for (float fy : {0.5f, 0.25f, 0.75f, 0.1f, 0.9f})
     for (float fx : {0.5f, 0.25f, 0.75f, 0.1f, 0.9f}) {
       const engine::Vec2 p{r.x + r.width * fx, r.y + r.height * fy};
-      if (OnScreen(p) && engine::UiHitTest(world(), p) == button) return p;
+      if (inside(p) && engine::UiHitTest(world(), p) == button) return p;
     }
   return std::nullopt;
 }
 
 bool Player::Press(engine::Button* button) {
+  const bool floating = button != nullptr && button->object()->Path().starts_with("Canvas/Labels/");
+  if (floating)
+    if (auto it = unreachableUntil_.find(button); it != unreachableUntil_.end() && it->second > now()) return false;
   const auto point = PressPoint(button);
   if (!point) return false;
+  if (floating) {
+    // The same label pressed again and again at once did not take the taps (they went to
+    // the HUD under its rim): leave it alone for a while, as a player would.
+    if (button == lastTapped_ && now() - lastTapTime_ < 0.5) {
+      if (++sameTaps_ >= 8) {
+        unreachableUntil_[button] = now() + 20;
+        sameTaps_ = 0;
+        ++result_.unreachablePresses;
+        return false;
+      }
+    } else {
+      sameTaps_ = 0;
+    }
+    lastTapped_ = button;
+    lastTapTime_ = now();
+  }
   const std::string path = button->object()->Path();
   const engine::Vec2 centre = engine::UiScreenRect(*button->object()).center();
   if (point->x == centre.x && point->y == centre.y && world().Find(path) == button->object())
@@ -193,7 +234,12 @@ bool Player::PressInWorld(engine::Button* button) {
   engine::Vec2 last{-1e9f, -1e9f};
   bool zoomedIn = false;
   for (int attempt = 0; attempt < 12; ++attempt) {
-    if (Press(button)) return true;
+    // A label that pokes in from the edge is brought in before it is pressed, as a finger
+    // would: a tap on its last few pixels at the rim of the screen is easily lost.
+    const engine::Vec2 centre = engine::UiScreenRect(*button->object()).center();
+    if (centre.x > width() * 0.14f && centre.x < width() * 0.86f && centre.y > height() * 0.12f &&
+        centre.y < height() * 0.88f && Press(button))
+      return true;
     if (!button->object()->activeInHierarchy()) return false;
     const engine::Vec2 seen = engine::UiScreenRect(*button->object()).center();
     if (std::abs(seen.x - last.x) < 2 && std::abs(seen.y - last.y) < 2) break;  // the camera is at its limit
@@ -372,6 +418,13 @@ bool Player::HandlePanels() {
   if (Shown(g->boxNextLevel) || Shown(g->signNewMap)) {
     if (PressByName(world().Find("Canvas"), "ButChangeLevelMap")) return true;
   }
+  // The settings and its save panels, opened by a stray tap, are closed without touching
+  // anything on them.
+  if (engine::Object* care = world().Find("Canvas/SaveCare"))
+    for (int i = care->ChildCount() - 1; i >= 0; --i)
+      if (Shown(care->Child(i)))
+        for (const char* close : {"ButCloseConfirm", "ButCloseRestore", "ButCloseBox"})
+          if (PressByName(care->Child(i), close)) return true;
   // Anything else left open is closed (top of the stack first).
   for (engine::Object* p : {g->boxConfirmManager, g->boxConfirmWatchAd, g->boxConfirmFire, g->boxManagerUpgrade,
                             g->boxManagerList, g->boxFiremanUpgrade, g->boxBuildingUpgrade, g->boxShopLootBox,
@@ -510,6 +563,12 @@ bool Player::PlaceManager(bool transferAllowed) {
   if (best == nullptr || (!transferAllowed && gain <= 0)) return false;
   const int id = best->idManager;
   if (!PressInWorld(where->myTitle->earnState->GetComponent<engine::Button>())) return false;
+  // What the building earns a second before and after: a manager's worth, for the report.
+  const auto rate = [](const BuildingManager& b) {
+    return Amount(b.GetBuildingIncome()) / std::max(1.0f, b.GetTimeCooldow(b.levelBuilding));
+  };
+  const bool firstManager = where->Manager() == nullptr;
+  const double before = rate(*where);
   bool placed = false;
   if (PressByName(g->boxBuildingUpgrade, "ButAddManager") || PressByName(g->boxBuildingUpgrade, "ButUpdateManager")) {
     if (Shown(g->boxManagerUpgrade)) PressByName(g->boxManagerUpgrade, "ButCloseBox");
@@ -524,6 +583,11 @@ bool Player::PlaceManager(bool transferAllowed) {
     if (Shown(g->boxManagerList)) PressByName(g->boxManagerList, "ButCloseBox");
   }
   PressByName(g->boxBuildingUpgrade, "ButCloseBox");
+  if (placed && firstManager && before > 0 && where->idManager == id) {
+    double& lowest = result_.cities[g->indexLevelMap].lowestManagerGain;
+    const double gainNow = rate(*where) / before;
+    if (lowest < 0 || gainNow < lowest) lowest = gainNow;
+  }
   return placed;
 }
 
@@ -648,9 +712,14 @@ bool Player::Invest() {
     }
     if (options[i].buy()) return true;
   }
-  // Cheap extras while saving: the fire crew, whose level shortens every fire.
+  // Cheap extras while saving: the fire crew, whose level shortens every fire. A level now
+  // and then, so that the crew's ever cheaper levels (against a growing wallet) never eat
+  // the savings for the next building.
   const double crew = Amount(game::StaffRoster(*g).GetFiremanMoneyUpgrade());
-  if (crew <= money() * 0.05 && UpgradeCrew()) return true;
+  if (crew <= money() * 0.01 && now() >= nextCrew_ && UpgradeCrew()) {
+    nextCrew_ = now() + 30;
+    return true;
+  }
   return false;
 }
 
@@ -659,7 +728,9 @@ bool Player::Act() {
   if (HandleTutorial()) return true;
   if (HandlePanels()) return true;
   if (ClaimQuests()) return true;
-  if (CollectCash()) return true;
+  // Collecting goes with everything else: with short cycles some cash is always ready, and
+  // a player who only ever collected would never buy anything.
+  const bool collected = CollectCash();
   if (FightFires()) return true;
   if (PlaceManager(false)) return true;
   if (QuestOpen(game::TypeQuest::UseManager) && PlaceManager(true)) return true;
@@ -668,7 +739,7 @@ bool Player::Act() {
   if (Invest()) return true;
   // Ads while saving up: nothing better to do with the time.
   if (WatchAds()) return true;
-  return false;
+  return collected;
 }
 
 // ---- progress -------------------------------------------------------------------------------
@@ -689,7 +760,9 @@ void Player::Track() {
   const int index = g->indexLevelMap;
   if (index != shownCity_ && index >= 0 && index < static_cast<int>(result_.cities.size())) {
     BalanceCity& c = result_.cities[index];
-    if (c.endSeconds < 0 && (shownCity_ < 0 || index > shownCity_)) c.startSeconds = now();
+    const bool begins = c.endSeconds < 0 && (shownCity_ < 0 || index > shownCity_);
+    if (begins) c.startSeconds = now();
+    if (begins && shownCity_ >= 0) WriteState(index);
     shownCity_ = index;
   }
   if (game::City* c = city()) {
@@ -708,6 +781,19 @@ void Player::Track() {
     Sample();
     nextSample_ = now() + options_.sampleSeconds;
   }
+}
+
+void Player::WriteState(int city) {
+  if (options_.statesOut.empty()) return;
+  BalanceState state;
+  state.city = city;
+  state.seconds = now();
+  state.code = engine::EncodeSaveCode(session_.store().List());
+  const std::filesystem::path file = std::filesystem::path(options_.statesOut) / ("city" + std::to_string(city) + ".json");
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << BalanceStateJson(state).dump(1) << "\n";
+  if (!out) throw std::runtime_error("cannot write " + file.string());
+  if (log_) *log_ << "the save as city " << city << " begins: " << file.string() << std::endl;
 }
 
 void Player::MoveOn(int next) {
@@ -733,6 +819,11 @@ std::string Player::Situation() {
     for (int i = 0; i < panels->ChildCount(); ++i)
       if (Shown(panels->Child(i))) out << " panel " << panels->Child(i)->name() << " open;";
   out << " camera " << (gm()->isPressCameraMove ? "held" : "free") << ";";
+  if (gm()->tutorialStep > 0) out << " tutorial at step " << gm()->tutorialStep << ";";
+  if (gm()->myCamera != nullptr && gm()->myCamera->isFollow) out << " camera following;";
+  if (gm()->myCamera != nullptr && gm()->myCamera->isMovePoint) out << " camera gliding;";
+  if (engine::Object* cam = gm()->myCamera ? gm()->myCamera->object() : nullptr)
+    out << " camera at " << cam->position().x << "," << cam->position().z << " zoom " << gm()->valueRun << ";";
   out << " buildings:";
   for (BuildingManager* b : buildings()) out << " " << b->idBuilding << "=" << game::BuildingStateName(b->buildState);
   return out.str();
@@ -758,6 +849,15 @@ BalanceResult Player::Play() {
   const int last = options_.lastCity >= 0 ? std::min<int>(options_.lastCity, result_.cities.size() - 1)
                                           : static_cast<int>(result_.cities.size()) - 1;
   Wait(0.1);
+  // A run from a prepared save: the cities finished in it are not played again.
+  for (size_t i = 0; i < result_.cities.size(); ++i) {
+    auto* c = g->listLevelMap[i] ? g->listLevelMap[i]->GetComponent<game::City>() : nullptr;
+    if (c != nullptr && static_cast<int>(i) != g->indexLevelMap && !c->listQuest.empty() &&
+        std::all_of(c->listQuest.begin(), c->listQuest.end(), [](const auto& q) { return q.isDone != 0; })) {
+      result_.cities[i].before = true;
+      result_.cities[i].endSeconds = 0;
+    }
+  }
   while (session_.running()) {
     Track();
     bool allDone = true;
@@ -778,6 +878,26 @@ BalanceResult Player::Play() {
 }
 
 }  // namespace
+
+nlohmann::json BalanceStateJson(const BalanceState& state) {
+  return {{"about", "The save as this city began, written by firetown balance --states-out; "
+                    "firetown balance --from plays on from here."},
+          {"city", state.city},
+          {"seconds", state.seconds},
+          {"code", state.code}};
+}
+
+BalanceState ParseBalanceState(const nlohmann::json& json) {
+  if (!json.is_object() || !json.contains("city") || !json["city"].is_number_integer() || !json.contains("seconds") ||
+      !json["seconds"].is_number() || !json.contains("code") || !json["code"].is_string())
+    throw std::runtime_error("not a saved balance state: it needs \"city\", \"seconds\" and \"code\"");
+  BalanceState state;
+  state.city = json["city"].get<int>();
+  state.seconds = json["seconds"].get<double>();
+  state.code = json["code"].get<std::string>();
+  if (state.city < 0 || state.seconds < 0) throw std::runtime_error("a saved balance state with a negative city or time");
+  return state;
+}
 
 BalanceResult PlayBalance(Session& session, const BalanceOptions& options, std::ostream* log) {
   Player player(session, options, log);

@@ -29,7 +29,20 @@ struct BalanceOptions {
   int lastCity = -1;            // stop once this city is finished (-1: every city)
   double sampleSeconds = 10;    // CSV row period
   bool recordSteps = false;     // keep every step for a script
+  // When given, the save as each city after the first begins, written to this folder as
+  // city<N>.json (a save code and the minute of play), so a run can start there (--from).
+  std::string statesOut;
 };
+
+// A save taken as a city began: where a bounded run starts from.
+struct BalanceState {
+  int city = 0;
+  double seconds = 0;  // of play when it was taken
+  std::string code;    // the whole save as a save code
+};
+nlohmann::json BalanceStateJson(const BalanceState& state);
+// Throws std::runtime_error when the file is not such a state.
+BalanceState ParseBalanceState(const nlohmann::json& json);
 
 struct BalanceSample {
   double seconds = 0;
@@ -45,7 +58,11 @@ struct BalanceCity {
   std::string name;
   double startSeconds = 0;
   double endSeconds = -1;  // when its last quest was claimed; -1 while unfinished
-  double minutes() const { return endSeconds < 0 ? -1 : (endSeconds - startSeconds) / 60.0; }
+  bool before = false;     // already finished in the save the run started from
+  // The smallest factor by which a manager placed on a building without one raised its
+  // income per second in this city (-1: no such placement).
+  double lowestManagerGain = -1;
+  double minutes() const { return endSeconds < 0 || before ? -1 : (endSeconds - startSeconds) / 60.0; }
 };
 
 struct BalanceResult {

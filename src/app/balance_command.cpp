@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <unistd.h>
 
 #include "app/balance.h"
@@ -10,6 +11,8 @@
 #include "app/paths.h"
 #include "app/session.h"
 #include "engine/log.h"
+#include "engine/store/save_code.h"
+#include "engine/store/sqlite_store.h"
 
 namespace app {
 namespace {
@@ -33,6 +36,9 @@ const char* kBalanceHelp =
     "  --svg FILE         write the plot: money and income per minute, a band per city\n"
     "  --json             print {\"cities\": [...], \"total_minutes\", \"ads_watched\"} instead\n"
     "  --script-out FILE  write every step it took as a script `firetown sim` replays\n"
+    "  --states-out DIR   write the save as each city after the first begins, DIR/cityN.json\n"
+    "  --from FILE        start from such a saved state instead of a fresh save (the cities\n"
+    "                     finished in it are not played again)\n"
     "  --verbose          print the game's debug log too\n"
     "\n"
     "Exits 1 when a city asked for was not finished.\n";
@@ -67,10 +73,28 @@ int RunBalance(Args args) {
   auto csv = args.Value("--csv");
   auto svg = args.Value("--svg");
   auto scriptOut = args.Value("--script-out");
+  auto statesOut = args.Value("--states-out");
+  auto fromFile = args.Value("--from");
   const bool json = args.Flag("--json");
   if (!args.Flag("--verbose")) engine::Log::SetMinLevel(engine::LogLevel::Warning);
   if (!args.Rest().empty()) throw UsageError("unexpected argument " + args.Rest().front());
   balance.recordSteps = scriptOut.has_value();
+  if (auto dir = statesOut) {
+    std::filesystem::create_directories(*dir);
+    balance.statesOut = *dir;
+  }
+  std::optional<BalanceState> from;
+  if (auto file = fromFile) {
+    std::ifstream in(*file, std::ios::binary);
+    if (!in) throw UsageError("cannot read " + *file);
+    try {
+      from = ParseBalanceState(nlohmann::json::parse(in));
+      engine::DecodeSaveCode(from->code);  // a damaged code is refused before anything runs
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "firetown balance: %s: %s\n", file->c_str(), e.what());
+      return 2;
+    }
+  }
 
   // A save of its own, fresh, removed afterwards: the player's save is never touched.
   const std::filesystem::path scratch =
@@ -78,6 +102,12 @@ int RunBalance(Args args) {
   std::filesystem::remove_all(scratch);
   std::filesystem::create_directories(scratch);
   options.save = scratch / "save.db";
+  if (from) {
+    // The clock goes on from the moment the state was taken, so the save's own times
+    // (the leave time, the x2 income's end) mean what they meant then.
+    engine::SqliteStore::Open(options.save)->ReplaceAll(engine::DecodeSaveCode(from->code));
+    options.clockStart += static_cast<int64_t>(from->seconds);
+  }
 
   int status = 0;
   {
@@ -100,10 +130,15 @@ int RunBalance(Args args) {
       std::cout << BalanceJson(result).dump() << "\n";
     } else {
       for (const BalanceCity& c : result.cities) {
-        if (c.minutes() < 0)
+        if (c.before)
+          std::printf("%-24s finished in the saved state\n", c.name.c_str());
+        else if (c.minutes() < 0)
           std::printf("%-24s not finished\n", c.name.c_str());
-        else
+        else if (c.lowestManagerGain < 0)
           std::printf("%-24s %.1f min\n", c.name.c_str(), c.minutes());
+        else
+          std::printf("%-24s %.1f min, a first manager raised a building's income x%.1f at least\n", c.name.c_str(),
+                      c.minutes(), c.lowestManagerGain);
       }
       std::printf("%-24s %.1f min, %d ads watched (--ads %s)\n", "whole game", result.totalSeconds / 60, result.adsWatched,
                   AdStrategyName(balance.ads));

@@ -54,7 +54,10 @@ nlohmann::json BalanceJson(const BalanceResult& result) {
   nlohmann::json cities = nlohmann::json::array();
   for (const BalanceCity& c : result.cities) {
     const double minutes = c.minutes();
-    cities.push_back({{"name", c.name}, {"minutes", minutes < 0 ? nlohmann::json() : nlohmann::json(std::round(minutes * 10) / 10)}});
+    cities.push_back({{"name", c.name},
+                      {"minutes", minutes < 0 ? nlohmann::json() : nlohmann::json(std::round(minutes * 10) / 10)},
+                      {"manager_gain", c.lowestManagerGain < 0 ? nlohmann::json()
+                                                               : nlohmann::json(std::round(c.lowestManagerGain * 100) / 100)}});
   }
   return {{"cities", cities},
           {"total_minutes", std::round(result.totalSeconds / 6) / 10},

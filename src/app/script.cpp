@@ -1,5 +1,6 @@
 #include "app/script.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <ostream>
@@ -181,8 +182,10 @@ const json* LookupPath(const json& root, const std::string& path) {
         length = node->size();
         node = &length;
       } else {
-        if (part.empty() || part.find_first_not_of("0123456789") != std::string::npos) return nullptr;
-        size_t index = std::stoul(part);
+        // An index too big for a number is past the end of any array, not an error of its own.
+        size_t index = 0;
+        const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), index);
+        if (part.empty() || error != std::errc() || end != part.data() + part.size()) return nullptr;
         if (index >= node->size()) return nullptr;
         node = &(*node)[index];
       }

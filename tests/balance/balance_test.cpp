@@ -1,6 +1,6 @@
-// firetown balance on the default content, bounded to the first city so CI stays short (the
-// whole game is `firetown balance`, docs/balance.md): the player finishes the city, the three
-// reports agree with each other, and the steps it wrote replay in `firetown sim`.
+// firetown balance on the default content: the player finishes the first city and its three
+// reports and written script agree; it finishes the whole game without ads; from the saved
+// state at the start of each later city it finishes that city (docs/balance.md).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -90,8 +90,49 @@ TEST(Balance, WatchingEveryAdWatchesAdsAndStillFinishesTheFirstCity) {
   EXPECT_GT(summary["cities"][0]["minutes"].get<double>(), 1);
 }
 
-TEST(Balance, BadOptionsAreRefusedWithUsage) {
-  for (const char* options : {"--ads often", "--cities 0", "--minutes x", "--what"}) {
+// The pacing the default content aims at, without ads: 15 to 35 minutes a city, 90 in all.
+TEST(Balance, FinishesTheWholeGameWithoutAdsAtItsPace) {
+  ShellRun run = Shell(Quote(FIRETOWN_BINARY) + std::string(" balance --minutes 300 --json"), false);
+  ASSERT_EQ(run.status, 0) << run.output;
+  const nlohmann::json summary = nlohmann::json::parse(run.output);
+  ASSERT_EQ(summary["cities"].size(), 4u);
+  for (const auto& city : summary["cities"]) {
+    ASSERT_TRUE(city["minutes"].is_number()) << city;
+    EXPECT_GE(city["minutes"].get<double>(), 15) << city;
+    EXPECT_LE(city["minutes"].get<double>(), 35) << city;
+  }
+  EXPECT_GE(summary["total_minutes"].get<double>(), 90);
+}
+
+// The saved states in tests/balance/states are written by
+// `firetown balance --states-out tests/balance/states`; written again when the content changes.
+TEST(Balance, FinishesEachLaterCityFromTheStateItBeganIn) {
+  const std::string states = std::string(FIRETOWN_SOURCE_DIR) + "/tests/balance/states/";
+  for (int city = 1; city <= 3; ++city) {
+    SCOPED_TRACE("city " + std::to_string(city));
+    ShellRun run = Shell(Quote(FIRETOWN_BINARY) + std::string(" balance --from ") +
+                             Quote(states + "city" + std::to_string(city) + ".json") + " --cities " +
+                             std::to_string(city + 1) + " --minutes 60 --json",
+                         false);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const nlohmann::json summary = nlohmann::json::parse(run.output);
+    for (int i = 0; i < 4; ++i) {
+      // Cities finished in the state are not played again, and none after the one asked for.
+      if (i == city)
+        EXPECT_GT(summary["cities"][i]["minutes"].get<double>(), 1);
+      else
+        EXPECT_TRUE(summary["cities"][i]["minutes"].is_null()) << i;
+    }
+  }
+}
+
+TEST(Balance, BadOptionsAndStatesAreRefused) {
+  Scratch s;
+  { std::ofstream(s.dir / "not-a-state.json") << "{\"city\": 1}"; }
+  { std::ofstream(s.dir / "bad-code.json") << "{\"city\": 1, \"seconds\": 0, \"code\": \"FT1_broken\"}"; }
+  for (const std::string options : {std::string("--ads often"), std::string("--cities 0"), std::string("--minutes x"),
+                                    std::string("--what"), "--from " + Quote(s.dir / "missing.json"),
+                                    "--from " + Quote(s.dir / "not-a-state.json"), "--from " + Quote(s.dir / "bad-code.json")}) {
     ShellRun run = Shell(Quote(FIRETOWN_BINARY) + std::string(" balance ") + options);
     EXPECT_EQ(run.status, 2) << options << ": " << run.output;
   }

@@ -35,7 +35,9 @@ TEST(BenchCommand, JsonHasEverySituationAndFigure) {
 TEST(BenchCommand, SteadyFramesDoNotAllocate) {
   ShellRun run = Shell(Quote(FIRETOWN_BINARY) + " bench --only idle,earning --frames 120 --json", false);
   ASSERT_EQ(run.status, 0) << run.output;
-  for (const auto& s : nlohmann::json::parse(run.output).at("situations"))
+  // Held in a local: a range-for over a member of a temporary reads freed memory.
+  const nlohmann::json report = nlohmann::json::parse(run.output);
+  for (const auto& s : report.at("situations"))
     EXPECT_EQ(s.at("allocs_median").get<double>(), 0) << s.at("name");
 }
 

@@ -104,6 +104,9 @@ const BadNumber kBadNumbers[] = {
     {R"({"drag": {"from": [1e30, 10], "to": [20, 20], "seconds": 1}})", "\"from\" X must be between"},
     {R"({"pinch": {"center": [100, 100], "from": -5, "to": 50, "seconds": 1}})", "\"from\" must be between 0"},
     {R"({"tap": [10, 1e39]})", "\"tap\" Y must be between"},
+    // An array index past any size_t is past the end, not a failure of the whole run.
+    {R"({"expect": {"path": "analytics.99999999999999999999", "at_least": 0}})",
+     "expected analytics.99999999999999999999 to exist"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, ScriptNumbers, ::testing::ValuesIn(kBadNumbers));
@@ -199,10 +202,15 @@ TEST(DamagedSave, TheMessageSaysWhatIsWrongAndTheFileIsKept) {
   const ShellRun folder = Sim(dir.path(), "");
   EXPECT_EQ(folder.status, 1);
   EXPECT_NE(folder.output.find("is a folder, not a file"), std::string::npos) << folder.output;
-  const ShellRun unnamed = Shell(kBinary + " sim --content " + kSmallContent + " --save ''");
+  // Run in an empty folder: an unnamed save must leave nothing behind there (no ".lock").
+  const auto here = dir.path() / "here";
+  std::filesystem::create_directory(here);
+  const ShellRun unnamed =
+      Shell("cd " + Quote(here.string()) + " && " + kBinary + " sim --content " + kSmallContent + " --save ''");
   EXPECT_NE(unnamed.status, 0);
   EXPECT_NE(unnamed.output.find("the save path is empty"), std::string::npos) << unnamed.output;
   EXPECT_EQ(unnamed.output.find("journal"), std::string::npos) << unnamed.output;
+  EXPECT_TRUE(std::filesystem::is_empty(here)) << "an unnamed save left files in the working folder";
 }
 
 }  // namespace

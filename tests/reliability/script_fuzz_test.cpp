@@ -10,10 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/script.h"
-#include "app/session.h"
-#include "engine/store/memory_store.h"
 #include "reliability/scale.h"
+#include "reliability/script_sandbox.h"
 
 namespace {
 
@@ -44,7 +42,8 @@ json RandomStep(std::mt19937& random) {
   auto chance = [&](int percent) { return std::uniform_int_distribution<int>(0, 99)(random) < percent; };
   std::uniform_real_distribution<float> x(0, 720), y(0, 1280);
   const char* kinds[] = {"frames", "wait", "click", "tap", "drag", "pinch", "key", "pause", "resume",
-                         "quit", "restart", "clock", "dump", "expect", "screenshot", "jump"};
+                         "quit", "restart", "clock", "dump", "expect", "where", "ads", "clipboard",
+                         "screenshot", "jump"};
   const std::string kind = kinds[std::uniform_int_distribution<size_t>(0, std::size(kinds) - 1)(random)];
   if (chance(30)) return {{kind, RandomValue(random)}};
   if (kind == "frames") return {{kind, std::uniform_int_distribution<int>(0, 30)(random)}};
@@ -56,7 +55,16 @@ json RandomStep(std::mt19937& random) {
   if (kind == "key") return {{kind, "back"}};
   if (kind == "clock") return {{kind, chance(80) ? json(600) : RandomNumber(random)}};
   if (kind == "dump") return {{kind, "fuzz"}};
-  if (kind == "expect") return {{kind, {{"path", chance(50) ? "wallet.totalMoney" : "no.such"}, {"at_least", 0}}}};
+  if (kind == "expect") {
+    const char* paths[] = {"wallet.totalMoney", "no.such", "analytics.length", "analytics.0", "analytics.-1",
+                           "analytics.99999999999999999999", "analytics..", ""};
+    return {{kind, {{"path", paths[std::uniform_int_distribution<size_t>(0, std::size(paths) - 1)(random)]},
+                    {"at_least", 0}}}};
+  }
+  if (kind == "where") return {{kind, chance(50) ? "UI/BoxWelcome" : (chance(50) ? "/" : "")}};
+  if (kind == "ads")
+    return {{kind, {{chance(50) ? "fillRate" : "loadSeconds", RandomNumber(random)}, {"failPattern", "x.x"}}}};
+  if (kind == "clipboard") return {{kind, chance(50) ? "" : std::string(5000, 'x')}};
   return {{kind, true}};
 }
 
@@ -71,27 +79,20 @@ TEST(ScriptFuzzer, EveryScriptRunsOrStopsAtANamedStep) {
     steps += count;
     const json script = {{"steps", list}};
     SCOPED_TRACE("script " + std::to_string(i + 1) + ": " + script.dump());
-    app::SessionOptions options;
-    options.content = FIRETOWN_SOURCE_DIR "/tests/core/content";
-    options.save = "fuzz.db";
-    options.manualClock = true;
-    options.clockStart = 1700000000;
-    options.openStore = [](const std::filesystem::path&) { return std::make_unique<engine::MemoryStore>(); };
-    app::Session session(options);
-    ASSERT_TRUE(session.Boot());
     std::ostringstream out;
-    app::ScriptRunner runner(session, out);
     try {
-      runner.Run(script);
-      ++completed;
-    } catch (const app::ScriptError& e) {
-      EXPECT_GE(e.step, 1);
-      EXPECT_LE(e.step, count) << e.what();
-      ++stopped;
+      const reliability::ScriptOutcome outcome = reliability::RunOnTestScene(script, out);
+      ASSERT_TRUE(outcome.booted);
+      if (outcome.completed) {
+        ++completed;
+      } else {
+        EXPECT_GE(outcome.step, 1);
+        EXPECT_LE(outcome.step, count) << outcome.error;
+        ++stopped;
+      }
     } catch (const std::exception& e) {
       ADD_FAILURE() << "not a step error: " << e.what();
     }
-    session.Quit();
   }
   reliability::Figures("script fuzzer", std::to_string(scripts) + " scripts (" + std::to_string(steps) +
                                             " steps): " + std::to_string(completed) + " ran to the end, " +

@@ -370,7 +370,10 @@ TEST_F(LootBox, FreeOffersGoThroughTheWatchAdPanel) {
   for (const auto& [button, code] : offers) {
     gm->boxConfirmWatchAd->SetActive(false);
     gm->typeReward = -1;
-    (shop->*button)();
+    // Called through a local: GCC 12's -fsanitize=vptr checks the wrong address when a member
+    // function pointer is called on a pointer member of the fixture's base class.
+    BoxShopLootBox& box = *shop;
+    (box.*button)();
     EXPECT_EQ(gm->typeReward, code);
     EXPECT_TRUE(gm->boxConfirmWatchAd->activeSelf());
     EXPECT_FALSE(shop->boxReward->activeSelf());

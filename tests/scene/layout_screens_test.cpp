@@ -399,8 +399,11 @@ std::pair<double, double> ShownAmount(std::string text) {
 
 TEST(LayoutOnEveryScreen, TheComeBackOfferOpensOnTopAndPaysTwiceTheShownAmount) {
   // An hour away with a managed bakery: the come-back box opens a few seconds after start.
+  // The manager has no star, so the bakery keeps its 5-s cycle and no payout falls between
+  // the dumps around a collect.
   const std::vector<std::pair<std::string, std::string>> away = {
-      {"BuildingState0", "int:2"}, {"IDManager0", "int:0"}, {"ManagerLevel0", "int:2"}, {"OldTime", "string:1699990000"}};
+      {"BuildingState0", "int:2"}, {"IDManager0", "int:0"}, {"ManagerLevel0", "int:2"}, {"ManagerStar0", "int:0"},
+      {"OldTime", "string:1699990000"}};
   const std::string window = kPanels + "BoxComeBack/Window/";
   uint64_t plain = 0;
   {

@@ -128,7 +128,7 @@ TEST(DefaultContentInTheWindow, FirstFireBurnsLightsPaysAndTheCallButtonChangesF
       {{"frames", 1}},
       {{"screenshot", shot("earned.png")}},
       {{"frames", 4}},
-      {{"expect", {{"path", "wallet.totalMoney"}, {"equals", "40"}}}},
+      {{"expect", {{"path", "wallet.totalMoney"}, {"equals", "15"}}}},
       {{"screenshot", shot("paid.png")}},
   });
   std::ofstream(dir / "first_fire.json") << json{{"steps", steps}}.dump(1);
@@ -170,13 +170,13 @@ TEST(DefaultContentInTheWindow, FirstFireBurnsLightsPaysAndTheCallButtonChangesF
   EXPECT_LT(Count(lit, aroundB0, Flame), 20);
   EXPECT_GT(Count(lit, aroundB0, LitWindow), 600) << "the restored building's windows are lit";
 
-  // The earn effect rises from the tap with the amount: "+$40" is twice as wide as a bare
+  // The earn effect rises from the tap with the amount: "+$15" is twice as wide as a bare
   // "+$" (or the first coin of the burst, which starts at the tap too).
-  EXPECT_GT(InkWidth(earned, {tapX - 120, tapY - 20, 240, 60}, GoldInk), 55) << "the earn effect shows \"+$40\"";
+  EXPECT_GT(InkWidth(earned, {tapX - 120, tapY - 20, 240, 60}, GoldInk), 55) << "the earn effect shows \"+$15\"";
 
   // Calling a truck changes the call button's face (price, then the dispatch message).
   EXPECT_GT(Changed(burnt, called, callBox), 300);
-  // Collecting the income changes the money text on screen ("0" to "40").
+  // Collecting the income changes the money text on screen ("0" to "15").
   EXPECT_GT(Changed(lit, paid, moneyBox), 50);
   EXPECT_EQ(Changed(lit, paid, callBox), 0) << "and leaves the call button alone";
   // The pictures stay for a look when something failed.

@@ -55,6 +55,20 @@ TEST(SpriteRecipe, ProblemsNameTheSpriteAndTheLayer) {
   EXPECT_NE(problems[3].find("layer 2: a polygon needs 3"), std::string::npos);
 }
 
+// Sizes and borders far out of range keep to the sprite's bounds rather than wrapping.
+TEST(SpriteRecipe, HugeSizesAndBordersAreHeldToTheirBounds) {
+  std::vector<std::string> problems;
+  app::render::Sprite meta;
+  json recipe = json::parse(R"({"size": [1e10, -1e10], "border": [1e300, -5, 3.5, 8], "layers": []})");
+  Bitmap b = app::render::PaintSprite("t", recipe, nullptr, nullptr, problems, meta);
+  EXPECT_EQ(b.width, 512);
+  EXPECT_EQ(b.height, 1);
+  EXPECT_EQ(meta.border[0], 512);
+  EXPECT_EQ(meta.border[1], 0);
+  EXPECT_EQ(meta.border[2], 3);
+  EXPECT_EQ(meta.border[3], 8);
+}
+
 TEST(SpriteRecipe, PicturesComeFromTheRasterisedIconSet) {
   std::vector<std::string> problems;
   app::render::Sprite meta;

@@ -34,11 +34,12 @@ TEST_P(StaffSim, Passes) {
   EXPECT_EQ(sim.status, 0) << sim.output;
 }
 
-// Two restored shops of the first city, two owned managers, money and gold to spend.
+// Two restored shops of the first city, two owned managers (one without stars, so the star
+// upgrade starts from none), money and gold to spend.
 const Script kScripts[] = {
     {"placing",
      {"NumberPlayGame int 1", "BuildingState0 int 2", "BuildingState1 int 2", "ManagerUnlock0 int 1",
-      "ManagerUnlock3 int 1", "TotalMoney string 100000", "TotalGold string 300"}},
+      "ManagerUnlock3 int 1", "ManagerStar3 int 0", "TotalMoney string 100000", "TotalGold string 300"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scripts, StaffSim, ::testing::ValuesIn(kScripts),

@@ -113,7 +113,12 @@ async function openPhone(phone) {
   // The game's log reaches the console too; only its errors and the page's own count.
   page.on('console', (m) => {
     const text = m.text();
-    if (m.type() === 'error' && /^\[error\]|^firetown:|Aborted|Failed to load|exception/i.test(text)) errors.push(text);
+    const url = (m.location() || {}).url || '';
+    // Chromium may still ask for /favicon.ico beside the page's own icon; its 404 is no fault
+    // of the game's, any other missing file is.
+    if (/Failed to load resource/.test(text) && /\/favicon\.ico$/.test(url)) return;
+    if (m.type() === 'error' && /^\[error\]|^firetown:|Aborted|Failed to load|exception/i.test(text))
+      errors.push(url && /Failed to load/.test(text) ? `${text} (${url})` : text);
     // The page reads the sprites the build baked into its data; painting them means that
     // bake was missing or stale.
     if (/painting the sprites again/.test(text)) errors.push(text);

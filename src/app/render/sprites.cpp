@@ -123,7 +123,8 @@ void BleedEdges(Bitmap& b) {
 }
 
 int ReadSize(const json& v, int fallback) {
-  if (v.is_number()) return std::clamp(v.get<int>(), 1, 512);
+  // Clamped as a double: a huge number read straight into an int is undefined behaviour.
+  if (v.is_number()) return static_cast<int>(std::clamp(v.get<double>(), 1.0, 512.0));
   return fallback;
 }
 
@@ -213,10 +214,11 @@ Bitmap PaintSprite(const std::string& name, const json& recipe, Font* font, Font
   meta.height = h;
   if (recipe.contains("border")) {
     const json& b = recipe["border"];
+    auto edge = [](const json& e) { return e.is_number() ? static_cast<int>(std::clamp(e.get<double>(), 0.0, 512.0)) : 0; };
     if (b.is_number()) {
-      for (int& e : meta.border) e = b.get<int>();
+      for (int& e : meta.border) e = edge(b);
     } else if (b.is_array() && b.size() == 4) {
-      for (int i = 0; i < 4; ++i) meta.border[i] = b[i].is_number() ? b[i].get<int>() : 0;
+      for (int i = 0; i < 4; ++i) meta.border[i] = edge(b[i]);
     } else {
       problem("border must be a number or [left, top, right, bottom]");
     }

@@ -39,6 +39,8 @@ std::string SaveHold::Holder(const std::filesystem::path&) { return {}; }
 SaveHold::~SaveHold() = default;
 #else
 std::unique_ptr<SaveHold> SaveHold::Take(const std::filesystem::path& save, const std::string& who) {
+  // Else the lock would be a ".lock" in whatever folder the game was started from.
+  if (save.empty()) throw StoreError("no save file given: the save path is empty (name a file such as save.db)");
   const std::filesystem::path lock = LockPath(save);
   std::error_code ignored;
   if (lock.has_parent_path()) std::filesystem::create_directories(lock.parent_path(), ignored);

@@ -6,6 +6,10 @@
 //   Wallet        core/wallet.h         every spend and earn, the truck-fee escrow
 //   FireDispatch  fire/fire_dispatch.h  the call button and the dispatch of trucks
 //   CityFlow      cities/city_flow.h    showing and changing cities, the badge
+//   Rewards       rewards/rewards.h     quest claims, the shop and wheel buttons, the
+//                                       come-back panel, double income
+//   StaffRoster   staff/staff_roster.h  the managers' and the crew's saved state and prices,
+//                                       the staff buttons
 // and facts several parts react to travel on the event channel (core/events.h).
 //
 // Its own methods are defined beside what they serve:
@@ -15,11 +19,11 @@
 //   tutorial.cpp      the tutorial steps and the facts they wait for
 //   camera_input.cpp  the camera's touch and mouse input
 //   buildings/building_manager.cpp  loading every city's buildings
-//   fire/dispatch.cpp, cities/city_flow.cpp  the names content binds, handed to the services
-//   rewards/          the loot-box shop and the spin wheel button
+//   fire/dispatch.cpp, cities/city_flow.cpp, rewards/*.cpp, staff/roster.cpp, staff/crew.cpp
+//                     the names content binds and the folders below call, handed to the
+//                     services
 //   ads/reward_routing.cpp  the watch-ad offer panel
-//   cities/           the quest panel, quest rewards, the bank truck's reward
-//   staff/roster.cpp  the manager roster; staff/crew.cpp the fireman crew and its panel
+//   cities/           the quest panel, the bank truck's reward
 // Only the declarations live here, so those folders include core and never the reverse;
 // the city itself is read through core/city.h.
 #include <cstdint>
@@ -398,8 +402,8 @@ class GameManager : public engine::Behaviour<GameManager> {
 
   // ---- cities and quests (cities/) ----
   // The fields of the city flow (the CityFlow service, cities/city_flow.h), the quest panel
-  // and quest rewards, and the names content binds (cities/city_flow.cpp, quest_panel.cpp and
-  // quest_reward.cpp).
+  // and quest rewards (claimed by the Rewards service, rewards/quest_reward.cpp), and the
+  // names content binds (cities/city_flow.cpp and quest_panel.cpp).
   engine::Text* textMap = nullptr;          // the current city's name
   engine::Object* signNewMap = nullptr;     // a new city is available
   engine::Object* panelLockAll = nullptr;   // blocks input while the badge is awarded
