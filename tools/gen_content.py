@@ -8,6 +8,8 @@ recipes are laid out here once, so a designer changes a number in one table and 
     python3 tools/gen_content.py --check    # prints the economy and graph report only
     python3 tools/gen_content.py --verify   # exit 1 when content/ differs from what it would write
     python3 tools/gen_content.py --stress DIR   # the benchmark's stress scene, written to DIR
+    python3 tools/gen_content.py --stress DIR --cities 1   # the same with only its shown city:
+                                                           # what the hidden cities cost is the difference
 
 What each component reflects comes from the built game itself (`firetown schema`): the
 generator runs build/src/app/firetown, or the binary named by --firetown PATH or the
@@ -2206,12 +2208,20 @@ def use_stress_tables(cities=10, buildings=50, people=30):
 
 def main():
     global OUT
+    if "--help" in sys.argv or "-h" in sys.argv:
+        print(__doc__.strip())
+        return
     if "--stress" in sys.argv:
         i = sys.argv.index("--stress")
         if i + 1 >= len(sys.argv):
             raise SystemExit("--stress needs a folder")
         OUT = sys.argv[i + 1]
-        use_stress_tables()
+        cities = _option("--cities") or "10"
+        if not cities.isdigit() or int(cities) < 1:
+            raise SystemExit("--cities needs a whole number of 1 or more, not '%s'" % cities)
+        use_stress_tables(cities=int(cities))
+    elif "--cities" in sys.argv:
+        raise SystemExit("--cities goes with --stress DIR")
     check_only = "--check" in sys.argv
     # Order matters only for templates: an instance needs its template loaded first.
     cities, stats = [], []
