@@ -87,11 +87,7 @@ void Rewards::ButCloseBoxComeBack() {
 void Rewards::ButX2DiamondComeBack() {
   const std::string price = std::to_string(std::max(game_.costX2ComeBack, 0));
   if (!game_.wallet().Spend(Currency::Diamond, price)) return;
-  game_.PlayOneShot(game_.clipXIncome);
-  game_.moneyComeBack = StringMath::NhanSoNguyen(game_.moneyComeBack, "2");
-  ShowMoneyComeBack();
-  SetShown(game_.butX2Diamond, false);
-  if (!IsShown(game_.butX2WatchAd)) ButCloseBoxComeBack();
+  DoubleComeBack(game_.butX2Diamond, game_.butX2WatchAd);
 }
 
 void Rewards::ButX2WatchAdComeBack() {
@@ -101,11 +97,17 @@ void Rewards::ButX2WatchAdComeBack() {
 void Rewards::RewardX2ComeBack() {
   // The amount was collected already (the box is gone): there is nothing left to double.
   if (!IsShown(game_.boxComeBack)) return;
+  DoubleComeBack(game_.butX2WatchAd, game_.butX2Diamond);
+}
+
+// Both ways of doubling end alike: the amount doubled and shown, the used offer gone, and
+// the box collected once no other offer is left.
+void Rewards::DoubleComeBack(engine::Button* used, engine::Button* other) {
   game_.PlayOneShot(game_.clipXIncome);
   game_.moneyComeBack = StringMath::NhanSoNguyen(game_.moneyComeBack, "2");
   ShowMoneyComeBack();
-  SetShown(game_.butX2WatchAd, false);
-  if (!IsShown(game_.butX2Diamond)) ButCloseBoxComeBack();
+  SetShown(used, false);
+  if (!IsShown(other)) ButCloseBoxComeBack();
 }
 
 void Rewards::ButXIncome() {

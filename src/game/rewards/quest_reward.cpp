@@ -26,24 +26,16 @@ constexpr float kCardSeconds = 2;
 
 void ShowRarity(CardReward* card, ClassManager rarity) {
   if (card == nullptr) return;
+  std::string border = card->borderNormal;
+  engine::Color color = card->colorNormal;
   switch (rarity) {
-    case ClassManager::Normal:
-      SetSprite(card->borderCard, card->borderNormal);
-      if (card->colorCard != nullptr) card->colorCard->color = card->colorNormal;
-      break;
-    case ClassManager::Rare:
-      SetSprite(card->borderCard, card->borderRare);
-      if (card->colorCard != nullptr) card->colorCard->color = card->colorRare;
-      break;
-    case ClassManager::Epic:
-      SetSprite(card->borderCard, card->borderEpic);
-      if (card->colorCard != nullptr) card->colorCard->color = card->colorEpic;
-      break;
-    case ClassManager::Legendary:
-      SetSprite(card->borderCard, card->borderLegendary);
-      if (card->colorCard != nullptr) card->colorCard->color = card->colorLegendary;
-      break;
+    case ClassManager::Normal: break;
+    case ClassManager::Rare: border = card->borderRare, color = card->colorRare; break;
+    case ClassManager::Epic: border = card->borderEpic, color = card->colorEpic; break;
+    case ClassManager::Legendary: border = card->borderLegendary, color = card->colorLegendary; break;
   }
+  SetSprite(card->borderCard, border);
+  if (card->colorCard != nullptr) card->colorCard->color = color;
 }
 
 // Tier 0 (A, Normal) to 3 (D, Legendary) of a gold or diamond amount against its reference.

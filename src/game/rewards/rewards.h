@@ -12,6 +12,10 @@
 // RunTimeXIncome), and hands them here.
 #include <string>
 
+namespace engine {
+class Button;
+}
+
 namespace game {
 
 class GameManager;
@@ -45,6 +49,7 @@ class Rewards {
 
  private:
   void ShowMoneyComeBack();
+  void DoubleComeBack(engine::Button* used, engine::Button* other);
   GameManager& game_;
 };
 
