@@ -10,6 +10,7 @@
 #include <string>
 
 #include "store/temp_dir.h"
+#include "support/run_sql.h"
 #include "support/shell.h"
 
 namespace {
@@ -28,18 +29,6 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
 
 ShellRun Sim(const std::filesystem::path& save, const std::string& extra, const std::string& content = kSmallContent) {
   return Shell(kBinary + " sim --content " + content + " --save " + Quote(save.string()) + " --clock 1700000000 " + extra);
-}
-
-// Runs SQL on a file with SQLite itself, the way a foreign program would.
-void RunSql(const std::filesystem::path& file, const char* sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-  char* error = nullptr;
-  const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
-  const std::string message = error ? error : "";
-  sqlite3_free(error);
-  sqlite3_close(db);
-  ASSERT_EQ(rc, SQLITE_OK) << message;
 }
 
 TEST(Fresh, RefusesToDeleteWhatIsNotASaveOfThisGame) {

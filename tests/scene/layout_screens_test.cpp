@@ -25,6 +25,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/run_sql.h"
 #include "support/shell.h"
 
 namespace {
@@ -339,17 +340,6 @@ TEST(LayoutOnEveryScreen, EveryPanelFitsAndEveryListIsReachable) {
     }
     EXPECT_TRUE(three) << "no 3-card deal in six gold boxes";
   }
-}
-
-void RunSql(const std::string& file, const char* sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-  char* error = nullptr;
-  const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
-  const std::string message = error ? error : "";
-  sqlite3_free(error);
-  sqlite3_close(db);
-  ASSERT_EQ(rc, SQLITE_OK) << message;
 }
 
 // The panels that come only when the save is in trouble: the warning that progress cannot
