@@ -52,7 +52,8 @@ const app::audio::Clip& ClipOf(const std::string& name) {
 }
 
 TEST(DefaultMix, RemadeClipsSoundLikeWhatTheyAre) {
-  constexpr int kRate = 22050;
+  const int kRate = Report().sampleRate;
+  EXPECT_EQ(kRate, 48000) << "the mix and its clips at 48 kHz";
   // A tap is a soft click: short, and falling in pitch.
   auto tap = Samples(ClipOf("ButtonTap"));
   EXPECT_LT(tap.size(), kRate / 10u);

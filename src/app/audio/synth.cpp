@@ -117,8 +117,8 @@ double WaveSample(Wave w, double phase, Noise& noise, double& pop, double popDec
 }
 
 // Adds one note (or tone) of the voice into the mix, every layer of it. What the layers share
-// (pitch curve, level, filter coefficients) is worked out once per note: start-up synthesises
-// every clip before the first sound plays.
+// (pitch curve, level, filter coefficients) is worked out once per note: a browser makes its
+// clips on the main thread, between frames.
 void AddNote(std::vector<float>& mix, int rate, double start, double length, const std::vector<double>& points,
              double span, const Voice& v, double attack, double release, Noise& noise) {
   size_t first = static_cast<size_t>(std::max(0.0, start * rate));
@@ -423,28 +423,37 @@ Clip FallbackClip(int rate) {
                         ignored);
 }
 
-ClipSet LoadClips(const std::filesystem::path& recipes) {
-  ClipSet set;
-  std::ifstream in(recipes);
-  if (!in) return set;
+Recipes ReadRecipes(const std::filesystem::path& file) {
+  Recipes recipes;
+  std::ifstream in(file);
+  if (!in) return recipes;
   try {
-    json file = json::parse(in);
-    int rate = std::clamp(file.value("sampleRate", 22050), 8000, 48000);
-    const json clips = file.value("clips", json::object());
+    json parsed = json::parse(in);
+    recipes.sampleRate = std::clamp(parsed.value("sampleRate", kDefaultSampleRate), 8000, 96000);
+    const json clips = parsed.value("clips", json::object());
     if (!clips.is_object()) {
-      set.problems.push_back(recipes.string() + ": expected {\"clips\": {NAME: RECIPE, ...}}");
-      return set;
+      recipes.problems.push_back(file.string() + ": expected {\"clips\": {NAME: RECIPE, ...}}");
+      return recipes;
     }
     for (auto it = clips.begin(); it != clips.end(); ++it) {
       if (!it.value().is_object()) {
-        set.problems.push_back("sound \"" + it.key() + "\": a recipe is an object");
+        recipes.problems.push_back("sound \"" + it.key() + "\": a recipe is an object");
         continue;
       }
-      set.clips[it.key()] = SynthesiseClip(it.key(), it.value(), rate, set.problems);
+      recipes.clips.emplace_back(it.key(), it.value());
     }
   } catch (const json::exception& e) {
-    set.problems.push_back(recipes.string() + ": " + e.what());
+    recipes.problems.push_back(file.string() + ": " + e.what());
   }
+  return recipes;
+}
+
+ClipSet LoadClips(const std::filesystem::path& file, int sampleRate) {
+  Recipes recipes = ReadRecipes(file);
+  ClipSet set;
+  set.problems = std::move(recipes.problems);
+  const int rate = sampleRate > 0 ? sampleRate : recipes.sampleRate;
+  for (const auto& [name, recipe] : recipes.clips) set.clips[name] = SynthesiseClip(name, recipe, rate, set.problems);
   return set;
 }
 
