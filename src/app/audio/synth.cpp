@@ -12,6 +12,7 @@ namespace {
 using nlohmann::json;
 constexpr double kTau = 6.283185307179586;
 constexpr double kPi = 3.141592653589793;
+constexpr int kNoiseReferenceRate = 22050;  // the rate the recipes' noise levels were set at
 
 enum class Wave { Sine, Square, Triangle, Saw, Noise, Crackle };
 
@@ -129,6 +130,11 @@ void AddNote(std::vector<float>& mix, int rate, double start, double length, con
   double nyquistSafe = 0.45 * rate;
   double k = 1 / std::clamp(v.resonance, 0.3, 20.0);
   double popDecay = std::exp(-1.0 / (0.004 * rate)), popChance = v.density / rate;
+  // White noise spreads its power up to half the rate: scaled so each hertz of it is as loud
+  // at any rate as at 22.05 kHz, a filtered noise (a hiss, a murmur) sounds the same made at
+  // 48 kHz as it was made at 22.05.
+  const bool noisy = v.wave == Wave::Noise || v.wave == Wave::Crackle;
+  const double noiseGain = noisy ? std::sqrt(rate / static_cast<double>(kNoiseReferenceRate)) : 1;
   bool fm = v.fmIndex != 0 && v.fmRatio > 0;
   auto cutoff = [&](double from, double to, double along) { return std::tan(kPi * std::min(Glide(from, to, along), nyquistSafe) / rate); };
   thread_local std::vector<double> pitch, level, fmIndex, lowG, highG;
@@ -174,7 +180,7 @@ void AddNote(std::vector<float>& mix, int rate, double start, double length, con
         high.Run(s, highG[i], k, lo, hi);
         s = hi;
       }
-      mix[first + i] += static_cast<float>(s * level[i]);
+      mix[first + i] += static_cast<float>(s * level[i] * noiseGain);
     }
   }
 }
