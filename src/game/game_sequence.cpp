@@ -33,12 +33,14 @@ void StartUp(GameManager& gm) {
 }
 
 // The first frame: screen settings, the offline earnings (rewards), the leave time, the
-// come-back panel five seconds on when there is something to collect, and the timers.
+// come-back panel five seconds on when there is something to collect, the double income's
+// time left (rewards), and the timers.
 void FirstFrame(GameManager& gm) {
   gm.SetUpScreen();
   gm.ComputeOfflineEarnings();
   gm.SaveLeaveTime();
   if (gm.moneyComeBack != "0") gm.Invoke("ShowBoxComeBack", 5);
+  gm.LoadTimeXIncome();
   gm.StartTimers();
 }
 
@@ -51,7 +53,22 @@ void Frame(GameManager& gm) {
   gm.GetIncomePerMin();
 }
 
-const GameSteps kGameSteps{StartUp, FirstFrame, Frame};
+// Pausing and resuming both renew the leave time; a pause keeps the double income's time
+// left, and coming back first offers what the automatic buildings earned in the background.
+void Pause(GameManager& gm, bool paused) {
+  if (paused)
+    gm.SaveTimeXIncome();
+  else
+    gm.OfferOfflineEarningsOnResume();
+  gm.SaveLeaveTime();
+}
+
+void Quit(GameManager& gm) {
+  gm.SaveTimeXIncome();
+  gm.SaveLeaveTime();
+}
+
+const GameSteps kGameSteps{StartUp, FirstFrame, Frame, Pause, Quit};
 
 // The names content binds and delayed calls reach on GameManager whose code lives above core.
 void RegisterUpperCalls(GameManager& gm) {

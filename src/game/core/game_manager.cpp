@@ -179,12 +179,21 @@ void GameManager::Update() {
 }
 
 void GameManager::OnApplicationPause(bool paused) {
-  (void)paused;  // pausing and resuming both renew the leave time
-  if (instane == this && isStartGame) SaveLeaveTime();
+  // Pausing and resuming both renew the leave time; coming back first offers what the
+  // automatic buildings earned while the game was in the background, as a launch does.
+  if (instane != this || !isStartGame) return;
+  if (steps != nullptr && steps->pause != nullptr)
+    steps->pause(*this, paused);
+  else
+    SaveLeaveTime();
 }
 
 void GameManager::OnApplicationQuit() {
-  if (instane == this) SaveLeaveTime();
+  if (instane != this) return;
+  if (steps != nullptr && steps->quit != nullptr)
+    steps->quit(*this);
+  else
+    SaveLeaveTime();
 }
 
 void GameManager::OnDestroy() {

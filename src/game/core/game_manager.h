@@ -80,6 +80,8 @@ struct GameSteps {
   void (*awake)(GameManager&) = nullptr;
   void (*start)(GameManager&) = nullptr;
   void (*update)(GameManager&) = nullptr;
+  void (*pause)(GameManager&, bool paused) = nullptr;  // after the first frame only
+  void (*quit)(GameManager&) = nullptr;
 };
 
 class GameManager : public engine::Behaviour<GameManager> {
@@ -298,6 +300,11 @@ class GameManager : public engine::Behaviour<GameManager> {
   void RunTimeXIncome();
   // The money earned while away (at most an hour), from the leave time.
   void ComputeOfflineEarnings();
+  // On a resume: what the automatic buildings earned in the background, offered as at launch.
+  void OfferOfflineEarningsOnResume();
+  // The double income's time left, kept across a pause or a relaunch.
+  void SaveTimeXIncome();
+  void LoadTimeXIncome();
 
   // ---- camera ----
   void HandleCamera();
