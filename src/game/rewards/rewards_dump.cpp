@@ -23,7 +23,7 @@ T* FindComponent(engine::World& world, engine::Object* preferred) {
   if (preferred != nullptr)
     if (T* found = preferred->GetComponent<T>()) return found;
   for (engine::Component* c : world.Components())
-    if (auto* found = dynamic_cast<T*>(c)) return found;
+    if (auto* found = c->As<T>()) return found;
   return nullptr;
 }
 
