@@ -114,7 +114,6 @@ class Player {
   int QuestsClaimed();
   std::vector<const game::QuestInfor*> OpenQuests();  // the quest panel's rows: open, in list order
   bool QuestOpen(game::TypeQuest type, int id = -2);
-  bool AnyPanelOpen();
 
   // ---- what the player does ----
   bool Act();
@@ -132,6 +131,7 @@ class Player {
   bool OpenBoxesForQuests();
   bool OpenBoxesWhenAffordable();
   bool OpenBox(bool goldBox);
+  bool BoxQuestWaits();  // a gold or diamond quest is open and neither box nor spin is in hand
   // Whether buying for `cost` what adds `gain` a second brings the wanted fire no later.
   bool HelpsSaveFor(double fireCost, double cost, double gain);
   double IncomePerSecond();
@@ -351,15 +351,6 @@ bool Player::QuestOpen(game::TypeQuest type, int id) {
   return false;
 }
 
-bool Player::AnyPanelOpen() {
-  GameManager* g = gm();
-  for (engine::Object* p : {g->boxBuildingUpgrade, g->boxManagerList, g->boxManagerUpgrade, g->boxFiremanUpgrade,
-                            g->boxShopLootBox, g->boxSpinWheel, g->boxConfirmManager, g->boxGlobalMap,
-                            g->boxConfirmWatchAd, g->boxConfirmFire, g->boxComeBack})
-    if (Shown(p)) return true;
-  return false;
-}
-
 // ---- the full-screen ad -------------------------------------------------------------------
 
 bool Player::HandleOverlay() {
@@ -368,6 +359,7 @@ bool Player::HandleOverlay() {
     watching_ = false;
     return false;
   }
+  lastUseful_ = now();  // the time an ad takes is not time with nothing to do
   const bool done = overlay.format == engine::AdFormat::RewardedVideo ? overlay.rewardEarned : overlay.canClose;
   if (!done) {
     Wait(std::clamp(static_cast<double>(overlay.secondsLeft), 0.05, 1.0));
@@ -438,7 +430,10 @@ bool Player::HandlePanels() {
       Wait(0.5);
       return true;
     }
-    if (g->totalWheel > 0 && PressByName(g->boxSpinWheel, "ButtonUp")) return true;
+    if (g->totalWheel > 0 && PressByName(g->boxSpinWheel, "ButtonUp")) {
+      Useful();  // a spin is play, not idling
+      return true;
+    }
     return PressByName(g->boxSpinWheel, "ButCloseBox");
   }
   if (Shown(g->boxNextLevel) || Shown(g->signNewMap)) {
@@ -634,6 +629,14 @@ bool Player::OpenBoxesForQuests() {
   return OpenBox(goldBox);
 }
 
+bool Player::BoxQuestWaits() {
+  GameManager* g = gm();
+  if (!QuestOpen(game::TypeQuest::CollectGold) && !QuestOpen(game::TypeQuest::CollectDiamond)) return false;
+  auto* shop = g->boxShopLootBox ? g->boxShopLootBox->GetComponent<game::BoxShopLootBox>() : nullptr;
+  if (shop == nullptr || g->totalWheel > 0) return false;
+  return Amount(g->totalGold) < shop->costBlueBox && Amount(g->totalDiamond) < shop->costGoldBox;
+}
+
 bool Player::OpenBox(bool goldBox) {
   GameManager* g = gm();
   auto* shop = g->boxShopLootBox ? g->boxShopLootBox->GetComponent<game::BoxShopLootBox>() : nullptr;
@@ -822,11 +825,18 @@ bool Player::Act() {
   if (PlaceManager(false)) return useful();
   if (QuestOpen(game::TypeQuest::UseManager) && PlaceManager(true)) return useful();
   if (SpinWheel()) return useful();
-  if (options_.player == PlayerKind::Boxes ? OpenBoxesWhenAffordable() : OpenBoxesForQuests()) return useful();
+  // The box opener opens what it can pay for and plays on in the same moment: boxes whose
+  // rewards pay for more boxes must not stop the rest of the game.
+  const bool opened = options_.player == PlayerKind::Boxes && OpenBoxesWhenAffordable();
+  if (opened) Useful();
+  if (options_.player != PlayerKind::Boxes && OpenBoxesForQuests()) return useful();
+  // A box quest that no box in hand can serve waits on the free box or a spin for an ad:
+  // those come before spending, or a wallet that always has something to buy never gets there.
+  if (options_.ads == AdStrategy::All && BoxQuestWaits() && WatchAds()) return useful();
   if (Invest()) return useful();
   // Ads while saving up: nothing better to do with the time.
   if (WatchAds()) return useful();
-  return collected;
+  return collected || opened;
 }
 
 void Player::Useful() {
@@ -841,6 +851,9 @@ void Player::Useful() {
 void Player::CloseIdle(BalanceCity& city, double until) {
   const double pause = until - std::max(lastUseful_, city.startSeconds);
   city.longestIdleSeconds = std::max(city.longestIdleSeconds, pause);
+  if (log_ && options_.logClaims && pause > 60)
+    *log_ << "nothing useful to do for " << std::lround(pause) << " s, until " << std::lround(until / 6) / 10.0 << " min"
+          << Situation() << std::endl;
   if (pause > kIdleGraceSeconds) city.idleSeconds += pause;
 }
 

@@ -1,6 +1,7 @@
 // firetown balance on the default content: the player finishes the first city and its three
-// reports and written script agree; it finishes the whole game without ads; from the saved
-// state at the start of each later city it finishes that city (docs/balance.md).
+// reports and written script agree; every kind of player finishes the whole game without ads
+// at its pace, and from the saved state at the start of each later city it finishes that
+// city (docs/balance.md).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -90,29 +91,37 @@ TEST(Balance, WatchingEveryAdWatchesAdsAndStillFinishesTheFirstCity) {
   EXPECT_GT(summary["cities"][0]["minutes"].get<double>(), 1);
 }
 
-// The pacing the default content aims at, without ads: 15 to 35 minutes a city, 90 in all.
-TEST(Balance, FinishesTheWholeGameWithoutAdsAtItsPace) {
-  ShellRun run = Shell(Quote(FIRETOWN_BINARY) + std::string(" balance --minutes 300 --json"), false);
+// Each kind of player is a test of its own, so that ctest runs them side by side.
+class BalancePlayer : public ::testing::TestWithParam<const char*> {};
+
+// The pacing the default content aims at, without ads, for every kind of player: 15 to 35
+// minutes a city, 90 in all, and never more than a minute with nothing useful to do.
+TEST_P(BalancePlayer, FinishesTheWholeGameWithoutAdsAtItsPace) {
+  ShellRun run = Shell(Quote(FIRETOWN_BINARY) + std::string(" balance --player ") + GetParam() + " --minutes 300 --json", false);
   ASSERT_EQ(run.status, 0) << run.output;
   const nlohmann::json summary = nlohmann::json::parse(run.output);
+  EXPECT_EQ(summary["player"], GetParam());
   ASSERT_EQ(summary["cities"].size(), 4u);
   for (const auto& city : summary["cities"]) {
     ASSERT_TRUE(city["minutes"].is_number()) << city;
     EXPECT_GE(city["minutes"].get<double>(), 15) << city;
     EXPECT_LE(city["minutes"].get<double>(), 35) << city;
+    EXPECT_LE(city["longest_idle_seconds"].get<double>(), 60) << city;
+    EXPECT_LE(city["idle_seconds"].get<double>(), city["minutes"].get<double>() * 60) << city;
   }
   EXPECT_GE(summary["total_minutes"].get<double>(), 90);
 }
 
-// The saved states in tests/balance/states are written by
-// `firetown balance --states-out tests/balance/states`; written again when the content changes.
-TEST(Balance, FinishesEachLaterCityFromTheStateItBeganIn) {
-  const std::string states = std::string(FIRETOWN_SOURCE_DIR) + "/tests/balance/states/";
+// The saved states in tests/balance/states/PLAYER are written by
+// `firetown balance --player PLAYER --states-out tests/balance/states/PLAYER`; written again
+// when the content changes.
+TEST_P(BalancePlayer, FinishesEachLaterCityFromTheStateItBeganIn) {
+  const std::string states = std::string(FIRETOWN_SOURCE_DIR) + "/tests/balance/states/" + GetParam() + "/";
   for (int city = 1; city <= 3; ++city) {
     SCOPED_TRACE("city " + std::to_string(city));
-    ShellRun run = Shell(Quote(FIRETOWN_BINARY) + std::string(" balance --from ") +
+    ShellRun run = Shell(Quote(FIRETOWN_BINARY) + std::string(" balance --player ") + GetParam() + " --from " +
                              Quote(states + "city" + std::to_string(city) + ".json") + " --cities " +
-                             std::to_string(city + 1) + " --minutes 60 --json",
+                             std::to_string(city + 1) + " --minutes 100 --json",
                          false);
     ASSERT_EQ(run.status, 0) << run.output;
     const nlohmann::json summary = nlohmann::json::parse(run.output);
@@ -126,11 +135,15 @@ TEST(Balance, FinishesEachLaterCityFromTheStateItBeganIn) {
   }
 }
 
+INSTANTIATE_TEST_SUITE_P(Players, BalancePlayer, ::testing::Values("payback", "quests", "boxes"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
 TEST(Balance, BadOptionsAndStatesAreRefused) {
   Scratch s;
   { std::ofstream(s.dir / "not-a-state.json") << "{\"city\": 1}"; }
   { std::ofstream(s.dir / "bad-code.json") << "{\"city\": 1, \"seconds\": 0, \"code\": \"FT1_broken\"}"; }
-  for (const std::string options : {std::string("--ads often"), std::string("--cities 0"), std::string("--minutes x"),
+  for (const std::string options : {std::string("--ads often"), std::string("--player lucky"), std::string("--cities 0"),
+                                    std::string("--minutes x"),
                                     std::string("--what"), "--from " + Quote(s.dir / "missing.json"),
                                     "--from " + Quote(s.dir / "not-a-state.json"), "--from " + Quote(s.dir / "bad-code.json")}) {
     ShellRun run = Shell(Quote(FIRETOWN_BINARY) + std::string(" balance ") + options);
