@@ -6,6 +6,7 @@
 // Every action it takes is a script step, so a run can be written out as a script that
 // `firetown sim` replays.
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -32,6 +33,9 @@ struct BalanceOptions {
   // When given, the save as each city after the first begins, written to this folder as
   // city<N>.json (a save code and the minute of play), so a run can start there (--from).
   std::string statesOut;
+  // Run around every frame the player plays (a bench times them); may be empty.
+  std::function<void()> beforeFrame;
+  std::function<void()> afterFrame;
 };
 
 // A save taken as a city began: where a bounded run starts from.
