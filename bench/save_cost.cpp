@@ -18,6 +18,7 @@
 
 #include "app/balance.h"
 #include "app/session.h"
+#include "engine/log.h"
 #include "game/buildings/building_manager.h"
 #include "game/core/city.h"
 #include "game/core/game_manager.h"
@@ -40,9 +41,11 @@ int Burning() {
 struct Worst {
   double frameMs = 0;  // the whole frame
   double saveMs = 0;   // its file calls on the frame thread
+  double atSecond = 0;  // of play, of the frame with the most file time
   int seen = 0;
-  void Add(double frame, double save) {
+  void Add(double frame, double save, double second) {
     frameMs = std::max(frameMs, frame);
+    if (save > saveMs) atSecond = second;
     saveMs = std::max(saveMs, save);
     ++seen;
   }
@@ -52,6 +55,7 @@ struct Worst {
 
 int main(int argc, char** argv) {
   const double minutes = argc > 1 ? std::atof(argv[1]) : 22.0;
+  engine::Log::SetMinLevel(engine::LogLevel::Warning);
   bench::InstallIoCounter();
   const auto dir = std::filesystem::temp_directory_path() / ("firetown-save-cost-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
@@ -90,14 +94,14 @@ int main(int argc, char** argv) {
   play.afterFrame = [&] {
     const double frameMs = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
     const double saveMs = static_cast<double>(bench::ReadIoCounts().frameThreadNanos - ioBefore) / 1e6;
-    all.Add(frameMs, saveMs);
+    all.Add(frameMs, saveMs, session.seconds());
     if (session.running() && Burning() < burningBefore) afterFire = 3;
     if (afterFire > 0) {
-      fires.Add(frameMs, saveMs);
+      fires.Add(frameMs, saveMs, session.seconds());
       --afterFire;
     }
     // The backup is taken in the frame in which ten minutes of play gather.
-    if (std::floor(session.seconds() / 600) != std::floor(secondsBefore / 600)) backups.Add(frameMs, saveMs);
+    if (std::floor(session.seconds() / 600) != std::floor(secondsBefore / 600)) backups.Add(frameMs, saveMs, session.seconds());
   };
   const bench::IoCounts playStart = bench::ReadIoCounts();
   const app::BalanceResult result = app::PlayBalance(session, play, nullptr);
@@ -113,17 +117,21 @@ int main(int argc, char** argv) {
                                      start.bytesToJournal));
   std::printf("played %.1f minutes of the first city (%s)\n", played,
               result.cities.empty() || result.cities[0].endSeconds < 0 ? "unfinished" : "finished");
-  std::printf("per minute: %.1f commits, %.2f checkpoints, %.2f syncs, %.0f bytes to the journal, %.0f to the save\n",
-              perMinute(playEnd.writeTransactions - playStart.writeTransactions),
-              perMinute(playEnd.checkpoints - playStart.checkpoints), perMinute(playEnd.syncs - playStart.syncs),
+  std::printf(
+      "per minute: %.1f commits, %.2f checkpoints, %.2f syncs (%.2f on the frame thread), %.0f bytes to the journal, "
+      "%.0f to the save\n",
+      perMinute(playEnd.writeTransactions - playStart.writeTransactions),
+      perMinute(playEnd.checkpoints - playStart.checkpoints), perMinute(playEnd.syncs - playStart.syncs),
+      perMinute(playEnd.frameThreadSyncs - playStart.frameThreadSyncs),
               perMinute(playEnd.bytesToJournal - playStart.bytesToJournal),
               perMinute(playEnd.bytesToSave - playStart.bytesToSave));
-  std::printf("worst frame: %.3f ms (%.3f ms in file calls on the frame thread), of %d frames\n", all.frameMs,
-              all.saveMs, all.seen);
+  std::printf("worst frame: %.3f ms (%.3f ms in file calls on the frame thread, at second %.1f), of %d frames\n",
+              all.frameMs, all.saveMs, all.atSecond, all.seen);
   std::printf("worst frame around a fire put out: %.3f ms (%.3f ms in file calls), %d frames watched\n",
               fires.frameMs, fires.saveMs, fires.seen);
   std::printf("worst frame of a ten-minute backup: %.3f ms (%.3f ms in file calls), %d backups\n", backups.frameMs,
               backups.saveMs, backups.seen);
+  std::printf("longest single file calls on the frame thread: %s\n", bench::LongestFrameThreadCalls().c_str());
   std::printf("quit: %lld syncs\n", static_cast<long long>(quit.syncs - playEnd.syncs));
   std::error_code ignored;
   std::filesystem::remove_all(dir, ignored);

@@ -5,13 +5,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 
 namespace bench {
 namespace {
 
-std::atomic<int64_t> gSyncs{0}, gSaveBytes{0}, gJournalBytes{0}, gWrites{0}, gCheckpoints{0}, gFrameNanos{0};
+std::atomic<int64_t> gFrameSyncs{0}, gSyncs{0}, gSaveBytes{0}, gJournalBytes{0}, gWrites{0}, gCheckpoints{0}, gFrameNanos{0};
 std::thread::id gFrameThread;
 sqlite3_vfs* gReal = nullptr;
 sqlite3_vfs gCounting;
@@ -23,11 +24,19 @@ struct CountingFile {
 };
 
 // Adds the time of one call to the frame thread's total when it is made there.
+std::atomic<int64_t> gLongest[5];
+const char* const kCallNames[5] = {"read", "write", "truncate", "sync", "shared-memory lock"};
+
 struct Timed {
+  int call;
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+  explicit Timed(int which) : call(which) {}
   ~Timed() {
     if (std::this_thread::get_id() != gFrameThread) return;
-    gFrameNanos += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
+    const int64_t nanos =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
+    gFrameNanos += nanos;
+    if (nanos > gLongest[call]) gLongest[call] = nanos;
   }
 };
 
@@ -38,16 +47,16 @@ int Close(sqlite3_file* f) {
   return rc;
 }
 int Read(sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
-  Timed t;
+  Timed t(0);
   return Real(f)->pMethods->xRead(Real(f), b, n, o);
 }
 int Write(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
-  Timed t;
+  Timed t(1);
   (reinterpret_cast<CountingFile*>(f)->journal ? gJournalBytes : gSaveBytes) += n;
   return Real(f)->pMethods->xWrite(Real(f), b, n, o);
 }
 int Truncate(sqlite3_file* f, sqlite3_int64 size) {
-  Timed t;
+  Timed t(2);
   return Real(f)->pMethods->xTruncate(Real(f), size);
 }
 int Sync(sqlite3_file* f, int flags) {
@@ -64,12 +73,14 @@ int ShmMap(sqlite3_file* f, int page, int size, int extend, void volatile** out)
   return Real(f)->pMethods->xShmMap(Real(f), page, size, extend, out);
 }
 int ShmLock(sqlite3_file* f, int offset, int n, int flags) {
+  Timed t(4);
   // The write lock is slot 0 and the checkpoint lock slot 1 of the shared index.
-  if ((flags & SQLITE_SHM_LOCK) && (flags & SQLITE_SHM_EXCLUSIVE) && n == 1) {
+  const int rc = Real(f)->pMethods->xShmLock(Real(f), offset, n, flags);
+  if (rc == SQLITE_OK && (flags & SQLITE_SHM_LOCK) && (flags & SQLITE_SHM_EXCLUSIVE) && n == 1) {
     if (offset == 0) ++gWrites;
     if (offset == 1) ++gCheckpoints;
   }
-  return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags);
+  return rc;
 }
 void ShmBarrier(sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); }
 int ShmUnmap(sqlite3_file* f, int remove) { return Real(f)->pMethods->xShmUnmap(Real(f), remove); }
@@ -96,14 +107,17 @@ int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int
 // thread) here: the bench's definitions stand in front of the C library's.
 extern "C" int fsync(int fd) {
   static auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
-  bench::Timed t;
+  bench::Timed t(3);
   ++bench::gSyncs;
+  if (std::this_thread::get_id() == bench::gFrameThread) ++bench::gFrameSyncs;
   return real(fd);
 }
 extern "C" int fdatasync(int fd) {
   static auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fdatasync"));
-  bench::Timed t;
+
+  bench::Timed t(3);
   ++bench::gSyncs;
+  if (std::this_thread::get_id() == bench::gFrameThread) ++bench::gFrameSyncs;
   return real(fd);
 }
 
@@ -120,7 +134,17 @@ void InstallIoCounter() {
 }
 
 IoCounts ReadIoCounts() {
-  return {gSyncs, gSaveBytes, gJournalBytes, gWrites, gCheckpoints, gFrameNanos};
+  return {gSyncs, gFrameSyncs, gSaveBytes, gJournalBytes, gWrites, gCheckpoints, gFrameNanos};
+}
+
+std::string LongestFrameThreadCalls() {
+  std::string text;
+  char part[64];
+  for (int i = 0; i < 5; ++i) {
+    std::snprintf(part, sizeof part, "%s%s %.3f ms", i ? ", " : "", kCallNames[i], static_cast<double>(gLongest[i]) / 1e6);
+    text += part;
+  }
+  return text;
 }
 
 }  // namespace bench

@@ -4,11 +4,13 @@
 // on the frame thread took. It wraps the system's default file layer, so it measures the
 // game's store as it is, without hooks in it.
 #include <cstdint>
+#include <string>
 
 namespace bench {
 
 struct IoCounts {
   int64_t syncs = 0;
+  int64_t frameThreadSyncs = 0;  // of them, made on the thread that installed the counter
   int64_t bytesToSave = 0;     // the main file
   int64_t bytesToJournal = 0;  // the -wal (and any rollback journal)
   int64_t writeTransactions = 0;
@@ -19,5 +21,7 @@ struct IoCounts {
 // Makes the counting layer SQLite's default; call before any save is opened.
 void InstallIoCounter();
 IoCounts ReadIoCounts();
+// The longest single call of each kind on the frame thread so far ("write 0.012 ms, ...").
+std::string LongestFrameThreadCalls();
 
 }  // namespace bench
