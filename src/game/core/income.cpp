@@ -7,6 +7,7 @@
 #include "engine/world.h"
 #include "game/bignum/string_math.h"
 #include "game/core/city.h"
+#include "game/core/events.h"
 #include "game/core/game_manager.h"
 #include "game/core/reward_looks.h"
 #include "game/core/scene_helpers.h"
@@ -27,8 +28,10 @@ void GameManager::RunProfitBuildings() {
   const float frameTime = world()->time().deltaTime;
   for (RunTimeProfit& record : listRunProfit) {
     if (!record.isRun) continue;
-    // While the player taps the city the timers run faster.
-    record.running += frameTime + (speedUpUse - 1) / 50;
+    // While the player taps the city the timers run faster: (speedUpUse - 1) / 50 more a
+    // frame at 60 frames a second, scaled by the frame time so that a 120 Hz phone gains
+    // what a 60 Hz one does.
+    record.running += frameTime * (1 + (speedUpUse - 1) * (60.0f / 50.0f));
     if (record.running < record.totalTime) continue;
     record.running = record.totalTime;  // time beyond the end of the cycle is dropped
     if (!record.isAuto) {
@@ -78,7 +81,7 @@ void GameManager::AddCollectMoneyProgress(const std::string& profit) {
     city->SaveQuest(j);
     changed = true;
   }
-  if (changed) UpdateQuest();
+  if (changed) Emit(QuestsChanged{true});
 }
 
 float GameManager::GetPercentRunProfit(int index) const {
@@ -128,6 +131,13 @@ int GameManager::RoundNumber(int numberInput) {
   int scale = 1;
   for (int k = 2; k < digits; ++k) scale *= 10;
   return scale * engine::RoundToInt(static_cast<float>(numberInput) / static_cast<float>(scale));
+}
+
+// A manager's part of a building's income at that level: the roster's figure, kept here with
+// the roster it reads, since the buildings below the staff count it too.
+std::string GameManager::GetManagerMoneyIncome(int levelInput, int indexManager) const {
+  if (indexManager < 0 || indexManager >= static_cast<int>(listManager.size()) || levelInput <= 0) return "0";
+  return StringMath::NhanSoNguyen(listManager[indexManager].income, std::to_string(levelInput));
 }
 
 }  // namespace game
