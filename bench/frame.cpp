@@ -86,8 +86,8 @@ void BM_FrameFiresAndTrucks(benchmark::State& state) {
   int firemen = 0;
   int burning = 0;
   for (engine::Component* c : launch.session->world().Components()) {
-    if (auto* truck = dynamic_cast<game::FireCarManager*>(c); truck != nullptr && truck->stateCar != game::kTruckIdle) ++moving;
-    if (auto* man = dynamic_cast<game::FireManManager*>(c); man != nullptr && man->object()->activeInHierarchy())
+    if (auto* truck = c->As<game::FireCarManager>(); truck != nullptr && truck->stateCar != game::kTruckIdle) ++moving;
+    if (auto* man = c->As<game::FireManManager>(); man != nullptr && man->object()->activeInHierarchy())
       ++firemen;
   }
   for (game::BuildingManager* building : city.levelBuildings)

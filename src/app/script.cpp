@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/dump.h"
+#include "app/recording.h"
 #include "app/save_care.h"
 #include "engine/camera.h"
 #include "engine/ui.h"
@@ -22,6 +23,7 @@ constexpr double kMaxSeconds = 7 * 24 * 3600.0;                 // a week of gam
 constexpr int64_t kMaxFrames = static_cast<int64_t>(kMaxSeconds) * 60;
 constexpr double kMaxPixels = 1e6;                              // far off any screen, still exact in a float
 constexpr int64_t kLatestClock = 253402300799;                  // 9999-12-31, as --clock allows
+constexpr int64_t kMaxFrameRate = 1000;                          // frames a second a `frameRate` step may ask for
 
 std::string Shown(double value) {
   if (value == std::floor(value) && std::fabs(value) < 1e15) return std::to_string(static_cast<int64_t>(value));
@@ -70,7 +72,9 @@ float Number(int number, const json& object, const char* key, double lowest, dou
   return static_cast<float>(NumberIn(number, *it, std::string("\"") + key + "\"", lowest, highest));
 }
 
-int FramesFor(float seconds) { return std::max(1, static_cast<int>(std::lround(seconds * 60.0f))); }
+int FramesFor(float seconds, int frameRate) {
+  return std::max(1, static_cast<int>(std::lround(seconds * static_cast<float>(frameRate))));
+}
 
 // A decimal number held as a JSON number or as a text of digits (money strings).
 struct Decimal {
@@ -208,7 +212,7 @@ void ScriptRunner::Run(const json& script) {
 void ScriptRunner::Frames(int count) {
   for (int i = 0; i < count && session_.running(); ++i) {
     if (beforeFrame) beforeFrame();
-    session_.Frame(kFrameTime);
+    session_.Frame(1.0f / static_cast<float>(frameRate_));
     if (afterFrame) afterFrame();
   }
 }
@@ -239,6 +243,8 @@ void ScriptRunner::Step(int number, const json& step) {
     Where(number, value);
     return;
   }
+  // The clock, ads and clipboard steps change what the game sees without input: a recording
+  // of a scripted window keeps them as they stand.
   if (kind == "clock") {
     if (!value.is_number()) throw ScriptError(number, "\"clock\" must be a number of seconds");
     if (!session_.simClock()) throw ScriptError(number, "\"clock\" needs a manual clock (--clock)");
@@ -247,15 +253,18 @@ void ScriptRunner::Step(int number, const json& step) {
     const double most = static_cast<double>(std::max<int64_t>(0, kLatestClock - now));
     session_.simClock()->Jump(static_cast<int64_t>(
         NumberIn(number, value, "\"clock\" (seconds forward, to at most " + std::to_string(kLatestClock) + ")", 0, most)));
+    if (session_.recording()) session_.recording()->Step(step);
     return;
   }
   if (kind == "ads") {
     SetAdNetwork(number, value, session_.ads().settings);
+    if (session_.recording()) session_.recording()->Step(step);
     return;
   }
   if (kind == "clipboard") {
     if (!value.is_string()) throw ScriptError(number, "\"clipboard\" must be a text");
     session_.saves().memoryClipboard().text = value.get<std::string>();
+    if (session_.recording()) session_.recording()->Step(step);
     return;
   }
   if (extraStep && extraStep(number, kind, value)) return;
@@ -264,7 +273,9 @@ void ScriptRunner::Step(int number, const json& step) {
   if (kind == "frames") {
     Frames(static_cast<int>(WholeIn(number, value, "\"frames\"", 0, kMaxFrames)));
   } else if (kind == "wait") {
-    Frames(static_cast<int>(std::lround(NumberIn(number, value, "\"wait\" (seconds)", 0, kMaxSeconds) * 60.0)));
+    Frames(static_cast<int>(std::lround(NumberIn(number, value, "\"wait\" (seconds)", 0, kMaxSeconds) * frameRate_)));
+  } else if (kind == "frameRate") {
+    frameRate_ = static_cast<int>(WholeIn(number, value, "\"frameRate\" (frames a second)", 1, kMaxFrameRate));
   } else if (kind == "click") {
     if (!value.is_string()) throw ScriptError(number, "\"click\" must be an object path");
     Click(number, value.get<std::string>());
@@ -286,7 +297,23 @@ void ScriptRunner::Step(int number, const json& step) {
     Frames(1);
   } else if (kind == "pause" || kind == "resume") {
     if (value != true) throw ScriptError(number, "\"" + kind + "\" must be true");
-    session_.world().ApplicationPause(kind == "pause");
+    session_.Pause(kind == "pause");
+  } else if (kind == "input") {
+    // Raw events for the next frame, as a recorded session holds them.
+    if (!value.is_array()) throw ScriptError(number, "\"input\" must be a list of input events");
+    for (size_t i = 0; i < value.size(); ++i) {
+      try {
+        session_.world().input().Queue(ReadInputEvent(value[i]));
+      } catch (const std::invalid_argument& e) {
+        throw ScriptError(number, "\"input\" event " + std::to_string(i + 1) + ": " + e.what());
+      }
+    }
+  } else if (kind == "screen") {
+    // The window was resized while it was recorded.
+    if (!value.is_array() || value.size() != 2)
+      throw ScriptError(number, "\"screen\" must be [WIDTH, HEIGHT] in pixels");
+    session_.world().screen().width = static_cast<int>(WholeIn(number, value[0], "\"screen\" width", 1, 16384));
+    session_.world().screen().height = static_cast<int>(WholeIn(number, value[1], "\"screen\" height", 1, 16384));
   } else if (kind == "quit") {
     if (value != true) throw ScriptError(number, "\"quit\" must be true");
     session_.Quit();
@@ -337,10 +364,20 @@ void ScriptRunner::Click(int number, const std::string& path) {
   if (!button) throw ScriptError(number, "\"" + path + "\" is not a button");
   engine::Rect rect = engine::UiScreenRect(*target);
   engine::Vec2 centre = rect.center();
-  // Like a finger: whatever is on top there takes the press.
+  // Like a finger: it cannot reach a button off the screen (a label far along the street),
+  // and whatever is on top there takes the press.
+  const engine::Screen& screen = world.screen();
+  if (!(centre.x >= 0 && centre.y >= 0 && centre.x < static_cast<float>(screen.width) &&
+        centre.y < static_cast<float>(screen.height)))
+    throw ScriptError(number, "\"" + path + "\" cannot be clicked: its centre (" + Shown(std::round(centre.x)) + ", " +
+                                  Shown(std::round(centre.y)) + ") is off the " + std::to_string(screen.width) + "x" +
+                                  std::to_string(screen.height) + " screen; pan or scroll to it first");
   engine::Button* hit = engine::UiHitTest(world, centre);
   if (hit != button) {
-    std::string over = hit ? hit->object()->Path() : std::string("nothing clickable");
+    // Name what lies on top: the button that would take the press, else the picture or
+    // text that swallows it.
+    const engine::Object* top = engine::UiRaycast(world, centre);
+    std::string over = hit ? hit->object()->Path() : top ? top->Path() : std::string("nothing clickable");
     throw ScriptError(number, "\"" + path + "\" cannot be clicked: its centre is covered by " + over);
   }
   Tap(centre);
@@ -367,7 +404,7 @@ void ScriptRunner::Drag(engine::Vec2 from, engine::Vec2 to, float seconds) {
   if (pointer.press) {
     pointer.press(from);
     Frames(1);
-    int steps = FramesFor(seconds);
+    int steps = FramesFor(seconds, frameRate_);
     for (int i = 1; i <= steps && session_.running(); ++i) {
       pointer.move(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
       Frames(1);
@@ -379,7 +416,7 @@ void ScriptRunner::Drag(engine::Vec2 from, engine::Vec2 to, float seconds) {
   }
   session_.world().injector().TouchBegin(0, from);
   Frames(1);
-  int steps = FramesFor(seconds);
+  int steps = FramesFor(seconds, frameRate_);
   for (int i = 1; i <= steps && session_.running(); ++i) {
     float t = static_cast<float>(i) / static_cast<float>(steps);
     session_.world().injector().TouchMove(0, from + (to - from) * t);
@@ -399,7 +436,7 @@ void ScriptRunner::Pinch(engine::Vec2 center, float from, float to, float second
   session_.world().injector().TouchBegin(0, a0);
   session_.world().injector().TouchBegin(1, b0);
   Frames(1);
-  int steps = FramesFor(seconds);
+  int steps = FramesFor(seconds, frameRate_);
   for (int i = 1; i <= steps && session_.running(); ++i) {
     float d = from + (to - from) * static_cast<float>(i) / static_cast<float>(steps);
     auto [a, b] = fingers(d);

@@ -85,17 +85,20 @@ class Object {
   // By registered type name (registry.h); nullptr and an error logged when unknown.
   Component* AddComponent(std::string_view typeName);
 
+  // By type key (component.h): a comparison per component, no runtime type lookups.
   template <class T>
   T* GetComponent() const {
+    static_assert(KeyedComponent<T>, "T needs a type key: derive it from engine::Behaviour<T> or engine::Keyed<T>");
+    const TypeKey* kind = &kTypeKey<T>;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (IsKind(c->typeKey_, kind)) return static_cast<T*>(c.get());
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> found;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+      if (T* t = c->template As<T>()) found.push_back(t);
     return found;
   }
   // This object first, then the children depth first. Inactive objects are skipped unless
@@ -142,7 +145,7 @@ class Object {
   void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+      if (T* t = c->template As<T>()) found.push_back(t);
     for (const auto& child : children_) child->CollectInChildren(found, includeInactive);
   }
 

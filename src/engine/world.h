@@ -35,6 +35,7 @@
 #include "engine/scheduler.h"
 #include "engine/screen.h"
 #include "engine/timing.h"
+#include "engine/type_list.h"
 #include "engine/weak.h"
 
 namespace engine {
@@ -141,6 +142,19 @@ class World {
   void AddCanvas(Canvas* canvas);
   void RemoveCanvas(Canvas* canvas);
 
+  // The enabled components (OnEnable has run, OnDisable not yet, not being destroyed) of a
+  // listed class (`using WorldListed = T;`, component.h) and of its subclasses that keep no
+  // list of their own, in creation order. Kept as components are enabled, disabled and
+  // destroyed, so the renderer and the UI never scan the world for what they draw. The view
+  // is valid until a component of the class is enabled or disabled.
+  template <class T>
+  TypedView<T> Enabled() {
+    static_assert(type_key_detail::Listed<T>(), "the World keeps no list of this class: give it `using WorldListed = T;`");
+    static const std::vector<Component*> kNone;
+    TypeList* list = ListOf(&kTypeKey<T>, false);
+    return TypedView<T>(list ? list->Items() : kNone);
+  }
+
   // Live components in creation order (freed ones are skipped).
   std::vector<Component*> Components() const;
   // The same into a list the caller keeps, so a pass over them all every drawn frame does
@@ -173,6 +187,10 @@ class World {
   // Start), Unlist when OnDisable runs or destruction is asked.
   void List(Component* component);
   void Unlist(Component* component);
+  // The list of a listed class (nullptr when there is none and create is false), and the
+  // list a component belongs in (its own class's or the nearest listed base's; nullptr: none).
+  TypeList* ListOf(const TypeKey* key, bool create);
+  TypeList* TypeListFor(const Component* component);
   template <class Fn>
   void ForEachLiveComponent(Fn fn);
 
@@ -180,6 +198,7 @@ class World {
   std::vector<Component*> components_;  // creation order; freed slots are nullptr
   size_t freedSlots_ = 0;
   PhaseList startList_{0}, updateList_{1}, lateUpdateList_{2};
+  std::vector<std::unique_ptr<TypeList>> typeLists_;
   uint64_t nextCreationIndex_ = 1;
   std::vector<PendingDestroy> destroyQueue_;
   std::vector<PendingDestroy> timedDestroys_;

@@ -188,8 +188,8 @@ class RenderTest : public ::testing::Test {
     fm->WriteLook();
     graph->Start();
     for (engine::Component* c : world_->Components())
-      if (c->object()->IsChildOf(street) && !dynamic_cast<engine::MeshModel*>(c) && !dynamic_cast<engine::Figure*>(c) &&
-          !dynamic_cast<engine::ParticleEmitter*>(c) && !dynamic_cast<engine::RoadNetwork*>(c))
+      if (c->object()->IsChildOf(street) && !c->As<engine::MeshModel>() && !c->As<engine::Figure>() &&
+          !c->As<engine::ParticleEmitter>() && !c->As<engine::RoadNetwork>())
         c->SetEnabled(false);
     world_->Frame(1.0f / 60);
   }

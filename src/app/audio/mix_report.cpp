@@ -38,7 +38,7 @@ std::map<std::string, Usage> ReadUsage(engine::World& world) {
   float music = gm->myAudioBackground ? gm->myAudioBackground->volume : 1;
   for (const std::string& clip : {gm->clipMusic, gm->clipSpinWheel}) usage[clip] = {"music", music};
   for (engine::Component* c : world.Components()) {
-    auto* scape = dynamic_cast<game::Soundscape*>(c);
+    auto* scape = c->As<game::Soundscape>();
     if (!scape) continue;
     for (const std::string& tune : scape->listMusic) usage[tune] = {"music", music};
     usage[scape->clipSiren] = {"ambience", scape->volumeSiren};

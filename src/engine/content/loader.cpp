@@ -939,8 +939,8 @@ void Loader::CheckHandlers() {
     for (int i = 0; i < o->ComponentCount(); ++i) {
       Component* c = o->ComponentAt(i);
       const std::vector<UiHandler>* handlers = nullptr;
-      if (auto* b = dynamic_cast<Button*>(c)) handlers = &b->handlers;
-      if (auto* s = dynamic_cast<Slider*>(c)) handlers = &s->handlers;
+      if (auto* b = c->As<Button>()) handlers = &b->handlers;
+      if (auto* s = c->As<Slider>()) handlers = &s->handlers;
       if (!handlers) continue;
       auto at = fieldsAt_.find(c);
       if (at == fieldsAt_.end() || !fieldsSet_.count(c)) continue;  // no handlers came from content

@@ -96,7 +96,7 @@ nlohmann::json DumpBuildings(engine::World& world) {
   }
   // Buildings that no city lists still show up, without a city.
   for (engine::Component* c : world.Components())
-    if (const auto* b = dynamic_cast<const BuildingManager*>(c); b != nullptr && seen.insert(b).second)
+    if (const auto* b = c->As<BuildingManager>(); b != nullptr && seen.insert(b).second)
       list.push_back(DumpBuilding(*b, nullptr));
   return list;
 }

@@ -110,9 +110,9 @@ nlohmann::json DumpFire(engine::World& world) {
   nlohmann::json firemen = nlohmann::json::array();
   for (engine::Component* c : world.Components()) {
     if (c->isDying() || c->object() == nullptr || c->object()->isDying()) continue;
-    if (const auto* truck = dynamic_cast<const FireCarManager*>(c)) {
+    if (const auto* truck = c->As<FireCarManager>()) {
       ranked.emplace_back(cityRank(*truck), truck);
-    } else if (const auto* fireman = dynamic_cast<const FireManManager*>(c)) {
+    } else if (const auto* fireman = c->As<FireManManager>()) {
       // Templates serve no building: they are content, not firemen of the game.
       if (fireman->buildBurnt != nullptr) firemen.push_back(Fireman(*fireman));
     }

@@ -40,7 +40,7 @@ nlohmann::json DumpManagers(engine::World& world) {
   if (gm == nullptr || gm->world() != &world) {
     gm = nullptr;
     for (engine::Component* c : world.Components())
-      if ((gm = dynamic_cast<const GameManager*>(c)) != nullptr) break;
+      if ((gm = c->As<GameManager>()) != nullptr) break;
   }
   if (gm == nullptr) return managers;
   for (const ManagerCharacter& m : gm->listManager)

@@ -136,7 +136,7 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
   bool hidden = e->hidden != 0;
   if (app.stage != Stage::Running || hidden == app.paused || !app.session->running()) return EM_FALSE;
   app.paused = hidden;
-  app.session->world().ApplicationPause(hidden);
+  app.session->Pause(hidden);
   app.lastMs = emscripten_get_now();
   return EM_FALSE;
 }
