@@ -610,10 +610,14 @@ async function lighthouseRun(url) {
   });
   try {
     const t = Date.now();
+    // The game draws every frame, so the page is never idle: its load is called done after
+    // a while instead of waiting out Lighthouse's longer limit (a warning, not a failure).
     const result = await lighthouse(url, { port: chrome.port, output: 'json', logLevel: 'error',
-                                           onlyCategories: ['performance', 'accessibility', 'best-practices'] });
+                                           onlyCategories: ['performance', 'accessibility', 'best-practices'] },
+                                    { extends: 'lighthouse:default', settings: { maxWaitForLoad: 15000 } });
     const lhr = result.lhr;
     if (lhr.runtimeError) fail(`Lighthouse could not run: ${lhr.runtimeError.message}`);
+    for (const w of lhr.runWarnings || []) console.log(`  (Lighthouse: ${w.split('\n')[0]})`);
     const score = (c) => (lhr.categories[c].score === null ? null : Math.round(lhr.categories[c].score * 100));
     const audit = (a) => lhr.audits[a] || {};
     console.log(`  performance ${score('performance')}, accessibility ${score('accessibility')}, best practices ${score('best-practices')} (${((Date.now() - t) / 1000).toFixed(0)} s)`);
