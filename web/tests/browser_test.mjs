@@ -430,9 +430,11 @@ async function keepsAndUpdates(opened, port) {
   writeFileSync(path.join(site, 'firetown.html'), html);
   const worker = readFileSync(path.join(site, 'service_worker.js'), 'utf8').replace(/const VERSION = '([^']*)'/, "const VERSION = '$1-next'");
   writeFileSync(path.join(site, 'service_worker.js'), worker);
-  // The precompressed copies would still be the old build's.
-  for (const f of ['firetown.html', 'service_worker.js'])
-    for (const suffix of ['.gz', '.br']) rmSync(path.join(site, f + suffix), { force: true });
+  // Its precompressed copies too, as the build writes them.
+  for (const f of ['firetown.html', 'service_worker.js']) {
+    rmSync(path.join(site, f + '.br'), { force: true });
+    writeFileSync(path.join(site, f + '.gz'), gzipSync(readFileSync(path.join(site, f)), { level: 9 }));
+  }
   await startServer(port);
   await page.goto(url);
   await p.waitFor('a launch while the new build comes in', (s) => s.store && s.store.NumberPlayGame === 4);
