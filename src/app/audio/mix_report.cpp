@@ -122,11 +122,11 @@ bool PlayCity(SoundReport& report, const fs::path& content, const fs::path& save
 
 }  // namespace
 
-SoundReport MeasureSounds(const fs::path& content, double citySeconds) {
+SoundReport MeasureSounds(const fs::path& content, double citySeconds, int sampleRate) {
   SoundReport report;
-  report.clips = LoadClips(content / "sounds.json");
+  report.sampleRate = sampleRate > 0 ? sampleRate : ReadRecipes(content / "sounds.json").sampleRate;
+  report.clips = LoadClips(content / "sounds.json", report.sampleRate);
   report.problems = report.clips.problems;
-  if (!report.clips.clips.empty()) report.sampleRate = report.clips.clips.begin()->second.sampleRate;
 
   fs::path scratch = fs::temp_directory_path() / ("firetown-sounds-" + std::to_string(::getpid()));
   std::map<std::string, Usage> usage;

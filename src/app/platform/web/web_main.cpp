@@ -33,6 +33,9 @@ constexpr const char* kContent = "/content";
 // mid phone draws this game's frame at 3x within its 60 fps, an old one may want 2.
 constexpr double kDefaultMaxPixelRatio = 3.0;
 
+// The time a frame may give to making sound clips after it is drawn, until all are made.
+constexpr double kSoundSliceMs = 6;
+
 enum class Stage { WaitingForStorage, Running, Failed };
 
 struct WebApp {
@@ -76,6 +79,27 @@ EM_JS(void, firetown_js_resume_audio, (), {
   Module.firetownAudio = AL.currentCtx.audioCtx;  // for the page's tests
   if (Module.firetownAudio.state !== 'running') Module.firetownAudio.resume();
 });
+
+// The page's console gets warnings and errors only, each at its own level; the game's info
+// lines (routes, rewards, the time away) come with `?verbose` in the address, as `--verbose`
+// does natively.
+EM_JS(int, firetown_js_verbose, (), {
+  return (/[?&]verbose(=|&|$)/.test(location.search) || Module.verbose) ? 1 : 0;
+});
+
+EM_JS(void, firetown_js_log, (int level, const char* text), {
+  var line = UTF8ToString(text);
+  if (level == 0) console.log('[info] ' + line);
+  else if (level == 1) console.warn('[warning] ' + line);
+  else console.error('[error] ' + line);
+});
+
+void InstallConsoleLog() {
+  engine::Log::SetSink([](engine::LogLevel level, std::string_view message) {
+    firetown_js_log(static_cast<int>(level), std::string(message).c_str());
+  });
+  engine::Log::SetMinLevel(firetown_js_verbose() ? engine::LogLevel::Info : engine::LogLevel::Warning);
+}
 
 void Fail(const std::string& why) {
   gApp->stage = Stage::Failed;
@@ -211,6 +235,9 @@ void Tick() {
   }
   app.renderer->Render(session.world(), app.targetW, app.targetH, app.bufferW, app.bufferH);
   app.renderer->Present(app.bufferW, app.bufferH);
+  // The clips are made here, a slice after each frame from the first on (the page has no
+  // threads); a play that came before its clip starts once the clip is made.
+  if (app.sound) app.sound->Pump(session.world().audio(), kSoundSliceMs);
 }
 
 }  // namespace
@@ -257,6 +284,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* firetown_rect(const char* path) {
 }
 
 int main() {
+  InstallConsoleLog();
   gApp = new WebApp;
   WebApp& app = *gApp;
   EmscriptenWebGLContextAttributes attrs;
