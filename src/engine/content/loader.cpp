@@ -720,9 +720,9 @@ Object* Loader::BuildObject(const json& entry, Object* parent, const std::string
     else
       apply(Vec3{(*n)[0], (*n)[1], (*n)[2]});
   };
-  vec3("position", [&](Vec3 v) { object->localPosition = v; });
-  vec3("rotation", [&](Vec3 v) { object->localRotation = Quat::Euler(v); });
-  vec3("scale", [&](Vec3 v) { object->localScale = v; });
+  vec3("position", [&](Vec3 v) { object->SetLocalPosition(v); });
+  vec3("rotation", [&](Vec3 v) { object->SetLocalRotation(Quat::Euler(v)); });
+  vec3("scale", [&](Vec3 v) { object->SetLocalScale(v); });
 
   if (auto it = entry.find("components"); it != entry.end()) {
     if (!it->is_array()) {
