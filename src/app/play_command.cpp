@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/cli.h"
+#include "app/content_watch.h"
 #include "app/launch.h"
 #include "app/paths.h"
 #include "app/platform/clipboard.h"
@@ -32,6 +33,11 @@ const char* kPlayHelp =
     "  --safe-area L,T,R,B  pretend the screen has these safe-area insets in pixels\n"
     "  --mute          no sound device\n"
     "  --stats         print frame time and draw calls every 5 seconds\n"
+    "  --watch         follow the content folder: an edited file is checked and the game\n"
+    "                  built again from it on the same save, the camera kept; a broken edit\n"
+    "                  shows its problems over the game and in the log and the content\n"
+    "                  running stays; a changed table (tables/) is first run through\n"
+    "                  tools/gen_content.py\n"
     "  --record FILE   write the session as a script when the window closes: firetown sim\n"
     "                  --save PATH --fresh --script FILE replays it to the same state (the\n"
     "                  game then runs in steps of 1/60 s on a clock read once at the start)\n"
@@ -59,6 +65,8 @@ int RunPlay(Args args) {
   front.audio = !args.Flag("--mute");
   bool stats = args.Flag("--stats");
   auto record = args.Value("--record");
+  bool watch = args.Flag("--watch");
+  if (watch && record) throw UsageError("--watch and --record do not go together: a replay cannot follow the edits");
   // The debug log (every node of every truck route, ...) would flood a player's terminal.
   if (!args.Flag("--verbose")) engine::Log::SetMinLevel(engine::LogLevel::Warning);
   if (!args.Rest().empty()) throw UsageError("unexpected argument " + args.Rest().front());
@@ -94,6 +102,15 @@ int RunPlay(Args args) {
   }
   window.Attach();
   if (recording) session.SetRecording(recording.get());
+  std::unique_ptr<ContentWatch> watcher;
+  if (watch) {
+    ContentWatchOptions watchOptions;
+    watchOptions.generator = DefaultGenerator();
+    std::error_code ec;
+    watchOptions.firetown = std::filesystem::read_symlink("/proc/self/exe", ec);
+    watcher = std::make_unique<ContentWatch>(session, options.content, watchOptions);
+    std::fprintf(stderr, "firetown play: watching %s for changes\n", options.content.string().c_str());
+  }
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
 
@@ -134,6 +151,7 @@ int RunPlay(Args args) {
     last = now;
     // A stall (a dragged window, a debugger) must not fast-forward the game.
     dt = std::clamp(dt, 0.0f, 0.1f);
+    if (watcher && watcher->Tick(dt) && session.running()) window.Attach();
     window.PrepareFrame();
     window.window().StepGestures();
     const int launches = session.launches();

@@ -148,6 +148,14 @@ void Session::SetRecording(SessionRecording* recording) {
     world_->input().SetObserver(nullptr);
 }
 
+bool Session::Reload() {
+  if (!world_) return false;
+  world_->ApplicationQuit();
+  world_.reset();
+  if (store_) store_->Flush();
+  return Boot();
+}
+
 bool Session::Restart() {
   if (recording_) recording_->Step({{"restart", true}});
   Quit();

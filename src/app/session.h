@@ -66,6 +66,9 @@ class Session {
   void Quit();
   // Quit, then a new launch on the same save (the clock and the recorded events go on).
   bool Restart();
+  // The scene built again from the content folder (edited while the game runs) on the same
+  // open save: the game's state is written and read back, no launch backup is taken.
+  bool Reload();
 
   // One frame. A restore, import or new start asked for by the game during it is made
   // after it, and the game boots again on the new save (launches() counts up).

@@ -16,11 +16,11 @@
 #include "engine/world.h"
 #include "game/ambience_components.h"
 #include "game/ambience/people.h"
-#include "game/buildings/building_links.h"
 #include "game/cities/bank_truck_manager.h"
 #include "game/cities/level_map.h"
 #include "game/cities/title_bank_truck.h"
 #include "game/core/game_manager.h"
+#include "game/game.h"
 #include "game/core/save_keys.h"
 #include "game/roads/graph.h"
 
@@ -91,7 +91,6 @@ class AmbienceTown {
  public:
   explicit AmbienceTown(int cities = 1, uint32_t seed = 7) : world(seed) {
     GameManager::instane = nullptr;
-    Links() = BuildingLinks{};
     RegisterAmbienceComponents();
     store.SetInt(kKeyNumberPlayGame, 1);  // no tutorial
     store.Flush();
@@ -101,7 +100,6 @@ class AmbienceTown {
   }
   ~AmbienceTown() {
     GameManager::instane = nullptr;
-    Links() = BuildingLinks{};
   }
   AmbienceTown(const AmbienceTown&) = delete;
   AmbienceTown& operator=(const AmbienceTown&) = delete;
@@ -140,7 +138,7 @@ class AmbienceTown {
     canvas = C(nullptr, "Canvas");
     canvas->AddComponent<engine::Canvas>();
     engine::Object* game = C(nullptr, "Game");
-    gm = game->AddComponent<GameManager>();
+    gm = game::AddGameManager(*game);
     gm->textTotalMoney = C(canvas, "Money")->AddComponent<engine::Text>();
     gm->boxConfirmWatchAd = C(canvas, "BoxConfirmWatchAd", false);
     engine::Object* slot = C(canvas, "IconBadge");

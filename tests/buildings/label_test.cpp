@@ -10,7 +10,6 @@ namespace buildings_test {
 namespace {
 
 struct LabelTest : ::testing::Test {
-  LinksReset links;
   engine::MemoryStore store;
 };
 

@@ -13,7 +13,6 @@ namespace buildings_test {
 namespace {
 
 struct SlotsTest : ::testing::Test {
-  LinksReset links;
   engine::MemoryStore store;
 };
 

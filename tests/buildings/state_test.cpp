@@ -12,7 +12,6 @@ namespace buildings_test {
 namespace {
 
 struct StateTest : ::testing::Test {
-  LinksReset links;
   engine::MemoryStore store;
 };
 

@@ -18,11 +18,11 @@
 #include "engine/world.h"
 #include "game/buildings/box_building_upgrade.h"
 #include "game/buildings/box_confirm_fire.h"
-#include "game/buildings/building_links.h"
 #include "game/buildings/building_manager.h"
 #include "game/buildings/title_building.h"
 #include "game/cities/level_map.h"
 #include "game/core/game_manager.h"
+#include "game/game.h"
 #include "game/core/save_keys.h"
 #include "game/buildings/fire_man_manager.h"
 
@@ -127,7 +127,7 @@ class Town {
     engine::Canvas* canvas = canvasObject->AddComponent<engine::Canvas>();
 
     engine::Object* game = world.Create("Game");
-    gm = game->AddComponent<GameManager>();
+    gm = game::AddGameManager(*game);
     gm->myAudioOneShot = game->AddComponent<engine::AudioSource>();
     gm->myCanvas = canvas;
     gm->listFiremanPre = {firemanTemplate};
@@ -210,12 +210,6 @@ class Town {
 
   engine::MemoryStore& store_;
   TownOptions options_;
-};
-
-// Links are global: every test starts from none and leaves none behind.
-struct LinksReset {
-  LinksReset() { Links() = BuildingLinks{}; }
-  ~LinksReset() { Links() = BuildingLinks{}; }
 };
 
 // A quest of the town's only city.

@@ -9,7 +9,6 @@ namespace buildings_test {
 namespace {
 
 struct UpgradePanelTest : ::testing::Test {
-  LinksReset links;
   engine::MemoryStore store;
 };
 
@@ -137,8 +136,8 @@ TEST_F(UpgradePanelTest, AutoEarnChargesAndCollectsAWaitingCycle) {
 TEST_F(UpgradePanelTest, ManagerButtonsOpenTheStaffPanelsWithinTheTutorialRules) {
   std::vector<int> upgradeOpened;
   int listOpened = 0;
-  Links().openManagerList = [&](BoxBuildingUpgrade&) { ++listOpened; };
-  Links().openManagerUpgrade = [&](int index) { upgradeOpened.push_back(index); };
+  Channel<ManagerListAsked>().Listen("test", [&](const ManagerListAsked&) { ++listOpened; });
+  Channel<ManagerCardAsked>().Listen("test", [&](const ManagerCardAsked& ask) { upgradeOpened.push_back(ask.indexManager); });
   TownOptions options;
   options.before = [](Town& t) {
     t.gm->listManager = {Manager("10", 1, 0, "A")};
@@ -161,6 +160,8 @@ TEST_F(UpgradePanelTest, ManagerButtonsOpenTheStaffPanelsWithinTheTutorialRules)
   box.object()->SetActive(true);
   box.ButCloseBox();
   EXPECT_FALSE(box.object()->activeSelf());
+  Channel<ManagerListAsked>().Unlisten("test");
+  Channel<ManagerCardAsked>().Unlisten("test");
 }
 
 }  // namespace

@@ -17,11 +17,11 @@
 #include "engine/store/memory_store.h"
 #include "engine/ui.h"
 #include "engine/world.h"
-#include "game/buildings/building_links.h"
 #include "game/buildings/building_manager.h"
 #include "game/cities/level_map.h"
 #include "game/core/camera_manager.h"
 #include "game/core/game_manager.h"
+#include "game/game.h"
 #include "game/core/save_keys.h"
 #include "game/fire/fire_car_manager.h"
 #include "game/fire/fire_components.h"
@@ -43,7 +43,6 @@ class FireTown {
  public:
   explicit FireTown(engine::MemoryStore& store, FireTownOptions options = {}) : store_(store), options_(options) {
     GameManager::instane = nullptr;
-    Links() = BuildingLinks{};
     RegisterFireComponents();
     world.SetStore(&store_);
     world.SetAnalytics(&analytics);
@@ -54,7 +53,6 @@ class FireTown {
   }
   ~FireTown() {
     GameManager::instane = nullptr;
-    Links() = BuildingLinks{};
   }
   FireTown(const FireTown&) = delete;
   FireTown& operator=(const FireTown&) = delete;
@@ -131,7 +129,7 @@ class FireTown {
     rig->localPosition = {5, 0, 5};
     camera = rig->AddComponent<CameraManager>();
     engine::Object* game = Child(nullptr, "Game");
-    gm = game->AddComponent<GameManager>();
+    gm = game::AddGameManager(*game);
     gm->myCamera = camera;
     gm->myAudioOneShot = game->AddComponent<engine::AudioSource>();
     gm->listFiremanPre = {firemanTemplate};

@@ -11,7 +11,6 @@
 #include "engine/registry.h"
 #include "engine/store/memory_store.h"
 #include "engine/world.h"
-#include "game/buildings/building_links.h"
 #include "game/cities/level_map.h"
 #include "game/core/game_manager.h"
 #include "game/core/save_keys.h"

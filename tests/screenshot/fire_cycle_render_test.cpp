@@ -60,7 +60,6 @@ TEST(FireCycleRender, BurntThenLitThenTheMoneyTextChanges) {
   ASSERT_TRUE(renderer.Init(std::filesystem::path(FIRETOWN_SOURCE_DIR) / "tests/screenshot/fixture_sprites_dir"));
 
   engine::MemoryStore store;
-  LinksReset links;
   TownOptions options;
   options.slots = 4;
   Town town(store, options);

@@ -10,6 +10,9 @@
 
 namespace game {
 
+// Opens the panel on every WatchAdOfferOpened (GameManager::OpenWatchAdOffer). Idempotent.
+void ListenForWatchAdOffers();
+
 class BoxConfirmWatchAd : public engine::Behaviour<BoxConfirmWatchAd> {
  public:
   BoxConfirmWatchAd();

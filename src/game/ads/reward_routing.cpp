@@ -7,21 +7,26 @@
 #include "game/ads/ad_controller.h"
 #include "game/ads/box_confirm_watch_ad.h"
 #include "game/bignum/string_math.h"
+#include "game/core/events.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_helpers.h"
 #include "game/rewards/loot_box.h"
 
 namespace game {
 
-void GameManager::OpenWatchAdOffer(int code, const std::string& valueReward) {
-  typeReward = code;
-  SetShown(boxConfirmWatchAd, true);
-  BoxConfirmWatchAd* box = boxConfirmWatchAd != nullptr ? boxConfirmWatchAd->GetComponent<BoxConfirmWatchAd>() : nullptr;
-  if (box == nullptr) {
-    engine::Log::Warning("OpenWatchAdOffer: the scene has no BoxConfirmWatchAd panel");
-    return;
-  }
-  box->CallStart(valueReward);
+void ListenForWatchAdOffers() {
+  Channel<WatchAdOfferOpened>().Listen("ads: offer panel", [](const WatchAdOfferOpened& offer) {
+    GameManager* gm = GameManager::instane;
+    if (gm == nullptr) return;
+    SetShown(gm->boxConfirmWatchAd, true);
+    BoxConfirmWatchAd* box =
+        gm->boxConfirmWatchAd != nullptr ? gm->boxConfirmWatchAd->GetComponent<BoxConfirmWatchAd>() : nullptr;
+    if (box == nullptr) {
+      engine::Log::Warning("OpenWatchAdOffer: the scene has no BoxConfirmWatchAd panel");
+      return;
+    }
+    box->CallStart(offer.valueReward);
+  });
 }
 
 namespace {

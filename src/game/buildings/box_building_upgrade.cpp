@@ -4,7 +4,6 @@
 #include "engine/object.h"
 #include "engine/reflect.h"
 #include "game/bignum/string_math.h"
-#include "game/buildings/building_links.h"
 #include "game/buildings/building_manager.h"
 #include "game/buildings/title_building.h"
 #include "game/core/game_manager.h"
@@ -82,7 +81,7 @@ void BoxBuildingUpgrade::ButAddManager() {
   if (!TutorialAllows(PlayerAction::AddManager)) return;
   Emit(PlayerActed{PlayerAction::AddManager, myBuilding != nullptr ? myBuilding->idBuilding : 0});
   gm->PlayOneShot(gm->clipButtonTap);
-  if (Links().openManagerList) Links().openManagerList(*this);
+  Emit(ManagerListAsked{this});
 }
 
 void BoxBuildingUpgrade::ButUpdateManager() {
@@ -90,7 +89,7 @@ void BoxBuildingUpgrade::ButUpdateManager() {
   if (gm == nullptr || myBuilding == nullptr) return;
   Emit(PlayerActed{PlayerAction::OpenManagerCard, myBuilding->idBuilding});
   gm->PlayOneShot(gm->clipButtonTap);
-  if (Links().openManagerUpgrade) Links().openManagerUpgrade(myBuilding->idManager);
+  Emit(ManagerCardAsked{myBuilding->idManager});
 }
 
 void BoxBuildingUpgrade::ButCloseBox() {

@@ -4,6 +4,7 @@
 #include "engine/reflect.h"
 #include "game/bignum/string_math.h"
 #include "game/core/city.h"
+#include "game/core/events.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_helpers.h"
 
@@ -55,11 +56,12 @@ void BoxConfirmFire::ButConfirm() {
   }
   // A price is paid only for a truck that leaves: the newest one waits at the start and a
   // building still lacks firemen.
+  // Paid like the call button, through the escrow; the panel closes once the truck left (the
+  // city's spawn timer runs then).
   const City* city = gm->GetCurrentCity();
-  if (city == nullptr || city->runSpawnFirecar || !gm->CheckBuildingBurning()) return;
-  // Paid like the call button, through the escrow.
-  if (!gm->CallTruck(costFireFight)) return;
-  ButCloseBox();
+  if (city == nullptr || city->runSpawnFirecar) return;
+  Emit(TruckCallAsked{costFireFight});
+  if (city->runSpawnFirecar) ButCloseBox();
 }
 
 void BoxConfirmFire::Reflect(engine::Reflector& r) {

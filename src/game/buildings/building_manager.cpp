@@ -226,7 +226,7 @@ std::string BuildingManager::SetClickEarnMoney() {
     city->SaveQuest(j);
     changed = true;
   }
-  if (changed) gm->UpdateQuest();
+  if (changed) Emit(QuestsChanged{true});
   return paid;
 }
 
@@ -454,7 +454,7 @@ void BuildingManager::LoadFireman() {
   // The call button was laid out when the city loaded, before this building restored its
   // registered count: without a fresh look it could offer (and charge) a call for firemen
   // the building no longer needs.
-  if (gm != nullptr) gm->UpdateButtonFirecarState();
+  Emit(CallButtonStale{});
 }
 
 void BuildingManager::ClearLastFire() {

@@ -138,7 +138,7 @@ void TitleBuilding::ButBurnState() {
   GameManager* gm = GameManager::instane;
   if (gm == nullptr) return;
   gm->PlayOneShot(gm->clipButtonTap);
-  gm->ButFiremanUpgrade();
+  gm->SendCall("ButFiremanUpgrade");  // the crew panel, the staff's handler
 }
 
 void TitleBuilding::ButChangeState() {

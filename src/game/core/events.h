@@ -10,11 +10,13 @@
 #include <vector>
 
 namespace engine {
+class Component;
 class Object;
 }
 
 namespace game {
 
+class BoxBuildingUpgrade;
 class PeopleManager;
 
 enum class Currency { Money, Gold, Diamond, Spins };
@@ -90,6 +92,43 @@ enum class PlayerAction {
 struct PlayerActed {
   PlayerAction action;
   int id = 0;
+};
+
+// Quest progress moved (moneyOnly: only the collect-money rows' figures) or a quest was
+// claimed: the quest panel, in cities, shows it.
+struct QuestsChanged {
+  bool moneyOnly = false;
+};
+
+// A feature offers a reward for a watched ad: GameManager::typeReward holds the offer code
+// already; the ads' shared offer panel opens and describes it (valueReward: the amount shown).
+struct WatchAdOfferOpened {
+  int code = 0;
+  std::string valueReward;
+};
+
+// The fire confirmation panel's button: the dispatch sends the newest truck for that price
+// when one can leave (it starts the city's spawn timer when it does).
+struct TruckCallAsked {
+  std::string price;
+};
+
+// What the call button shows may have changed (a building restored its registered firemen):
+// the dispatch looks again.
+struct CallButtonStale {};
+
+// A fireman got back into his truck (engine component: the truck). The truck counts him.
+struct FiremanBoarded {
+  engine::Component* truck = nullptr;
+};
+
+// The building panel's ways into the staff's panels: the manager list, to place a manager on
+// the panel's building, and the card of a manager.
+struct ManagerListAsked {
+  BoxBuildingUpgrade* opener = nullptr;
+};
+struct ManagerCardAsked {
+  int indexManager = 0;
 };
 
 template <class Event>

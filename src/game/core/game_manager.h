@@ -71,9 +71,23 @@ class FireCarManager;
 class City;
 enum class BuildingState;
 
+class GameManager;
+
+// The start-up, first-frame and per-frame steps that run code of the folders above core. The
+// game's top composes them (game/game_sequence.cpp) and installs them in every GameManager it
+// makes; a GameManager made without them runs core's own steps only.
+struct GameSteps {
+  void (*awake)(GameManager&) = nullptr;
+  void (*start)(GameManager&) = nullptr;
+  void (*update)(GameManager&) = nullptr;
+  void (*pause)(GameManager&, bool paused) = nullptr;  // after the first frame only
+  void (*quit)(GameManager&) = nullptr;
+};
+
 class GameManager : public engine::Behaviour<GameManager> {
  public:
   static GameManager* instane;
+  const GameSteps* steps = nullptr;  // set by the game's top when it makes the component
 
   GameManager();
   // A world freed without destruction calls (a restart, a test) must not leave the
@@ -217,8 +231,6 @@ class GameManager : public engine::Behaviour<GameManager> {
   int maxUpgradeReward = 20;
   int maxWheelReward = 10;
   void ButShopLootBox();
-  void ReflectRewards(engine::Reflector& r);
-  void RegisterRewardCalls();
 
   // ---- buildings ----
   std::vector<engine::Object*> listFiremanPre;  // fireman templates
@@ -234,10 +246,17 @@ class GameManager : public engine::Behaviour<GameManager> {
   void OnDestroy() override;
   void Reflect(engine::Reflector& r) override;
 
+  // The start-up's steps, in the order the game's top runs them (game/game_sequence.cpp).
+  bool TakeInstance();   // false, logged, when another GameManager holds the instance
+  void LoadSettings();   // camera zoom, the music and sound switches
   void LoadData();
   void LoadManager();
   void LoadBuildings();
+  void ReadCurrentCityIndex();
   void LoadLevelMap();
+  // The first frame's steps around the offline earnings.
+  void SetUpScreen();
+  void StartTimers();
   City* GetCurrentCity() const;
 
   // ---- wallet ----
@@ -279,6 +298,13 @@ class GameManager : public engine::Behaviour<GameManager> {
   void ButXIncome();
   void RewardXIncome();
   void RunTimeXIncome();
+  // The money earned while away (at most an hour), from the leave time.
+  void ComputeOfflineEarnings();
+  // On a resume: what the automatic buildings earned in the background, offered as at launch.
+  void OfferOfflineEarningsOnResume();
+  // The double income's time left, kept across a pause or a relaunch.
+  void SaveTimeXIncome();
+  void LoadTimeXIncome();
 
   // ---- camera ----
   void HandleCamera();
@@ -328,7 +354,7 @@ class GameManager : public engine::Behaviour<GameManager> {
   std::string GetManagerMoneyIncome(int levelInput, int indexManager) const;
   void UpdateButtonFirecarState();
   void UpdateQuest();
-  // Sets the watch-ad offer code and opens the shared offer panel (ads/reward_routing.cpp).
+  // Sets the watch-ad offer code and asks for the shared offer panel (WatchAdOfferOpened).
   void OpenWatchAdOffer(int code, const std::string& valueReward);  // code: a WatchAdOffer
 
   // ---- staff (staff/staff_roster.h) ----
@@ -341,8 +367,6 @@ class GameManager : public engine::Behaviour<GameManager> {
   void UpdateIncomeBuilding(int idManager);
   void ButManagerList();
   void ButFiremanUpgrade();
-  void ReflectStaff(engine::Reflector& r);
-  void RegisterStaffCalls();
 
   // ---- spin wheel (rewards/spin_wheel.cpp, the Rewards service) ----
   // The wheel's gold and diamond prizes scale with maxGoldReward / maxDiamondReward (cities
@@ -397,8 +421,6 @@ class GameManager : public engine::Behaviour<GameManager> {
   void RewardGoldTruck();
   float GetSpeedMoveFireman() const;
   float GetSpeedFightFireman() const;
-  void ReflectDispatch(engine::Reflector& r);
-  void RegisterDispatchCalls();
 
   // ---- cities and quests (cities/) ----
   // The fields of the city flow (the CityFlow service, cities/city_flow.h), the quest panel
@@ -424,8 +446,6 @@ class GameManager : public engine::Behaviour<GameManager> {
   void ShowGuideNextCity();
   void ShowQuest();
   void ButShowHideQuests();
-  void ReflectCities(engine::Reflector& r);
-  void RegisterCityCalls();
 
   // ---- bank truck (cities/title_bank_truck.cpp) ----
   // The watched bank-truck ad: RewardMoney of the current city's bank-truck label.
@@ -439,10 +459,6 @@ class GameManager : public engine::Behaviour<GameManager> {
   engine::SavedStore& store() const;
   engine::Analytics& analytics() const;
   void AdvanceTutorial(int endingStep);
-  void ComputeOfflineEarnings();
-  void OfferOfflineEarningsOnResume();
-  void SaveTimeXIncome();
-  void LoadTimeXIncome();
   void ShowEarnEffect(const RunTimeProfit& record, const std::string& paid);
   void AddCollectMoneyProgress(const std::string& profit);
   void RestoreCameraZoom();

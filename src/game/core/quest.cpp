@@ -45,7 +45,7 @@ bool ApplyQuestProgress(City& city, TypeQuest kind, int id, int64_t amount) {
 void CountQuestProgress(TypeQuest kind, int id, int64_t amount) {
   GameManager* gm = GameManager::instane;
   City* city = gm != nullptr ? gm->GetCurrentCity() : nullptr;
-  if (city != nullptr && ApplyQuestProgress(*city, kind, id, amount)) gm->ShowQuest();
+  if (city != nullptr && ApplyQuestProgress(*city, kind, id, amount)) Emit(QuestsChanged{});
 }
 
 void ListenForQuests() {
@@ -62,7 +62,7 @@ void ListenForQuests() {
       city->SaveQuest(j);
       changed = true;
     }
-    if (changed) gm->ShowQuest();
+    if (changed) Emit(QuestsChanged{});
   });
   Channel<FirePutOut>().Listen("quests", [](const FirePutOut& fact) {
     CountQuestProgress(TypeQuest::ExtinguishFire, fact.idBuilding, 1);

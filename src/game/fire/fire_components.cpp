@@ -17,11 +17,27 @@ void RegisterFireComponents() {
   ComponentRegistry::Register<FireCarManager>("FireCarManager");
   ComponentRegistry::Register<FireManManager>("FireManManager");
   ComponentRegistry::Register<Follower>("Follower");
+}
 
-  // The call button re-checks whenever the money changes.
+void ListenForDispatch() {
+  // The call button re-checks whenever the money changes, or what it shows may have.
   Channel<WalletChanged>().Listen("fire: call button", [](const WalletChanged& changed) {
     if (changed.currency == Currency::Money && GameManager::instane != nullptr)
       GameManager::instane->UpdateButtonFirecarState();
+  });
+  Channel<CallButtonStale>().Listen("fire: call button", [](const CallButtonStale&) {
+    if (GameManager::instane != nullptr) GameManager::instane->UpdateButtonFirecarState();
+  });
+  // The fire confirmation's truck: sent when one waits at the start and a building still
+  // lacks firemen, paid through the escrow.
+  Channel<TruckCallAsked>().Listen("fire: dispatch", [](const TruckCallAsked& ask) {
+    GameManager* gm = GameManager::instane;
+    if (gm == nullptr || !gm->CheckBuildingBurning()) return;
+    gm->CallTruck(ask.price);
+  });
+  // A fireman back in his truck: the truck counts him and leaves once all are in.
+  Channel<FiremanBoarded>().Listen("fire: trucks", [](const FiremanBoarded& back) {
+    if (auto* truck = dynamic_cast<FireCarManager*>(back.truck)) truck->CheckMoveBack();
   });
 }
 

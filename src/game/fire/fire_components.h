@@ -6,4 +6,8 @@ namespace game {
 // Node, Graph, FireCarManager, FireManManager and Follower. Idempotent.
 void RegisterFireComponents();
 
+// The dispatch's listeners: the call button's re-checks, the fire confirmation's truck,
+// firemen back in their truck. Idempotent.
+void ListenForDispatch();
+
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/world.h"
 #include "game/bignum/string_math.h"
 #include "game/core/city.h"
+#include "game/core/events.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_helpers.h"
 
@@ -41,7 +42,7 @@ void CountCollectBelowTarget(GameManager& gm, TypeQuest kind, int64_t amount) {
     city->SaveQuest(j);
     changed = true;
   }
-  if (changed) gm.ShowQuest();
+  if (changed) Emit(QuestsChanged{});
 }
 
 struct BoxSettings {
@@ -73,7 +74,7 @@ bool Manager(GameManager& gm, int indexManager, int levels) {
     gm.UpdateIncomeBuilding(indexManager);
     City* city = gm.GetCurrentCity();
     if (city != nullptr && ApplyQuestProgress(*city, TypeQuest::UpgradeManager, indexManager, 1))
-      gm.ShowQuest();
+      Emit(QuestsChanged{});
   } else {
     manager.unlocked = true;
     gm.UpdateUnlockManager(indexManager);

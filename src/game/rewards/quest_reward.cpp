@@ -170,7 +170,7 @@ void Rewards::ClaimQuest(int indexQuest) {
   }
   else if (shown != nullptr)
     game_.world()->Destroy(shown, kCardSeconds);
-  game_.ShowQuest();
+  Emit(QuestsChanged{});
 }
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "engine/world.h"
 #include "game/bignum/string_math.h"
 #include "game/core/city.h"
+#include "game/core/events.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_helpers.h"
 #include "game/rewards/rewards.h"
@@ -36,7 +37,7 @@ void CountQuests(GameManager& gm, TypeQuest kind, int64_t amount, Counts counts)
     city->SaveQuest(j);
     changed = true;
   }
-  if (changed) gm.ShowQuest();
+  if (changed) Emit(QuestsChanged{});
 }
 
 bool BelowTarget(const QuestInfor& quest) { return quest.currentValue < quest.targetValue; }

@@ -41,11 +41,4 @@ std::string StaffRoster::GetFiremanMoneyUpgrade() const {
 
 void GameManager::ButFiremanUpgrade() { StaffRoster(*this).ButFiremanUpgrade(); }
 
-void GameManager::ReflectStaff(engine::Reflector& r) { r.Money("upgradeFireman", upgradeFireman); }
-
-void GameManager::RegisterStaffCalls() {
-  RegisterCall("ButManagerList", &GameManager::ButManagerList);
-  RegisterCall("ButFiremanUpgrade", &GameManager::ButFiremanUpgrade);
-}
-
 }  // namespace game
