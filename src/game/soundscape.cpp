@@ -23,7 +23,7 @@ uint64_t Key(Kind kind, const engine::Component* target) { return (target ? targ
 // 1 while the fire burns full, down to 0 as its countdown ends.
 float FireSize(const BuildingManager& b) {
   if (b.buildFire == nullptr || b.buildFire->ChildCount() == 0) return 1;
-  return std::clamp(b.buildFire->Child(0)->localScale.x, 0.0f, 1.0f);
+  return std::clamp(b.buildFire->Child(0)->localScale().x, 0.0f, 1.0f);
 }
 
 }  // namespace

@@ -122,7 +122,8 @@ TEST_F(LabelTest, LabelFollowsItsBuildingOnScreen) {
   const engine::Vec2 start = rect->anchoredPosition;
   EXPECT_NEAR(start.x, 0, 1e-3);
   EXPECT_GT(start.y, 0);
-  town.camera->object()->localPosition.x = -5;  // pan: the building moves right on screen
+  engine::Object* rig = town.camera->object();
+  rig->SetLocalPosition({-5, rig->localPosition().y, rig->localPosition().z});  // pan: the building moves right on screen
   town.Frame();
   EXPECT_GT(rect->anchoredPosition.x, start.x + 1);
   const float panned = rect->anchoredPosition.x;

@@ -58,11 +58,11 @@ TEST_F(StateTest, BurntRestoresFullFlamesAndLeavesCountersAlone) {
   Town town(store);
   town.Frame();
   BuildingManager& b = town.b(0);
-  b.buildFire->Child(0)->localScale = {0.2f, 0.2f, 0.2f};
+  b.buildFire->Child(0)->SetLocalScale({0.2f, 0.2f, 0.2f});
   b.countFireman = 2;
   b.ChangeBuildingState(BuildingState::burnt);
-  EXPECT_FLOAT_EQ(b.buildFire->Child(0)->localScale.x, 1);
-  EXPECT_FLOAT_EQ(b.buildFire->Child(1)->localScale.y, 1);
+  EXPECT_FLOAT_EQ(b.buildFire->Child(0)->localScale().x, 1);
+  EXPECT_FLOAT_EQ(b.buildFire->Child(1)->localScale().y, 1);
   EXPECT_EQ(b.countFireman, 2);
   EXPECT_FALSE(b.setFireTime);
 }
@@ -126,7 +126,7 @@ TEST_F(StateTest, FireBarStartsBelowFullWhenTheCrewShortensTheFire) {
   b.SetRunFireTime();
   town.world.Frame(0);
   EXPECT_FLOAT_EQ(town.label(0).processFire->fillAmount, 0.75f);
-  EXPECT_FLOAT_EQ(b.buildFire->Child(0)->localScale.x, 0.75f);
+  EXPECT_FLOAT_EQ(b.buildFire->Child(0)->localScale().x, 0.75f);
   town.Run(5, 0.5f);
   EXPECT_NEAR(town.label(0).processFire->fillAmount, 0.5f, 1e-4);
 }

@@ -27,8 +27,8 @@ engine::Vec2 ParentScale(const engine::Object& object) {
   engine::Vec2 scale{1, 1};
   for (const engine::Object* o = object.parent(); o != nullptr && o->GetComponent<engine::Canvas>() == nullptr; o = o->parent()) {
     if (o->GetComponent<engine::RectTransform>() == nullptr) continue;
-    scale.x *= std::fabs(o->localScale.x);
-    scale.y *= std::fabs(o->localScale.y);
+    scale.x *= std::fabs(o->localScale().x);
+    scale.y *= std::fabs(o->localScale().y);
   }
   return scale;
 }
@@ -162,7 +162,9 @@ void ShowBadgeEffect::Update() {
   const engine::Vec2 scale = ParentScale(*pointMe->object());
   if (scale.x == 0 || scale.y == 0) return;
   pointMe->anchoredPosition += engine::Vec2{moved.x / scale.x, moved.y / scale.y};
-  pointMe->object()->localPosition.z = 0;
+  engine::Vec3 flat = pointMe->object()->localPosition();
+  flat.z = 0;
+  pointMe->object()->SetLocalPosition(flat);
   if (engine::Distance(PivotPoint(*pointMe), to) > 0.1f) return;
   mesMove = false;
   GameManager* gm = GameManager::instane;

@@ -123,7 +123,7 @@ std::string BuildingManager::GetMoneyUpgrade(int levelInput) const {
 void BuildingManager::SetFireScale(float scale) {
   if (buildFire == nullptr) return;
   for (int i = 0; i < buildFire->ChildCount(); ++i)
-    buildFire->Child(i)->localScale = engine::Vec3{scale, scale, scale};
+    buildFire->Child(i)->SetLocalScale(engine::Vec3{scale, scale, scale});
   WriteFireLook(scale);
 }
 
@@ -429,8 +429,8 @@ void BuildingManager::LoadFireman() {
     FireManManager* fireman = nullptr;
     if (templ != nullptr && pointFireMan != nullptr) {
       copy = world()->Instantiate(*templ, pointFireMan->Child(slot));
-      copy->localPosition = engine::Vec3{};
-      copy->localRotation = engine::Quat::Identity();
+      copy->SetLocalPosition(engine::Vec3{});
+      copy->SetLocalRotation(engine::Quat::Identity());
       copy->SetActive(true);
       fireman = copy->GetComponentInChildren<FireManManager>(true);
     }

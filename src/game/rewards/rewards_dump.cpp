@@ -68,7 +68,7 @@ nlohmann::json DumpWheel(const BoxSpinWheel& wheel) {
                         {"typePrize", wheel.typePrize},
                         {"indexPrize", wheel.indexPrize},
                         {"valuePrize", wheel.valuePrize}};
-  if (wheel.contentWheel != nullptr) out["angle"] = wheel.contentWheel->localRotation.ToEuler().z;
+  if (wheel.contentWheel != nullptr) out["angle"] = wheel.contentWheel->localRotation().ToEuler().z;
   if (wheel.textStatus != nullptr) out["textStatus"] = wheel.textStatus->text;
   return out;
 }

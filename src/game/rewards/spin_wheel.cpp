@@ -104,10 +104,10 @@ void BoxSpinWheel::Reflect(engine::Reflector& r) {
   r.Field("animationCurves", animationCurves);
 }
 
-float BoxSpinWheel::WheelAngle() const { return contentWheel != nullptr ? contentWheel->localRotation.ToEuler().z : 0; }
+float BoxSpinWheel::WheelAngle() const { return contentWheel != nullptr ? contentWheel->localRotation().ToEuler().z : 0; }
 
 void BoxSpinWheel::SetWheelAngle(float degrees) {
-  if (contentWheel != nullptr) contentWheel->localRotation = engine::Quat::Euler(0, 0, degrees);
+  if (contentWheel != nullptr) contentWheel->SetLocalRotation(engine::Quat::Euler(0, 0, degrees));
 }
 
 int BoxSpinWheel::SegmentUnderPointer() const {
@@ -357,10 +357,10 @@ void ArrowSpinCollider::Reflect(engine::Reflector& r) {
   r.Field("imgResult", imgResult);
 }
 
-void ArrowSpinCollider::Start() { originPoint = object()->localPosition; }
+void ArrowSpinCollider::Start() { originPoint = object()->localPosition(); }
 
 void ArrowSpinCollider::Update() {
-  object()->localPosition = originPoint;
+  object()->SetLocalPosition(originPoint);
   if (wheel == nullptr && GameManager::instane != nullptr && GameManager::instane->boxSpinWheel != nullptr)
     wheel = GameManager::instane->boxSpinWheel->GetComponent<BoxSpinWheel>();
   if (wheel == nullptr) return;
