@@ -99,7 +99,7 @@ target_link_options(firetown PRIVATE
   -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString
   -sMINIFY_HTML=0
   # The wasm's function names for reading a player's stack trace, kept beside the build
-  # (firetown.js.symbols), never in the site. A full source map would leave this emscripten's
+  # (firetown.html.symbols), never in the site. A full source map would leave this emscripten's
   # script unminified, doubling it for every player.
   --emit-symbol-map
   "SHELL:--shell-file ${WEB_SHELL}"
