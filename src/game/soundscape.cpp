@@ -74,7 +74,7 @@ void Soundscape::Want(uint64_t key, const std::string& clip, float volume, bool 
 }
 
 void Soundscape::FollowCity() {
-  GameManager* gm = GameManager::instane;
+  GameManager* gm = GameManager::Of(world());
   if (gm == nullptr || gm->indexLevelMap == lastCity_) return;
   const bool first = lastCity_ < 0;
   lastCity_ = gm->indexLevelMap;
@@ -95,9 +95,10 @@ void Soundscape::FollowCity() {
 }
 
 void Soundscape::Update() {
-  GameManager* gm = GameManager::instane;
+  GameManager* gm = GameManager::Of(world());
   if (gm == nullptr) return;
   FollowCity();
+  world()->audio().SetZoomHearing({gm->minMaxViewCam.x, gm->minMaxViewCam.y, volumeZoomedOut});
   for (Channel& c : channels_) c.wanted = false;
   const City* city = gm->GetCurrentCity();
   const bool soundOn = gm->volumeSound == 1;
@@ -171,6 +172,7 @@ void Soundscape::Reflect(engine::Reflector& r) {
   r.Field("volumeCheer", volumeCheer);
   r.Field("volumeMurmur", volumeMurmur);
   r.Field("timeFadeOut", timeFadeOut);
+  r.Field("volumeZoomedOut", volumeZoomedOut);
 }
 
 }  // namespace game
