@@ -80,13 +80,16 @@ bool Calls(const engine::Button& button, std::string_view method) {
 class Player {
  public:
   Player(Session& session, const BalanceOptions& options, std::ostream* log)
-      : session_(session), runner_(session, sink_), options_(options), log_(log) {}
+      : session_(session), runner_(session, sink_), options_(options), log_(log) {
+    runner_.beforeFrame = options.beforeFrame;
+    runner_.afterFrame = options.afterFrame;
+  }
 
   BalanceResult Play();
 
  private:
   engine::World& world() { return session_.world(); }
-  GameManager* gm() { return GameManager::instane; }
+  GameManager* gm() { return GameManager::Of(&world()); }
   double now() const { return session_.seconds(); }
   float width() const { return static_cast<float>(session_.options().screenWidth); }
   float height() const { return static_cast<float>(session_.options().screenHeight); }
@@ -668,7 +671,7 @@ bool Player::SpinWheel() {
 bool Player::Offer(engine::Button* opener, bool inWorld) {
   GameManager* g = gm();
   if (opener == nullptr) return false;
-  auto* controller = game::AdController::instance;
+  auto* controller = game::AdController::Of(&world());
   if (controller == nullptr || !controller->HaveRewardVideo()) return false;
   if (!(inWorld ? PressInWorld(opener) : Press(opener))) return false;
   if (!Shown(g->boxConfirmWatchAd)) return true;
@@ -868,6 +871,7 @@ void Player::Sample() {
   s.questsClaimed = QuestsClaimed();
   s.adsWatched = result_.adsWatched;
   result_.samples.push_back(std::move(s));
+  if (options_.progress) options_.progress(now(), gm()->indexLevelMap, static_cast<int>(result_.cities.size()));
 }
 
 void Player::Track() {

@@ -12,6 +12,7 @@
 
 #include "app/cli.h"
 #include "app/paths.h"
+#include "app/progress.h"
 #include "app/platform/window.h"
 #include "app/render/png.h"
 #include "app/render/renderer.h"
@@ -133,6 +134,8 @@ int RunContactSheet(const std::string& out, Args& args) {
     return 1;
   }
 
+  ProgressLine progress("firetown screenshot --contact-sheet");
+  progress.Show("opening the renderer (it paints the sprites)");
   platform::Window window;
   platform::WindowOptions options;
   options.width = std::min(width, 800);
@@ -140,21 +143,25 @@ int RunContactSheet(const std::string& out, Args& args) {
   options.visible = false;
   options.resizable = false;
   if (!window.Open(options)) {
+    progress.Done();
     std::fprintf(stderr, "firetown screenshot: %s\n", window.error().c_str());
     return 1;
   }
   render::Renderer renderer;
   if (!renderer.Init(content)) {
+    progress.Done();
     std::fprintf(stderr, "firetown screenshot: the renderer could not start\n");
     return 1;
   }
 
   const std::vector<Tile> tiles = SheetTiles(lit);
+  progress.Show("building " + std::to_string(tiles.size()) + " models");
   // A kind or vehicle without its own recipe would stand as a plain box in every city: the
   // sheet is still drawn, so the gap shows, and the command fails.
   int missing = 0;
   for (const Tile& t : tiles)
     if (t.figure.empty() && !renderer.meshes().Has(t.mesh)) {
+      progress.Done();
       std::fprintf(stderr, "firetown screenshot: no model recipe \"%s\" for %s\n", t.mesh.c_str(), t.label.c_str());
       ++missing;
     }
@@ -170,7 +177,7 @@ int RunContactSheet(const std::string& out, Args& args) {
   world.screen().width = width;
   world.screen().height = height;
   engine::Object* cam = world.Create("Camera");
-  cam->localRotation = engine::Quat::Euler(pitch, 0, 0);
+  cam->SetLocalRotation(engine::Quat::Euler(pitch, 0, 0));
   auto* camera = cam->AddComponent<engine::Camera>();
   const float aspect = static_cast<float>(width) / height;
   const float titleRoom = 0.08f;  // of the picture's height, kept for the title
@@ -180,8 +187,8 @@ int RunContactSheet(const std::string& out, Args& args) {
   camera->backgroundColor = {0.55f, 0.78f, 0.45f, 1};
   // The middle of the grid on the ground, a little below the picture's centre for the title.
   const Vec3 middle{0, 0, -(rows - 1) * rowStep * 0.5f};
-  const Vec3 forward = cam->localRotation * Vec3::Forward(), up = cam->localRotation * Vec3::Up();
-  cam->localPosition = middle - forward * 250 + up * (camera->orthographicSize * titleRoom);
+  const Vec3 forward = cam->localRotation() * Vec3::Forward(), up = cam->localRotation() * Vec3::Up();
+  cam->SetLocalPosition(middle - forward * 250 + up * (camera->orthographicSize * titleRoom));
 
   engine::Object* canvasObj = world.Create("Canvas");
   auto* canvas = canvasObj->AddComponent<engine::Canvas>();
@@ -209,11 +216,11 @@ int RunContactSheet(const std::string& out, Args& args) {
     const int col = static_cast<int>(i) % columns, row = static_cast<int>(i) / columns;
     const Vec3 foot{(col - (columns - 1) * 0.5f) * cell, 0, -row * rowStep};
     engine::Object* o = world.Create(t.label);
-    o->localPosition = foot;
-    o->localRotation = engine::Quat::Euler(0, t.yaw, 0);
+    o->SetLocalPosition(foot);
+    o->SetLocalRotation(engine::Quat::Euler(0, t.yaw, 0));
     if (!t.figure.empty()) {
       // Three times life size, so a figure reads beside the buildings.
-      o->localScale = {3.2f, 3.2f, 3.2f};
+      o->SetLocalScale({3.2f, 3.2f, 3.2f});
       auto* animator = o->AddComponent<engine::Animator>();
       animator->clips = {{"Walk", 0.8f, 1, true}, {"Spray", 1, 1, true}};
       auto* figure = o->AddComponent<engine::Figure>();
@@ -250,8 +257,11 @@ int RunContactSheet(const std::string& out, Args& args) {
 
   // A few frames, so every model has been built and the figures stand in their clip.
   for (int f = 0; f < 3; ++f) world.Frame(0.25f);
+  progress.Show("drawing " + std::to_string(width) + "x" + std::to_string(height));
   renderer.Render(world, width, height);
+  progress.Done();
   if (!render::WritePng(out, renderer.ReadPixels())) {
+    progress.Done();
     std::fprintf(stderr, "firetown screenshot: cannot write %s\n", out.c_str());
     return 1;
   }

@@ -53,13 +53,16 @@ class Object {
   bool IsChildOf(const Object* ancestor) const;  // true for the object itself too
 
   // ---- transform ----
-  // The world values (position, rotation, lossyScale) are cached: a cached value stands
-  // while the object's local values and its parent's world values are those it was made
-  // from, so a read checks the chain upwards and recomputes only what moved. Writing the
-  // local fields directly is fine: the next read sees the change.
-  Vec3 localPosition;
-  Quat localRotation;
-  Vec3 localScale = Vec3::One();
+  // Local values are set through the setters, which mark the world values of the object and
+  // everything under it stale; the world values are then made again on their next read, once,
+  // from the parent's (themselves kept the same way). A read of a value that nothing up the
+  // chain changed is a load.
+  const Vec3& localPosition() const { return localPosition_; }
+  const Quat& localRotation() const { return localRotation_; }
+  const Vec3& localScale() const { return localScale_; }
+  void SetLocalPosition(Vec3 local);
+  void SetLocalRotation(Quat local);
+  void SetLocalScale(Vec3 local);
   Vec3 position() const;
   void SetPosition(Vec3 world);
   Quat rotation() const;
@@ -149,20 +152,23 @@ class Object {
     for (const auto& child : children_) child->CollectInChildren(found, includeInactive);
   }
 
-  // The world values as last computed, and what they were computed from.
+  // The world values as last made; stale once this object's local values or anything above
+  // it changed. A stale object has only stale objects below it (a value is made from its
+  // parent's, made first), so marking a subtree stale stops where it finds one already stale.
   struct WorldCache {
-    uint64_t version = 0;  // 0: not made yet; a fresh number whenever the values change
-    const Object* parent = nullptr;
-    uint64_t parentVersion = 0;
-    Vec3 localPosition, localScale;
-    Quat localRotation;
+    bool valid = false;
     Vec3 position, lossyScale;
     Quat rotation;
   };
   const WorldCache& Cached() const;
+  void MarkWorldStale();
+  void LocalChanged();
 
   World* world_;
   std::string name_;
+  Vec3 localPosition_;
+  Quat localRotation_;
+  Vec3 localScale_ = Vec3::One();
   mutable WorldCache cache_;
   bool activeSelf_ = true;
   bool dying_ = false;

@@ -70,9 +70,9 @@ Object* World::CloneTree(const Object& source, Object* parent,
                          std::vector<std::pair<const Component*, Component*>>& components) {
   Object* copy = Create(source.name_, parent);
   copy->activeSelf_ = source.activeSelf_;
-  copy->localPosition = source.localPosition;
-  copy->localRotation = source.localRotation;
-  copy->localScale = source.localScale;
+  copy->SetLocalPosition(source.localPosition());
+  copy->SetLocalRotation(source.localRotation());
+  copy->SetLocalScale(source.localScale());
   objects.emplace_back(&source, copy);
   for (const auto& component : source.components_) {
     std::unique_ptr<Component> clone = component->Clone();

@@ -73,11 +73,11 @@ TEST(Scene, PathsFindAndChildren) {
 TEST(Scene, WorldTransformThroughParents) {
   World world;
   Object* parent = world.Create("P");
-  parent->localPosition = {10, 0, 0};
-  parent->localRotation = Quat::Euler(0, 90, 0);
-  parent->localScale = {2, 2, 2};
+  parent->SetLocalPosition({10, 0, 0});
+  parent->SetLocalRotation(Quat::Euler(0, 90, 0));
+  parent->SetLocalScale({2, 2, 2});
   Object* child = world.Create("C", parent);
-  child->localPosition = {0, 0, 1};
+  child->SetLocalPosition({0, 0, 1});
   Vec3 p = child->position();
   EXPECT_NEAR(p.x, 12, 1e-4f);
   EXPECT_NEAR(p.z, 0, 1e-4f);
@@ -85,7 +85,7 @@ TEST(Scene, WorldTransformThroughParents) {
   EXPECT_NEAR(Distance(child->position(), Vec3{10, 5, -4}), 0, 1e-4f);
   child->SetRotation(Quat::Euler(0, 30, 0));
   EXPECT_LT(Angle(child->rotation(), Quat::Euler(0, 30, 0)), 0.01f);
-  EXPECT_LT(Angle(child->localRotation, Quat::Euler(0, -60, 0)), 0.01f);
+  EXPECT_LT(Angle(child->localRotation(), Quat::Euler(0, -60, 0)), 0.01f);
   // Reparenting keeps the world pose by default.
   Vec3 before = child->position();
   child->SetParent(nullptr);
@@ -94,23 +94,23 @@ TEST(Scene, WorldTransformThroughParents) {
 }
 
 
-// World values are cached: whatever moves an ancestor or the object itself (a field written
-// directly, a move in the hierarchy) shows at the next read, equal to a fresh walk up the chain.
+// World values are kept: whatever moves an ancestor or the object itself (a local value set, a
+// move in the hierarchy) shows at the next read, equal to a fresh walk up the chain.
 TEST(Scene, CachedWorldValuesFollowEveryChange) {
   World world;
   Object* a = world.Create("A");
   Object* b = world.Create("B", a);
   Object* c = world.Create("C", b);
   Object* other = world.Create("Other");
-  other->localPosition = {0, 7, 0};
-  c->localPosition = {1, 0, 0};
+  other->SetLocalPosition({0, 7, 0});
+  c->SetLocalPosition({1, 0, 0});
   auto fresh = [](const Object* o) {
     // Walks the chain the long way round.
-    Vec3 p = o->localPosition;
-    Quat q = o->localRotation;
+    Vec3 p = o->localPosition();
+    Quat q = o->localRotation();
     for (const Object* up = o->parent(); up != nullptr; up = up->parent()) {
-      p = up->localPosition + up->localRotation * Scale(up->localScale, p);
-      q = up->localRotation * q;
+      p = up->localPosition() + up->localRotation() * Scale(up->localScale(), p);
+      q = up->localRotation() * q;
     }
     return std::pair{p, q};
   };
@@ -120,10 +120,10 @@ TEST(Scene, CachedWorldValuesFollowEveryChange) {
   };
   Step steps[] = {
       {"first read", [] {}},
-      {"grandparent moved", [&] { a->localPosition = {5, 0, 0}; }},
-      {"parent turned", [&] { b->localRotation = Quat::Euler(0, 90, 0); }},
-      {"parent scaled on one axis", [&] { b->localScale.x = 3; }},
-      {"own field written", [&] { c->localPosition.z = 2; }},
+      {"grandparent moved", [&] { a->SetLocalPosition({5, 0, 0}); }},
+      {"parent turned", [&] { b->SetLocalRotation(Quat::Euler(0, 90, 0)); }},
+      {"parent scaled on one axis", [&] { b->SetLocalScale({3, b->localScale().y, b->localScale().z}); }},
+      {"own local value set", [&] { c->SetLocalPosition({c->localPosition().x, c->localPosition().y, 2}); }},
       {"moved under another parent, local values kept", [&] { c->SetParent(other, false); }},
       {"world position set", [&] { c->SetPosition({1, 2, 3}); }},
   };

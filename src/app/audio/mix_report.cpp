@@ -32,7 +32,7 @@ struct Usage {
 
 std::map<std::string, Usage> ReadUsage(engine::World& world) {
   std::map<std::string, Usage> usage;
-  game::GameManager* gm = game::GameManager::instane;
+  game::GameManager* gm = game::GameManager::Of(&world);
   if (gm == nullptr) return usage;
   float effects = gm->myAudioOneShot ? gm->myAudioOneShot->volume : 1;
   float music = gm->myAudioBackground ? gm->myAudioBackground->volume : 1;
@@ -86,7 +86,7 @@ bool PlayCity(SoundReport& report, const fs::path& content, const fs::path& save
   engine::World& world = session.world();
   for (const auto& [clip, c] : report.clips.clips) world.audio().SetClipLength(clip, c.seconds());
   if (usage) *usage = ReadUsage(world);
-  game::GameManager* gm = game::GameManager::instane;
+  game::GameManager* gm = game::GameManager::Of(&world);
   if (gm && cityCount) *cityCount = static_cast<int>(gm->listLevelMap.size());
   game::City* map = gm ? gm->GetCurrentCity() : nullptr;
   if (map == nullptr || map->levelBuildings.empty()) {
@@ -122,8 +122,10 @@ bool PlayCity(SoundReport& report, const fs::path& content, const fs::path& save
 
 }  // namespace
 
-SoundReport MeasureSounds(const fs::path& content, double citySeconds, int sampleRate) {
+SoundReport MeasureSounds(const fs::path& content, double citySeconds, int sampleRate,
+                          const std::function<void(const std::string&)>& progress) {
   SoundReport report;
+  if (progress) progress("making the clips");
   report.sampleRate = sampleRate > 0 ? sampleRate : ReadRecipes(content / "sounds.json").sampleRate;
   report.clips = LoadClips(content / "sounds.json", report.sampleRate);
   report.problems = report.clips.problems;
@@ -135,6 +137,9 @@ SoundReport MeasureSounds(const fs::path& content, double citySeconds, int sampl
   for (int city = 0; city < cityCount; ++city) {
     std::string name;
     std::vector<float> stereo;
+    if (progress && citySeconds > 0)
+      progress("playing city " + std::to_string(city + 1) + (city == 0 ? "" : " of " + std::to_string(cityCount)) +
+               " for " + std::to_string(static_cast<int>(citySeconds)) + " s");
     // The first run also reads how the scene uses each clip; it is one frame long when no
     // city minutes are asked for.
     if (!PlayCity(report, content, scratch / ("city" + std::to_string(city) + ".db"), city,

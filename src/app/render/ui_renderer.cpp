@@ -40,7 +40,7 @@ Rotator RotatorFor(const engine::Object& object) {
   Rotator r;
   for (const engine::Object* o = &object; o != nullptr; o = o->parent()) {
     if (o->GetComponent<engine::Canvas>()) break;
-    const engine::Quat& q = o->localRotation;
+    const engine::Quat& q = o->localRotation();
     if (q.x == 0 && q.y == 0 && q.z == 0) continue;
     float z = q.ToEuler().z;
     if (std::fabs(z) < 1e-3f || std::fabs(z - 360) < 1e-3f) continue;

@@ -16,7 +16,7 @@ constexpr engine::Color kSkinTints[] = {{0.9f, 0.22f, 0.21f, 1}, {0.85f, 0.26f, 
 
 // A skin object's scale is the truck's box and its position the box's centre.
 void PlaceOnBox(engine::MeshModel& model, const engine::Object& box) {
-  const bool boxed = !(box.localScale == engine::Vec3::One());
+  const bool boxed = !(box.localScale() == engine::Vec3::One());
   model.size = boxed ? engine::Vec3::One() : engine::Vec3{2.2f, 1.8f, 4.6f};
   model.offset = boxed ? engine::Vec3{0, -0.5f, 0} : engine::Vec3{};
 }
