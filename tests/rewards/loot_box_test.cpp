@@ -127,6 +127,12 @@ TEST_F(LootBox, EveryDealStaysWithinItsBoxLimits) {
   for (size_t i = 0; i < gm->listManager.size(); i += 2) gm->listManager[i].unlocked = true;
   const std::string income = "1000";
   ASSERT_EQ(gm->levelFireman, 1);
+  // The game's default reward sizes, whatever the content tunes them to: the limits below are
+  // the box rules' own.
+  gm->maxGoldReward = 100;
+  gm->maxDiamondReward = 40;
+  gm->maxUpgradeReward = 20;
+  gm->maxWheelReward = 10;
 
   for (const Limits& box : boxes) {
     std::set<int> cardCounts, gold, levels, wheels;
