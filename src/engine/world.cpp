@@ -419,6 +419,17 @@ void World::ApplicationQuit() {
 
 // ---- services ---------------------------------------------------------------------------
 
+UiStamp World::uiStamp() {
+  const Rect safe = UiSafeAreaPixels(*this, true);
+  const float now[10] = {static_cast<float>(screen_.width), static_cast<float>(screen_.height), screen_.safeLeft,
+                         screen_.safeTop, screen_.safeRight, screen_.safeBottom, safe.x, safe.y, safe.width, safe.height};
+  if (!std::equal(std::begin(now), std::end(now), std::begin(screenSeen_))) {
+    std::copy(std::begin(now), std::end(now), std::begin(screenSeen_));
+    ++uiChanges_;
+  }
+  return {sceneVersion_, uiChanges_};
+}
+
 Camera* World::mainCamera() const { return mainCamera_.Get(); }
 
 void World::SetMainCamera(Camera* camera) {

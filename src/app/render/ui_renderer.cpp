@@ -327,7 +327,7 @@ void UiRenderer::DrawWorldSpace(engine::World& world, Batch& batch, int height) 
     if (p.z < camera->nearClip || p.z > camera->farClip) continue;
     float k = unit * std::fabs(o.lossyScale().x);
     Vec2 size{220, 70};
-    if (auto* rt = o.GetComponent<engine::RectTransform>()) size = rt->sizeDelta;
+    if (auto* rt = o.GetComponent<engine::RectTransform>()) size = rt->sizeDelta();
     float fade = 1;
     if (floating && floating->life > 0) {
       const float t = engine::Clamp01(static_cast<float>((now - floating->startTime) / floating->life));
