@@ -43,7 +43,7 @@ struct Launch {
     session->store().SetInt(game::kKeyNumberPlayGame, 1);
     session->store().Flush();
     if (!session->Restart()) throw std::runtime_error("the default content does not boot again");
-    gm = game::GameManager::instane;
+    gm = game::GameManager::Of(&session->world());
     // A rich player, so every purchase the bench makes goes through.
     gm->wallet().Earn(game::Currency::Money, "1000000000000000");
     Run(2);

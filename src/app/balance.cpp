@@ -86,7 +86,7 @@ class Player {
 
  private:
   engine::World& world() { return session_.world(); }
-  GameManager* gm() { return GameManager::instane; }
+  GameManager* gm() { return GameManager::Of(&world()); }
   double now() const { return session_.seconds(); }
   float width() const { return static_cast<float>(session_.options().screenWidth); }
   float height() const { return static_cast<float>(session_.options().screenHeight); }
@@ -665,7 +665,7 @@ bool Player::SpinWheel() {
 bool Player::Offer(engine::Button* opener, bool inWorld) {
   GameManager* g = gm();
   if (opener == nullptr) return false;
-  auto* controller = game::AdController::instance;
+  auto* controller = game::AdController::Of(&world());
   if (controller == nullptr || !controller->HaveRewardVideo()) return false;
   if (!(inWorld ? PressInWorld(opener) : Press(opener))) return false;
   if (!Shown(g->boxConfirmWatchAd)) return true;

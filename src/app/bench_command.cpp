@@ -142,7 +142,7 @@ class Launch {
     session_->store().Flush();
     session_->Quit();
     Boot();
-    gm_ = game::GameManager::instane;
+    gm_ = game::GameManager::Of(&session_->world());
     // A rich player, so every purchase the bench makes goes through.
     gm_->wallet().Earn(game::Currency::Money, "1000000000000000");
     Run(2);

@@ -15,7 +15,6 @@
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/ui.h"
-#include "game/ads/ad_controller.h"
 #include "game/content_check/validate.h"
 #include "game/core/camera_manager.h"
 #include "game/core/game_manager.h"
@@ -172,14 +171,8 @@ bool ContentWatch::React(const Snapshot& before, const Snapshot& now) {
     loaded_ = Scan();  // what the generator wrote is part of this change
   }
   // Checked in a world of its own first: a broken edit must not take the running game down.
-  // That world's game and ad controller would take over the singletons the running ones hold.
-  game::GameManager* game = game::GameManager::instane;
-  game::AdController* ads = game::AdController::instance;
-  game::GameManager::instane = nullptr;
-  game::AdController::instance = nullptr;
+  // That world's game and ad controller are its own; the running world keeps its own.
   std::vector<engine::ContentError> found = game::ValidateContent(content_);
-  game::GameManager::instane = game;
-  game::AdController::instance = ads;
   if (!found.empty()) {
     std::vector<std::string> problems;
     for (const auto& p : found) problems.push_back(p.ToString());
@@ -219,7 +212,7 @@ bool ContentWatch::Reload() {
   engine::Vec3 position;
   float valueRun = 0, size = 0;
   if (session_.running()) {
-    if (game::GameManager* gm = game::GameManager::instane; gm && gm->world() == &session_.world() && gm->myCamera) {
+    if (game::GameManager* gm = game::GameManager::Of(&session_.world()); gm && gm->myCamera) {
       haveCamera = true;
       position = gm->myCamera->object()->position();
       valueRun = gm->valueRun;
@@ -234,7 +227,7 @@ bool ContentWatch::Reload() {
     return false;
   }
   if (haveCamera) {
-    if (game::GameManager* gm = game::GameManager::instane; gm && gm->myCamera) {
+    if (game::GameManager* gm = game::GameManager::Of(&session_.world()); gm && gm->myCamera) {
       gm->myCamera->object()->SetPosition(position);
       gm->valueRun = valueRun;
       if (auto* view = gm->myCamera->object()->GetComponentInChildren<engine::Camera>(true))

@@ -23,6 +23,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/audio.h"
@@ -132,6 +134,16 @@ class World {
   Camera* mainCamera() const;
   void SetMainCamera(Camera* camera);
 
+  // State a layer above keeps per world (the game's event channels and its single instance):
+  // one object of each type, made on first use and freed with the world, after the scene. Two
+  // worlds in one process never share it.
+  template <class T>
+  T& Extension() {
+    std::shared_ptr<void>& slot = extensions_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+  }
+
   // Changes whenever the scene's structure does: an object activated or deactivated, moved
   // in the hierarchy or destroyed, a component added, enabled, disabled or destroyed. Caches
   // of what hangs on the structure (UI hit testing) compare it.
@@ -203,6 +215,8 @@ class World {
   template <class Fn>
   void ForEachLiveComponent(Fn fn);
 
+  // First, so it outlives the scene: a component may still reach it while being freed.
+  std::unordered_map<std::type_index, std::shared_ptr<void>> extensions_;
   std::unique_ptr<Object> root_;
   std::vector<Component*> components_;  // creation order; freed slots are nullptr
   size_t freedSlots_ = 0;

@@ -26,7 +26,7 @@ namespace game {
 namespace {
 
 GameManager* FindGameManager(engine::World& world) {
-  if (GameManager::instane != nullptr && GameManager::instane->world() == &world) return GameManager::instane;
+  if (GameManager* gm = GameManager::Of(&world)) return gm;
   for (engine::Component* c : world.Components())
     if (auto* gm = c->As<GameManager>()) return gm;
   return nullptr;

@@ -20,10 +20,10 @@ namespace {
 // each building's saved state, the current city index, and that city shown.
 void StartUp(GameManager& gm) {
   // The folders' listeners first: loading states facts too.
-  ListenForDispatch();
-  ListenForStaffPanels();
-  ListenForQuestPanel();
-  ListenForWatchAdOffers();
+  ListenForDispatch(gm);
+  ListenForStaffPanels(gm);
+  ListenForQuestPanel(gm);
+  ListenForWatchAdOffers(gm);
   gm.LoadSettings();
   gm.LoadData();
   gm.LoadManager();    // staff

@@ -74,7 +74,7 @@ void Soundscape::Want(uint64_t key, const std::string& clip, float volume, bool 
 }
 
 void Soundscape::FollowCity() {
-  GameManager* gm = GameManager::instane;
+  GameManager* gm = GameManager::Of(world());
   if (gm == nullptr || gm->indexLevelMap == lastCity_) return;
   const bool first = lastCity_ < 0;
   lastCity_ = gm->indexLevelMap;
@@ -95,7 +95,7 @@ void Soundscape::FollowCity() {
 }
 
 void Soundscape::Update() {
-  GameManager* gm = GameManager::instane;
+  GameManager* gm = GameManager::Of(world());
   if (gm == nullptr) return;
   FollowCity();
   for (Channel& c : channels_) c.wanted = false;

@@ -90,16 +90,12 @@ struct CityParts {
 class AmbienceTown {
  public:
   explicit AmbienceTown(int cities = 1, uint32_t seed = 7) : world(seed) {
-    GameManager::instane = nullptr;
     RegisterAmbienceComponents();
     store.SetInt(kKeyNumberPlayGame, 1);  // no tutorial
     store.Flush();
     world.SetStore(&store);
     world.SetAnalytics(&analytics);
     Build(cities);
-  }
-  ~AmbienceTown() {
-    GameManager::instane = nullptr;
   }
   AmbienceTown(const AmbienceTown&) = delete;
   AmbienceTown& operator=(const AmbienceTown&) = delete;

@@ -170,8 +170,8 @@ TEST_F(LabelTest, ConfirmPanelOffersItsButtonOnlyWhileAffordable) {
 // checks again rather than take more than the wallet holds.
 TEST_F(LabelTest, ConfirmChecksTheWalletAgainBeforeCharging) {
   int dispatched = 0;
-  Channel<TruckDispatched>().Listen("test", [&](const TruckDispatched&) { ++dispatched; });
   Town town(store);
+  Channel<TruckDispatched>(town.world).Listen("test", [&](const TruckDispatched&) { ++dispatched; });
   town.Frame();
   BoxConfirmFire& box = *town.confirm;
   box.object()->SetActive(true);
@@ -185,7 +185,6 @@ TEST_F(LabelTest, ConfirmChecksTheWalletAgainBeforeCharging) {
   EXPECT_TRUE(box.object()->activeSelf());
   EXPECT_FALSE(box.butConfirm->interactable);
   EXPECT_TRUE(box.IsInvoking("RecheckMoney"));
-  Channel<TruckDispatched>().Unlisten("test");
 }
 
 TEST_F(LabelTest, ClosingThePanelStopsTheRecheck) {

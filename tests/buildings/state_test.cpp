@@ -134,10 +134,6 @@ TEST_F(StateTest, FireBarStartsBelowFullWhenTheCrewShortensTheFire) {
 TEST_F(StateTest, FireOutLightsTheBuildingAndStartsItsIncome) {
   // The onlookers in their cheering order, as the fact carries them to their listener.
   std::vector<std::string> cheers;
-  Channel<FirePutOut>().Listen("test", [&](const FirePutOut& fact) {
-    if (fact.onlookers != nullptr)
-      for (const PeopleManager* p : *fact.onlookers) cheers.push_back(p->object()->name());
-  });
   TownOptions options;
   options.before = [](Town& t) {
     t.city->listQuest = {Quest(TypeQuest::ExtinguishFire, -1), Quest(TypeQuest::ExtinguishFire, 0),
@@ -147,6 +143,10 @@ TEST_F(StateTest, FireOutLightsTheBuildingAndStartsItsIncome) {
                           t.world.Create("Runner")->AddComponent<PeopleManager>()};
   };
   Town town(store, options);
+  Channel<FirePutOut>(town.world).Listen("test", [&](const FirePutOut& fact) {
+    if (fact.onlookers != nullptr)
+      for (const PeopleManager* p : *fact.onlookers) cheers.push_back(p->object()->name());
+  });
   town.Frame();
   BuildingManager& b = town.b(0);
   b.ChangeBuildingState(BuildingState::burnt);
@@ -175,7 +175,6 @@ TEST_F(StateTest, FireOutLightsTheBuildingAndStartsItsIncome) {
   }
   EXPECT_EQ(cheers, (std::vector<std::string>{"Walker", "Runner"}));
   for (PeopleManager* p : b.listPeoples) EXPECT_TRUE(p->IsInvoking("SetMoving")) << "cheers, then walks on";
-  Channel<FirePutOut>().Unlisten("test");
   EXPECT_EQ(town.city->listQuest[0].currentValue, 1);
   EXPECT_EQ(town.city->listQuest[1].currentValue, 1);
   EXPECT_EQ(town.city->listQuest[2].currentValue, 0);

@@ -41,7 +41,6 @@ struct TownOptions {
 class Town {
  public:
   explicit Town(engine::MemoryStore& store, TownOptions options = {}) : store_(store), options_(options) {
-    GameManager::instane = nullptr;  // a previous world freed without its life cycle
     world.SetStore(&store_);
     world.SetAnalytics(&analytics);
     if (options_.tutorialDone && store_.GetInt(kKeyNumberPlayGame, 0) == 0) {
@@ -50,7 +49,6 @@ class Town {
     }
     Build();
   }
-  ~Town() { GameManager::instane = nullptr; }
   Town(const Town&) = delete;
   Town& operator=(const Town&) = delete;
 

@@ -136,14 +136,14 @@ TEST_F(UpgradePanelTest, AutoEarnChargesAndCollectsAWaitingCycle) {
 TEST_F(UpgradePanelTest, ManagerButtonsOpenTheStaffPanelsWithinTheTutorialRules) {
   std::vector<int> upgradeOpened;
   int listOpened = 0;
-  Channel<ManagerListAsked>().Listen("test", [&](const ManagerListAsked&) { ++listOpened; });
-  Channel<ManagerCardAsked>().Listen("test", [&](const ManagerCardAsked& ask) { upgradeOpened.push_back(ask.indexManager); });
   TownOptions options;
   options.before = [](Town& t) {
     t.gm->listManager = {Manager("10", 1, 0, "A")};
     t.b(0).idManager = 0;
   };
   Town town(store, options);
+  Channel<ManagerListAsked>(town.world).Listen("test", [&](const ManagerListAsked&) { ++listOpened; });
+  Channel<ManagerCardAsked>(town.world).Listen("test", [&](const ManagerCardAsked& ask) { upgradeOpened.push_back(ask.indexManager); });
   town.Frame();
   BoxBuildingUpgrade& box = *town.upgrade;
   box.CallStart(&town.b(0));
@@ -160,8 +160,6 @@ TEST_F(UpgradePanelTest, ManagerButtonsOpenTheStaffPanelsWithinTheTutorialRules)
   box.object()->SetActive(true);
   box.ButCloseBox();
   EXPECT_FALSE(box.object()->activeSelf());
-  Channel<ManagerListAsked>().Unlisten("test");
-  Channel<ManagerCardAsked>().Unlisten("test");
 }
 
 }  // namespace

@@ -66,9 +66,9 @@ TEST(ContentWatch, AnEditIsSeenWithoutARestartAndABrokenOneLeavesTheRunningConte
   for (int f = 0; f < 30; ++f) session.Frame(1.0f / 60);
   ASSERT_NE(Bakery(session), nullptr);
   EXPECT_EQ(Bakery(session)->profitBuilding, "15");
-  game::GameManager::instane->totalMoney = "123456";
-  game::GameManager::instane->UpdateMoney();  // stored, as every earn and spend is
-  game::GameManager::instane->myCamera->object()->SetPosition({6, 40, -64});
+  game::GameManager::Of(&session.world())->totalMoney = "123456";
+  game::GameManager::Of(&session.world())->UpdateMoney();  // stored, as every earn and spend is
+  game::GameManager::Of(&session.world())->myCamera->object()->SetPosition({6, 40, -64});
 
   app::ContentWatchOptions watchOptions;
   watchOptions.generator = std::string(FIRETOWN_SOURCE_DIR) + "/tools/gen_content.py";
@@ -84,8 +84,8 @@ TEST(ContentWatch, AnEditIsSeenWithoutARestartAndABrokenOneLeavesTheRunningConte
   ASSERT_TRUE(watch.Look()) << ::testing::PrintToString(watch.problems());
   for (int f = 0; f < 5; ++f) session.Frame(1.0f / 60);
   EXPECT_EQ(Bakery(session)->profitBuilding, "20");
-  EXPECT_EQ(game::GameManager::instane->totalMoney, "123456");  // the same save
-  const engine::Vec3 at = game::GameManager::instane->myCamera->object()->position();
+  EXPECT_EQ(game::GameManager::Of(&session.world())->totalMoney, "123456");  // the same save
+  const engine::Vec3 at = game::GameManager::Of(&session.world())->myCamera->object()->position();
   EXPECT_FLOAT_EQ(at.x, 6);
   EXPECT_FLOAT_EQ(at.z, -64);
   const engine::World* running = &session.world();
@@ -102,7 +102,7 @@ TEST(ContentWatch, AnEditIsSeenWithoutARestartAndABrokenOneLeavesTheRunningConte
   EXPECT_NE(Overlay(session).find("CONTENT REFUSED"), std::string::npos);
   EXPECT_NE(Overlay(session).find("profitBuilding: money \"lots\""), std::string::npos) << Overlay(session);
   for (int f = 0; f < 5; ++f) session.Frame(1.0f / 60);  // and it plays on
-  EXPECT_EQ(game::GameManager::instane->world(), running);
+  EXPECT_EQ(game::GameManager::Of(&session.world())->world(), running);
 
   // A broken table: the generator's refusal, with file, line and field, is what shows.
   Edit(dir.dir() / "tables/buildings.csv", "0,Green Grocer,Grocery_Management,1500,2,", "0,Green Grocer,Grocery_Management,1500,two,");

@@ -42,7 +42,6 @@ struct FireTownOptions {
 class FireTown {
  public:
   explicit FireTown(engine::MemoryStore& store, FireTownOptions options = {}) : store_(store), options_(options) {
-    GameManager::instane = nullptr;
     RegisterFireComponents();
     world.SetStore(&store_);
     world.SetAnalytics(&analytics);
@@ -50,9 +49,6 @@ class FireTown {
     if (!store_.HasKey(kKeyTotalMoney)) store_.SetString(kKeyTotalMoney, options_.money);
     store_.Flush();
     Build();
-  }
-  ~FireTown() {
-    GameManager::instane = nullptr;
   }
   FireTown(const FireTown&) = delete;
   FireTown& operator=(const FireTown&) = delete;

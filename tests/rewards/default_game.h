@@ -23,7 +23,6 @@ inline const std::string kContent = std::string(FIRETOWN_SOURCE_DIR) + "/content
 class DefaultGame : public ::testing::Test {
  protected:
   void SetUp() override {
-    game::GameManager::instane = nullptr;
     store.SetInt(game::kKeyNumberPlayGame, 1);  // not a first launch: no tutorial
     world.SetStore(&store);
     world.SetAnalytics(&analytics);
@@ -32,13 +31,12 @@ class DefaultGame : public ::testing::Test {
     const auto result = engine::LoadScene(world, kContent);
     for (const auto& e : result.errors) ADD_FAILURE() << e.ToString();
     ASSERT_TRUE(result.ok());
-    gm = game::GameManager::instane;
+    gm = game::GameManager::Of(&world);
     ASSERT_NE(gm, nullptr);
     city = gm->GetCurrentCity();
     ASSERT_NE(city, nullptr);
     Frame();
   }
-  void TearDown() override { game::GameManager::instane = nullptr; }
 
   void Frame(float dt = 1.0f / 60) { world.Frame(dt); }
   void Run(float seconds, float dt = 1.0f / 60) {

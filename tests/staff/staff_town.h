@@ -171,7 +171,7 @@ struct StaffTown {
   void OpenListFor(int i) {
     town->upgrade->CallStart(&b(i));
     SetShown(town->upgrade->object(), true);
-    game::Emit(game::ManagerListAsked{town->upgrade});
+    game::Emit(town->world, game::ManagerListAsked{town->upgrade});
   }
 };
 

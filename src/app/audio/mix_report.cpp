@@ -32,7 +32,7 @@ struct Usage {
 
 std::map<std::string, Usage> ReadUsage(engine::World& world) {
   std::map<std::string, Usage> usage;
-  game::GameManager* gm = game::GameManager::instane;
+  game::GameManager* gm = game::GameManager::Of(&world);
   if (gm == nullptr) return usage;
   float effects = gm->myAudioOneShot ? gm->myAudioOneShot->volume : 1;
   float music = gm->myAudioBackground ? gm->myAudioBackground->volume : 1;
@@ -86,7 +86,7 @@ bool PlayCity(SoundReport& report, const fs::path& content, const fs::path& save
   engine::World& world = session.world();
   for (const auto& [clip, c] : report.clips.clips) world.audio().SetClipLength(clip, c.seconds());
   if (usage) *usage = ReadUsage(world);
-  game::GameManager* gm = game::GameManager::instane;
+  game::GameManager* gm = game::GameManager::Of(&world);
   if (gm && cityCount) *cityCount = static_cast<int>(gm->listLevelMap.size());
   game::City* map = gm ? gm->GetCurrentCity() : nullptr;
   if (map == nullptr || map->levelBuildings.empty()) {

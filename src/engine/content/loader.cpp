@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/json_text.h"
+#include "engine/file_bytes.h"
 #include "engine/object.h"
 #include "engine/reflect.h"
 #include "engine/registry.h"
@@ -180,14 +181,12 @@ ContentFile ReadJsonFile(const std::filesystem::path& path, const std::string& f
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return result;
   result.exists = true;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (!ReadWholeFile(path, text)) {
     result.error = ContentError{file, "", "cannot be read"};
     return result;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  JsonText parsed = ParseJsonText(text.str());
+  JsonText parsed = ParseJsonText(text);
   if (parsed.error) {
     result.error = ContentError{file, parsed.error->place, "not valid JSON: " + parsed.error->message};
   } else {

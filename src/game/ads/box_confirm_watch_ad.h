@@ -10,8 +10,10 @@
 
 namespace game {
 
+class GameManager;
+
 // Opens the panel on every WatchAdOfferOpened (GameManager::OpenWatchAdOffer). Idempotent.
-void ListenForWatchAdOffers();
+void ListenForWatchAdOffers(GameManager& game);
 
 class BoxConfirmWatchAd : public engine::Behaviour<BoxConfirmWatchAd> {
  public:

@@ -14,10 +14,9 @@
 
 namespace game {
 
-void ListenForWatchAdOffers() {
-  Channel<WatchAdOfferOpened>().Listen("ads: offer panel", [](const WatchAdOfferOpened& offer) {
-    GameManager* gm = GameManager::instane;
-    if (gm == nullptr) return;
+void ListenForWatchAdOffers(GameManager& game) {
+  Channel<WatchAdOfferOpened>(*game.world()).Listen("ads: offer panel", [&game](const WatchAdOfferOpened& offer) {
+    GameManager* gm = &game;
     SetShown(gm->boxConfirmWatchAd, true);
     BoxConfirmWatchAd* box =
         gm->boxConfirmWatchAd != nullptr ? gm->boxConfirmWatchAd->GetComponent<BoxConfirmWatchAd>() : nullptr;
@@ -44,7 +43,7 @@ void GrantFreeDiamond(GameManager& game) {
 }  // namespace
 
 void AdController::RewardVideo() {
-  GameManager* game = GameManager::instane;
+  GameManager* game = GameManager::Of(world());
   if (game == nullptr) {
     engine::Log::Error("RewardVideo: no GameManager to grant the reward to");
     return;
@@ -52,7 +51,7 @@ void AdController::RewardVideo() {
   const char* placement = nullptr;
   switch (game->typeReward) {
     case kOfferFreeLootBox:
-      DealFreeLootBox();
+      DealFreeLootBox(*game);
       placement = "Reward lot box";
       break;
     case kOfferFreeGold:

@@ -44,7 +44,7 @@ void CountUpAmount::Reflect(engine::Reflector& r) {
 }
 
 void CountUpAmount::LateUpdate() {
-  const GameManager* gm = GameManager::instane;
+  const GameManager* gm = GameManager::Of(world());
   engine::Text* text = counter != nullptr ? counter : object()->GetComponent<engine::Text>();
   if (gm == nullptr || text == nullptr) return;
   const std::string& balance = currency == 1 ? gm->totalGold : currency == 2 ? gm->totalDiamond : gm->totalMoney;
@@ -140,7 +140,7 @@ void ShowBadgeEffect::SetMove() {
   mesMove = true;
   // The slot is the rectangle of the game's badge picture; the content's own target stays
   // when the game has none.
-  const GameManager* gm = GameManager::instane;
+  const GameManager* gm = GameManager::Of(world());
   if (gm != nullptr && gm->iconBadge != nullptr)
     if (auto* slot = gm->iconBadge->GetComponent<engine::RectTransform>()) pointTarget = slot;
 }
@@ -168,7 +168,7 @@ void ShowBadgeEffect::Update() {
   pointMe->object()->SetLocalPosition(flat);
   if (engine::Distance(PivotPoint(*pointMe), to) > 0.1f) return;
   mesMove = false;
-  GameManager* gm = GameManager::instane;
+  GameManager* gm = GameManager::Of(world());
   if (gm != nullptr && gm->iconBadge != nullptr && iconBadge != nullptr) gm->iconBadge->sprite = iconBadge->sprite;
   world()->Destroy(object());
 }

@@ -11,8 +11,8 @@
 namespace game {
 
 namespace {
-bool Affordable(const std::string& price) {
-  GameManager* gm = GameManager::instane;
+bool Affordable(engine::World* world, const std::string& price) {
+  GameManager* gm = GameManager::Of(world);
   return gm != nullptr && gm->wallet().CanPay(Currency::Money, price);
 }
 }  // namespace
@@ -33,7 +33,7 @@ void BoxConfirmFire::ShowBox(const std::string& iconBuild, const std::string& na
 }
 
 void BoxConfirmFire::RecheckMoney() {
-  const bool affordable = Affordable(costFireFight);
+  const bool affordable = Affordable(world(), costFireFight);
   if (butConfirm != nullptr) butConfirm->interactable = affordable;
   // One pending recheck at most, however often the panel is shown.
   CancelInvoke("RecheckMoney");
@@ -46,11 +46,11 @@ void BoxConfirmFire::ButCloseBox() {
 }
 
 void BoxConfirmFire::ButConfirm() {
-  GameManager* gm = GameManager::instane;
+  GameManager* gm = GameManager::Of(world());
   if (gm == nullptr) return;
   // The wallet may have shrunk since the button was last turned on (a purchase elsewhere
   // within the recheck second): charging then would take more than the wallet holds.
-  if (!Affordable(costFireFight)) {
+  if (!Affordable(world(), costFireFight)) {
     RecheckMoney();
     return;
   }
@@ -60,7 +60,7 @@ void BoxConfirmFire::ButConfirm() {
   // city's spawn timer runs then).
   const City* city = gm->GetCurrentCity();
   if (city == nullptr || city->runSpawnFirecar) return;
-  Emit(TruckCallAsked{costFireFight});
+  Emit(*world(), TruckCallAsked{costFireFight});
   if (city->runSpawnFirecar) ButCloseBox();
 }
 

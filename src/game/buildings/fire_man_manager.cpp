@@ -17,7 +17,10 @@
 namespace game {
 
 namespace {
-float SpeedUpUse() { return GameManager::instane != nullptr ? GameManager::instane->speedUpUse : 1.0f; }
+float SpeedUpUse(engine::World* world) {
+  const GameManager* gm = GameManager::Of(world);
+  return gm != nullptr ? gm->speedUpUse : 1.0f;
+}
 }  // namespace
 
 FireManManager::FireManManager() {
@@ -54,7 +57,7 @@ void FireManManager::SetMove() {
 
 void FireManManager::SetRun() {
   SetShown(waterGun, false);
-  PlayAnimation("Run", (speedMove + SpeedUpUse()) / 5.0f * 2.0f);
+  PlayAnimation("Run", (speedMove + SpeedUpUse(world())) / 5.0f * 2.0f);
 }
 
 void FireManManager::PlayAnimation(const std::string& clip, float speed) {
@@ -83,7 +86,7 @@ void FireManManager::Update() {
     return;
   }
   engine::Object* self = object();
-  const float speed = speedMove + SpeedUpUse();
+  const float speed = speedMove + SpeedUpUse(world());
   // A slot close beside him would leave him circling it for ever: he turns on the spot.
   SteerTowards(*self, target->position(), speed, world()->time().deltaTime, /*turnOnTheSpot=*/true);
   if (engine::Distance(self->position(), target->position()) > kWaypointReach) return;
@@ -93,7 +96,7 @@ void FireManManager::Update() {
     self->SetPosition(target->position());
     SetFireWater(isGoldTruck ? 5 : 1);
   } else {
-    if (engine::Component* car = myFireCar.Get()) Emit(FiremanBoarded{car});
+    if (engine::Component* car = myFireCar.Get()) Emit(*world(), FiremanBoarded{car});
     world()->Destroy(self);
   }
 }
@@ -113,7 +116,7 @@ void FireManManager::SetFireWater(int numCount) {
   // (it would put the fire out again and count the quest twice).
   if (building->countFireman >= building->numberFireman && building->buildState == BuildingState::burnt) {
     building->SetRunFireTime();
-    Emit(CrewInPlace{building->idBuilding});
+    Emit(*world(), CrewInPlace{building->idBuilding});
   }
   building->UpdateNumberFireman();
 }

@@ -62,7 +62,7 @@ void CityFlow::LoadLevelMap() {
   game_.store().Flush();
   game_.ShowQuest();
   // The ads show an interstitial and the analytics report the progress.
-  Emit(CityShown{game_.indexLevelMap, game_.textProcessQuest != nullptr
+  Emit(*game_.world(), CityShown{game_.indexLevelMap, game_.textProcessQuest != nullptr
                                           ? game_.textProcessQuest->text
                                           : std::to_string(game_.currentProcessQuest) + "/" +
                                                 std::to_string(game_.maxProcessQuest)});

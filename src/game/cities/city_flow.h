@@ -13,7 +13,7 @@ class GameManager;
 
 // The quest panel follows QuestsChanged: the collect-money rows' figures, or the whole list.
 // Idempotent.
-void ListenForQuestPanel();
+void ListenForQuestPanel(GameManager& game);
 
 class CityFlow {
  public:

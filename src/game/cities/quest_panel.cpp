@@ -57,10 +57,9 @@ void ForEachRow(const GameManager& gm, Fn fn) {
 // The rows are kept from one refresh to the next: each shown quest takes the next existing
 // row, a row is copied from the template only when there are not enough, and rows left over
 // go (a city has run out of open quests).
-void ListenForQuestPanel() {
-  Channel<QuestsChanged>().Listen("cities: quest panel", [](const QuestsChanged& changed) {
-    GameManager* gm = GameManager::instane;
-    if (gm == nullptr) return;
+void ListenForQuestPanel(GameManager& game) {
+  Channel<QuestsChanged>(*game.world()).Listen("cities: quest panel", [&game](const QuestsChanged& changed) {
+    GameManager* gm = &game;
     if (changed.moneyOnly)
       gm->UpdateQuest();
     else

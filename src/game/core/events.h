@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/world.h"
+
 namespace engine {
 class Component;
 class Object;
@@ -137,7 +139,7 @@ class EventChannel {
   using Listener = std::function<void(const Event&)>;
 
   // One listener per key: subscribing a key again replaces its listener, so registration
-  // code may run more than once (each test fixture registers again).
+  // code may run more than once.
   void Listen(std::string key, Listener listener) {
     for (auto& entry : listeners_)
       if (entry.first == key) {
@@ -159,16 +161,16 @@ class EventChannel {
   std::vector<std::pair<std::string, Listener>> listeners_;
 };
 
-// The one channel of each fact type.
+// The channel of each fact type, one per world: a fact stated in one world reaches only the
+// listeners of that world.
 template <class Event>
-EventChannel<Event>& Channel() {
-  static EventChannel<Event> channel;
-  return channel;
+EventChannel<Event>& Channel(engine::World& world) {
+  return world.Extension<EventChannel<Event>>();
 }
 
 template <class Event>
-void Emit(const Event& event) {
-  Channel<Event>().Emit(event);
+void Emit(engine::World& world, const Event& event) {
+  Channel<Event>(world).Emit(event);
 }
 
 }  // namespace game

@@ -23,6 +23,17 @@ namespace game {
 
 GameManager* GameManager::instane = nullptr;
 
+namespace {
+// The world's own instance slot (engine::World::Extension).
+struct WorldGame {
+  GameManager* game = nullptr;
+};
+}  // namespace
+
+GameManager* GameManager::Of(engine::World* world) {
+  return world != nullptr ? world->Extension<WorldGame>().game : nullptr;
+}
+
 GameManager::GameManager() {
   // Buttons in the content and delayed calls reach these by name; the names of the folders
   // above core are registered by the game's top when it makes the component.
@@ -52,14 +63,16 @@ GameManager::GameManager() {
   RegisterCall("ButTutorialStep18", &GameManager::ButTutorialStep18);
   RegisterCall("ButTutorialStep19", &GameManager::ButTutorialStep19);
   RegisterCameraCalls();
-  // Quests first: a fact is counted before the tutorial moves on from it.
-  ListenForQuests();
-  ListenForTutorial();
-  ListenForReports();
 }
 
-GameManager::~GameManager() {
+GameManager::~GameManager() { LeaveInstance(); }
+
+void GameManager::LeaveInstance() {
   if (instane == this) instane = nullptr;
+  if (engine::World* w = object() != nullptr ? world() : nullptr) {
+    GameManager*& slot = w->Extension<WorldGame>().game;
+    if (slot == this) slot = nullptr;
+  }
 }
 
 engine::SavedStore& GameManager::store() const { return world()->store(); }
@@ -69,6 +82,10 @@ engine::Analytics& GameManager::analytics() const { return world()->analytics();
 
 void GameManager::Awake() {
   if (!TakeInstance()) return;
+  // This world's channels; quests first: a fact is counted before the tutorial moves on from it.
+  ListenForQuests(*this);
+  ListenForTutorial(*this);
+  ListenForReports(*this);
   if (steps != nullptr && steps->awake != nullptr) {
     steps->awake(*this);
     return;
@@ -80,12 +97,14 @@ void GameManager::Awake() {
 }
 
 bool GameManager::TakeInstance() {
-  if (instane != nullptr && instane != this) {
+  GameManager*& slot = world()->Extension<WorldGame>().game;
+  if (slot != nullptr && slot != this) {
     // A second copy would load every building again into the first one's timers.
     engine::Log::Error("a second GameManager in the scene ('" + object()->Path() +
                        "') is ignored");
     return false;
   }
+  slot = this;
   instane = this;
   return true;
 }
@@ -135,7 +154,7 @@ City* GameManager::GetCurrentCity() const {
 // ---- first frame and loop ----------------------------------------------------------------
 
 void GameManager::Start() {
-  if (instane != this) return;
+  if (Of(world()) != this) return;
   if (steps != nullptr && steps->start != nullptr) {
     steps->start(*this);
     return;
@@ -168,7 +187,7 @@ void GameManager::StartTimers() {
 }
 
 void GameManager::Update() {
-  if (instane != this || isSaveDeleted) return;
+  if (Of(world()) != this || isSaveDeleted) return;
   if (steps != nullptr && steps->update != nullptr) {
     steps->update(*this);
     return;
@@ -181,7 +200,7 @@ void GameManager::Update() {
 void GameManager::OnApplicationPause(bool paused) {
   // Pausing and resuming both renew the leave time; coming back first offers what the
   // automatic buildings earned while the game was in the background, as a launch does.
-  if (instane != this || !isStartGame) return;
+  if (Of(world()) != this || !isStartGame) return;
   if (steps != nullptr && steps->pause != nullptr)
     steps->pause(*this, paused);
   else
@@ -189,22 +208,20 @@ void GameManager::OnApplicationPause(bool paused) {
 }
 
 void GameManager::OnApplicationQuit() {
-  if (instane != this) return;
+  if (Of(world()) != this) return;
   if (steps != nullptr && steps->quit != nullptr)
     steps->quit(*this);
   else
     SaveLeaveTime();
 }
 
-void GameManager::OnDestroy() {
-  if (instane == this) instane = nullptr;
-}
+void GameManager::OnDestroy() { LeaveInstance(); }
 
 // ---- the watch-ad offers --------------------------------------------------------------
 
 void GameManager::OpenWatchAdOffer(int code, const std::string& valueReward) {
   typeReward = code;
-  Emit(WatchAdOfferOpened{code, valueReward});
+  Emit(*world(), WatchAdOfferOpened{code, valueReward});
 }
 
 // ---- the crew's formulas, read by trucks, firemen and buildings ------------------------

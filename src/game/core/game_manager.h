@@ -48,6 +48,7 @@ class SavedStore;
 class Analytics;
 class Slider;
 class Text;
+class World;
 }  // namespace engine
 
 namespace game {
@@ -86,7 +87,12 @@ struct GameSteps {
 
 class GameManager : public engine::Behaviour<GameManager> {
  public:
+  // The Parts' single instance: the GameManager that woke last, cleared when it goes. Game
+  // code does not read it; it finds the game of its own world with Of(world()).
   static GameManager* instane;
+  // The GameManager of that world: the one that took the world's instance at Awake (nullptr
+  // before, or in a world without one). Two worlds in one process each find their own.
+  static GameManager* Of(engine::World* world);
   const GameSteps* steps = nullptr;  // set by the game's top when it makes the component
 
   GameManager();
@@ -247,7 +253,7 @@ class GameManager : public engine::Behaviour<GameManager> {
   void Reflect(engine::Reflector& r) override;
 
   // The start-up's steps, in the order the game's top runs them (game/game_sequence.cpp).
-  bool TakeInstance();   // false, logged, when another GameManager holds the instance
+  bool TakeInstance();   // false, logged, when another GameManager holds the world's instance
   void LoadSettings();   // camera zoom, the music and sound switches
   void LoadData();
   void LoadManager();
@@ -325,7 +331,7 @@ class GameManager : public engine::Behaviour<GameManager> {
 
   // ---- tutorial ----
   // Subscribes the steps that wait for a game fact (events.h). Idempotent.
-  static void ListenForTutorial();
+  static void ListenForTutorial(GameManager& game);
   void CheckTutorials();
   void SendTutorial(const std::string& step);
   void ButTutorialStep1();
@@ -456,6 +462,7 @@ class GameManager : public engine::Behaviour<GameManager> {
   friend class CityFlow;  // the city flow places the camera and writes the store
   friend class StaffRoster;  // the roster writes the store
   friend class Rewards;      // the rewards read the leave time and write the store
+  void LeaveInstance();
   engine::SavedStore& store() const;
   engine::Analytics& analytics() const;
   void AdvanceTutorial(int endingStep);

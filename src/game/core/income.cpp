@@ -81,7 +81,7 @@ void GameManager::AddCollectMoneyProgress(const std::string& profit) {
     city->SaveQuest(j);
     changed = true;
   }
-  if (changed) Emit(QuestsChanged{true});
+  if (changed) Emit(*world(), QuestsChanged{true});
 }
 
 float GameManager::GetPercentRunProfit(int index) const {

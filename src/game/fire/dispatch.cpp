@@ -176,7 +176,7 @@ void FireDispatch::ButFireCar() {
   truck->SetMove(target);
 
   // Quests count the call; the tutorial's camera follows the truck.
-  Emit(TruckDispatched{truck->object(), target->idBuilding, units,
+  Emit(*game_.world(), TruckDispatched{truck->object(), target->idBuilding, units,
                        target->numberFiremanRegister >= target->numberFireman});
 }
 

@@ -19,24 +19,23 @@ void RegisterFireComponents() {
   ComponentRegistry::Register<Follower>("Follower");
 }
 
-void ListenForDispatch() {
+void ListenForDispatch(GameManager& game) {
   // The call button re-checks whenever the money changes, or what it shows may have.
-  Channel<WalletChanged>().Listen("fire: call button", [](const WalletChanged& changed) {
-    if (changed.currency == Currency::Money && GameManager::instane != nullptr)
-      GameManager::instane->UpdateButtonFirecarState();
+  Channel<WalletChanged>(*game.world()).Listen("fire: call button", [&game](const WalletChanged& changed) {
+    if (changed.currency == Currency::Money) game.UpdateButtonFirecarState();
   });
-  Channel<CallButtonStale>().Listen("fire: call button", [](const CallButtonStale&) {
-    if (GameManager::instane != nullptr) GameManager::instane->UpdateButtonFirecarState();
+  Channel<CallButtonStale>(*game.world()).Listen("fire: call button", [&game](const CallButtonStale&) {
+    game.UpdateButtonFirecarState();
   });
   // The fire confirmation's truck: sent when one waits at the start and a building still
   // lacks firemen, paid through the escrow.
-  Channel<TruckCallAsked>().Listen("fire: dispatch", [](const TruckCallAsked& ask) {
-    GameManager* gm = GameManager::instane;
-    if (gm == nullptr || !gm->CheckBuildingBurning()) return;
+  Channel<TruckCallAsked>(*game.world()).Listen("fire: dispatch", [&game](const TruckCallAsked& ask) {
+    GameManager* gm = &game;
+    if (!gm->CheckBuildingBurning()) return;
     gm->CallTruck(ask.price);
   });
   // A fireman back in his truck: the truck counts him and leaves once all are in.
-  Channel<FiremanBoarded>().Listen("fire: trucks", [](const FiremanBoarded& back) {
+  Channel<FiremanBoarded>(*game.world()).Listen("fire: trucks", [&game](const FiremanBoarded& back) {
     if (auto* truck = dynamic_cast<FireCarManager*>(back.truck)) truck->CheckMoveBack();
   });
 }

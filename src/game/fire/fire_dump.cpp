@@ -89,9 +89,7 @@ nlohmann::json Truck(const FireCarManager& truck, const std::vector<FireCarManag
 
 nlohmann::json DumpFire(engine::World& world) {
   nlohmann::json fire = nlohmann::json::object();
-  const GameManager* gm = GameManager::instane != nullptr && GameManager::instane->world() == &world
-                              ? GameManager::instane
-                              : nullptr;
+  const GameManager* gm = GameManager::Of(&world);
   if (gm != nullptr) fire["callButton"] = CallButton(*gm);
   // The current city's trucks come first, then the other cities' in city order, each group
   // in creation order (the scene truck, then its copies): a script's index into the current

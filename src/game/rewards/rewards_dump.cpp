@@ -77,9 +77,7 @@ nlohmann::json DumpWheel(const BoxSpinWheel& wheel) {
 
 nlohmann::json DumpRewards(engine::World& world) {
   nlohmann::json out = nlohmann::json::object();
-  GameManager* gm = GameManager::instane != nullptr && GameManager::instane->world() == &world
-                        ? GameManager::instane
-                        : nullptr;
+  GameManager* gm = GameManager::Of(&world);
   if (gm != nullptr) {
     out["typeReward"] = gm->typeReward;
     out["comeBack"] = {{"moneyComeBack", gm->moneyComeBack}, {"timeLeaved", gm->timeLeaved}};

@@ -17,7 +17,7 @@
 namespace game {
 
 void StaffRoster::ButFiremanUpgrade() {
-  Emit(PlayerActed{PlayerAction::OpenCrew});
+  Emit(*game_.world(), PlayerActed{PlayerAction::OpenCrew});
   game_.PlayOneShot(game_.clipButtonTap);
   engine::Object* box = game_.boxFiremanUpgrade;
   if (box == nullptr) return;

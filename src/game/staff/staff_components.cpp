@@ -11,20 +11,20 @@
 
 namespace game {
 
-void ListenForStaffPanels() {
+void ListenForStaffPanels(GameManager& game) {
   // The building panel's add-manager button: the list places on the panel's building.
-  Channel<ManagerListAsked>().Listen("staff: manager list", [](const ManagerListAsked& ask) {
-    GameManager* gm = GameManager::instane;
-    if (gm == nullptr || gm->boxManagerList == nullptr || ask.opener == nullptr) return;
+  Channel<ManagerListAsked>(*game.world()).Listen("staff: manager list", [&game](const ManagerListAsked& ask) {
+    GameManager* gm = &game;
+    if (gm->boxManagerList == nullptr || ask.opener == nullptr) return;
     auto* list = gm->boxManagerList->GetComponent<BoxManagerList>();
     if (list == nullptr) return;
     list->CallStart(ask.opener, true, SkillManagement::Bakery_Management);
     SetShown(gm->boxManagerList, true);
   });
   // The building panel's manager slot: the card of the building's own manager.
-  Channel<ManagerCardAsked>().Listen("staff: manager card", [](const ManagerCardAsked& ask) {
-    GameManager* gm = GameManager::instane;
-    if (gm == nullptr || gm->boxManagerUpgrade == nullptr) return;
+  Channel<ManagerCardAsked>(*game.world()).Listen("staff: manager card", [&game](const ManagerCardAsked& ask) {
+    GameManager* gm = &game;
+    if (gm->boxManagerUpgrade == nullptr) return;
     if (ask.indexManager < 0 || ask.indexManager >= static_cast<int>(gm->listManager.size())) return;
     auto* card = gm->boxManagerUpgrade->GetComponent<BoxManagerUpgrade>();
     if (card == nullptr) return;
@@ -35,9 +35,8 @@ void ListenForStaffPanels() {
 
 nlohmann::json DumpManagers(engine::World& world) {
   nlohmann::json managers = nlohmann::json::array();
-  const GameManager* gm = GameManager::instane;
-  if (gm == nullptr || gm->world() != &world) {
-    gm = nullptr;
+  const GameManager* gm = GameManager::Of(&world);
+  if (gm == nullptr) {
     for (engine::Component* c : world.Components())
       if ((gm = c->As<GameManager>()) != nullptr) break;
   }

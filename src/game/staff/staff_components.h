@@ -8,9 +8,11 @@ class World;
 
 namespace game {
 
+class GameManager;
+
 // Listens for the building panel's asks for the manager list and a manager's card.
 // Idempotent.
-void ListenForStaffPanels();
+void ListenForStaffPanels(GameManager& game);
 
 // Each roster entry's changing state, in roster order: idManager, level, star, unlocked.
 nlohmann::json DumpManagers(engine::World& world);

@@ -51,6 +51,7 @@ struct WebApp {
   int bufferW = 0, bufferH = 0, targetW = 1, targetH = 1;
   float resolutionScale = 1;
   bool paused = false;
+  int framesDrawn = 0;
   bool unloaded = false;  // quit by the page's unload; a page restored from the back-forward cache boots again
   std::string dump;  // kept alive for the page's probes
 };
@@ -59,6 +60,16 @@ WebApp* gApp = nullptr;
 
 EM_JS(void, firetown_js_status, (const char* text), {
   if (Module.setStatus) Module.setStatus(UTF8ToString(text));
+});
+
+// The start's steps on the page's timeline (performance marks), for the browser test's report.
+EM_JS(void, firetown_js_mark, (const char* name), {
+  if (typeof performance !== 'undefined' && performance.mark) performance.mark('firetown-' + UTF8ToString(name));
+});
+
+// The page's loader steps aside once the game draws and takes touches (web/shell.html).
+EM_JS(void, firetown_js_first_frame, (), {
+  if (Module.firstFrame) Module.firstFrame();
 });
 
 EM_JS(double, firetown_js_max_pixel_ratio, (), {
@@ -191,20 +202,41 @@ bool Start() {
   app.resolutionScale = 1;
   SizeCanvas();
   firetown_js_status("");
+  firetown_js_mark("boot");
+  return true;
+}
+
+void OpenSound() {
+  WebApp& app = *gApp;
+  app.sound = std::make_unique<audio::OpenAlBackend>();
+  if (!app.sound->Open(kContent)) {
+    engine::Log::Warning("sound is off: " + app.sound->error());
+    app.sound.reset();
+    return;
+  }
+  firetown_js_mark("sound");
+  if (app.session && app.session->running()) {
+    app.session->SetAudioOutput(app.sound.get());
+    app.sound->ReportLengths(app.session->world().audio());
+  }
+}
+
+// Starts the game once the browser's storage is in; false while it is still loading.
+bool StartWhenStored() {
+  WebApp& app = *gApp;
+  int state = StorageState();
+  if (state == 0) return false;
+  if (state < 0) engine::Log::Warning("the browser's storage is unavailable: this game will not be kept");
+  firetown_js_mark("storage");
+  app.stage = Stage::Running;
+  if (Start()) app.lastMs = emscripten_get_now();
   return true;
 }
 
 void Tick() {
   WebApp& app = *gApp;
+  if (app.stage == Stage::WaitingForStorage && !StartWhenStored()) return;
   if (app.stage == Stage::Failed) return;
-  if (app.stage == Stage::WaitingForStorage) {
-    int state = StorageState();
-    if (state == 0) return;
-    if (state < 0) engine::Log::Warning("the browser's storage is unavailable: this game will not be kept");
-    app.stage = Stage::Running;
-    if (!Start()) return;
-    app.lastMs = emscripten_get_now();
-  }
   Session& session = *app.session;
   if (!session.running()) return;  // quit by the unload: wait for the page to be shown again
   double now = emscripten_get_now();
@@ -235,8 +267,12 @@ void Tick() {
   }
   app.renderer->Render(session.world(), app.targetW, app.targetH, app.bufferW, app.bufferH);
   app.renderer->Present(app.bufferW, app.bufferH);
-  // The clips are made here, a slice after each frame from the first on (the page has no
-  // threads); a play that came before its clip starts once the clip is made.
+  if (app.framesDrawn < 3 && ++app.framesDrawn == 1) firetown_js_first_frame();
+  // A page plays sound only after the player's first touch, so the device is opened once the
+  // first frame is on the screen, off the way to it.
+  if (app.framesDrawn == 2 && !app.sound) OpenSound();
+  // The clips are made here, a slice after each frame (the page has no threads); a play that
+  // came before its clip starts once the clip is made.
   if (app.sound) app.sound->Pump(session.world().audio(), kSoundSliceMs);
 }
 
@@ -284,6 +320,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* firetown_rect(const char* path) {
 }
 
 int main() {
+  firetown_js_mark("main");
   InstallConsoleLog();
   gApp = new WebApp;
   WebApp& app = *gApp;
@@ -301,25 +338,25 @@ int main() {
     return 0;
   }
   emscripten_webgl_make_context_current(app.gl);
+  // The save's storage loads while the renderer starts.
+  StartLoadingStorage();
+  AskToKeepStorage();
   SizeCanvas();
   app.renderer = std::make_unique<app::render::Renderer>();
   if (!app.renderer->Init(kContent)) {
     Fail("the renderer could not start (see the console)");
     return 0;
   }
-  app.sound = std::make_unique<app::audio::OpenAlBackend>();
-  if (!app.sound->Open(kContent)) {
-    engine::Log::Warning("sound is off: " + app.sound->error());
-    app.sound.reset();
-  }
+  firetown_js_mark("renderer");
   app.input.onFirstGesture = [] { firetown_js_resume_audio(); };
   app.input.Install(kCanvas);
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
   emscripten_set_beforeunload_callback(nullptr, OnBeforeUnload);
   firetown_js_watch_page_show();
-  StartLoadingStorage();
-  AskToKeepStorage();
   firetown_js_status("Loading your town...");
+  // The storage has often loaded while the renderer started: then the game boots now and
+  // the first animation frame draws it.
+  StartWhenStored();
   emscripten_set_main_loop(Tick, 0, 0);
   return 0;
 }
