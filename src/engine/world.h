@@ -226,6 +226,7 @@ class World {
   uint64_t nextCreationIndex_ = 1;
   std::vector<PendingDestroy> destroyQueue_;
   std::vector<PendingDestroy> timedDestroys_;
+  std::vector<PendingDestroy> destroyBatch_;
   int deferDepth_ = 0;
   std::vector<Weak<Object>> deferred_;
   FrameStep step_ = FrameStep::Idle;
