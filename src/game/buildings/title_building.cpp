@@ -33,7 +33,7 @@ TitleBuilding::TitleBuilding() {
 void TitleBuilding::Place() {
   const GameManager* gm = GameManager::Of(world());
   if (gm == nullptr || pointTarget == nullptr || myRect == nullptr) return;
-  myRect->anchoredPosition = gm->WorldToUI(pointTarget->position());
+  myRect->SetAnchoredPosition(gm->WorldToUI(pointTarget->position()));
 }
 
 void TitleBuilding::Start() {
@@ -107,6 +107,7 @@ void TitleBuilding::ButEarn() {
   Emit(*world(), PlayerActed{PlayerAction::CollectMoney, myBuilding->idBuilding});
   if (gm->isPressCameraMove || !IsShown(butEarn)) return;
   gm->PlayOneShot(gm->clipGetCash);
+  gm->Vibrate(gm->timeVibrateCollect);
   const std::string paid = myBuilding->SetClickEarnMoney();
   SetShown(butEarn, false);
   const engine::Vec2 pointer = world()->input().mousePosition();

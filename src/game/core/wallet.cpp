@@ -14,6 +14,8 @@
 #include "game/core/game_manager.h"
 #include "game/core/save_keys.h"
 #include "game/core/wallet.h"
+
+#include "game/core/held_service.h"
 #include "game/core/scene_helpers.h"
 
 namespace game {
@@ -70,7 +72,7 @@ void GameManager::LoadData() {
 
 // ---- the wallet ---------------------------------------------------------------------------
 
-Wallet GameManager::wallet() { return Wallet(*this); }
+Wallet& GameManager::wallet() { return HeldService<Wallet>(*this); }
 
 namespace {
 
@@ -249,6 +251,18 @@ void GameManager::ButSoundChange() {
   UpdateSound();
   store().SetInt(kKeyVolumeSound, volumeSound);
   store().Flush();
+}
+
+void GameManager::ButVibrationChange() {
+  vibrationOn = 1 - vibrationOn;
+  store().SetInt(kKeyVibration, vibrationOn);
+  store().Flush();
+}
+
+void GameManager::Vibrate(int milliseconds) {
+  if (vibrationOn != 1 || volumeSound != 1) return;
+  engine::World* w = world();
+  if (w != nullptr) w->haptics().Pulse(milliseconds, w->time().time);
 }
 
 void GameManager::UpdateSound() { SetSprite(imageSound, volumeSound == 1 ? soundOn : soundOff); }
