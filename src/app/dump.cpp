@@ -1,5 +1,7 @@
 #include "app/dump.h"
 
+#include <cmath>
+
 #include "app/save_care.h"
 #include "engine/ui_layout.h"
 #include "game/ads/ad_controller.h"
@@ -48,6 +50,28 @@ nlohmann::json DumpAds(Session& session) {
 
 }  // namespace
 
+namespace {
+TextFitter gTextFitter = nullptr;
+}
+
+void SetTextFitter(TextFitter fitter) { gTextFitter = fitter; }
+
+nlohmann::json DumpShownTexts(engine::World& world) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const engine::UiText& t : engine::UiShownTexts(world)) {
+    float px = t.pixelSize;
+    if (t.minPixelSize < t.pixelSize)
+      px = gTextFitter ? gTextFitter(*t.text, t.pixelSize, t.minPixelSize, engine::UiScreenRect(*t.object)) : t.minPixelSize;
+    // Two decimals: enough to read a size, short enough to read the dump.
+    px = std::round(px * 100) / 100;
+    list.push_back({{"path", t.object->Path()},
+                    {"rect", {t.rect.x, t.rect.y, t.rect.width, t.rect.height}},
+                    {"px", px},
+                    {"text", t.text->shown()}});
+  }
+  return list;
+}
+
 nlohmann::json DumpUi(engine::World& world) {
   nlohmann::json list = nlohmann::json::array();
   for (const engine::UiControl& c : engine::UiShownControls(world))
@@ -68,6 +92,7 @@ nlohmann::json DumpState(Session& session) {
     for (auto& [key, value] : game.items()) state[key] = value;
     state["ads"] = DumpAds(session);
     state["ui"] = DumpUi(session.world());
+    state["shownTexts"] = DumpShownTexts(session.world());
   }
   SaveCare& saves = session.saves();
   state["saves"] = {{"damaged", saves.damage().has_value()},

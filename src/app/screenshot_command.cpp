@@ -4,9 +4,11 @@
 #include <iostream>
 
 #include "app/cli.h"
+#include "app/dump.h"
 #include "app/launch.h"
 #include "app/paths.h"
 #include "app/platform/front.h"
+#include "app/render/font.h"
 #include "app/render/png.h"
 #include "app/script.h"
 #include "app/session.h"
@@ -46,6 +48,7 @@ const char* kScreenshotHelp =
 
 int RunScreenshot(Args args) {
   if (auto sheet = args.Value("--contact-sheet")) return RunContactSheet(*sheet, args);
+  SetTextFitter(&render::FitWithDefaultFont);
   if (args.Flag("--help") || args.Flag("-h")) {
     std::fputs(kScreenshotHelp, stdout);
     return 0;

@@ -598,6 +598,38 @@ std::vector<UiControl> UiShownControls(World& world) {
   return out;
 }
 
+namespace {
+void CollectTexts(Object& o, const Canvas& canvas, std::vector<UiText>& out, bool root, float alpha) {
+  if (!o.activeSelf() || o.isDying()) return;
+  if (!root && o.GetComponent<Canvas>()) return;
+  if (auto* g = o.GetComponent<CanvasGroup>(); g && g->enabled()) {
+    alpha *= Clamp01(g->alpha);
+    if (alpha <= 0.004f) return;  // as the renderer: not drawn at all
+  }
+  if (auto* t = o.GetComponent<Text>(); t && t->enabled() && !t->shown().empty() && t->color.a * alpha > 0) {
+    Rect r = Intersect(UiScreenRect(o), UiClipRect(o));
+    if (r.width > 0 && r.height > 0) {
+      const float scale = canvas.ScaleFactor();  // as the renderer sizes text
+      const float size = static_cast<float>(t->fontSize) * scale;
+      const float least = t->bestFit ? std::min(size, static_cast<float>(std::max(1, t->minFontSize)) * scale) : size;
+      out.push_back({&o, t, r, size, least});
+    }
+  }
+  for (int i = 0; i < o.ChildCount(); ++i) CollectTexts(*o.Child(i), canvas, out, false, alpha);
+}
+}  // namespace
+
+std::vector<UiText> UiShownTexts(World& world) {
+  std::vector<Canvas*> canvases;
+  for (Component* c : world.Components())
+    if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && canvas->isActiveAndEnabled() && !canvas->isDying())
+      canvases.push_back(canvas);
+  std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::vector<UiText> out;
+  for (Canvas* canvas : canvases) CollectTexts(*canvas->object(), *canvas, out, true, 1);
+  return out;
+}
+
 void UiLayout(World& world) {
   for (int i = 0; i < world.TopLevelCount(); ++i) {
     Object* top = world.TopLevel(i);

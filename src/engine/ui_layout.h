@@ -199,6 +199,20 @@ struct UiControl {
 };
 std::vector<UiControl> UiShownControls(World& world);
 
+// A text on screen: every active, enabled, non-empty Text under a canvas that is not faded
+// out (CanvasGroup alpha) nor scrolled out of its mask, in drawing order. `pixelSize` is its
+// font size in screen pixels before any shrink-to-fit; `minPixelSize` the least that
+// shrinking may take it to (equal to pixelSize without bestFit). The app measures the size
+// drawn between the two.
+struct UiText {
+  Object* object = nullptr;
+  const Text* text = nullptr;
+  Rect rect;  // screen pixels, clipped by the masks above it
+  float pixelSize = 0;
+  float minPixelSize = 0;
+};
+std::vector<UiText> UiShownTexts(World& world);
+
 // The rectangle the masks above an object leave visible, in screen pixels (the whole plane
 // when no mask is above it). Hit testing and drawing use it.
 Rect UiClipRect(const Object& object);

@@ -200,27 +200,6 @@ bool IsMaskOfCutout(const engine::Object& object) {
   return false;
 }
 
-// Shrink to fit: the largest size, down to the minimum, at which the text's longest line
-// fits the width and its lines the height.
-float FitSize(const engine::Text& text, float size, float minSize, const Rect& rect, Font& font) {
-  float widest = 0;
-  int lines = 0;
-  std::string_view all = text.shown();
-  for (size_t start = 0; start <= all.size();) {
-    size_t end = all.find('\n', start);
-    std::string_view line = all.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-    widest = std::max(widest, font.Width(line, size));
-    ++lines;
-    if (end == std::string_view::npos) break;
-    start = end + 1;
-  }
-  float k = 1;
-  if (widest > rect.width && widest > 0) k = std::min(k, rect.width / widest);
-  float tall = font.LineHeight(size) * static_cast<float>(lines);
-  if (tall > rect.height && tall > 0) k = std::min(k, rect.height / tall);
-  return std::max(minSize, size * k * 0.98f);
-}
-
 Color Mul(Color a, float k, float alpha = 1) { return {a.r * k, a.g * k, a.b * k, a.a * alpha}; }
 
 Color Greyed(Color c) {
@@ -502,7 +481,7 @@ void UiRenderer::DrawObject(engine::Object& object, const engine::Canvas& canvas
   if (drawText && text->color.a * alpha > 0) {
     ++elements_;
     float size = text->fontSize * scale;
-    if (text->bestFit) size = FitSize(*text, size, static_cast<float>(std::max(1, text->minFontSize)) * scale, rect, font_);
+    if (text->bestFit) size = FitTextSize(*text, size, static_cast<float>(std::max(1, text->minFontSize)) * scale, rect, font_);
     Color tc = text->color;
     tc.a *= alpha;
     for (const PlacedGlyph& g : font_.LayoutCached(text->shown(), size, rect, text->alignment, tc))
