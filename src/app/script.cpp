@@ -22,6 +22,7 @@ constexpr double kMaxSeconds = 7 * 24 * 3600.0;                 // a week of gam
 constexpr int64_t kMaxFrames = static_cast<int64_t>(kMaxSeconds) * 60;
 constexpr double kMaxPixels = 1e6;                              // far off any screen, still exact in a float
 constexpr int64_t kLatestClock = 253402300799;                  // 9999-12-31, as --clock allows
+constexpr int64_t kMaxFrameRate = 1000;                          // frames a second a `frameRate` step may ask for
 
 std::string Shown(double value) {
   if (value == std::floor(value) && std::fabs(value) < 1e15) return std::to_string(static_cast<int64_t>(value));
@@ -70,7 +71,9 @@ float Number(int number, const json& object, const char* key, double lowest, dou
   return static_cast<float>(NumberIn(number, *it, std::string("\"") + key + "\"", lowest, highest));
 }
 
-int FramesFor(float seconds) { return std::max(1, static_cast<int>(std::lround(seconds * 60.0f))); }
+int FramesFor(float seconds, int frameRate) {
+  return std::max(1, static_cast<int>(std::lround(seconds * static_cast<float>(frameRate))));
+}
 
 // A decimal number held as a JSON number or as a text of digits (money strings).
 struct Decimal {
@@ -208,7 +211,7 @@ void ScriptRunner::Run(const json& script) {
 void ScriptRunner::Frames(int count) {
   for (int i = 0; i < count && session_.running(); ++i) {
     if (beforeFrame) beforeFrame();
-    session_.Frame(kFrameTime);
+    session_.Frame(1.0f / static_cast<float>(frameRate_));
     if (afterFrame) afterFrame();
   }
 }
@@ -264,7 +267,9 @@ void ScriptRunner::Step(int number, const json& step) {
   if (kind == "frames") {
     Frames(static_cast<int>(WholeIn(number, value, "\"frames\"", 0, kMaxFrames)));
   } else if (kind == "wait") {
-    Frames(static_cast<int>(std::lround(NumberIn(number, value, "\"wait\" (seconds)", 0, kMaxSeconds) * 60.0)));
+    Frames(static_cast<int>(std::lround(NumberIn(number, value, "\"wait\" (seconds)", 0, kMaxSeconds) * frameRate_)));
+  } else if (kind == "frameRate") {
+    frameRate_ = static_cast<int>(WholeIn(number, value, "\"frameRate\" (frames a second)", 1, kMaxFrameRate));
   } else if (kind == "click") {
     if (!value.is_string()) throw ScriptError(number, "\"click\" must be an object path");
     Click(number, value.get<std::string>());
@@ -337,10 +342,20 @@ void ScriptRunner::Click(int number, const std::string& path) {
   if (!button) throw ScriptError(number, "\"" + path + "\" is not a button");
   engine::Rect rect = engine::UiScreenRect(*target);
   engine::Vec2 centre = rect.center();
-  // Like a finger: whatever is on top there takes the press.
+  // Like a finger: it cannot reach a button off the screen (a label far along the street),
+  // and whatever is on top there takes the press.
+  const engine::Screen& screen = world.screen();
+  if (!(centre.x >= 0 && centre.y >= 0 && centre.x < static_cast<float>(screen.width) &&
+        centre.y < static_cast<float>(screen.height)))
+    throw ScriptError(number, "\"" + path + "\" cannot be clicked: its centre (" + Shown(std::round(centre.x)) + ", " +
+                                  Shown(std::round(centre.y)) + ") is off the " + std::to_string(screen.width) + "x" +
+                                  std::to_string(screen.height) + " screen; pan or scroll to it first");
   engine::Button* hit = engine::UiHitTest(world, centre);
   if (hit != button) {
-    std::string over = hit ? hit->object()->Path() : std::string("nothing clickable");
+    // Name what lies on top: the button that would take the press, else the picture or
+    // text that swallows it.
+    const engine::Object* top = engine::UiRaycast(world, centre);
+    std::string over = hit ? hit->object()->Path() : top ? top->Path() : std::string("nothing clickable");
     throw ScriptError(number, "\"" + path + "\" cannot be clicked: its centre is covered by " + over);
   }
   Tap(centre);
@@ -367,7 +382,7 @@ void ScriptRunner::Drag(engine::Vec2 from, engine::Vec2 to, float seconds) {
   if (pointer.press) {
     pointer.press(from);
     Frames(1);
-    int steps = FramesFor(seconds);
+    int steps = FramesFor(seconds, frameRate_);
     for (int i = 1; i <= steps && session_.running(); ++i) {
       pointer.move(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
       Frames(1);
@@ -379,7 +394,7 @@ void ScriptRunner::Drag(engine::Vec2 from, engine::Vec2 to, float seconds) {
   }
   session_.world().injector().TouchBegin(0, from);
   Frames(1);
-  int steps = FramesFor(seconds);
+  int steps = FramesFor(seconds, frameRate_);
   for (int i = 1; i <= steps && session_.running(); ++i) {
     float t = static_cast<float>(i) / static_cast<float>(steps);
     session_.world().injector().TouchMove(0, from + (to - from) * t);
@@ -399,7 +414,7 @@ void ScriptRunner::Pinch(engine::Vec2 center, float from, float to, float second
   session_.world().injector().TouchBegin(0, a0);
   session_.world().injector().TouchBegin(1, b0);
   Frames(1);
-  int steps = FramesFor(seconds);
+  int steps = FramesFor(seconds, frameRate_);
   for (int i = 1; i <= steps && session_.running(); ++i) {
     float d = from + (to - from) * static_cast<float>(i) / static_cast<float>(steps);
     auto [a, b] = fingers(d);

@@ -21,7 +21,7 @@ struct ScriptError : std::runtime_error {
 
 class ScriptRunner {
  public:
-  static constexpr float kFrameTime = 1.0f / 60.0f;
+  static constexpr float kFrameTime = 1.0f / 60.0f;  // until a `frameRate` step says otherwise
 
   ScriptRunner(Session& session, std::ostream& out) : session_(session), out_(out) {}
   // Called before / after every frame the script runs (the window front end sizes the
@@ -57,6 +57,7 @@ class ScriptRunner {
   std::ostream& out_;
   bool quit_ = false;
   int stepsRun_ = 0;
+  int frameRate_ = 60;  // frames a second; a `frameRate` step changes it (a 120 Hz phone)
 };
 
 // Reads a value of the dump by dotted path ("wallet.totalMoney", "analytics.0.name",

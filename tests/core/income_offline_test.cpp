@@ -79,14 +79,19 @@ TEST_F(CoreTest, AHandCollectedTimerStopsFullAndEarnsNothing) {
   EXPECT_EQ(CountSound(gm->clipGetCash), 0);
 }
 
-TEST_F(CoreTest, SpeedUpAddsToEveryFrame) {
-  Launch();
-  AddRecord("1", 100, true, true);
-  Frames(1);
-  gm->listRunProfit[0].running = 0;
-  gm->speedUpUse = gm->speedUp;  // 5: each frame adds 0.08 s more
-  Frames(10, 0.1f);
-  EXPECT_NEAR(gm->listRunProfit[0].running, 10 * (0.1f + 0.08f), 1e-4);
+// The tap speed-up quickens the timers by what it adds at 60 frames a second (with the
+// default 5: 0.08 s more a frame, 4.8 s more a second), whatever the frame rate.
+TEST_F(CoreTest, SpeedUpQuickensTimersAlikeAtEveryFrameRate) {
+  for (int rate : {30, 60, 120, 144}) {
+    SCOPED_TRACE(rate);
+    Launch();
+    AddRecord("1", 100, true, true);
+    Frames(1);
+    gm->listRunProfit[0].running = 0;
+    gm->speedUpUse = gm->speedUp;
+    Frames(rate, 1.0f / static_cast<float>(rate));
+    EXPECT_NEAR(gm->listRunProfit[0].running, 1 + 60 * 0.08f, 1e-3);
+  }
 }
 
 // Double income doubles the wallet's share only; the quest counts the plain profit. A city

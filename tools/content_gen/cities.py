@@ -1,7 +1,7 @@
 """The cities: buildings, pedestrians, trucks, scenery and quests of each town."""
 import models  # mesh recipes and scenery (tools/models.py)
 from .scene import comp, obj
-from .tables import BUILDING_ID_BASE, CITY_BUILDINGS, CITY_INFO, CITY_QUESTS, CITY_ROADS, GAME, QUEST_ICON
+from .tables import BUILDING_ID_BASE, CITY_BUILDINGS, CITY_INFO, CITY_QUESTS, CITY_ROADS, GAME, PACING, QUEST_ICON
 from .roads import build_road, check_road
 
 
@@ -47,7 +47,8 @@ def building_objects(ci, bi, row, site, city_path):
         idBuilding=bid, nameBuilding=name, iconBuilding=skill_icon(skill), levelBuilding=1,
         profitBuilding=str(profit), timeCooldown=float(cd), moneyBurnt=str(burn),
         moneyFireFight=str(nf * int(GAME["moneyCallFirecar"])), idManager=-1,
-        levelManagerCanAuto=2, costAutoEarn=str(max(10000, burn * 2)), costUpgrade=str(up),
+        levelManagerCanAuto=GAME["levelManagerCanAuto"],
+        costAutoEarn=str(max(GAME["costAutoEarnMinimum"], burn * GAME["costAutoEarnBurnMultiple"])), costUpgrade=str(up),
         skillManagement=skill, effectConfettis=path + "/Confetti", listPeoples=[],
     )
     b = obj("B%d" % bid, [comp("BuildingManager", **fields)], children,
@@ -150,7 +151,7 @@ def city_scene(ci):
     n1 = road.pos["Node1"]
     truck_path = city_path + "/Trucks/FireTruck"
     skins = [obj(n, active=(k == 0), scale=(2.2, 1.8, 4.6), pos=(0, 0.9, 0)) for k, n in enumerate(["Red", "Crimson", "Lime"])]
-    truck = obj("FireTruck", [comp("FireCarManager", speedMove=5.0, myGraph=city_path + "/Roads",
+    truck = obj("FireTruck", [comp("FireCarManager", speedMove=PACING["fireTruckSpeed"], myGraph=city_path + "/Roads",
                                    nodeStart=city_path + "/Roads/Node1", nodeCurrent=city_path + "/Roads/Node1",
                                    nodeEnd=city_path + "/Roads/NodeEnd",
                                    listSkin=[truck_path + "/Skins/" + n for n in ["Red", "Crimson", "Lime"]],
@@ -161,7 +162,7 @@ def city_scene(ci):
     bank_path = city_path + "/BankTruck"
     # The bank truck starts at the far side of town from the station.
     far = max(road.names, key=lambda n: (road.pos[n][2], -abs(road.pos[n][0])) if n != "NodeEnd" else (-1e9, 0))
-    bank = obj("BankTruck", [comp("BankTruckManager", pointTitle=bank_path + "/PointTitle", speedMove=3.5,
+    bank = obj("BankTruck", [comp("BankTruckManager", pointTitle=bank_path + "/PointTitle", speedMove=PACING["bankTruckSpeed"],
                                   myGraph=city_path + "/Roads", effectDestroy="Templates/EffectPoof",
                                   nodeCurrent=city_path + "/Roads/" + far)],
                [obj("Body", [models.mesh_model("van/bank", offset=(0, -0.5, 0), shadow=True, sign="IconCash")],

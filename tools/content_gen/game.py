@@ -1,6 +1,6 @@
 """The Game object (GameManager, ads, audio) and the camera rig."""
 from .scene import comp, obj
-from .tables import AD_NETWORK, CITY_INFO, GAME
+from .tables import AD_CONTROLLER, AD_NETWORK, CITY_INFO, GAME, PACING
 from .tutorial import TUTORIAL
 from . import canvas
 
@@ -25,7 +25,7 @@ def game_object():
         musicOn="MusicOn", musicOff="MusicOff", soundOn="SoundOn", soundOff="SoundOff",
         volumeMusic=1, volumeSound=1,
         textIncomeMoney=H + "/TopBar/TextIncome", effectEarnMoney="Templates/EffectEarnMoney",
-        speedUp=4.0, speedUpUse=1.0,
+        speedUp=PACING["speedUp"], speedUpUse=1.0,
         boxComeBack=Pn + "/BoxComeBack", textMoneyComeBack=Pn + "/BoxComeBack/Window/TextMoneyComeBack",
         textTimeLeaved=Pn + "/BoxComeBack/Window/TextTimeLeaved",
         textX2ComeBack=Pn + "/BoxComeBack/Window/ButX2Diamond/TextX2ComeBack", costX2ComeBack=GAME["costX2ComeBack"],
@@ -65,10 +65,7 @@ def game_object():
     for clip in SOUND_CLIPS:
         fields["clip" + clip] = clip
     game = obj("Game", [comp("GameManager", **fields),
-                        comp("AdController", bannerAndroid="local-banner-android", bannerIOS="local-banner-ios",
-                             interAnroid="local-inter-android", interIOS="local-inter-ios",
-                             rewardAndroid="local-reward-android", rewardIOS="local-reward-ios",
-                             isDebug=False, isOnTop=False, useBanner=False, useInter=True, blockAds=False),
+                        comp("AdController", **AD_CONTROLLER),
                         comp("LocalAdNetworkSettings", **AD_NETWORK)],
                [obj("AudioBackground", [comp("AudioSource", clip="Music", loop=True, volume=0.35, playOnAwake=False,
                                              bus="music")]),

@@ -1,6 +1,17 @@
 """The HUD: top bar, side columns, quest panel, the call and crew buttons."""
 from .scene import comp, handler
+from .tables import GAME
 from .widgets import DARK, FONT_BIG, FONT_MID, FONT_SMALL, GM, WHITE, btn, counting, glowing, image, label, node, pic, rt, rt_full, rt_top, vgroup
+
+
+def x_income_caption():
+    """The offer's length as its button says it: "30 MIN", "1 H", "90 S"."""
+    seconds = GAME["timeXIncome"]
+    if seconds >= 3600 and seconds % 3600 == 0:
+        return "%d H" % (seconds // 3600)
+    if seconds >= 60:
+        return "%d MIN" % round(seconds / 60.0)
+    return "%d S" % round(seconds)
 
 
 def hud():
@@ -52,7 +63,7 @@ def hud():
                 fillOrigin=2, fillClockwise=True),
             label("TextXIncome", rt_full(), "x2", FONT_BIG, "#FFD23F"),
             pic("IconAds", rt(1, 0, 8, -8, 44, 44, 1, 0), "IconAd"),
-            label("Caption", rt(0.5, 0, 0, -6, 130, 30, 0.5, 1), "30 MIN", 20)]),
+            label("Caption", rt(0.5, 0, 0, -6, 130, 30, 0.5, 1), x_income_caption(), 20)]),
         node("Gap", rt(0.5, 1, 0, 0, 10, 16, 0.5, 1), None),  # room for the caption above
         btn("ButZoomIn", rt(0.5, 1, 0, 0, 64, 64, 0.5, 1), "ButtonPlus", GM, "ButZoomIn"),
         # A horizontal track: the slider's value runs left (zoomed in) to right.

@@ -1,167 +1,32 @@
-"""The tables a designer tunes: economy, cities, road grids, quests, roster, ads."""
+"""The tables a designer tunes, read from content/tables/ (docs/content.md lists every field
+with its unit): economy.json, pacing.json, ads.json, cities.json (with each city's road
+grid), buildings.csv, quests.csv and roster.csv.
 
-# The economy. One row per building: name, kind of business, burn price, firemen needed,
-# profit per cycle per level, cycle seconds at level 1, upgrade price per level, fire
-# seconds. Each city is a step up: later cities cost and earn more.
+load() fills the names below in place, so every module that imported them sees the tables
+read. A table that breaks a rule stops the generator with every fault found, each with its
+file, line (CSV) or place (JSON) and field.
+"""
+import csv
+import json
+import os
 
-GAME = dict(
-    startMoney="10000",
-    moneyCallFirecar="200",
-    upgradeFireman="1000",
-    timeXIncome=1800.0,       # the offer text promises 30 minutes
-    costX2ComeBack=100,
-    maxGoldReward=100, maxDiamondReward=40, maxUpgradeReward=20, maxWheelReward=10,
-    costBlueBox=150, costGoldBox=75,
-)
+from .schema import ROOT, schema
 
-# The local ad network as the game ships: every load filled after a second, 15-second
-# videos, interstitials closable after 5 s. Scripts change it with an "ads" step.
-AD_NETWORK = dict(fillRate=1.0, loadSeconds=1.0, failPattern="", rewardedSeconds=15.0, interstitialSeconds=5.0)
-
-CITY_BUILDINGS = [
-    # City 0: the tutorial town. Building id 0 is the tutorial building, next to the station.
-    [
-        ("Corner Bakery", "Bakery_Management", 500, 2, 15, 5.0, 120, 8),
-        ("Green Grocer", "Grocery_Management", 1500, 2, 27, 5.0, 350, 10),
-        ("Noodle House", "Restaurant_Management", 4000, 3, 51, 5.0, 900, 12),
-        ("Maple Pharmacy", "Pharmacy_Management", 9000, 3, 110, 5.5, 2000, 12),
-        ("Toy Box", "ToyStore_Management", 18000, 3, 170, 5.5, 4000, 14),
-        ("Snip & Style", "HairSalon_Management", 32000, 4, 260, 5.5, 7000, 15),
-        ("Juice Bar", "Beverage_Management", 55000, 4, 430, 6.0, 12000, 16),
-        ("Page Turner Library", "Library_Management", 90000, 4, 630, 6.0, 19000, 18),
-        ("Maple Inn", "Hotel_Management", 150000, 5, 920, 6.0, 30000, 20),
-    ],
-    # City 1: the harbour.
-    [
-        ("Harbor Fish Market", "Food_Management", 160000, 4, 1700, 5.0, 45000, 18),
-        ("Sailor's Cafe", "Restaurant_Management", 260000, 4, 2600, 5.0, 80000, 18),
-        ("Dockside Supermarket", "Supermarket_Management", 480000, 4, 4200, 5.0, 140000, 20),
-        ("Harbor Clinic", "Hospital_Management", 840000, 5, 7400, 5.5, 250000, 20),
-        ("Pearl Jewelers", "Jewelery_Management", 1380000, 5, 11000, 5.5, 420000, 22),
-        ("Beach Sports", "Sports_Management", 2280000, 5, 15000, 5.5, 700000, 22),
-        ("Seaview Hotel", "Hotel_Management", 3700000, 5, 22000, 5.5, 1200000, 24),
-        ("Coral Cosmetics", "Cosmetic_Management", 6000000, 6, 35000, 6.0, 1900000, 24),
-        ("Harbor Savings Bank", "Bank_Management", 9600000, 6, 50000, 6.0, 3000000, 26),
-        ("Maritime School", "School_Management", 15000000, 6, 72000, 6.0, 4800000, 26),
-    ],
-    # City 2: downtown.
-    [
-        ("Metro Deli", "Food_Management", 22500000, 5, 290000, 5.0, 16000000, 24),
-        ("Uptown Market", "Supermarket_Management", 37500000, 5, 450000, 5.0, 27000000, 24),
-        ("Velvet Boutique", "Fashion_Management", 60000000, 5, 650000, 5.0, 44000000, 26),
-        ("Skyline Pharmacy", "Pharmacy_Management", 100000000, 6, 1100000, 5.5, 72000000, 26),
-        ("Glow Beauty Bar", "Cosmetic_Management", 160000000, 6, 1600000, 5.5, 120000000, 28),
-        ("Diamond Row Jewels", "Jewelery_Management", 260000000, 6, 2300000, 5.5, 190000000, 28),
-        ("City Arena Sports", "Sports_Management", 425000000, 6, 3400000, 5.5, 310000000, 30),
-        ("Central Library", "Library_Management", 700000000, 7, 4900000, 5.5, 500000000, 30),
-        ("Grand Plaza Hotel", "Hotel_Management", 1150000000, 7, 8000000, 6.0, 820000000, 32),
-        ("First City Bank", "Bank_Management", 1900000000, 7, 12000000, 6.0, 1400000000, 32),
-        ("St. Mercy Hospital", "Hospital_Management", 3100000000, 8, 18000000, 6.0, 2200000000, 34),
-    ],
-    # City 3: the airport quarter.
-    [
-        ("Duty Free Boutique", "Fashion_Management", 5000000000, 6, 71000000, 5.0, 3600000000, 44),
-        ("Runway Diner", "Restaurant_Management", 7200000000, 6, 95000000, 5.0, 5200000000, 44),
-        ("Cargo Market", "Supermarket_Management", 10500000000, 6, 130000000, 5.0, 7600000000, 47),
-        ("Terminal Pharmacy", "Pharmacy_Management", 15200000000, 6, 190000000, 5.5, 11000000000, 47),
-        ("Pilot Academy", "School_Management", 22100000000, 7, 250000000, 5.5, 16000000000, 49),
-        ("Hangar Sports Club", "Sports_Management", 32000000000, 7, 330000000, 5.5, 23000000000, 49),
-        ("Jet Lounge Bar", "Beverage_Management", 46500000000, 7, 450000000, 5.5, 33000000000, 52),
-        ("Skyport Hotel", "Hotel_Management", 67400000000, 7, 610000000, 5.5, 49000000000, 52),
-        ("Aviator Jewels", "Jewelery_Management", 97700000000, 8, 830000000, 5.5, 70000000000, 55),
-        ("Propeller Toys", "ToyStore_Management", 141700000000, 8, 1200000000, 6.0, 100000000000, 55),
-        ("Global Exchange Bank", "Bank_Management", 205400000000, 8, 1700000000, 6.0, 150000000000, 57),
-        ("Airport Medical Center", "Hospital_Management", 297900000000, 8, 2300000000, 6.0, 210000000000, 57),
-    ],
-]
-BUILDING_ID_BASE = [0, 10, 20, 40]
-
-CITY_INFO = [
-    dict(obj="City0", name="Maple Street", badge="Badge0", ground="#7DBA5A"),
-    dict(obj="City1", name="Harbor Bay", badge="Badge1", ground="#8CC7B5"),
-    dict(obj="City2", name="Downtown Heights", badge="Badge2", ground="#A9A9B8"),
-    dict(obj="City3", name="Airport Quarter", badge="Badge3", ground="#B9C9A0"),
-]
-
-# Road grids: columns, rows, spacing; one-way rows and columns ("east"/"west", "north"/
-# "south"); the building sites as (edge kind, row, col, side) and the station's edge.
-CITY_ROADS = [
-    dict(cols=4, rows=4, sp=14.0, oneway_rows={1: "east", 2: "west"}, oneway_cols={},
-         station=("h", 0, 1, -1), exit=("east", 3),
-         sites=[("h", 1, 1, 1), ("h", 0, 0, 1), ("v", 1, 2, 1), ("h", 2, 0, -1), ("v", 0, 0, -1),
-                ("h", 3, 2, 1), ("v", 2, 3, 1), ("h", 3, 0, 1), ("v", 1, 0, -1)]),
-    dict(cols=5, rows=4, sp=14.0, oneway_rows={1: "west", 2: "east"}, oneway_cols={2: "north"},
-         station=("h", 0, 2, -1), exit=("north", 4),
-         sites=[("h", 1, 1, 1), ("h", 0, 0, 1), ("h", 0, 3, 1), ("v", 0, 1, 1), ("h", 2, 2, -1),
-                ("v", 0, 4, 1), ("h", 3, 0, 1), ("h", 3, 3, 1), ("v", 2, 0, -1), ("v", 1, 3, 1)]),
-    dict(cols=5, rows=5, sp=14.0, oneway_rows={1: "east", 3: "west"}, oneway_cols={1: "south", 3: "north"},
-         station=("h", 0, 2, -1), exit=("west", 4),
-         sites=[("h", 1, 1, 1), ("h", 0, 0, 1), ("h", 0, 3, 1), ("v", 1, 2, 1), ("h", 2, 0, -1),
-                ("v", 0, 4, 1), ("h", 4, 0, 1), ("h", 4, 3, 1), ("v", 3, 0, -1), ("v", 2, 4, 1),
-                ("h", 3, 1, 1)]),
-    dict(cols=6, rows=5, sp=14.0, oneway_rows={1: "west", 3: "east"}, oneway_cols={2: "north", 4: "south"},
-         station=("h", 0, 2, -1), exit=("east", 2),
-         sites=[("h", 1, 2, 1), ("h", 0, 0, 1), ("h", 0, 4, 1), ("v", 1, 1, 1), ("h", 2, 3, -1),
-                ("v", 0, 5, 1), ("h", 4, 0, 1), ("h", 4, 3, 1), ("v", 3, 0, -1), ("v", 2, 5, 1),
-                ("h", 3, 1, 1), ("h", 4, 4, -1)]),
-]
-
-# Quests per city: (text, TypeQuest, building index in the city or -1 / manager id, target,
-# TypeReward, reward value, manager index for a manager reward).
-CITY_QUESTS = [
-    [
-        ("Set the Corner Bakery on fire", "BurningBuilding", "b0", 1, "Manager", 1, 0),
-        ("Call 6 fire trucks", "CallFiretruck", -1, 6, "Gold", 100, 0),
-        ("Put out the fire at the Corner Bakery", "ExtinguishFire", "b0", 1, "Money", 0, 0),
-        ("Put a manager in charge", "UseManager", -1, 1, "Diamond", 10, 0),
-        ("Upgrade managers 2 times", "UpgradeManager", -1, 2, "Wheel", 1, 0),
-        ("Restore the Noodle House", "ExtinguishFire", "b2", 1, "Money", 0, 0),
-        ("Upgrade buildings 10 times", "UpgradeBuilding", -1, 10, "Gold", 100, 0),
-        ("Earn $25K", "CollectMoney", -1, 25000, "Manager", 1, 1),
-        ("Burn down 6 buildings", "BurningBuilding", -1, 6, "Wheel", 2, 0),
-        ("Put out 9 fires", "ExtinguishFire", -1, 9, "Diamond", 20, 0),
-        ("Earn $300K", "CollectMoney", -1, 300000, "Money", 0, 0),
-    ],
-    [
-        ("Burn the Harbor Fish Market", "BurningBuilding", "b0", 1, "Manager", 1, 8),
-        ("Call 20 fire trucks", "CallFiretruck", -1, 20, "Gold", 60, 0),
-        ("Put out 3 harbour fires", "ExtinguishFire", -1, 3, "Money", 0, 0),
-        ("Upgrade the Sailor's Cafe 5 times", "UpgradeBuilding", "b1", 5, "Diamond", 15, 0),
-        ("Place 3 managers", "UseManager", -1, 3, "Wheel", 2, 0),
-        ("Win 50 gold from boxes or the wheel", "CollectGold", -1, 50, "Manager", 1, 2),
-        ("Upgrade managers 8 times", "UpgradeManager", -1, 8, "Gold", 80, 0),
-        ("Earn $5M", "CollectMoney", -1, 5000000, "Money", 0, 0),
-        ("Win 10 diamonds from boxes or the wheel", "CollectDiamond", -1, 10, "Manager", 1, 14),
-        ("Put out 10 fires", "ExtinguishFire", -1, 10, "Diamond", 25, 0),
-        ("Upgrade buildings 25 times", "UpgradeBuilding", -1, 25, "Wheel", 3, 0),
-    ],
-    [
-        ("Burn the Metro Deli", "BurningBuilding", "b0", 1, "Manager", 1, 9),
-        ("Call 40 fire trucks", "CallFiretruck", -1, 40, "Gold", 100, 0),
-        ("Put out 4 downtown fires", "ExtinguishFire", -1, 4, "Money", 0, 0),
-        ("Win 100 gold from boxes or the wheel", "CollectGold", -1, 100, "Diamond", 30, 0),
-        ("Place 5 managers", "UseManager", -1, 5, "Wheel", 3, 0),
-        ("Upgrade managers 15 times", "UpgradeManager", -1, 15, "Manager", 1, 18),
-        ("Win 30 diamonds from boxes or the wheel", "CollectDiamond", -1, 30, "Gold", 150, 0),
-        ("Upgrade the Metro Deli 8 times", "UpgradeBuilding", "b0", 8, "Money", 0, 0),
-        ("Earn $1B", "CollectMoney", -1, 1000000000, "Manager", 1, 19),
-        ("Put out 11 fires", "ExtinguishFire", -1, 11, "Diamond", 40, 0),
-        ("Earn $10B", "CollectMoney", -1, 10000000000, "Wheel", 5, 0),
-    ],
-    [
-        ("Burn the Duty Free Boutique", "BurningBuilding", "b0", 1, "Manager", 1, 15),
-        ("Call 60 fire trucks", "CallFiretruck", -1, 60, "Gold", 150, 0),
-        ("Put out 4 fires at the airport", "ExtinguishFire", -1, 4, "Money", 0, 0),
-        ("Place 6 managers", "UseManager", -1, 6, "Diamond", 40, 0),
-        ("Win 200 gold from boxes or the wheel", "CollectGold", -1, 200, "Wheel", 4, 0),
-        ("Upgrade managers 25 times", "UpgradeManager", -1, 25, "Manager", 1, 17),
-        ("Upgrade the Runway Diner 8 times", "UpgradeBuilding", "b1", 8, "Money", 0, 0),
-        ("Win 60 diamonds from boxes or the wheel", "CollectDiamond", -1, 60, "Gold", 250, 0),
-        ("Set 10 buildings on fire", "BurningBuilding", -1, 10, "Manager", 2, 19),
-        ("Earn $500B", "CollectMoney", -1, 500000000000, "Diamond", 60, 0),
-        ("Put out 12 fires", "ExtinguishFire", -1, 12, "Wheel", 6, 0),
-    ],
-]
+GAME = {}          # economy.json and pacing.json as the scene wants them (money as text)
+PACING = {}        # pacing.json
+AD_NETWORK = {}    # ads.json "network": the LocalAdNetworkSettings fields
+AD_CONTROLLER = {}  # ads.json "controller": the AdController fields
+CITY_INFO = []     # per city: obj, name, badge, ground
+CITY_ROADS = []    # per city: the road grid (cols, rows, sp, oneway_rows, oneway_cols, station, exit, sites)
+BUILDING_ID_BASE = []
+# Per city, one row per building: name, kind of business, burn price, firemen needed,
+# profit per cycle per level, cycle seconds at level 1, upgrade price per level, fire seconds.
+CITY_BUILDINGS = []
+# Per city: (text, TypeQuest, "bN" for the city's building N or -1, target, TypeReward,
+# reward value, manager index for a manager reward).
+CITY_QUESTS = []
+CLASS_ECONOMY = {}  # class -> (income per level, upgrade price per level, stars at start)
+ROSTER = []        # (name, class, country index, skills)
 
 QUEST_ICON = {
     "CollectMoney": "QuestMoney", "CollectGold": "QuestGold", "CollectDiamond": "QuestDiamond",
@@ -169,8 +34,8 @@ QUEST_ICON = {
     "UpgradeBuilding": "QuestUpgrade", "UseManager": "QuestManager", "UpgradeManager": "QuestStar",
 }
 
-# The roster: name, class, country index, skills. Income and upgrade prices per level come
-# from the class; stars at start too.
+# The countries a manager may come from, with the flag the sprites draw for each (stripes,
+# their direction, an emblem); roster.csv names them.
 COUNTRIES = [
     ("Canada", ["#D52B1E", "#FFFFFF", "#D52B1E"], "v", "✚"),
     ("Brazil", ["#009C3B"], "h", "◆"),
@@ -184,37 +49,437 @@ COUNTRIES = [
     ("Italy", ["#009246", "#FFFFFF", "#CE2B37"], "v", None),
 ]
 
-CLASS_ECONOMY = {
-    # income per level, upgrade price per level, stars at start
-    "Normal": ("40", "400", 1),
-    "Rare": ("150", "1500", 1),
-    "Epic": ("600", "6000", 2),
-    "Legendary": ("2500", "30000", 3),
-}
-
-ROSTER = [
-    ("Ava Brooks", "Normal", 0, ["Bakery_Management", "Food_Management"]),
-    ("Tomas Silva", "Normal", 1, ["Grocery_Management", "Supermarket_Management"]),
-    ("Yuki Tanaka", "Normal", 2, ["Restaurant_Management", "Beverage_Management"]),
-    ("Amani Otieno", "Normal", 3, ["Pharmacy_Management", "Hospital_Management"]),
-    ("Claire Dubois", "Normal", 4, ["Fashion_Management", "Cosmetic_Management"]),
-    ("Ravi Mehta", "Normal", 5, ["ToyStore_Management", "School_Management"]),
-    ("Lucia Ramos", "Normal", 6, ["HairSalon_Management", "Cosmetic_Management"]),
-    ("Erik Larsen", "Normal", 7, ["Sports_Management", "Beverage_Management"]),
-    ("Mia Harper", "Rare", 8, ["Hotel_Management", "Restaurant_Management"]),
-    ("Marco Bellini", "Rare", 9, ["Food_Management", "Bakery_Management", "Restaurant_Management"]),
-    ("Hana Sato", "Rare", 2, ["Library_Management", "School_Management"]),
-    ("Noah Tremblay", "Rare", 0, ["Bank_Management", "Jewelery_Management"]),
-    ("Sofia Costa", "Rare", 1, ["Supermarket_Management", "Grocery_Management"]),
-    ("Priya Nair", "Rare", 5, ["Hospital_Management", "Pharmacy_Management"]),
-    ("Jack Wilson", "Epic", 8, ["Sports_Management", "Hotel_Management", "Bank_Management"]),
-    ("Ingrid Berg", "Epic", 7, ["Jewelery_Management", "Fashion_Management"]),
-    ("Diego Herrera", "Epic", 6, ["Restaurant_Management", "Food_Management", "Beverage_Management"]),
-    ("Zawadi Kamau", "Epic", 3, ["School_Management", "Library_Management", "Hospital_Management"]),
-    ("Celeste Laurent", "Legendary", 4, ["Hotel_Management", "Jewelery_Management", "Fashion_Management", "Cosmetic_Management"]),
-    ("Giovanni Russo", "Legendary", 9, ["Bank_Management", "Supermarket_Management", "Hotel_Management", "Restaurant_Management"]),
-]
-
 SKIN_TONES = ["#F1C27D", "#E0AC69", "#C68642", "#8D5524", "#FFDBAC", "#D9A066"]
 HAIR = ["#2C1B10", "#5A3825", "#A0522D", "#E6BE8A", "#1B1B1B", "#B55239", "#707070"]
 CLASS_COLOR = {"Normal": "#8FA3B8", "Rare": "#3C8DDE", "Epic": "#A14FE0", "Legendary": "#F2A900"}
+MANAGER_CLASSES = ["Normal", "Rare", "Epic", "Legendary"]
+
+TABLE_FILES = ["economy.json", "pacing.json", "ads.json", "cities.json", "buildings.csv", "quests.csv", "roster.csv"]
+
+BUILDING_COLUMNS = ["city", "name", "business", "burnPrice", "firemen", "profit", "cycleSeconds", "upgradePrice",
+                    "fireSeconds"]
+QUEST_COLUMNS = ["city", "text", "type", "building", "target", "reward", "rewardValue", "rewardManager"]
+ROSTER_COLUMNS = ["name", "class", "country", "skills"]
+
+
+def default_dir():
+    return os.path.join(ROOT, "content", "tables")
+
+
+class _Faults:
+    """Every fault of the tables, each with its place: `file:line: field: what`."""
+
+    def __init__(self, folder):
+        self.folder = folder
+        self.items = []
+
+    def shown(self, name):
+        path = os.path.join(self.folder, name)
+        rel = os.path.relpath(path, ROOT)
+        return path if rel.startswith("..") else rel
+
+    def add(self, name, where, field, what):
+        place = self.shown(name) + (":" + str(where) if where not in (None, "") else "")
+        self.items.append("%s: %s: %s" % (place, field, what) if field else "%s: %s" % (place, what))
+
+
+def _whole(text, minimum=0):
+    """A whole number from a CSV cell or a JSON value (int or digit text), or None."""
+    if isinstance(text, bool):
+        return None
+    if isinstance(text, int):
+        return text if text >= minimum else None
+    if isinstance(text, str) and text.strip().lstrip("-").isdigit():
+        v = int(text.strip())
+        return v if v >= minimum else None
+    return None
+
+
+def _number(text, minimum=0.0, above=False):
+    if isinstance(text, bool):
+        return None
+    try:
+        v = float(text)
+    except (TypeError, ValueError):
+        return None
+    if v != v or v in (float("inf"), float("-inf")):
+        return None
+    if v < minimum or (above and v == minimum):
+        return None
+    return v
+
+
+def _read_json(f, name):
+    path = os.path.join(f.folder, name)
+    try:
+        with open(path, encoding="utf-8") as fh:
+            return json.load(fh)
+    except FileNotFoundError:
+        f.add(name, None, "", "missing (every table of content/tables/ is needed)")
+    except json.JSONDecodeError as e:
+        f.add(name, e.lineno, "", "not JSON: " + e.msg)
+    return None
+
+
+def _read_csv(f, name, columns):
+    """The rows as (line number, dict) after the header, which must name exactly `columns`."""
+    path = os.path.join(f.folder, name)
+    try:
+        with open(path, encoding="utf-8", newline="") as fh:
+            lines = list(csv.reader(fh))
+    except FileNotFoundError:
+        f.add(name, None, "", "missing (every table of content/tables/ is needed)")
+        return []
+    if not lines:
+        f.add(name, 1, "", "empty: the first line names the columns (%s)" % ",".join(columns))
+        return []
+    header = [h.strip() for h in lines[0]]
+    if header != columns:
+        missing = [c for c in columns if c not in header]
+        extra = [c for c in header if c not in columns]
+        what = "the columns must be %s" % ",".join(columns)
+        if missing:
+            what += "; missing %s" % ", ".join(missing)
+        if extra:
+            what += "; unknown %s" % ", ".join(extra)
+        f.add(name, 1, "", what)
+        return []
+    rows = []
+    for n, cells in enumerate(lines[1:], start=2):
+        if not cells or all(not c.strip() for c in cells):
+            continue  # blank lines are allowed between groups
+        if len(cells) != len(columns):
+            f.add(name, n, "", "%d cells where the header names %d" % (len(cells), len(columns)))
+            continue
+        rows.append((n, {c: v.strip() for c, v in zip(columns, cells)}))
+    return rows
+
+
+def _enum(type_, field, record=None):
+    entry = schema()[type_]["fields"][field]
+    if record is not None:
+        entry = entry["list"]["record"][record]
+    return entry["enum"]
+
+
+def _json_fields(f, name, data, spec, where=""):
+    """Checks a JSON object against spec {field: (kind, minimum)}; returns the read values."""
+    out = {}
+    if not isinstance(data, dict):
+        f.add(name, None, where or "", "must be an object with the fields %s" % ", ".join(spec))
+        return None
+    for key in data:
+        if key not in spec:
+            f.add(name, None, where + key, "unknown field (known: %s)" % ", ".join(spec))
+    for key, (kind, minimum) in spec.items():
+        place = where + key
+        if key not in data:
+            f.add(name, None, place, "missing")
+            continue
+        v = data[key]
+        if kind == "whole":
+            got = _whole(v, minimum)
+            what = "a whole number of %d or more" % minimum
+        elif kind == "number":
+            got = _number(v, minimum)
+            got = None if got is None else float(got)
+            what = "a number of %g or more" % minimum
+        elif kind == "positive":
+            got = _number(v, 0.0, above=True)
+            got = None if got is None else float(got)
+            what = "a number above 0"
+        elif kind == "fraction":
+            got = _number(v, 0.0)
+            got = None if got is None or got > 1.0 else float(got)
+            what = "a number from 0 to 1"
+        elif kind == "object":
+            got = v if isinstance(v, (dict, list)) else None
+            what = "an object or a list"
+        elif kind == "bool":
+            got = v if isinstance(v, bool) else None
+            what = "true or false"
+        else:
+            got = v if isinstance(v, str) else None
+            what = "text"
+        if got is None:
+            f.add(name, None, place, "%s is not %s" % (json.dumps(v, ensure_ascii=False), what))
+        else:
+            out[key] = got
+    return out
+
+
+ECONOMY_FIELDS = {
+    "startMoney": ("whole", 0), "moneyCallFirecar": ("whole", 0), "upgradeFireman": ("whole", 0),
+    "costX2ComeBack": ("whole", 0), "costBlueBox": ("whole", 0), "costGoldBox": ("whole", 0),
+    "maxGoldReward": ("whole", 0), "maxDiamondReward": ("whole", 0), "maxUpgradeReward": ("whole", 0),
+    "maxWheelReward": ("whole", 0), "costAutoEarnMinimum": ("whole", 0), "costAutoEarnBurnMultiple": ("whole", 0),
+    "levelManagerCanAuto": ("whole", 1), "managerClasses": ("object", 0),
+}
+CLASS_FIELDS = {"incomePerLevel": ("whole", 0), "upgradePricePerLevel": ("whole", 0), "starsAtStart": ("whole", 1)}
+PACING_FIELDS = {"timeXIncome": ("positive", 0), "speedUp": ("positive", 0), "fireTruckSpeed": ("positive", 0),
+                 "bankTruckSpeed": ("positive", 0)}
+NETWORK_FIELDS = {"fillRate": ("fraction", 0), "loadSeconds": ("number", 0), "failPattern": ("text", 0),
+                  "rewardedSeconds": ("number", 0), "interstitialSeconds": ("number", 0)}
+CONTROLLER_FIELDS = {"bannerAndroid": ("text", 0), "bannerIOS": ("text", 0), "interAnroid": ("text", 0),
+                     "interIOS": ("text", 0), "rewardAndroid": ("text", 0), "rewardIOS": ("text", 0),
+                     "isDebug": ("bool", 0), "isOnTop": ("bool", 0), "useBanner": ("bool", 0), "useInter": ("bool", 0),
+                     "blockAds": ("bool", 0)}
+CITY_FIELDS = {"object": ("text", 0), "name": ("text", 0), "badge": ("text", 0), "ground": ("text", 0),
+               "buildingIdBase": ("whole", 0), "roads": ("object", 0)}
+ROAD_FIELDS = {"cols": ("whole", 2), "rows": ("whole", 2), "spacing": ("positive", 0), "onewayRows": ("object", 0),
+               "onewayCols": ("object", 0), "station": ("object", 0), "exit": ("object", 0), "sites": ("object", 0)}
+
+
+def _economy(f):
+    data = _read_json(f, "economy.json")
+    if data is None:
+        return
+    got = _json_fields(f, "economy.json", data, ECONOMY_FIELDS)
+    if not got or "managerClasses" not in got:
+        return
+    classes = got.pop("managerClasses")
+    if not isinstance(classes, dict):
+        f.add("economy.json", None, "managerClasses", "must be an object with the classes %s" % ", ".join(MANAGER_CLASSES))
+        return
+    for cls in classes:
+        if cls not in MANAGER_CLASSES:
+            f.add("economy.json", None, "managerClasses." + cls, "unknown class (known: %s)" % ", ".join(MANAGER_CLASSES))
+    for cls in MANAGER_CLASSES:
+        if cls not in classes:
+            f.add("economy.json", None, "managerClasses." + cls, "missing")
+            continue
+        c = _json_fields(f, "economy.json", classes[cls], CLASS_FIELDS, "managerClasses.%s." % cls)
+        if c and len(c) == len(CLASS_FIELDS):
+            CLASS_ECONOMY[cls] = (str(c["incomePerLevel"]), str(c["upgradePricePerLevel"]), c["starsAtStart"])
+    for key in ("startMoney", "moneyCallFirecar", "upgradeFireman"):
+        if key in got:
+            got[key] = str(got[key])  # money fields: the scene writes them as text
+    GAME.update(got)
+
+
+def _pacing(f):
+    data = _read_json(f, "pacing.json")
+    if data is None:
+        return
+    got = _json_fields(f, "pacing.json", data, PACING_FIELDS)
+    if got:
+        PACING.update(got)
+        if "timeXIncome" in got:
+            GAME["timeXIncome"] = got["timeXIncome"]
+
+
+def _ads(f):
+    data = _read_json(f, "ads.json")
+    if data is None:
+        return
+    if not isinstance(data, dict) or set(data) != {"network", "controller"}:
+        f.add("ads.json", None, "", "must be an object with the fields network and controller")
+        return
+    net = _json_fields(f, "ads.json", data["network"], NETWORK_FIELDS, "network.")
+    ctl = _json_fields(f, "ads.json", data["controller"], CONTROLLER_FIELDS, "controller.")
+    if net:
+        AD_NETWORK.update((k, net[k]) for k in NETWORK_FIELDS if k in net)
+    if ctl:
+        AD_CONTROLLER.update((k, ctl[k]) for k in CONTROLLER_FIELDS if k in ctl)
+
+
+def _site(f, where, v, kinds):
+    """A grid place: an edge kind ("h"/"v") and whole numbers, or for the exit a direction and a number."""
+    ok = isinstance(v, list) and len(v) == len(kinds)
+    if ok:
+        for x, k in zip(v, kinds):
+            if isinstance(k, list):
+                ok = ok and x in k
+            else:
+                ok = ok and isinstance(x, int) and not isinstance(x, bool)
+    if not ok:
+        f.add("cities.json", None, where, "%s is not [%s]" % (json.dumps(v), ", ".join(
+            "|".join(k) if isinstance(k, list) else k for k in kinds)))
+        return None
+    return tuple(v)
+
+
+def _cities(f):
+    data = _read_json(f, "cities.json")
+    if data is None:
+        return
+    if not isinstance(data, list) or not data:
+        f.add("cities.json", None, "", "must be a list with one object per city")
+        return
+    for ci, city in enumerate(data):
+        w = "[%d]." % ci
+        got = _json_fields(f, "cities.json", city, CITY_FIELDS, w)
+        if not got or "roads" not in got:
+            continue
+        r = got["roads"]
+        rd = _json_fields(f, "cities.json", r, ROAD_FIELDS, w + "roads.")
+        if not rd or len(rd) != len(ROAD_FIELDS):
+            continue
+        oneway = {}
+        for key, dirs, limit in (("onewayRows", ["east", "west"], rd["rows"]), ("onewayCols", ["north", "south"], rd["cols"])):
+            m = {}
+            if not isinstance(rd[key], dict):
+                f.add("cities.json", None, w + "roads." + key, "must be an object of line number -> direction")
+            else:
+                for k, d in rd[key].items():
+                    if not k.isdigit() or int(k) >= limit or d not in dirs:
+                        f.add("cities.json", None, w + "roads.%s.%s" % (key, k),
+                              "needs a line from 0 to %d and a direction %s" % (limit - 1, " or ".join(dirs)))
+                    else:
+                        m[int(k)] = d
+            oneway[key] = m
+        edge = [["h", "v"], "row", "col", "side"]
+        station = _site(f, w + "roads.station", rd["station"], edge)
+        exit_ = _site(f, w + "roads.exit", rd["exit"], [["east", "west", "north", "south"], "line"])
+        sites = []
+        if not isinstance(rd["sites"], list):
+            f.add("cities.json", None, w + "roads.sites", "must be a list of [edge, row, col, side]")
+        else:
+            for k, s in enumerate(rd["sites"]):
+                got_site = _site(f, w + "roads.sites[%d]" % k, s, edge)
+                if got_site:
+                    sites.append(got_site)
+        CITY_INFO.append(dict(obj=got["object"], name=got["name"], badge=got["badge"], ground=got["ground"]))
+        BUILDING_ID_BASE.append(got["buildingIdBase"])
+        CITY_ROADS.append(dict(cols=rd["cols"], rows=rd["rows"], sp=rd["spacing"], oneway_rows=oneway["onewayRows"],
+                               oneway_cols=oneway["onewayCols"], station=station, exit=exit_, sites=sites))
+        CITY_BUILDINGS.append([])
+        CITY_QUESTS.append([])
+
+
+def _city_of(f, name, n, text):
+    ci = _whole(text)
+    if ci is None or ci >= len(CITY_INFO):
+        f.add(name, n, "city", "'%s' is not a city: 0 to %d, in cities.json order" % (text, len(CITY_INFO) - 1))
+        return None
+    return ci
+
+
+def _buildings(f):
+    skills = _enum("BuildingManager", "skillManagement")
+    for n, row in _read_csv(f, "buildings.csv", BUILDING_COLUMNS):
+        ci = _city_of(f, "buildings.csv", n, row["city"])
+        bad = False
+        if not row["name"]:
+            f.add("buildings.csv", n, "name", "empty")
+            bad = True
+        if row["business"] not in skills:
+            f.add("buildings.csv", n, "business", "'%s' is not a business (known: %s)" % (row["business"], ", ".join(skills)))
+            bad = True
+        vals = {}
+        for col, minimum in (("burnPrice", 0), ("firemen", 1), ("profit", 0), ("upgradePrice", 0), ("fireSeconds", 1)):
+            v = _whole(row[col], minimum)
+            if v is None:
+                f.add("buildings.csv", n, col, "'%s' is not a whole number of %d or more" % (row[col], minimum))
+                bad = True
+            vals[col] = v
+        cd = _number(row["cycleSeconds"], 0.0, above=True)
+        if cd is None:
+            f.add("buildings.csv", n, "cycleSeconds", "'%s' is not a number of seconds above 0" % row["cycleSeconds"])
+            bad = True
+        if ci is None or bad:
+            continue
+        CITY_BUILDINGS[ci].append((row["name"], row["business"], vals["burnPrice"], vals["firemen"], vals["profit"],
+                                   cd, vals["upgradePrice"], vals["fireSeconds"]))
+    for ci, rows in enumerate(CITY_BUILDINGS):
+        sites = len(CITY_ROADS[ci]["sites"])
+        if len(rows) > sites:
+            f.add("buildings.csv", None, "city", "city %d has %d buildings but %d sites in cities.json"
+                  % (ci, len(rows), sites))
+        if not rows:
+            f.add("buildings.csv", None, "city", "city %d has no building" % ci)
+        if len(BUILDING_ID_BASE) > ci + 1 and BUILDING_ID_BASE[ci] + len(rows) > BUILDING_ID_BASE[ci + 1]:
+            f.add("cities.json", None, "[%d].buildingIdBase" % (ci + 1),
+                  "%d overlaps city %d's building ids (%d buildings from %d)"
+                  % (BUILDING_ID_BASE[ci + 1], ci, len(rows), BUILDING_ID_BASE[ci]))
+
+
+def _roster(f):
+    skills = _enum("BuildingManager", "skillManagement")
+    countries = [c[0] for c in COUNTRIES]
+    for n, row in _read_csv(f, "roster.csv", ROSTER_COLUMNS):
+        bad = False
+        if not row["name"]:
+            f.add("roster.csv", n, "name", "empty")
+            bad = True
+        if row["class"] not in MANAGER_CLASSES:
+            f.add("roster.csv", n, "class", "'%s' is not a class (known: %s)" % (row["class"], ", ".join(MANAGER_CLASSES)))
+            bad = True
+        if row["country"] not in countries:
+            f.add("roster.csv", n, "country", "'%s' is not a country with a flag (known: %s)"
+                  % (row["country"], ", ".join(countries)))
+            bad = True
+        listed = row["skills"].split()
+        unknown = [s for s in listed if s not in skills]
+        if not listed or unknown:
+            f.add("roster.csv", n, "skills", "%s: the skills are businesses, separated by spaces (known: %s)"
+                  % ("'%s' is not a business" % unknown[0] if unknown else "empty", ", ".join(skills)))
+            bad = True
+        if not bad:
+            ROSTER.append((row["name"], row["class"], countries.index(row["country"]), listed))
+
+
+def _quests(f):
+    types = _enum("LevelMap", "listQuest", "typeQuest")
+    rewards = _enum("LevelMap", "listQuest", "typeReward")
+    managers = [r[0] for r in ROSTER]
+    for n, row in _read_csv(f, "quests.csv", QUEST_COLUMNS):
+        ci = _city_of(f, "quests.csv", n, row["city"])
+        bad = ci is None
+        if not row["text"]:
+            f.add("quests.csv", n, "text", "empty")
+            bad = True
+        if row["type"] not in types:
+            f.add("quests.csv", n, "type", "'%s' is not a quest type (known: %s)" % (row["type"], ", ".join(types)))
+            bad = True
+        if row["reward"] not in rewards:
+            f.add("quests.csv", n, "reward", "'%s' is not a reward (known: %s)" % (row["reward"], ", ".join(rewards)))
+            bad = True
+        target = _whole(row["target"], 1)
+        if target is None:
+            f.add("quests.csv", n, "target", "'%s' is not a whole number of 1 or more" % row["target"])
+            bad = True
+        value = _whole(row["rewardValue"], 0)
+        if value is None:
+            f.add("quests.csv", n, "rewardValue", "'%s' is not a whole number of 0 or more" % row["rewardValue"])
+            bad = True
+        sid = -1
+        if row["building"] and ci is not None:
+            names = [b[0] for b in CITY_BUILDINGS[ci]]
+            if row["building"] not in names:
+                f.add("quests.csv", n, "building", "'%s' is not a building of city %d in buildings.csv" % (row["building"], ci))
+                bad = True
+            else:
+                sid = "b%d" % names.index(row["building"])
+        mindex = 0
+        if row["reward"] == "Manager":
+            if row["rewardManager"] not in managers:
+                f.add("quests.csv", n, "rewardManager", "'%s' is not a manager in roster.csv (a Manager reward names one)"
+                      % row["rewardManager"])
+                bad = True
+            else:
+                mindex = managers.index(row["rewardManager"])
+        elif row["rewardManager"]:
+            f.add("quests.csv", n, "rewardManager", "only a Manager reward names a manager")
+            bad = True
+        if not bad:
+            CITY_QUESTS[ci].append((row["text"], row["type"], sid, target, row["reward"], value, mindex))
+
+
+def load(folder=None):
+    """Reads the tables of `folder` (content/tables/ by default) into this module's names.
+    Stops with every fault found, each with its place."""
+    for table in (GAME, PACING, AD_NETWORK, AD_CONTROLLER, CLASS_ECONOMY):
+        table.clear()
+    for table in (CITY_INFO, CITY_ROADS, BUILDING_ID_BASE, CITY_BUILDINGS, CITY_QUESTS, ROSTER):
+        table.clear()
+    f = _Faults(folder or default_dir())
+    _economy(f)
+    _pacing(f)
+    _ads(f)
+    _cities(f)
+    _buildings(f)
+    _roster(f)
+    _quests(f)
+    if f.items:
+        raise SystemExit("gen_content: the tables are refused:\n  " + "\n  ".join(f.items))

@@ -142,6 +142,7 @@ void GameManager::Start() {
   ComputeOfflineEarnings();
   SaveLeaveTime();
   if (moneyComeBack != "0") Invoke("ShowBoxComeBack", 5);
+  LoadTimeXIncome();
   isStartGame = true;
   CheckTutorials();
   UpdateTextIncome();
@@ -159,12 +160,18 @@ void GameManager::Update() {
 }
 
 void GameManager::OnApplicationPause(bool paused) {
-  (void)paused;  // pausing and resuming both renew the leave time
-  if (instane == this && isStartGame) SaveLeaveTime();
+  // Pausing and resuming both renew the leave time; coming back first offers what the
+  // automatic buildings earned while the game was in the background, as a launch does.
+  if (instane != this || !isStartGame) return;
+  if (paused) SaveTimeXIncome();
+  else OfferOfflineEarningsOnResume();
+  SaveLeaveTime();
 }
 
 void GameManager::OnApplicationQuit() {
-  if (instane == this) SaveLeaveTime();
+  if (instane != this) return;
+  SaveTimeXIncome();
+  SaveLeaveTime();
 }
 
 void GameManager::OnDestroy() {

@@ -440,6 +440,9 @@ class GameManager : public engine::Behaviour<GameManager> {
   engine::Analytics& analytics() const;
   void AdvanceTutorial(int endingStep);
   void ComputeOfflineEarnings();
+  void OfferOfflineEarningsOnResume();
+  void SaveTimeXIncome();
+  void LoadTimeXIncome();
   void ShowEarnEffect(const RunTimeProfit& record, const std::string& paid);
   void AddCollectMoneyProgress(const std::string& profit);
   void RestoreCameraZoom();

@@ -27,8 +27,10 @@ void GameManager::RunProfitBuildings() {
   const float frameTime = world()->time().deltaTime;
   for (RunTimeProfit& record : listRunProfit) {
     if (!record.isRun) continue;
-    // While the player taps the city the timers run faster.
-    record.running += frameTime + (speedUpUse - 1) / 50;
+    // While the player taps the city the timers run faster: (speedUpUse - 1) / 50 more a
+    // frame at 60 frames a second, scaled by the frame time so that a 120 Hz phone gains
+    // what a 60 Hz one does.
+    record.running += frameTime * (1 + (speedUpUse - 1) * (60.0f / 50.0f));
     if (record.running < record.totalTime) continue;
     record.running = record.totalTime;  // time beyond the end of the cycle is dropped
     if (!record.isAuto) {

@@ -29,6 +29,8 @@ inline constexpr const char* kKeyVolumeMusic = "VolumeMusic";
 inline constexpr const char* kKeyVolumeSound = "VolumeSound";
 inline constexpr const char* kKeyValueZoomCamera = "ValueZoomCamera";
 inline constexpr const char* kKeyOldTime = "OldTime";
+// Seconds of double income left (a float; 0 when it is off), so a relaunch keeps the boost.
+inline constexpr const char* kKeyRunTimeXIncome = "RunTimeXIncome";
 inline constexpr const char* kKeyTimePlayGame = "TimePlayGame";
 inline constexpr const char* kKeyNumberPlayGame = "NumberPlayGame";
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/log.h"
+#include "engine/store/store.h"
 #include "engine/world.h"
 #include "game/bignum/string_math.h"
 #include "game/core/game_manager.h"
@@ -19,6 +20,8 @@ namespace game {
 namespace {
 
 constexpr int kMaxSecondsAway = 3600;
+// A shorter absence in the background (a glance at another app) pays without a box.
+constexpr int kLeastSecondsForBoxOnResume = 60;
 
 // A local date-time value as text for the log; the raw number when it is out of range.
 std::string FormatLocalTime(int64_t localSeconds) {
@@ -48,6 +51,23 @@ void Rewards::ComputeOfflineEarnings() {
       perSecond = StringMath::CongSoNguyen(perSecond, StringMath::ChiaSoNguyen(record.profit, CycleSeconds(record)));
   game_.moneyComeBack = StringMath::NhanSoNguyen(perSecond, std::to_string(game_.timeLeaved));
   engine::Log::Info("Second leaved: " + std::to_string(game_.timeLeaved) + "\n" + FormatLocalTime(oldTime));
+}
+
+void Rewards::OfferOfflineEarningsOnResume() {
+  const std::string unpaid = game_.moneyComeBack;  // "0" once collected
+  ComputeOfflineEarnings();
+  const std::string earned = game_.moneyComeBack;
+  if (unpaid == "0" && earned != "0" && game_.timeLeaved < kLeastSecondsForBoxOnResume) {
+    game_.moneyComeBack = "0";
+    game_.wallet().Earn(Currency::Money, earned);
+    return;
+  }
+  game_.moneyComeBack = StringMath::CongSoNguyen(unpaid, earned);
+  if (game_.moneyComeBack == "0") return;
+  if (IsShown(game_.boxComeBack))
+    ShowBoxComeBack();  // the amount on the open box grows
+  else if (!game_.IsInvoking("ShowBoxComeBack"))
+    game_.Invoke("ShowBoxComeBack", 5);
 }
 
 void Rewards::ShowMoneyComeBack() { SetText(game_.textMoneyComeBack, ShortAmount(game_.moneyComeBack, true)); }
@@ -117,12 +137,34 @@ void Rewards::ButXIncome() {
 
 void Rewards::RewardXIncome() {
   game_.PlayOneShot(game_.clipXIncome);
+  TurnXIncomeOn(game_.timeXIncome);
+  SaveTimeXIncome();
+}
+
+void Rewards::TurnXIncomeOn(float secondsLeft) {
   game_.isXIncome = true;
-  game_.runTimeXIncome = game_.timeXIncome;
-  SetFill(game_.cooldownXIncome, 1);
+  game_.runTimeXIncome = secondsLeft;
+  SetFill(game_.cooldownXIncome, game_.timeXIncome > 0 ? secondsLeft / game_.timeXIncome : 1);
   SetShown(game_.cooldownXIncome, true);
   SetShown(game_.iconAdsXIncome, false);
   SetShown(game_.textXIncome, false);
+}
+
+void Rewards::SaveTimeXIncome() {
+  if (game_.isSaveDeleted) return;
+  game_.store().SetFloat(kKeyRunTimeXIncome, game_.isXIncome ? std::max(0.0f, game_.runTimeXIncome) : 0.0f);
+  game_.store().Flush();
+}
+
+void Rewards::LoadTimeXIncome() {
+  const float left = game_.store().GetFloat(kKeyRunTimeXIncome, 0);
+  // A value that is no time, or more than a whole boost, is not trusted: no boost.
+  if (!(left > 0 && left <= std::max(game_.timeXIncome, 0.0f))) {
+    if (left != 0) engine::Log::Warning(std::string("the saved value of ") + kKeyRunTimeXIncome + " (" + std::to_string(left) +
+                                        ") is not a time left of double income; it starts off");
+    return;
+  }
+  TurnXIncomeOn(left);
 }
 
 void Rewards::RunTimeXIncome() {
@@ -134,6 +176,7 @@ void Rewards::RunTimeXIncome() {
     SetShown(game_.cooldownXIncome, false);
     SetShown(game_.iconAdsXIncome, true);
     SetShown(game_.textXIncome, true);
+    SaveTimeXIncome();
   }
   SetFill(game_.cooldownXIncome, game_.timeXIncome > 0 ? game_.runTimeXIncome / game_.timeXIncome : 0);
 }
@@ -149,5 +192,8 @@ void GameManager::RewardX2ComeBack() { Rewards(*this).RewardX2ComeBack(); }
 void GameManager::ButXIncome() { Rewards(*this).ButXIncome(); }
 void GameManager::RewardXIncome() { Rewards(*this).RewardXIncome(); }
 void GameManager::RunTimeXIncome() { Rewards(*this).RunTimeXIncome(); }
+void GameManager::OfferOfflineEarningsOnResume() { Rewards(*this).OfferOfflineEarningsOnResume(); }
+void GameManager::SaveTimeXIncome() { Rewards(*this).SaveTimeXIncome(); }
+void GameManager::LoadTimeXIncome() { Rewards(*this).LoadTimeXIncome(); }
 
 }  // namespace game

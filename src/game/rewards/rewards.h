@@ -43,12 +43,22 @@ class Rewards {
   void ButX2WatchAdComeBack();
   void RewardX2ComeBack();  // nothing once the amount was collected
 
+  // Coming back from the background: what the automatic buildings earned meanwhile is
+  // offered as at a launch (added to an amount not yet collected); an absence under a minute
+  // is paid straight into the wallet, without a box.
+  void OfferOfflineEarningsOnResume();
+
   void ButXIncome();  // offers double income for an advertisement, unless it runs
   void RewardXIncome();
   void RunTimeXIncome();  // each frame: the double income's time left
+  // The double income's time left, kept across a relaunch: saved when it starts, when the
+  // game pauses or quits and when it ends; read back on the first frame.
+  void SaveTimeXIncome();
+  void LoadTimeXIncome();
 
  private:
   void ShowMoneyComeBack();
+  void TurnXIncomeOn(float secondsLeft);
   void DoubleComeBack(engine::Button* used, engine::Button* other);
   GameManager& game_;
 };

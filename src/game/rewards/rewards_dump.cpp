@@ -80,7 +80,11 @@ nlohmann::json DumpRewards(engine::World& world) {
   GameManager* gm = GameManager::instane != nullptr && GameManager::instane->world() == &world
                         ? GameManager::instane
                         : nullptr;
-  if (gm != nullptr) out["typeReward"] = gm->typeReward;
+  if (gm != nullptr) {
+    out["typeReward"] = gm->typeReward;
+    out["comeBack"] = {{"moneyComeBack", gm->moneyComeBack}, {"timeLeaved", gm->timeLeaved}};
+    out["xIncome"] = {{"isXIncome", gm->isXIncome}, {"runTimeXIncome", gm->runTimeXIncome}};
+  }
   if (const auto* shop = FindComponent<BoxShopLootBox>(world, gm != nullptr ? gm->boxShopLootBox : nullptr))
     out["shop"] = DumpShop(*shop);
   if (const auto* wheel = FindComponent<BoxSpinWheel>(world, gm != nullptr ? gm->boxSpinWheel : nullptr))
