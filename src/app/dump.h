@@ -14,6 +14,10 @@ nlohmann::json DumpUi(engine::World& world);
 // "shownTexts").
 nlohmann::json DumpShownTexts(engine::World& world);
 
+// The screen effects under way (coin bursts, tap ripples) and where they are drawn among
+// the controls (the dump's "effects").
+nlohmann::json DumpEffects(engine::World& world);
+
 // How big a shrink-to-fit text is drawn: the front end measures with the real font (between
 // `size` and `minSize`, pixels). Without one the dump reports the least size it may take.
 using TextFitter = float (*)(const engine::Text& text, float size, float minSize, const engine::Rect& rect);

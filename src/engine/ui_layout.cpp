@@ -281,12 +281,10 @@ void ShownControlRects(const Object& o, std::vector<Rect>& out, bool anyTarget) 
   for (int i = 0; i < o.ChildCount(); ++i) ShownControlRects(*o.Child(i), out, anyTarget);
 }
 
-// Covered enough to be unreadable and untappable: more than half of it is under the other.
-// A label partly under a column's edge stays, and its uncovered part takes taps.
+// A label and the HUD never share a pixel: touching edges are fine, any overlap hides it.
 bool Covered(const Rect& mine, const Rect& theirs) {
   Rect both = Intersect(mine, theirs);
-  float area = mine.width * mine.height;
-  return area > 0 && both.width * both.height > 0.5f * area;
+  return mine.width > 0 && mine.height > 0 && both.width > 0.5f && both.height > 0.5f;
 }
 }  // namespace
 
@@ -335,7 +333,8 @@ void HideUnderControls::LateUpdate() {
   group->blocksRaycasts = !under;
   float dt = world()->time().unscaledDeltaTime;
   float step = fadeTime > 0 ? dt / fadeTime : 1;
-  group->alpha = under ? std::max(0.0f, group->alpha - step) : std::min(1.0f, group->alpha + step);
+  // Out at once (it must not show through the HUD for a frame), back in with a fade.
+  group->alpha = under ? 0.0f : std::min(1.0f, group->alpha + step);
 }
 
 void HideUnderControls::Reflect(Reflector& r) {

@@ -162,9 +162,10 @@ float UiGroupAlpha(const Object& object);
 bool UiBlocksRaycasts(const Object& object);
 
 // A world label (over a building or a vehicle) that steps aside for the HUD: while any of
-// its shown buttons is more than half covered by anything that
-// takes touches under one of `controls` (a button, a panel's backdrop), it fades out and
-// lets touches through (through a CanvasGroup on its object, added when missing).
+// its shown buttons overlaps, by a single pixel, anything that takes touches under one of
+// `controls` (a button, the top bar, a panel's backdrop), it is hidden at once and lets
+// touches through (through a CanvasGroup on its object, added when missing); it fades back
+// in over fadeTime once clear.
 class HideUnderControls : public Behaviour<HideUnderControls> {
  public:
   std::vector<Object*> controls;  // roots of the HUD groups to keep clear of

@@ -1,6 +1,6 @@
 """The panels: building, manager, crew, shop, wheel, come-back, settings and save care."""
 import math
-from .scene import comp
+from .scene import comp, handler
 from .tables import CITY_INFO, GAME
 from .widgets import DARK, DIM, FONT_BIG, FONT_MID, GM, WHITE, btn, button, close_button, hgroup, image, label, node, pic, rt, rt_full, scroll_view, stars, window
 
@@ -170,20 +170,31 @@ def save_care():
     T = P + "#BoxSettings"
     s, r, c = P + "/BoxSettings/Window", P + "/BoxRestore/Window", P + "/BoxSaveConfirm/Window"
     def wide(name, y, sprite, method, caption):
-        return btn(name, rt(0.5, 1, 0, y, 540, 84, 0.5, 1), sprite, T, method, caption, FONT_MID)
+        return btn(name, rt(0.5, 1, 0, y, 540, 88, 0.5, 1), sprite, T, method, caption, FONT_MID)
+    def switch(name, x, method, target, caption, icon):
+        return btn(name, rt(0.5, 1, x, -112, 184, 120, 0.5, 1), "ButtonBlue", target, method, children=[
+            pic("Icon", rt(0.5, 1, 0, -6, 60, 60, 0.5, 1), icon),
+            label("Caption", rt(0.5, 0, 0, 6, 176, 44, 0.5, 0), caption, 24, WHITE, fit=24)])
     settings = node("BoxSettings", rt_full(), None, active=False, children=[
         pic("Dim", rt_full(), "", DIM, raycast=True),
-        window(P + "/BoxSettings", 620, 900, "SETTINGS", [
-            btn("ButMusic", rt(0.5, 1, -140, -116, 260, 80, 0.5, 1), "ButtonBlue", T, "ButMusic", "MUSIC: ON", 28),
-            btn("ButSound", rt(0.5, 1, 140, -116, 260, 80, 0.5, 1), "ButtonBlue", T, "ButSound", "SOUND: ON", 28),
-            label("SaveTitle", rt(0.5, 1, 0, -206, 540, 40, 0.5, 1), "YOUR SAVE", 26, "#8C6A00"),
-            wide("ButExport", -250, "ButtonGreen", "ButExport", "EXPORT SAVE CODE"),
-            wide("ButImport", -342, "ButtonGreen", "ButImport", "IMPORT SAVE CODE"),
-            wide("ButRestore", -434, "ButtonYellow", "ButRestore", "RESTORE A BACKUP"),
-            wide("ButReset", -526, "ButtonRed", "ButReset", "RESET PROGRESS"),
-            label("TextMessage", rt(0.5, 1, 0, -618, 560, 140, 0.5, 1), "", 24, DARK),
-            label("TextStorage", rt(0.5, 0, 0, 74, 560, 40, 0.5, 0), "", 22, "#5C6784"),
-            label("TextVersion", rt(0.5, 0, 0, 30, 560, 40, 0.5, 0), "Firetown", 22, "#5C6784"),
+        window(P + "/BoxSettings", 620, 1060, "SETTINGS", [
+            # Music, sound and no-ads: what the HUD's edge held once.
+            switch("ButMusic", -196, "ButMusic", T, "MUSIC: ON", "MusicOn"),
+            switch("ButSound", 0, "ButSound", T, "SOUND: ON", "SoundOn"),
+            switch("ButRemoveAd", 196, "ButRemoveAd", GM, "NO ADS", "IconNoAds"),
+            node("Zoom", rt(0.5, 1, 0, -250, 540, 88, 0.5, 1), None, children=[
+                label("Caption", rt(0, 0.5, 0, 0, 130, 60, 0, 0.5), "ZOOM", 26, "#8C6A00", "MiddleLeft"),
+                node("SliderZoom", rt(1, 0.5, -10, 0, 390, 88, 1, 0.5), image("BarBack", [1, 1, 1, 0], True),
+                     comp("Slider", minValue=0.0, maxValue=1.0, wholeNumbers=False, interactable=True,
+                          handlers=[handler(GM, "SliderZoomChange")]))]),
+            label("SaveTitle", rt(0.5, 1, 0, -348, 540, 40, 0.5, 1), "YOUR SAVE", 26, "#8C6A00"),
+            wide("ButExport", -394, "ButtonGreen", "ButExport", "EXPORT SAVE CODE"),
+            wide("ButImport", -490, "ButtonGreen", "ButImport", "IMPORT SAVE CODE"),
+            wide("ButRestore", -586, "ButtonYellow", "ButRestore", "RESTORE A BACKUP"),
+            wide("ButReset", -682, "ButtonRed", "ButReset", "RESET PROGRESS"),
+            label("TextMessage", rt(0.5, 1, 0, -776, 560, 120, 0.5, 1), "", 24, DARK),
+            label("TextStorage", rt(0.5, 0, 0, 70, 560, 40, 0.5, 0), "", 24, "#5C6784"),
+            label("TextVersion", rt(0.5, 0, 0, 28, 560, 40, 0.5, 0), "Firetown", 24, "#5C6784"),
             close_button(T)])])
     restore = node("BoxRestore", rt_full(), None, active=False, children=[
         pic("Dim", rt_full(), "", DIM, raycast=True),
@@ -193,8 +204,8 @@ def save_care():
                 label("TextBackupNumber", rt(0.5, 1, 0, -14, 520, 44, 0.5, 1), "NEWEST BACKUP 1 OF 1", 26, "#8C6A00"),
                 label("TextBackupDate", rt(0.5, 1, 0, -66, 520, 50, 0.5, 1), "", FONT_MID, DARK),
                 label("TextBackupSummary", rt(0.5, 1, 0, -130, 520, 60, 0.5, 1), "", FONT_MID, DARK)]),
-            btn("ButNewer", rt(0.5, 1, -140, -500, 250, 72, 0.5, 1), "ButtonGrey", T, "ButNewer", "< NEWER", 26),
-            btn("ButOlder", rt(0.5, 1, 140, -500, 250, 72, 0.5, 1), "ButtonGrey", T, "ButOlder", "OLDER >", 26),
+            btn("ButNewer", rt(0.5, 1, -140, -496, 250, 88, 0.5, 1), "ButtonGrey", T, "ButNewer", "< NEWER", 26),
+            btn("ButOlder", rt(0.5, 1, 140, -496, 250, 88, 0.5, 1), "ButtonGrey", T, "ButOlder", "OLDER >", 26),
             btn("ButRestoreBackup", rt(0.5, 0, 0, 122, 360, 88, 0.5, 0), "ButtonGreen", T, "ButRestoreBackup", "RESTORE"),
             btn("ButNewGame", rt(0.5, 0, 0, 26, 360, 80, 0.5, 0), "ButtonRed", T, "ButNewGame", "NEW GAME", active=False),
             btn("ButClose", rt(1, 1, -20, -20, 84, 84, 1, 1), "ButtonClose", T, "ButCloseRestore")])])

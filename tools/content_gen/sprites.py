@@ -101,6 +101,7 @@ def sprites():
         L("ring", rect=[18, 6, 28, 36], thickness=6, fill="#FFD23F"),
         L("roundrect", rect=[12, 26, 40, 32], radius=6, fill="#FFD23F", outline="#7A4B00", outlineWidth=3),
         L("circle", rect=[28, 36, 8, 8], fill="#7A4B00")])
+    icon("IconFold", "#3D405B", "▼", gsize=30)
     icon("IconArrowRight", "#2B2D42", "➜")
     icon("IconArrowLeft", "#2B2D42", "⬅")
     s["IconX2"] = dict(size=128, layers=[L("circle", fill="#FF9A5C", gradient="#E0482A", outline="#8C2A16", outlineWidth=6),
