@@ -244,8 +244,10 @@ bool Player::PressInWorld(engine::Button* button) {
     const engine::Vec2 seen = engine::UiScreenRect(*button->object()).center();
     if (std::abs(seen.x - last.x) < 2 && std::abs(seen.y - last.y) < 2) break;  // the camera is at its limit
     last = seen;
-    // Drag the ground (from a spot with no button on it) so that the label comes to the middle.
-    const engine::Vec2 middle{width() * 0.5f, height() * 0.5f};
+    // Drag the ground (from a spot with no button on it) so that the label comes to the
+    // middle, or, coming up from below, above it: the quest panel and the bottom bar cover
+    // the lower part of the street view.
+    const engine::Vec2 middle{width() * 0.5f, height() * (seen.y < height() * 0.5f ? 0.6f : 0.5f)};
     engine::Vec2 move = middle - seen;
     const float limit = std::min(width(), height()) * 0.6f;
     const float length = std::sqrt(move.x * move.x + move.y * move.y);

@@ -34,7 +34,7 @@ def game_object():
         textXIncome=H + "/SideRight/ButXIncome/TextXIncome", isXIncome=False, timeXIncome=GAME["timeXIncome"],
         myCamera="CameraRig", myCanvas="Canvas", minMaxViewCam=[20.0, 30.0], speedZoomTouch=0.6,
         sliderZoom="Canvas/SaveCare/BoxSettings/Window/Zoom/SliderZoom",
-        tutorialStep=0, listButSide=H + "/SideButtons", listButSetting=H + "/ButSettings",
+        tutorialStep=0, listButSide=H + "/SideButtons", listButSetting=None,
         # the call button and dispatch
         butFireCar=H + "/CallButton", processFirecar=H + "/CallButton/Fill", messageFirecar=H + "/CallButton/Message",
         textMoneyFirecar=H + "/CallButton/TextMoney", textNameFirecar=H + "/CallButton/TextName",

@@ -25,7 +25,7 @@ HUD = dict(
     margin=8,
     top_bar=128,
     bar_width=704, bar_height=158, bar_cell=[140, 154], bar_icon=92, bar_spacing=1,
-    quest_width=452, quest_strip=88, quest_row=[440, 112], quest_rows_spacing=6,
+    quest_width=452, quest_strip=84, quest_row=[440, 100], quest_rows_spacing=4,
     call=[210, 210], crew=[124, 124], side_right=[112, 340],
     gear=[MIN_TAP, MIN_TAP], zoom=[MIN_TAP, MIN_TAP],
 )
@@ -120,14 +120,14 @@ def hud():
                active=False, children=[
         pic("Icon", rt(0, 0.5, 8, 0, 60, 60, 0, 0.5), "QuestMoney"),
         # Two lines for a long quest name; the button keeps the row's right end.
-        label("TextName", rt(0, 1, 76, -4, rw - 76 - go[0] - 16, 60, 0, 1), "Quest", MIN_TEXT, WHITE, "MiddleLeft"),
-        node("Process", rt(0, 0, 76, 6, rw - 76 - 8, rh - 12, 0, 0), None, children=[
-            pic("Bar", rt(0, 0, 0, 4, rw - 76 - go[0] - 20, 30, 0, 0), "BarBack", children=[
+        label("TextName", rt(0, 1, 76, -2, rw - 76 - go[0] - 16, 58, 0, 1), "Quest", MIN_TEXT, WHITE, "MiddleLeft"),
+        node("Process", rt(0, 0, 76, 4, rw - 76 - 8, rh - 8, 0, 0), None, children=[
+            pic("Bar", rt(0, 0, 0, 2, rw - 76 - go[0] - 20, 30, 0, 0), "BarBack", children=[
                 pic("Fill", rt_full(3), "BarFill", "#7BD65B", fillMethod="Horizontal", fillAmount=0.0)]),
-            label("TextProcess", rt(0, 0, 0, 4, rw - 76 - go[0] - 20, 30, 0, 0), "0/1", MIN_TEXT),
+            label("TextProcess", rt(0, 0, 0, 2, rw - 76 - go[0] - 20, 30, 0, 0), "0/1", MIN_TEXT),
             btn("ButGo", rt(1, 0.5, 0, 0, go[0], go[1], 1, 0.5), "ButtonBlue", qp + "/Rows/QuestRow#QuestShow",
                 "MoveToTarget", "GO", 28)]),
-        node("Complete", rt(0, 0, 76, 6, rw - 76 - 8, rh - 12, 0, 0), None, active=False, children=[
+        node("Complete", rt(0, 0, 76, 4, rw - 76 - 8, rh - 8, 0, 0), None, active=False, children=[
             pic("IconDone", rt(0, 0, 0, 0, 40, 40, 0, 0), "IconCheck"),
             glowing(btn("ButClaim", rt(1, 0.5, 0, 0, 150, MIN_TAP, 1, 0.5), "ButtonGreen", qp + "/Rows/QuestRow#QuestShow",
                 "ClaimQuest", "CLAIM", 28))]),

@@ -82,6 +82,9 @@ void TutorialFocus::Reflect(engine::Reflector& r) {
   r.Field("target", target);
   r.Field("padding", padding);
   r.Field("frame", frame);
+  r.Field("hand", hand);
+  r.Field("handGap", handGap);
+  r.Field("bubble", bubble);
 }
 
 void TutorialFocus::LateUpdate() {
@@ -107,8 +110,34 @@ void TutorialFocus::LateUpdate() {
   const engine::Rect box = engine::UiScreenRect(*parent);
   const engine::Vec2 k = engine::UiPixelsPerUnit(*parent);
   if (k.x <= 0 || k.y <= 0) return;
-  place({(want.x - box.x) / k.x - padding, (want.y - box.y) / k.y - padding},
-        {want.width / k.x + 2 * padding, want.height / k.y + 2 * padding});
+  const engine::Vec2 at{(want.x - box.x) / k.x - padding, (want.y - box.y) / k.y - padding};
+  const engine::Vec2 size{want.width / k.x + 2 * padding, want.height / k.y + 2 * padding};
+  place(at, size);
+  const engine::Vec2 room = engine::UiLocalSize(*parent);
+  // What the bubble must keep clear of: the hole, and the hand once it is placed.
+  float clearBottom = at.y, clearTop = at.y + size.y;
+  if (hand != nullptr) {
+    const engine::Vec2 h = hand->sizeDelta;  // unturned: the finger along its height
+    const bool above = at.y + size.y + handGap + h.y <= room.y;
+    const float centreY = above ? at.y + size.y + handGap + h.y * 0.5f : at.y - handGap - h.y * 0.5f;
+    hand->anchorMin = hand->anchorMax = {0, 0};
+    hand->pivot = {0.5f, 0.5f};
+    hand->anchoredPosition = {at.x + size.x * 0.5f, centreY};
+    hand->object()->localRotation = engine::Quat::Euler(0, 0, above ? 180.0f : 0.0f);
+    clearBottom = std::min(clearBottom, centreY - h.y * 0.5f);
+    clearTop = std::max(clearTop, centreY + h.y * 0.5f);
+  }
+  if (bubble != nullptr) {
+    // The content's place (anchored at the parent's centre), unless it overlaps.
+    const engine::Vec2 b = bubble->sizeDelta;
+    const float centre = room.y * bubble->anchorMin.y + bubble->anchoredPosition.y + b.y * (0.5f - bubble->pivot.y);
+    const float gap = 16;
+    if (centre + b.y * 0.5f > clearBottom - gap && centre - b.y * 0.5f < clearTop + gap) {
+      const float aboveCentre = clearTop + gap + b.y * 0.5f, belowCentre = clearBottom - gap - b.y * 0.5f;
+      const float moved = aboveCentre + b.y * 0.5f <= room.y ? aboveCentre : belowCentre;
+      bubble->anchoredPosition.y += moved - centre;
+    }
+  }
 }
 
 // ---- badge ----

@@ -88,6 +88,13 @@ class TutorialFocus : public engine::Behaviour<TutorialFocus> {
   std::string target;   // object path of the control, e.g. "Canvas/HUD/CallButton"
   float padding = 14;   // canvas units round the control
   engine::RectTransform* frame = nullptr;  // placed like the hole: the pulsing ring over the veil
+  // The pointing hand, set beside the hole (never on it): above it pointing down, or below
+  // pointing up when there is no room above. Null: the hand stays where the content put it.
+  engine::RectTransform* hand = nullptr;
+  float handGap = 6;  // canvas units between the fingertip and the hole
+  // The box's text bubble: kept where the content put it unless it would cover the hole or
+  // the hand, then moved just past them, to the side with room.
+  engine::RectTransform* bubble = nullptr;
   void LateUpdate() override;
   void Reflect(engine::Reflector& r) override;
 };
