@@ -25,7 +25,7 @@ HUD = dict(
     margin=8,
     top_bar=128,
     bar_width=704, bar_height=158, bar_cell=[140, 154], bar_icon=92, bar_spacing=1,
-    quest_width=452, quest_strip=84, quest_row=[440, 100], quest_rows_spacing=4,
+    quest_width=440, quest_strip=84, quest_row=[428, 100], quest_rows_spacing=4,
     call=[210, 210], crew=[124, 124], side_right=[112, 340],
     gear=[MIN_TAP, MIN_TAP], zoom=[MIN_TAP, MIN_TAP],
 )
@@ -111,6 +111,7 @@ def hud():
     qp = "%s/QuestPanel" % P
     rw, rh = HUD["quest_row"]
     go = [104, MIN_TAP]
+    claim = [140, MIN_TAP]  # the name keeps clear of the wider of the two buttons
     row = node("QuestRow", rt(0.5, 1, 0, 0, rw, rh, 0.5, 1), image("QuestRow", WHITE, True),
                comp("QuestShow", indexQuest=0, typeQuest="CollectMoney",
                     objProcess=qp + "/Rows/QuestRow/Process", objComplete=qp + "/Rows/QuestRow/Complete",
@@ -120,7 +121,7 @@ def hud():
                active=False, children=[
         pic("Icon", rt(0, 0.5, 8, 0, 60, 60, 0, 0.5), "QuestMoney"),
         # Two lines for a long quest name; the button keeps the row's right end.
-        label("TextName", rt(0, 1, 76, -2, rw - 76 - go[0] - 16, 58, 0, 1), "Quest", MIN_TEXT, WHITE, "MiddleLeft"),
+        label("TextName", rt(0, 1, 76, -2, rw - 76 - claim[0] - 14, 58, 0, 1), "Quest", MIN_TEXT, WHITE, "MiddleLeft"),
         node("Process", rt(0, 0, 76, 4, rw - 76 - 8, rh - 8, 0, 0), None, children=[
             pic("Bar", rt(0, 0, 0, 2, rw - 76 - go[0] - 20, 30, 0, 0), "BarBack", children=[
                 pic("Fill", rt_full(3), "BarFill", "#7BD65B", fillMethod="Horizontal", fillAmount=0.0)]),
@@ -129,7 +130,7 @@ def hud():
                 "MoveToTarget", "GO", 28)]),
         node("Complete", rt(0, 0, 76, 4, rw - 76 - 8, rh - 8, 0, 0), None, active=False, children=[
             pic("IconDone", rt(0, 0, 0, 0, 40, 40, 0, 0), "IconCheck"),
-            glowing(btn("ButClaim", rt(1, 0.5, 0, 0, 150, MIN_TAP, 1, 0.5), "ButtonGreen", qp + "/Rows/QuestRow#QuestShow",
+            glowing(btn("ButClaim", rt(1, 0.5, 0, 0, claim[0], claim[1], 1, 0.5), "ButtonGreen", qp + "/Rows/QuestRow#QuestShow",
                 "ClaimQuest", "CLAIM", 28))]),
     ])
     qw = HUD["quest_width"]
@@ -138,7 +139,7 @@ def hud():
     # to it, its fitter following the rows.
     header = btn("Header", rt(0.5, 1, 0, 0, qw, strip, 0.5, 1), "", GM, "ButShowHideQuests", color=[1, 1, 1, 0], children=[
         label("Title", rt(0, 0.5, 16, 0, 150, 40, 0, 0.5), "QUESTS", 28, "#FFE8A3", "MiddleLeft"),
-        pic("ProgressBar", rt(0, 0.5, 156, 0, 196, 34, 0, 0.5), "BarBack", children=[
+        pic("ProgressBar", rt(0, 0.5, 150, 0, 196, 34, 0, 0.5), "BarBack", children=[
             pic("Fill", rt_full(3), "BarFill", "#FFB627", fillMethod="Horizontal", fillAmount=0.0),
             label("TextProcessQuest", rt_full(), "0/0", MIN_TEXT)]),
         pic("Fold", rt(1, 0.5, -14, 0, 60, 60, 1, 0.5), "IconFold")])

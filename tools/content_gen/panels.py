@@ -44,7 +44,7 @@ def panels():
         window(p, 660, 900, "BUILDING", [
             pic("IconBuilding", rt(0, 1, 40, -120, 200, 200, 0, 1), "BuildingBakery"),
             pic("LevelBadge", rt(0, 1, 180, -120, 96, 96, 0, 1), "BadgeRed", children=[
-                label("Caption", rt(0.5, 1, 0, -4, 96, 28, 0.5, 1), "LV", 20),
+                label("Caption", rt(0.5, 1, 0, -2, 96, 30, 0.5, 1), "LEVEL", 24),
                 label("TextLevel", rt(0.5, 0, 0, 8, 96, 52, 0.5, 0), "1", FONT_BIG)]),
             pic("IconAutoEarn", rt(0, 1, 40, -330, 200, 44, 0, 1), "BadgeAuto", active=False, children=[
                 label("Caption", rt_full(), "AUTO EARN", 22)]),
@@ -76,21 +76,24 @@ def panels():
                     # 128 high: a part of the seventh row shows, so the list reads as one to scroll.
                     node("Item", rt(0.5, 1, 0, 0, 620, 128, 0.5, 1), image("PanelRow", WHITE, True),
                          button(item + "#ItemManager", "ButItemClick"),
-                         comp("ItemManager", textClass=item + "/TextClass", textLevel=item + "/TextLevel",
+                         comp("ItemManager", textName=item + "/TextName", textClass=item + "/TextClass",
+                              textLevel=item + "/TextLevel",
                               listStars=[item + "/Stars/Star%d" % k for k in range(5)],
                               flagManager=item + "/Flag", iconManager=item + "/IconManager",
                               showWorking=item + "/ShowWorking"),
                          children=[
                         pic("IconManager", rt(0, 0.5, 10, 0, 116, 116, 0, 0.5), "ManagerEmpty"),
-                        label("TextClass", rt(0, 1, 140, -8, 240, 40, 0, 1), "NORMAL", 26, DARK, "MiddleLeft"),
-                        label("TextLevel", rt(0, 0, 140, 10, 200, 40, 0, 0), "Lv: 1", 26, DARK, "MiddleLeft"),
+                        # Who, then the rarity and the level under it.
+                        label("TextName", rt(0, 1, 140, -6, 250, 40, 0, 1), "Manager", 28, DARK, "MiddleLeft", fit=24),
+                        label("TextClass", rt(0, 0.5, 140, -2, 240, 34, 0, 0.5), "NORMAL", 24, "#5C6784", "MiddleLeft"),
+                        label("TextLevel", rt(0, 0, 140, 8, 200, 36, 0, 0), "Level 1", 24, DARK, "MiddleLeft"),
                         node("StarsBack", rt(0, 0.5, 380, 0, 200, 40, 0, 0.5), None, children=[
                             pic("Star%d" % k, rt(0, 0.5, k * 40, 0, 36, 36, 0, 0.5), "StarEmpty") for k in range(5)]),
                         node("Stars", rt(0, 0.5, 380, 0, 200, 40, 0, 0.5), None, children=[
                             pic("Star%d" % k, rt(0, 0.5, k * 40, 0, 36, 36, 0, 0.5), "Star", active=False) for k in range(5)]),
                         pic("Flag", rt(1, 1, -12, -12, 60, 40, 1, 1), "Flag0"),
-                        pic("ShowWorking", rt(1, 0, -12, 12, 130, 34, 1, 0), "BadgeAuto", active=False, children=[
-                            label("Caption", rt_full(), "WORKING", 20)])])]),
+                        pic("ShowWorking", rt(1, 0, -12, 10, 150, 38, 1, 0), "BadgeAuto", active=False, children=[
+                            label("Caption", rt_full(), "WORKING", 24)])])]),
             label("ShowNoManager", rt(0.5, 0.5, 0, 0, 560, 200), "No managers yet!\nWin them from quests, loot boxes and the wheel.",
                   FONT_MID, DARK, active=False),
             close_button(p + "#BoxManagerList")])]))
@@ -121,12 +124,12 @@ def panels():
             pic("Flag", rt(0, 1, 200, -116, 66, 44, 0, 1), "Flag0"),
             label("TextClass", rt(1, 1, -40, -120, 320, 50, 1, 1), "NORMAL", FONT_BIG, "#3C8DDE", "MiddleRight"),
             pic("LevelBadge", rt(1, 1, -40, -180, 120, 96, 1, 1), "BadgeRed", children=[
-                label("Caption", rt(0.5, 1, 0, -4, 120, 28, 0.5, 1), "LV", 20),
+                label("Caption", rt(0.5, 1, 0, -2, 120, 30, 0.5, 1), "LEVEL", 24),
                 label("TextLevel", rt(0.5, 0, 0, 8, 120, 52, 0.5, 0), "1", FONT_BIG)]),
             node("Stars", rt(0.5, 1, 0, -380, 320, 60, 0.5, 1), None, children=stars(w + "/Stars")),
             scroll_view("Skills", rt(0.5, 1, 0, -450, 560, 130, 0.5, 1), w + "/Skills", spacing=5, rows=[
                 pic("Skill", rt(0.5, 1, 0, 0, 560, 40, 0.5, 1), "PanelRow", children=[
-                    label("Text", rt_full(), "Bakery Management", 22, DARK)])]),
+                    label("Text", rt_full(), "Bakery Management", 24, DARK)])]),
             stat_row("RowIncome", -590, "INCOME / CYCLE", "$0", "IconCoin"),
             btn("ButUpgradeStar", rt(0.5, 0, -150, 40, 260, 110, 0.5, 0), "ButtonYellow", p + "#BoxManagerUpgrade",
                 "UpgradeStar", children=[label("Caption", rt(0.5, 1, 0, -6, 250, 44, 0.5, 1), "+1 STAR", FONT_MID),
@@ -147,7 +150,7 @@ def panels():
         window(p, 660, 960, "FIRE CREW", [
             pic("Icon", rt(0, 1, 40, -116, 200, 200, 0, 1), "IconFireman"),
             pic("LevelBadge", rt(1, 1, -40, -130, 120, 96, 1, 1), "BadgeRed", children=[
-                label("Caption", rt(0.5, 1, 0, -4, 120, 28, 0.5, 1), "LV", 20),
+                label("Caption", rt(0.5, 1, 0, -2, 120, 30, 0.5, 1), "LEVEL", 24),
                 label("TextLevel", rt(0.5, 0, 0, 8, 120, 52, 0.5, 0), "1", FONT_BIG)]),
             node("Stars", rt(0.5, 1, 90, -250, 320, 60, 0.5, 1), None, children=stars(w + "/Stars")),
             stat_row("RowSpeed", -340, "TRUCK SPEED", "0m/s", "IconFireTruck"),
@@ -377,8 +380,8 @@ def panels_more():
                             button(p + "#BoxGlobalMap", "ButOpenLevelMap%d" % i), children=[
             pic("Lock", rt_full(), "MapLock", [0.1, 0.1, 0.15, 0.75], children=[
                 pic("Padlock", rt(0.5, 0.5, 0, 0, 90, 90), "IconLock")]),
-            pic("Current", rt(1, 1, -12, -12, 150, 44, 1, 1), "BadgeRed", active=False, children=[
-                label("Caption", rt_full(), "YOU ARE HERE", 18)]),
+            pic("Current", rt(1, 1, -12, -12, 220, 44, 1, 1), "BadgeRed", active=False, children=[
+                label("Caption", rt_full(), "YOU ARE HERE", 24)]),
             label("Name", rt(0, 0, 20, 14, 400, 50, 0, 0), info["name"], FONT_MID, WHITE, "MiddleLeft"),
             pic("Badge", rt(1, 0, -14, 14, 70, 70, 1, 0), info["badge"])]))
     out.append(node("BoxGlobalMap", rt_full(), comp("BoxGlobalMap",
