@@ -107,6 +107,7 @@ class Player {
   bool HandleTutorial();
   bool HandlePanels();
   bool ClaimQuests();
+  bool FoldQuests(bool open);
   bool CollectCash();
   bool FightFires();
   bool Invest();
@@ -435,7 +436,19 @@ bool Player::HandlePanels() {
   return false;
 }
 
+// The quest rows cover the lower street: a player folds them while nothing waits to be
+// claimed and opens them again when a quest is done (or a "go" button is wanted).
+bool Player::FoldQuests(bool open) {
+  engine::Object* rows = gm()->containQuest;
+  if (rows == nullptr || gm()->tutorialStep > 0 || rows->activeSelf() == open) return false;
+  engine::Object* panel = rows->parent();
+  return Press(FindButton(panel, "ButShowHideQuests"));
+}
+
 bool Player::ClaimQuests() {
+  bool claimable = false;
+  for (const game::QuestInfor* q : OpenQuests()) claimable = claimable || q->currentValue >= q->targetValue;
+  if (FoldQuests(claimable)) return true;
   for (engine::Button* b : FindButtons(gm()->containQuest, "ClaimQuest")) {
     const auto* row = b->object()->GetComponentInParent<game::QuestShow>();
     const int quest = row ? row->indexQuest : -1;
@@ -675,6 +688,7 @@ bool Player::Invest() {
                            auto* fire = b->myTitle ? b->myTitle->butFire->GetComponent<engine::Button>() : nullptr;
                            if (PressInWorld(fire)) return true;
                            // Out of reach by dragging: a quest's "go" button takes the camera there.
+                           FoldQuests(true);
                            for (engine::Button* go : FindButtons(gm()->containQuest, "MoveToTarget"))
                              if (Press(go)) {
                                Wait(1.5);

@@ -86,7 +86,7 @@ TEST_F(CardTest, ALevelCostsTheBaseTimesTheLevelAndExactMoneyIsEnough) {
   EXPECT_EQ(store.GetInt("ManagerLevel0", 0), 3);
   EXPECT_EQ(store.GetString("TotalMoney", ""), "0");
   // From the browse list: the row and the building follow, only UpgradeManager counts.
-  EXPECT_EQ(t.Rows()[0]->textLevel->text, "Lv: 3");
+  EXPECT_EQ(t.Rows()[0]->textLevel->text, "Level 3");
   EXPECT_EQ(t.gm().listRunProfit[t.b(0).indexRunProfit].profit, "250");
   EXPECT_EQ(Progress(t), (std::vector<int64_t>{2, 2, 0, 0}));
 }

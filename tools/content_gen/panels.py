@@ -9,7 +9,7 @@ def stat_row(name, y, caption, value, icon):
     return pic(name, rt(0.5, 1, 0, y, 560, 70, 0.5, 1), "PanelRow", children=[
         pic("Icon", rt(0, 0.5, 10, 0, 54, 54, 0, 0.5), icon),
         label("Caption", rt(0, 0.5, 76, 0, 240, 60, 0, 0.5), caption, 26, "#5C6784", "MiddleLeft"),
-        label("Value", rt(1, 0.5, -14, 0, 240, 60, 1, 0.5), value, FONT_MID, DARK, "MiddleRight")])
+        label("Value", rt(1, 0.5, -14, 0, 250, 60, 1, 0.5), value, FONT_MID, DARK, "MiddleRight", fit=24)])
 
 
 def panels():
@@ -153,8 +153,8 @@ def panels():
                 label("Caption", rt(0.5, 1, 0, -2, 120, 30, 0.5, 1), "LEVEL", 24),
                 label("TextLevel", rt(0.5, 0, 0, 8, 120, 52, 0.5, 0), "1", FONT_BIG)]),
             node("Stars", rt(0.5, 1, 90, -250, 320, 60, 0.5, 1), None, children=stars(w + "/Stars")),
-            stat_row("RowSpeed", -340, "TRUCK SPEED", "0m/s", "IconFireTruck"),
-            stat_row("RowFire", -420, "FIRE TIME", "0s/B", "IconClock"),
+            stat_row("RowSpeed", -340, "TRUCK SPEED", "+0 m/s", "IconFireTruck"),
+            stat_row("RowFire", -420, "FIRE TIME", "-0 s per fire", "IconClock"),
             btn("ButUseBoost", rt(0.5, 1, 0, -510, 520, 96, 0.5, 1), "ButtonBlue", p + "#BoxFiremanUpgrade", "ButUseBoost",
                 children=[label("Caption", rt_full(), "CREW BOOST: 2 FIREMEN PER TRUCK", 24)]),
             btn("ButUpgradeStar", rt(0.5, 0, -150, 40, 260, 110, 0.5, 0), "ButtonYellow", p + "#BoxFiremanUpgrade",

@@ -191,12 +191,16 @@ void BuildingManager::FireOut() {
   setFireTime = false;
   if (gm != nullptr) gm->PlayOneShot(gm->clipBuildingFinish);
   ChangeBuildingState(BuildingState::light);
+  // The call button's caption said crews were on this fire: it says so no longer.
+  if (gm != nullptr) gm->UpdateButtonFirecarState();
   // Its onlookers cheer, quests count it and the tutorial moves on.
   Emit(FirePutOut{idBuilding, &listPeoples});
   ShowEffectConfettis();
   if (RunTimeProfit* record = Record()) {
     record->running = 0;
     record->isRun = true;
+    // A managed building earns on its own again from now: the income per minute says so.
+    if (record->isAuto && gm != nullptr) gm->UpdateTextIncome();
   }
   for (size_t i = 0; i < myFireman.size(); ++i) {
     FireManManager* fireman = myFireman[i].Get();
@@ -250,7 +254,13 @@ void BuildingManager::DisableEffectConfettis() { SetShown(effectConfettis, false
 // ---- level and manager ------------------------------------------------------------------
 
 void BuildingManager::UpdateEarnAuto() {
-  if (RunTimeProfit* record = Record()) record->isAuto = GetEarnAuto();
+  RunTimeProfit* record = Record();
+  if (record == nullptr) return;
+  const bool was = record->isAuto;
+  record->isAuto = GetEarnAuto();
+  // An income that starts or stops shows in the income per minute now, not at the next
+  // 15-second refresh.
+  if (record->isAuto != was && GameManager::instane != nullptr) GameManager::instane->UpdateTextIncome();
 }
 
 void BuildingManager::UpdateLevelBuilding() {

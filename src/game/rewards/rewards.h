@@ -59,6 +59,7 @@ class Rewards {
  private:
   void ShowMoneyComeBack();
   void TurnXIncomeOn(float secondsLeft);
+  void ShowTimeLeftXIncome();
   void DoubleComeBack(engine::Button* used, engine::Button* other);
   GameManager& game_;
 };
