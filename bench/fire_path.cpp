@@ -23,7 +23,7 @@ struct Grid {
     for (int z = 0; z < side; ++z)
       for (int x = 0; x < side; ++x) {
         engine::Object* o = world.Create("N" + std::to_string(x) + "_" + std::to_string(z), road);
-        o->localPosition = {10.0f * x, 0, 10.0f * z};
+        o->SetLocalPosition({10.0f * x, 0, 10.0f * z});
         nodes.push_back(o->AddComponent<game::Node>());
         graph->m_Nodes.push_back(nodes.back());
       }

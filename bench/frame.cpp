@@ -43,7 +43,7 @@ struct Launch {
     session->store().SetInt(game::kKeyNumberPlayGame, 1);
     session->store().Flush();
     if (!session->Restart()) throw std::runtime_error("the default content does not boot again");
-    gm = game::GameManager::instane;
+    gm = game::GameManager::Of(&session->world());
     // A rich player, so every purchase the bench makes goes through.
     gm->wallet().Earn(game::Currency::Money, "1000000000000000");
     Run(2);
@@ -86,8 +86,8 @@ void BM_FrameFiresAndTrucks(benchmark::State& state) {
   int firemen = 0;
   int burning = 0;
   for (engine::Component* c : launch.session->world().Components()) {
-    if (auto* truck = dynamic_cast<game::FireCarManager*>(c); truck != nullptr && truck->stateCar != game::kTruckIdle) ++moving;
-    if (auto* man = dynamic_cast<game::FireManManager*>(c); man != nullptr && man->object()->activeInHierarchy())
+    if (auto* truck = c->As<game::FireCarManager>(); truck != nullptr && truck->stateCar != game::kTruckIdle) ++moving;
+    if (auto* man = c->As<game::FireManManager>(); man != nullptr && man->object()->activeInHierarchy())
       ++firemen;
   }
   for (game::BuildingManager* building : city.levelBuildings)

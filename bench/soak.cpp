@@ -34,8 +34,9 @@ long SizeKiB(const std::filesystem::path& path) {
   return ec ? 0 : static_cast<long>(bytes / 1024);
 }
 
-std::string Money() {
-  return game::GameManager::instane ? game::GameManager::instane->totalMoney : std::string("0");
+std::string Money(app::Session& session) {
+  const game::GameManager* gm = game::GameManager::Of(&session.world());
+  return gm != nullptr ? gm->totalMoney : std::string("0");
 }
 
 }  // namespace
@@ -72,7 +73,7 @@ int main(int argc, char** argv) {
   constexpr float kDt = 1.0f / 60;
   for (int f = 0; f < 120; ++f) session.Frame(kDt);  // past the first frames' set-up
   const long residentStart = ResidentKiB();
-  const std::string moneyStart = Money();
+  const std::string moneyStart = Money(session);
   const long frames = static_cast<long>(hours * 3600 * 60);
   long peak = residentStart;
   for (long f = 0; f < frames; ++f) {
@@ -86,7 +87,7 @@ int main(int argc, char** argv) {
     }
   }
   const long residentEnd = ResidentKiB();
-  const std::string moneyEnd = Money();
+  const std::string moneyEnd = Money(session);
   const long journalOpen = SizeKiB(save.string() + "-wal");
   session.Quit();
   std::string perHour = "?";

@@ -1,5 +1,6 @@
-// Synthesising the default content's sounds, which the window and the browser do at start-up
-// before the first sound can play, and mixing a second of a busy town offline.
+// Synthesising the default content's sounds, which the window and the browser do after their
+// first frame (a thread natively, slices between frames in the browser), and mixing a second
+// of a busy town offline.
 // Run: build/bench/bench_synth
 #include <benchmark/benchmark.h>
 
@@ -23,7 +24,7 @@ BENCHMARK(BM_SynthesiseDefaultSounds)->Unit(benchmark::kMillisecond);
 void BM_MixEveryClipForOneSecond(benchmark::State& state) {
   app::audio::ClipSet set = app::audio::LoadClips(kRecipes);
   for (auto _ : state) {
-    app::audio::Mixer mixer(set, 22050);
+    app::audio::Mixer mixer(set, app::audio::kDefaultSampleRate);
     uint64_t source = 1;
     for (const auto& [name, clip] : set.clips) {
       engine::AudioEvent e;

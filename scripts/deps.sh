@@ -14,9 +14,10 @@ play_pkgs=(libegl-mesa0 libgl1-mesa-dri fonts-dejavu-core)
 # Xvfb: the window tests draw into a private X server.
 test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev xvfb xauth)
 # The browser build (scripts/web.sh): emscripten, the header-only libraries and the font it
-# packs into the page, the picture rasteriser, a server, and Chromium with npm for its test.
+# packs into the page (cut down by fonttools' pyftsubset), the picture rasteriser, brotli for
+# the precompressed copies, a server, and Chromium with npm for its test.
 web_pkgs=(emscripten cmake make nlohmann-json3-dev libstb-dev fonts-dejavu-core librsvg2-bin
-          python3 nodejs chromium)
+          fonttools brotli python3 nodejs chromium)
 # Some Node.js builds bring npm inside their nodejs package (and conflict with Debian's npm).
 command -v npm >/dev/null 2>&1 || web_pkgs+=(npm)
 

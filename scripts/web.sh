@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# The browser build: compiles the game with emscripten into build-web/src/app/firetown.html
-# (+ .js, .wasm, .data) and serves it, or runs its browser test.
-# Usage: scripts/web.sh [serve [PORT]]   build, then serve on http://127.0.0.1:PORT (8000)
+# The browser build: compiles the game with emscripten and lays out the deployable site in
+# build-web/src/app/site/ (the page, its hashed script, wasm and data, the worker, manifest
+# and icons, with precompressed copies), and serves it, or runs its browser test.
+# Usage: scripts/web.sh [serve [PORT]]   build, then serve the site on http://127.0.0.1:PORT (8000)
 #        scripts/web.sh build            build only
-#        scripts/web.sh test             build, then the size budget and the headless Chromium
-#                                        tests on three phones (web/tests/)
-#        scripts/web.sh screenshot       the tests, writing docs/screenshots/web-WxH.png
+#        scripts/web.sh test             build, then the headless Chromium tests (web/tests/):
+#                                        the download's size, three phones, Lighthouse
+#        scripts/web.sh screenshot       the tests, writing docs/screenshots/web-*.png
 set -euo pipefail
 cd "$(dirname "$0")/.."
 command="${1:-serve}"
@@ -40,21 +41,6 @@ float_text_check() {
   fi
 }
 
-# The whole page as a phone downloads it, compressed, must stay within its budget.
-size_budget() {
-  local total=0 f size budget=$((3 * 1024 * 1024))
-  for f in firetown.html firetown.js firetown.wasm firetown.data service_worker.js manifest.webmanifest icon-192.png icon-512.png; do
-    size=$(gzip -9c "$out/$f" | wc -c)
-    total=$((total + size))
-  done
-  if [ "$total" -le "$budget" ]; then
-    echo "ok - the page is $((total / 1024)) KB gzipped (budget $((budget / 1024)) KB)"
-  else
-    echo "FAIL: the page is $((total / 1024)) KB gzipped, over its budget of $((budget / 1024)) KB" >&2
-    return 1
-  fi
-}
-
 browser_test() {
   # playwright-core drives the system's Chromium; it downloads no browser of its own.
   (cd web && npm install --no-audit --no-fund --silent)
@@ -70,13 +56,13 @@ case "$command" in
     build
     port="${2:-8000}"
     echo "Firetown: http://127.0.0.1:$port/firetown.html"
-    exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$out"
+    exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$out/site"
     ;;
-  test) build; size_budget; float_text_check; browser_test ;;
+  test) build; float_text_check; browser_test ;;
   screenshot)
     build
     mkdir -p docs/screenshots
     browser_test --screenshots docs/screenshots
     ;;
-  *) sed -n '4,7p' "$0" >&2; exit 2 ;;
+  *) sed -n '5,9p' "$0" >&2; exit 2 ;;
 esac

@@ -43,6 +43,21 @@ const char* AdStrategyName(AdStrategy strategy) {
   return "none";
 }
 
+const char* PlayerKindName(PlayerKind kind) {
+  switch (kind) {
+    case PlayerKind::Payback: return "payback";
+    case PlayerKind::Quests: return "quests";
+    case PlayerKind::Boxes: return "boxes";
+  }
+  return "payback";
+}
+
+PlayerKind ParsePlayerKind(const std::string& name) {
+  for (PlayerKind kind : {PlayerKind::Payback, PlayerKind::Quests, PlayerKind::Boxes})
+    if (name == PlayerKindName(kind)) return kind;
+  throw std::invalid_argument("--player must be payback, quests or boxes");
+}
+
 namespace {
 
 using game::BuildingManager;
@@ -71,7 +86,7 @@ class Player {
 
  private:
   engine::World& world() { return session_.world(); }
-  GameManager* gm() { return GameManager::instane; }
+  GameManager* gm() { return GameManager::Of(&world()); }
   double now() const { return session_.seconds(); }
   float width() const { return static_cast<float>(session_.options().screenWidth); }
   float height() const { return static_cast<float>(session_.options().screenHeight); }
@@ -116,11 +131,19 @@ class Player {
   bool UpgradeManagerOf(BuildingManager* building);
   bool UpgradeCrew();
   bool OpenBoxesForQuests();
+  bool OpenBoxesWhenAffordable();
+  bool OpenBox(bool goldBox);
+  // Whether buying for `cost` what adds `gain` a second brings the wanted fire no later.
+  bool HelpsSaveFor(double fireCost, double cost, double gain);
+  double IncomePerSecond();
   bool SpinWheel();
   bool WatchAds();
   bool Offer(engine::Button* opener, bool inWorld = false);
 
   void Track();
+  // Something useful was done: the pause before it, if long, was idle time of the city.
+  void Useful();
+  void CloseIdle(BalanceCity& city, double until);
   void WriteState(int city);
   // After the last city asked for: on to the next one (its interstitial closed), if any.
   void MoveOn(int next);
@@ -136,6 +159,8 @@ class Player {
   double nextSample_ = 0;
   double lastSomeAd_ = -1e9;
   double nextCrew_ = 0;
+  double lastUseful_ = 0;
+  int levelsAtOnce_ = 5;  // building levels bought on one visit to its panel
   int shownCity_ = -1;
   bool watching_ = false;  // a rewarded video of ours is playing
   std::map<engine::Button*, double> unreachableUntil_;
@@ -354,6 +379,7 @@ bool Player::HandleOverlay() {
   if (overlay.format == engine::AdFormat::RewardedVideo && watching_) {
     ++result_.adsWatched;
     watching_ = false;
+    Useful();
   }
   engine::Screen screen;
   screen.width = session_.options().screenWidth;
@@ -452,7 +478,12 @@ bool Player::ClaimQuests() {
   for (engine::Button* b : FindButtons(gm()->containQuest, "ClaimQuest")) {
     const auto* row = b->object()->GetComponentInParent<game::QuestShow>();
     const int quest = row ? row->indexQuest : -1;
+    const std::string name = row != nullptr && quest >= 0 && city() && quest < static_cast<int>(city()->listQuest.size())
+                                 ? city()->listQuest[quest].nameQuest
+                                 : std::string();
     if (!Press(b)) continue;
+    if (log_ && options_.logClaims)
+      *log_ << "claimed \"" << name << "\" at " << std::lround(now() / 6) / 10.0 << " min" << std::endl;
     // A written script checks every claim: the quest's place in the dump's list of all quests.
     if (options_.recordSteps && quest >= 0) {
       int index = quest;
@@ -615,12 +646,28 @@ bool Player::OpenBoxesForQuests() {
   const bool blue = Amount(g->totalGold) >= shop->costBlueBox;
   const bool goldBox = Amount(g->totalDiamond) >= shop->costGoldBox;
   if (!blue && !goldBox) return false;
+  return OpenBox(goldBox);
+}
+
+bool Player::OpenBox(bool goldBox) {
+  GameManager* g = gm();
+  auto* shop = g->boxShopLootBox ? g->boxShopLootBox->GetComponent<game::BoxShopLootBox>() : nullptr;
+  if (shop == nullptr) return false;
   if (!PressByName(world().Find("Canvas"), "ButShopLootBox")) return false;
   PressByName(g->boxShopLootBox, goldBox ? "ButGoldBox" : "ButBlueBox");
   Wait(0.5);
   PressByName(shop->boxReward, "ButConfirmCard");
   PressByName(g->boxShopLootBox, "ButCloseBox");
   return true;
+}
+
+bool Player::OpenBoxesWhenAffordable() {
+  GameManager* g = gm();
+  auto* shop = g->boxShopLootBox ? g->boxShopLootBox->GetComponent<game::BoxShopLootBox>() : nullptr;
+  if (shop == nullptr) return false;
+  if (Amount(g->totalDiamond) >= shop->costGoldBox) return OpenBox(true);
+  if (Amount(g->totalGold) >= shop->costBlueBox) return OpenBox(false);
+  return false;
 }
 
 bool Player::SpinWheel() {
@@ -633,7 +680,7 @@ bool Player::SpinWheel() {
 bool Player::Offer(engine::Button* opener, bool inWorld) {
   GameManager* g = gm();
   if (opener == nullptr) return false;
-  auto* controller = game::AdController::instance;
+  auto* controller = game::AdController::Of(&world());
   if (controller == nullptr || !controller->HaveRewardVideo()) return false;
   if (!(inWorld ? PressInWorld(opener) : Press(opener))) return false;
   if (!Shown(g->boxConfirmWatchAd)) return true;
@@ -667,6 +714,22 @@ bool Player::WatchAds() {
   return false;
 }
 
+double Player::IncomePerSecond() {
+  double perSecond = 0;
+  for (BuildingManager* b : buildings())
+    if (b->buildState == BuildingState::light)
+      if (const game::RunTimeProfit* record = b->Record())
+        perSecond += Amount(record->profit) / std::max(1.0, static_cast<double>(record->totalTime));
+  return perSecond;
+}
+
+bool Player::HelpsSaveFor(double fireCost, double cost, double gain) {
+  const double wallet = money(), income = IncomePerSecond();
+  if (cost > wallet || gain <= 0) return false;
+  if (income <= 0) return true;  // nothing comes in: only buying brings the fire at all
+  return (fireCost - wallet + cost) / (income + gain) <= (fireCost - wallet) / income;
+}
+
 // The best use of money now: the next fire or an upgrade, by the seconds it takes to pay back.
 bool Player::Invest() {
   GameManager* g = gm();
@@ -678,12 +741,16 @@ bool Player::Invest() {
     double cost = 0;
     double gain = 0;  // money per second it adds
     std::function<bool()> buy;
+    bool quest = false;   // an open quest asks for it
+    bool isFire = false;
   };
   std::vector<Option> options;
+  int fire = -1;  // the next building's fire among the options
   for (BuildingManager* b : buildings()) {
     const double a = std::max(1.0, static_cast<double>(b->timeCooldown));
     if (b->buildState == BuildingState::clean && !burning) {
       const double cost = Amount(b->moneyBurnt) + b->numberFireman * call;
+      fire = static_cast<int>(options.size());
       options.push_back({cost, Amount(b->profitBuilding) / a * 1.5, [this, b] {
                            auto* fire = b->myTitle ? b->myTitle->butFire->GetComponent<engine::Button>() : nullptr;
                            if (PressInWorld(fire)) return true;
@@ -696,7 +763,7 @@ bool Player::Invest() {
                                return Press(fire);
                              }
                            return false;
-                         }});
+                         }, QuestOpen(game::TypeQuest::BurningBuilding, b->idBuilding), true});
       break;  // buildings open in their order
     }
     if (b->buildState != BuildingState::light) continue;
@@ -707,14 +774,29 @@ bool Player::Invest() {
     const double nextCycle = std::max(1.0, cycle - 0.2);
     const bool questWants = QuestOpen(game::TypeQuest::UpgradeBuilding, b->idBuilding);
     options.push_back({upgrade, ((income + Amount(b->profitBuilding)) / nextCycle - income / cycle) * (questWants ? 20 : 1),
-                       [this, b] { return UpgradeBuilding(b, 5); }});
+                       [this, b] { return UpgradeBuilding(b, levelsAtOnce_); }, questWants});
     if (const game::ManagerCharacter* m = b->Manager()) {
       const double price = Amount(game::StaffRoster(*g).GetManagerMoneyUpgrade(m->level, m->idManager));
       double gain = Amount(g->GetManagerMoneyIncome(1, m->idManager)) / cycle;
       if (m->level < b->levelManagerCanAuto) gain += income / cycle;  // it will collect by itself
-      if (QuestOpen(game::TypeQuest::UpgradeManager, m->idManager)) gain *= 20;
-      options.push_back({price, gain, [this, b] { return UpgradeManagerOf(b); }});
+      const bool managerQuest = QuestOpen(game::TypeQuest::UpgradeManager, m->idManager);
+      if (managerQuest) gain *= 20;
+      options.push_back({price, gain, [this, b] { return UpgradeManagerOf(b); }, managerQuest});
     }
+  }
+  // The quest follower burns the next building as soon as it can pay for it, and while it
+  // saves for it buys only what brings that fire sooner (or what a quest asks for).
+  bool saving = false;
+  levelsAtOnce_ = 5;
+  if (options_.player == PlayerKind::Quests && fire >= 0) {
+    const Option wanted = options[fire];
+    if (wanted.cost <= money() && wanted.buy()) return true;
+    saving = true;
+    levelsAtOnce_ = 1;  // each level is weighed against the fire on its own
+    std::vector<Option> helping;
+    for (Option& o : options)
+      if (!o.isFire && (o.quest || HelpsSaveFor(wanted.cost, o.cost, o.gain))) helping.push_back(std::move(o));
+    options = std::move(helping);
   }
   // Soonest payback first; the player saves for the best one, but when it cannot be reached
   // on screen the next affordable one is taken.
@@ -732,6 +814,7 @@ bool Player::Invest() {
   // and then, so that the crew's ever cheaper levels (against a growing wallet) never eat
   // the savings for the next building.
   const double crew = Amount(game::StaffRoster(*g).GetFiremanMoneyUpgrade());
+  if (saving) return false;  // the crew's level brings no fire sooner
   if (crew <= money() * 0.01 && now() >= nextCrew_ && UpgradeCrew()) {
     nextCrew_ = now() + 30;
     return true;
@@ -741,21 +824,40 @@ bool Player::Invest() {
 
 bool Player::Act() {
   if (HandleOverlay()) return true;
-  if (HandleTutorial()) return true;
+  const auto useful = [this] {
+    Useful();
+    return true;
+  };
+  if (HandleTutorial()) return useful();
   if (HandlePanels()) return true;
-  if (ClaimQuests()) return true;
+  if (ClaimQuests()) return useful();
   // Collecting goes with everything else: with short cycles some cash is always ready, and
   // a player who only ever collected would never buy anything.
   const bool collected = CollectCash();
-  if (FightFires()) return true;
-  if (PlaceManager(false)) return true;
-  if (QuestOpen(game::TypeQuest::UseManager) && PlaceManager(true)) return true;
-  if (SpinWheel()) return true;
-  if (OpenBoxesForQuests()) return true;
-  if (Invest()) return true;
+  if (FightFires()) return useful();
+  if (PlaceManager(false)) return useful();
+  if (QuestOpen(game::TypeQuest::UseManager) && PlaceManager(true)) return useful();
+  if (SpinWheel()) return useful();
+  if (options_.player == PlayerKind::Boxes ? OpenBoxesWhenAffordable() : OpenBoxesForQuests()) return useful();
+  if (Invest()) return useful();
   // Ads while saving up: nothing better to do with the time.
-  if (WatchAds()) return true;
+  if (WatchAds()) return useful();
   return collected;
+}
+
+void Player::Useful() {
+  const int index = gm()->indexLevelMap;
+  if (index < 0 || index >= static_cast<int>(result_.cities.size())) return;
+  BalanceCity& c = result_.cities[index];
+  if (c.endSeconds >= 0) return;
+  CloseIdle(c, now());
+  lastUseful_ = now();
+}
+
+void Player::CloseIdle(BalanceCity& city, double until) {
+  const double pause = until - std::max(lastUseful_, city.startSeconds);
+  city.longestIdleSeconds = std::max(city.longestIdleSeconds, pause);
+  if (pause > kIdleGraceSeconds) city.idleSeconds += pause;
 }
 
 // ---- progress -------------------------------------------------------------------------------
@@ -777,7 +879,10 @@ void Player::Track() {
   if (index != shownCity_ && index >= 0 && index < static_cast<int>(result_.cities.size())) {
     BalanceCity& c = result_.cities[index];
     const bool begins = c.endSeconds < 0 && (shownCity_ < 0 || index > shownCity_);
-    if (begins) c.startSeconds = now();
+    if (begins) {
+      c.startSeconds = now();
+      lastUseful_ = now();
+    }
     if (begins && shownCity_ >= 0) WriteState(index);
     shownCity_ = index;
   }
@@ -786,6 +891,7 @@ void Player::Track() {
     const bool done = !c->listQuest.empty() &&
                       std::all_of(c->listQuest.begin(), c->listQuest.end(), [](const auto& q) { return q.isDone != 0; });
     if (done && entry.endSeconds < 0) {
+      CloseIdle(entry, now());
       entry.endSeconds = now();
       Sample();
       if (log_)

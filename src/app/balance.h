@@ -23,12 +23,24 @@ enum class AdStrategy {
 };
 const char* AdStrategyName(AdStrategy strategy);
 
+// Kinds of players, for pacing that holds for each of them.
+enum class PlayerKind {
+  Payback,  // buys what pays back soonest, a fire included (so it may put a fire off)
+  Quests,   // follows the quest list: the next building burns as soon as it can be paid for
+  Boxes,    // plays as Payback and opens a box whenever it can pay for one
+};
+const char* PlayerKindName(PlayerKind kind);
+// Throws std::invalid_argument for a name that is none of them.
+PlayerKind ParsePlayerKind(const std::string& name);
+
 struct BalanceOptions {
   AdStrategy ads = AdStrategy::None;
+  PlayerKind player = PlayerKind::Payback;
   double maxMinutes = 600;      // game time after which the run gives up
   int lastCity = -1;            // stop once this city is finished (-1: every city)
   double sampleSeconds = 10;    // CSV row period
   bool recordSteps = false;     // keep every step for a script
+  bool logClaims = false;       // a progress line for every quest claimed
   // When given, the save as each city after the first begins, written to this folder as
   // city<N>.json (a save code and the minute of play), so a run can start there (--from).
   std::string statesOut;
@@ -62,8 +74,16 @@ struct BalanceCity {
   // The smallest factor by which a manager placed on a building without one raised its
   // income per second in this city (-1: no such placement).
   double lowestManagerGain = -1;
+  // Stretches with nothing useful done (no purchase, fire, call, claim, placement, box, spin
+  // or ad): the longest, and all those over kIdleGraceSeconds added up, in seconds.
+  double longestIdleSeconds = 0;
+  double idleSeconds = 0;
   double minutes() const { return endSeconds < 0 || before ? -1 : (endSeconds - startSeconds) / 60.0; }
 };
+
+// A pause between useful actions shorter than this is play, not idling (a truck on its way,
+// a cycle filling).
+inline constexpr double kIdleGraceSeconds = 10;
 
 struct BalanceResult {
   std::vector<BalanceSample> samples;

@@ -27,6 +27,11 @@ const char* kBalanceHelp =
     "It prints the minutes each city took.\n"
     "\n"
     "  --content DIR      content folder (default: the project's content)\n"
+    "  --player NAME      which kind of player (default payback): payback buys what pays\n"
+    "                     back soonest, a fire included; quests follows the quest list and\n"
+    "                     burns the next building as soon as it can pay (saving for it, it\n"
+    "                     buys only what brings the fire sooner); boxes plays as payback and\n"
+    "                     opens a box whenever it can pay for one\n"
     "  --ads none|some|all  which watch-ad offers it takes (default none): some watches\n"
     "                     the x2 income and a bank truck at most every 5 minutes\n"
     "  --seed N           seed of the game's random numbers (default 1)\n"
@@ -34,12 +39,13 @@ const char* kBalanceHelp =
     "  --minutes M        give up after M minutes of play (default 600)\n"
     "  --csv FILE         write time, money, income per minute, city, quests, ads as CSV\n"
     "  --svg FILE         write the plot: money and income per minute, a band per city\n"
-    "  --json             print {\"cities\": [...], \"total_minutes\", \"ads_watched\"} instead\n"
+    "  --json             print {\"cities\": [...], \"total_minutes\", \"ads_watched\", ...} instead\n"
+    "                     (each city with its minutes and its longest and total idle seconds)\n"
     "  --script-out FILE  write every step it took as a script `firetown sim` replays\n"
     "  --states-out DIR   write the save as each city after the first begins, DIR/cityN.json\n"
     "  --from FILE        start from such a saved state instead of a fresh save (the cities\n"
     "                     finished in it are not played again)\n"
-    "  --verbose          print the game's debug log too\n"
+    "  --verbose          print the game's debug log too, and a line for every quest claimed\n"
     "\n"
     "Exits 1 when a city asked for was not finished.\n";
 
@@ -68,6 +74,11 @@ int RunBalance(Args args) {
   else if (ads == "some") balance.ads = AdStrategy::Some;
   else if (ads == "all") balance.ads = AdStrategy::All;
   else throw UsageError("--ads must be none, some or all");
+  try {
+    balance.player = ParsePlayerKind(args.Value("--player").value_or("payback"));
+  } catch (const std::invalid_argument& e) {
+    throw UsageError(e.what());
+  }
   if (auto n = args.Int("--cities", 1, 1000)) balance.lastCity = static_cast<int>(*n) - 1;
   if (auto m = args.Int("--minutes", 1, 100000)) balance.maxMinutes = static_cast<double>(*m);
   auto csv = args.Value("--csv");
@@ -76,7 +87,8 @@ int RunBalance(Args args) {
   auto statesOut = args.Value("--states-out");
   auto fromFile = args.Value("--from");
   const bool json = args.Flag("--json");
-  if (!args.Flag("--verbose")) engine::Log::SetMinLevel(engine::LogLevel::Warning);
+  if (args.Flag("--verbose")) balance.logClaims = true;
+  else engine::Log::SetMinLevel(engine::LogLevel::Warning);
   if (!args.Rest().empty()) throw UsageError("unexpected argument " + args.Rest().front());
   balance.recordSteps = scriptOut.has_value();
   if (auto dir = statesOut) {
@@ -127,7 +139,11 @@ int RunBalance(Args args) {
     }
     session.Quit();
     if (json) {
-      std::cout << BalanceJson(result).dump() << "\n";
+      nlohmann::json summary = BalanceJson(result);
+      summary["player"] = PlayerKindName(balance.player);
+      summary["ads"] = AdStrategyName(balance.ads);
+      summary["seed"] = options.seed;
+      std::cout << summary.dump() << "\n";
     } else {
       for (const BalanceCity& c : result.cities) {
         if (c.before)
@@ -135,24 +151,26 @@ int RunBalance(Args args) {
         else if (c.minutes() < 0)
           std::printf("%-24s not finished\n", c.name.c_str());
         else if (c.lowestManagerGain < 0)
-          std::printf("%-24s %.1f min\n", c.name.c_str(), c.minutes());
+          std::printf("%-24s %.1f min, idle %.0f s at most\n", c.name.c_str(), c.minutes(), c.longestIdleSeconds);
         else
-          std::printf("%-24s %.1f min, a first manager raised a building's income x%.1f at least\n", c.name.c_str(),
-                      c.minutes(), c.lowestManagerGain);
+          std::printf("%-24s %.1f min, idle %.0f s at most, a first manager raised a building's income x%.1f at least\n",
+                      c.name.c_str(), c.minutes(), c.longestIdleSeconds, c.lowestManagerGain);
       }
-      std::printf("%-24s %.1f min, %d ads watched (--ads %s)\n", "whole game", result.totalSeconds / 60, result.adsWatched,
-                  AdStrategyName(balance.ads));
+      std::printf("%-24s %.1f min, %d ads watched (--player %s --ads %s)\n", "whole game", result.totalSeconds / 60,
+                  result.adsWatched, PlayerKindName(balance.player), AdStrategyName(balance.ads));
     }
     if (!result.finished) {
       std::fprintf(stderr, "firetown balance: not finished: %s\n", result.stopReason.c_str());
       status = 1;
     }
     if (csv && !WriteFile(*csv, BalanceCsv(result))) status = 1;
-    if (svg && !WriteFile(*svg, BalanceSvg(result, "Firetown balance: --ads " + std::string(AdStrategyName(balance.ads)) +
+    if (svg && !WriteFile(*svg, BalanceSvg(result, "Firetown balance: --player " + std::string(PlayerKindName(balance.player)) +
+                                                          " --ads " + AdStrategyName(balance.ads) +
                                                           ", seed " + std::to_string(options.seed))))
       status = 1;
     if (scriptOut) {
-      nlohmann::json script = {{"about", {"Written by firetown balance --ads " + std::string(AdStrategyName(balance.ads)) +
+      nlohmann::json script = {{"about", {"Written by firetown balance --player " + std::string(PlayerKindName(balance.player)) +
+                                          " --ads " + AdStrategyName(balance.ads) +
                                           " --seed " + std::to_string(options.seed) + "."}},
                                {"steps", result.steps}};
       if (!WriteFile(*scriptOut, script.dump(1) + "\n")) status = 1;

@@ -57,7 +57,9 @@ nlohmann::json BalanceJson(const BalanceResult& result) {
     cities.push_back({{"name", c.name},
                       {"minutes", minutes < 0 ? nlohmann::json() : nlohmann::json(std::round(minutes * 10) / 10)},
                       {"manager_gain", c.lowestManagerGain < 0 ? nlohmann::json()
-                                                               : nlohmann::json(std::round(c.lowestManagerGain * 100) / 100)}});
+                                                               : nlohmann::json(std::round(c.lowestManagerGain * 100) / 100)},
+                      {"longest_idle_seconds", std::round(c.longestIdleSeconds * 10) / 10},
+                      {"idle_seconds", std::round(c.idleSeconds * 10) / 10}});
   }
   return {{"cities", cities},
           {"total_minutes", std::round(result.totalSeconds / 6) / 10},

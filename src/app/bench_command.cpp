@@ -1,5 +1,8 @@
 // firetown bench: the frame budget measured on fixed situations of the real game (docs/bench.md).
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -23,6 +26,7 @@
 #include "engine/object.h"
 #include "engine/store/store.h"
 #include "engine/world.h"
+#include "game/ambience/people.h"
 #include "game/buildings/building_manager.h"
 #include "game/cities/level_map.h"
 #include "game/core/game_manager.h"
@@ -35,24 +39,29 @@ const char* kBenchHelp =
     "usage: firetown bench [OPTIONS]\n"
     "\n"
     "Runs the game headless on fixed situations and prints the time of one frame (median,\n"
-    "p99 and max in microseconds), heap allocations per frame (median and max), simulated\n"
-    "game seconds per wall second, peak resident memory and the cold start to the first\n"
-    "frame. Situations: idle (a city at rest), fires (five fires with trucks out), earning\n"
-    "(every building of every city earning) and stress (a generated scene of 10 cities of\n"
-    "50 buildings and 300 pedestrians, every building earning, one city shown).\n"
+    "p99 and max in microseconds), heap allocations per frame (median, p99, max and the share\n"
+    "of frames that allocate), simulated game seconds per wall second, peak resident memory and\n"
+    "the cold start from process launch to the first frame. Situations: idle (a city at rest),\n"
+    "fires (five fires kept burning: the re-light and the truck call run inside the timed\n"
+    "frame, as a tap does), earning (every building of every city earning), stress (a\n"
+    "generated scene of 10 cities of 50 buildings and 300 pedestrians, every building earning,\n"
+    "one city shown) and walkers (the stress scene with 300 pedestrians walking in the shown\n"
+    "city).\n"
     "\n"
     "  --content DIR      content folder (default: the project's content)\n"
     "  --stress DIR       the stress scene's content folder (default: the one the build\n"
     "                     generates; make one with tools/gen_content.py --stress DIR)\n"
-    "  --no-stress        skip the stress situation\n"
+    "  --no-stress        skip the situations on the stress scene (stress, walkers)\n"
     "  --only NAMES       run only these situations (comma-separated, e.g. fires,stress)\n"
     "  --frames N         frames timed per situation (default 5000)\n"
     "  --window           draw every frame in a real window (works under Xvfb) and report\n"
     "                     draw calls and render time per frame, and the window's cold start\n"
+    "                     muted, with sound, and with sound on a first-ever launch\n"
     "  --json             print the figures as one JSON object\n"
     "\n"
     "Saves go to a temporary folder that is removed afterwards; the player's save is never\n"
-    "touched. Figures vary with the machine and its load: compare runs on one machine.\n";
+    "touched. Figures vary with the machine and its load: compare runs on one machine, pinned\n"
+    "to one core (taskset -c N).\n";
 
 using Clock = std::chrono::steady_clock;
 constexpr float kFrame = 1.0f / 60;
@@ -78,7 +87,8 @@ struct ScratchDir {
 struct Figures {
   std::string name;
   double medianUs = 0, p99Us = 0, maxUs = 0;
-  double allocsMedian = 0, allocsMax = 0;
+  double allocsMedian = 0, allocsP99 = 0, allocsMax = 0;
+  double allocatingShare = 0;  // of the timed frames, the share that allocated at all
   double gameSeconds = 0, wallSeconds = 0;
   bool drawn = false;
   double drawCallsMedian = 0, renderMedianUs = 0, renderP99Us = 0, renderAllocsMedian = 0;
@@ -98,7 +108,7 @@ struct Options {
   bool runStress = true;
   std::string only;  // comma-separated names; empty: all
   bool Runs(const std::string& name) const {
-    if (name == "stress" && !runStress) return false;
+    if ((name == "stress" || name == "walkers") && !runStress) return false;
     return only.empty() || ("," + only + ",").find("," + name + ",") != std::string::npos;
   }
   int frames = 5000;
@@ -132,7 +142,7 @@ class Launch {
     session_->store().Flush();
     session_->Quit();
     Boot();
-    gm_ = game::GameManager::instane;
+    gm_ = game::GameManager::Of(&session_->world());
     // A rich player, so every purchase the bench makes goes through.
     gm_->wallet().Earn(game::Currency::Money, "1000000000000000");
     Run(2);
@@ -146,8 +156,9 @@ class Launch {
     uint64_t frameAllocs = 0, drawAllocs = 0;
   };
   // One frame, drawn when there is a window; the game's frame and the drawing are measured
-  // apart.
-  FrameCost Frame() {
+  // apart. `inside` runs within the timed frame, before the world's step, the way a tap's
+  // handler runs inside the frame that reads the tap.
+  FrameCost Frame(const std::function<void()>& inside = nullptr) {
     if (front_) {
       front_->window().Poll(false);
       front_->PrepareFrame();
@@ -155,6 +166,7 @@ class Launch {
     FrameCost cost;
     uint64_t a0 = HeapAllocations();
     auto t0 = Clock::now();
+    if (inside) inside();
     session_->Frame(kFrame);
     cost.frameUs = MicrosSince(t0);
     cost.frameAllocs = HeapAllocations() - a0;
@@ -213,7 +225,7 @@ void KeepFiveFires(Launch& launch) {
   if (launch.gm().canCallFirecar) launch.gm().ButCallFirecar();
 }
 
-Figures Measure(const std::string& name, Launch& launch, int frames, const std::function<void()>& between) {
+Figures Measure(const std::string& name, Launch& launch, int frames, const std::function<void()>& inside) {
   Figures f;
   f.name = name;
   f.components = launch.session().world().liveComponentCount();
@@ -227,14 +239,9 @@ Figures Measure(const std::string& name, Launch& launch, int frames, const std::
   }
   double game0 = launch.session().world().time().time;
   auto wall0 = Clock::now();
-  double untimedUs = 0, renderUs = 0;
+  double renderUs = 0;
   for (int i = 0; i < frames; ++i) {
-    if (between) {
-      auto t = Clock::now();
-      between();
-      untimedUs += MicrosSince(t);
-    }
-    auto cost = launch.Frame();
+    auto cost = launch.Frame(inside);
     times.push_back(cost.frameUs);
     allocs.push_back(static_cast<double>(cost.frameAllocs));
     if (launch.front()) {
@@ -244,13 +251,16 @@ Figures Measure(const std::string& name, Launch& launch, int frames, const std::
       renderAllocs.push_back(static_cast<double>(cost.drawAllocs));
     }
   }
-  f.wallSeconds = (MicrosSince(wall0) - untimedUs - renderUs) / 1e6;
+  f.wallSeconds = (MicrosSince(wall0) - renderUs) / 1e6;
   f.gameSeconds = launch.session().world().time().time - game0;
   f.medianUs = Quantile(times, 0.5);
   f.p99Us = Quantile(times, 0.99);
   f.maxUs = *std::max_element(times.begin(), times.end());
   f.allocsMedian = Quantile(allocs, 0.5);
+  f.allocsP99 = Quantile(allocs, 0.99);
   f.allocsMax = *std::max_element(allocs.begin(), allocs.end());
+  f.allocatingShare =
+      static_cast<double>(std::count_if(allocs.begin(), allocs.end(), [](double a) { return a > 0; })) / frames;
   if (launch.front()) {
     f.drawn = true;
     f.drawCallsMedian = Quantile(draws, 0.5);
@@ -261,13 +271,14 @@ Figures Measure(const std::string& name, Launch& launch, int frames, const std::
   return f;
 }
 
-// Cold start: from nothing to the end of the first frame of a first launch (fresh save),
-// drawn when there is a window; with the time of each part.
+// Cold start, in a process of its own (firetown bench --cold-start-child): from nothing to the
+// end of the first frame of a first launch (fresh save), drawn when there is a window, with
+// the time of each part. The parent adds the process launch (ColdStartFromLaunch).
 struct ColdStart {
-  double totalMs = 0, openMs = 0, bootMs = 0, frameMs = 0, drawMs = 0;
+  double totalMs = 0, launchMs = 0, openMs = 0, bootMs = 0, frameMs = 0, drawMs = 0;
 };
 
-ColdStart MeasureColdStart(const std::filesystem::path& content, bool window) {
+ColdStart MeasureColdStart(const std::filesystem::path& content, bool window, bool sound) {
   ScratchDir dir;
   ColdStart c;
   auto t0 = Clock::now();
@@ -286,7 +297,7 @@ ColdStart MeasureColdStart(const std::filesystem::path& content, bool window) {
   std::unique_ptr<platform::Front> front;
   if (window) {
     platform::FrontOptions fo;
-    fo.audio = false;
+    fo.audio = sound;
     fo.window.width = options.screenWidth;
     fo.window.height = options.screenHeight;
     fo.window.resizable = false;
@@ -309,6 +320,104 @@ ColdStart MeasureColdStart(const std::filesystem::path& content, bool window) {
   return c;
 }
 
+// The child's side: measures, then prints the parts and the moment the first frame ended (the
+// steady clock is the system's monotonic one, shared by parent and child).
+int RunColdStartChild(const std::filesystem::path& content, const std::string& mode) {
+  engine::Log::SetMinLevel(engine::LogLevel::Warning);
+  const bool window = mode != "headless";
+  ColdStart c = MeasureColdStart(content, window, mode == "sound");
+  const auto done = std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count();
+  nlohmann::json out{{"done_at_ms", done}, {"in_process_ms", c.totalMs}, {"open_ms", c.openMs},
+                     {"boot_ms", c.bootMs}, {"first_frame_ms", c.frameMs}, {"first_draw_ms", c.drawMs}};
+  std::cout << out.dump() << std::endl;
+  return 0;
+}
+
+// Runs this executable again as `bench --cold-start-child MODE` and times it from the launch
+// to the end of its first frame. `cacheHome` is the child's XDG_CACHE_HOME: an empty folder
+// makes it a first-ever launch. Sound opens OpenAL's null device unless ALSOFT_DRIVERS is set,
+// so the figure is the same with or without a sound card.
+ColdStart ColdStartFromLaunch(const std::filesystem::path& content, const std::string& mode,
+                              const std::filesystem::path& cacheHome) {
+  std::vector<std::string> args{"/proc/self/exe", "bench", "--cold-start-child", mode, "--content", content.string()};
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    std::string_view kv(*e);
+    if (kv.starts_with("XDG_CACHE_HOME=")) continue;
+    env.emplace_back(kv);
+  }
+  env.push_back("XDG_CACHE_HOME=" + cacheHome.string());
+  if (std::getenv("ALSOFT_DRIVERS") == nullptr) env.push_back("ALSOFT_DRIVERS=null");
+  auto pointers = [](std::vector<std::string>& v) {
+    std::vector<char*> p;
+    for (auto& s : v) p.push_back(s.data());
+    p.push_back(nullptr);
+    return p;
+  };
+  std::vector<char*> argv = pointers(args), envp = pointers(env);
+  int fds[2];
+  if (pipe(fds) != 0) throw std::runtime_error("cold start: cannot make a pipe");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  pid_t pid = 0;
+  const auto t0 = Clock::now();
+  int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  if (spawned != 0) {
+    close(fds[0]);
+    throw std::runtime_error("cold start: cannot run the bench again as a child");
+  }
+  std::string text;
+  char buffer[512];
+  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    throw std::runtime_error("cold start (" + mode + "): the child failed: " + text);
+  nlohmann::json in = nlohmann::json::parse(text.substr(text.rfind('{')));
+  ColdStart c;
+  const double launchedAt = std::chrono::duration<double, std::milli>(t0.time_since_epoch()).count();
+  c.totalMs = in["done_at_ms"].get<double>() - launchedAt;
+  c.launchMs = c.totalMs - in["in_process_ms"].get<double>();
+  c.openMs = in["open_ms"].get<double>();
+  c.bootMs = in["boot_ms"].get<double>();
+  c.frameMs = in["first_frame_ms"].get<double>();
+  c.drawMs = in["first_draw_ms"].get<double>();
+  return c;
+}
+
+// The median launch of a few (a single launch is at the mercy of the machine's other work).
+ColdStart MedianColdStart(const std::filesystem::path& content, const std::string& mode, bool firstEver) {
+  std::vector<ColdStart> runs;
+  ScratchDir warm;
+  if (!firstEver) ColdStartFromLaunch(content, mode, warm.path);  // fills the cache once, untimed
+  for (int i = 0; i < 5; ++i) {
+    ScratchDir fresh;
+    runs.push_back(ColdStartFromLaunch(content, mode, firstEver ? fresh.path : warm.path));
+  }
+  std::sort(runs.begin(), runs.end(), [](const ColdStart& a, const ColdStart& b) { return a.totalMs < b.totalMs; });
+  return runs[runs.size() / 2];
+}
+
+// The shown city's pedestrians copied (each copy walks its original's route from where it
+// stands) until 300 walk there.
+void ThreeHundredWalkers(Launch& launch) {
+  engine::World& world = launch.session().world();
+  std::vector<game::PeopleManager*> shown;
+  for (engine::Component* c : world.Components())
+    if (auto* p = c->As<game::PeopleManager>(); p && p->isActiveAndEnabled() && !p->runOneTime && !p->broken)
+      shown.push_back(p);
+  if (shown.empty()) throw std::runtime_error("walkers: the shown city has no pedestrians");
+  for (size_t i = 0; shown.size() + i < 300; ++i) {
+    engine::Object& from = *shown[i % shown.size()]->object();
+    world.Instantiate(from, from.parent());
+  }
+}
+
 long PeakRssKb() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -325,18 +434,24 @@ int RunBench(Args args) {
   Options o;
   o.content = DefaultContentDir();
   if (auto c = args.Value("--content")) o.content = *c;
+  if (auto mode = args.Value("--cold-start-child")) {
+    if (*mode != "headless" && *mode != "window" && *mode != "sound")
+      throw UsageError("--cold-start-child: headless, window or sound, not '" + *mode + "'");
+    return RunColdStartChild(o.content, *mode);
+  }
 #ifdef FIRETOWN_STRESS_CONTENT
   o.stress = FIRETOWN_STRESS_CONTENT;
 #endif
   if (auto s = args.Value("--stress")) o.stress = *s;
   o.runStress = !args.Flag("--no-stress");
+  const std::vector<std::string> kSituations{"idle", "fires", "earning", "stress", "walkers"};
   if (auto only = args.Value("--only")) {
     o.only = *only;
     for (size_t start = 0; start <= o.only.size();) {
       size_t end = std::min(o.only.find(',', start), o.only.size());
       std::string name = o.only.substr(start, end - start);
-      if (name != "idle" && name != "fires" && name != "earning" && name != "stress")
-        throw UsageError("--only: unknown situation '" + name + "' (idle, fires, earning, stress)");
+      if (std::find(kSituations.begin(), kSituations.end(), name) == kSituations.end())
+        throw UsageError("--only: unknown situation '" + name + "' (idle, fires, earning, stress, walkers)");
       start = end + 1;
     }
   }
@@ -344,20 +459,25 @@ int RunBench(Args args) {
   o.window = args.Flag("--window");
   bool json = args.Flag("--json");
   if (!args.Rest().empty()) throw UsageError("unexpected argument " + args.Rest().front());
-  if (o.Runs("stress") && (o.stress.empty() || !std::filesystem::exists(o.stress / "scene")))
+  if ((o.Runs("stress") || o.Runs("walkers")) && (o.stress.empty() || !std::filesystem::exists(o.stress / "scene")))
     throw UsageError("no stress scene at '" + o.stress.string() +
                      "': make one with tools/gen_content.py --stress DIR and pass --stress DIR, or use --no-stress");
 
   engine::Log::SetMinLevel(engine::LogLevel::Warning);  // truck routes would flood the figures
-  // Cold start first, while nothing is warm in this process.
-  ColdStart headless = MeasureColdStart(o.content, false);
-  ColdStart windowed = o.window ? MeasureColdStart(o.content, true) : ColdStart{};
-  double coldStartMs = headless.totalMs, coldStartWindowMs = windowed.totalMs;
-
-  std::vector<Figures> all;
   auto progress = [&](const char* what) {
     if (!json) std::fprintf(stderr, "bench: %s...\n", what);
   };
+  // Cold starts, each a process of its own launched from here.
+  progress("cold start");
+  ColdStart headless = MedianColdStart(o.content, "headless", false);
+  ColdStart muted, sound, soundFirst;
+  if (o.window) {
+    muted = MedianColdStart(o.content, "window", false);
+    sound = MedianColdStart(o.content, "sound", false);
+    soundFirst = MedianColdStart(o.content, "sound", true);
+  }
+
+  std::vector<Figures> all;
   if (o.Runs("idle")) {
     progress("idle");
     Launch launch(o.content, o.window);
@@ -368,10 +488,7 @@ int RunBench(Args args) {
     progress("fires");
     Launch launch(o.content, o.window);
     // Five fires and four trucks on the road before the timing starts.
-    for (int i = 0; i < 5 * 185; ++i) {
-      KeepFiveFires(launch);
-      launch.Frame();
-    }
+    for (int i = 0; i < 5 * 185; ++i) launch.Frame([&] { KeepFiveFires(launch); });
     all.push_back(Measure("fires", launch, o.frames, [&] { KeepFiveFires(launch); }));
   }
   if (o.Runs("earning")) {
@@ -388,19 +505,38 @@ int RunBench(Args args) {
     launch.Run(60);
     all.push_back(Measure("stress", launch, o.frames, nullptr));
   }
+  if (o.Runs("walkers")) {
+    progress("walkers");
+    Launch launch(o.stress, o.window);
+    EveryBuildingEarning(launch);
+    ThreeHundredWalkers(launch);
+    launch.Run(60);
+    all.push_back(Measure("walkers", launch, o.frames, nullptr));
+  }
   // Game speed of the default content's situations, as a headless script runs them.
   double gameSeconds = 0, wallSeconds = 0;
   for (const Figures& f : all)
-    if (f.name != "stress") gameSeconds += f.gameSeconds, wallSeconds += f.wallSeconds;
+    if (f.name != "stress" && f.name != "walkers") gameSeconds += f.gameSeconds, wallSeconds += f.wallSeconds;
   double speed = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
   long rss = PeakRssKb();
 
+  auto parts = [](const ColdStart& c, bool window) {
+    nlohmann::json p{{"launch_ms", c.launchMs}, {"boot_ms", c.bootMs}, {"first_frame_ms", c.frameMs}};
+    if (window) p["open_window_ms"] = c.openMs, p["first_draw_ms"] = c.drawMs;
+    return p;
+  };
   if (json) {
     nlohmann::json out;
     out["situations"] = nlohmann::json::array();
     for (const Figures& f : all) {
-      nlohmann::json s{{"name", f.name},         {"median_us", f.medianUs},       {"p99_us", f.p99Us},
-                       {"max_us", f.maxUs},      {"allocs_median", f.allocsMedian}, {"allocs_max", f.allocsMax},
+      nlohmann::json s{{"name", f.name},
+                       {"median_us", f.medianUs},
+                       {"p99_us", f.p99Us},
+                       {"max_us", f.maxUs},
+                       {"allocs_median", f.allocsMedian},
+                       {"allocs_p99", f.allocsP99},
+                       {"allocs_max", f.allocsMax},
+                       {"allocating_frames_share", f.allocatingShare},
                        {"components", f.components}};
       if (f.drawn) {
         s["draw_calls_median"] = f.drawCallsMedian;
@@ -412,38 +548,46 @@ int RunBench(Args args) {
     }
     out["frames"] = o.frames;
     out["game_seconds_per_second"] = speed;
+    out["game_hour_seconds"] = speed > 0 ? 3600 / speed : 0;
     out["peak_rss_kb"] = rss;
-    out["cold_start_ms"] = coldStartMs;
-    auto parts = [](const ColdStart& c, bool window) {
-      nlohmann::json p{{"boot_ms", c.bootMs}, {"first_frame_ms", c.frameMs}};
-      if (window) p["open_window_ms"] = c.openMs, p["first_draw_ms"] = c.drawMs;
-      return p;
-    };
+    out["cold_start_ms"] = headless.totalMs;
     out["cold_start_parts"] = parts(headless, false);
     if (o.window) {
-      out["cold_start_window_ms"] = coldStartWindowMs;
-      out["cold_start_window_parts"] = parts(windowed, true);
+      out["cold_start_window_ms"] = muted.totalMs;
+      out["cold_start_window_parts"] = parts(muted, true);
+      out["cold_start_window_sound_ms"] = sound.totalMs;
+      out["cold_start_window_sound_parts"] = parts(sound, true);
+      out["cold_start_window_sound_first_ms"] = soundFirst.totalMs;
+      out["cold_start_window_sound_first_parts"] = parts(soundFirst, true);
     }
     std::cout << out.dump(1) << "\n";
     return 0;
   }
-  std::printf("%-8s %10s %10s %10s %8s %8s %11s", "", "median µs", "p99 µs", "max µs", "allocs", "max", "components");
+  std::printf("%-8s %10s %10s %10s %7s %7s %7s %9s %11s", "", "median µs", "p99 µs", "max µs", "allocs", "p99", "max",
+              "allocating", "components");
   if (o.window) std::printf(" %6s %10s %10s %8s", "draws", "render µs", "p99", "allocs");
   std::printf("\n");
   for (const Figures& f : all) {
-    std::printf("%-8s %10.1f %10.1f %10.1f %8.0f %8.0f %11d", f.name.c_str(), f.medianUs, f.p99Us, f.maxUs, f.allocsMedian,
-                f.allocsMax, f.components);
+    std::printf("%-8s %10.1f %10.1f %10.1f %7.0f %7.0f %7.0f %8.2f%% %11d", f.name.c_str(), f.medianUs, f.p99Us, f.maxUs,
+                f.allocsMedian, f.allocsP99, f.allocsMax, 100 * f.allocatingShare, f.components);
     if (f.drawn) std::printf(" %6.0f %10.1f %10.1f %8.0f", f.drawCallsMedian, f.renderMedianUs, f.renderP99Us, f.renderAllocsMedian);
     std::printf("\n");
   }
-  std::printf("game seconds per second: %.0f (one game hour in %.1f s)\n", speed, speed > 0 ? 3600 / speed : 0);
+  std::printf("game seconds per second: %.0f (one game hour in %.2f s)\n", speed, speed > 0 ? 3600 / speed : 0);
   std::printf("peak resident memory: %ld kB\n", rss);
-  std::printf("cold start to the first frame: %.1f ms headless", coldStartMs);
-  if (o.window) std::printf(", %.1f ms in a window", coldStartWindowMs);
-  std::printf("\n  headless: boot %.1f ms, first frame %.1f ms\n", headless.bootMs, headless.frameMs);
-  if (o.window)
-    std::printf("  window: open (window, renderer, sprites) %.1f ms, boot %.1f ms, first frame %.1f ms, first draw %.1f ms\n",
-                windowed.openMs, windowed.bootMs, windowed.frameMs, windowed.drawMs);
+  std::printf("cold start from process launch to the first frame (median of 5): %.1f ms headless\n", headless.totalMs);
+  std::printf("  headless: launch %.1f ms, boot %.1f ms, first frame %.1f ms\n", headless.launchMs, headless.bootMs,
+              headless.frameMs);
+  if (o.window) {
+    auto line = [](const char* what, const ColdStart& c) {
+      std::printf("  %s: %.1f ms (launch %.1f, open: window, renderer, sprites, sound %.1f, boot %.1f, first frame %.1f, "
+                  "first draw %.1f)\n",
+                  what, c.totalMs, c.launchMs, c.openMs, c.bootMs, c.frameMs, c.drawMs);
+    };
+    line("window, muted", muted);
+    line("window, sound on", sound);
+    line("window, sound on, first-ever launch", soundFirst);
+  }
   return 0;
 }
 

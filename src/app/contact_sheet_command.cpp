@@ -170,7 +170,7 @@ int RunContactSheet(const std::string& out, Args& args) {
   world.screen().width = width;
   world.screen().height = height;
   engine::Object* cam = world.Create("Camera");
-  cam->localRotation = engine::Quat::Euler(pitch, 0, 0);
+  cam->SetLocalRotation(engine::Quat::Euler(pitch, 0, 0));
   auto* camera = cam->AddComponent<engine::Camera>();
   const float aspect = static_cast<float>(width) / height;
   const float titleRoom = 0.08f;  // of the picture's height, kept for the title
@@ -180,8 +180,8 @@ int RunContactSheet(const std::string& out, Args& args) {
   camera->backgroundColor = {0.55f, 0.78f, 0.45f, 1};
   // The middle of the grid on the ground, a little below the picture's centre for the title.
   const Vec3 middle{0, 0, -(rows - 1) * rowStep * 0.5f};
-  const Vec3 forward = cam->localRotation * Vec3::Forward(), up = cam->localRotation * Vec3::Up();
-  cam->localPosition = middle - forward * 250 + up * (camera->orthographicSize * titleRoom);
+  const Vec3 forward = cam->localRotation() * Vec3::Forward(), up = cam->localRotation() * Vec3::Up();
+  cam->SetLocalPosition(middle - forward * 250 + up * (camera->orthographicSize * titleRoom));
 
   engine::Object* canvasObj = world.Create("Canvas");
   auto* canvas = canvasObj->AddComponent<engine::Canvas>();
@@ -209,11 +209,11 @@ int RunContactSheet(const std::string& out, Args& args) {
     const int col = static_cast<int>(i) % columns, row = static_cast<int>(i) / columns;
     const Vec3 foot{(col - (columns - 1) * 0.5f) * cell, 0, -row * rowStep};
     engine::Object* o = world.Create(t.label);
-    o->localPosition = foot;
-    o->localRotation = engine::Quat::Euler(0, t.yaw, 0);
+    o->SetLocalPosition(foot);
+    o->SetLocalRotation(engine::Quat::Euler(0, t.yaw, 0));
     if (!t.figure.empty()) {
       // Three times life size, so a figure reads beside the buildings.
-      o->localScale = {3.2f, 3.2f, 3.2f};
+      o->SetLocalScale({3.2f, 3.2f, 3.2f});
       auto* animator = o->AddComponent<engine::Animator>();
       animator->clips = {{"Walk", 0.8f, 1, true}, {"Spray", 1, 1, true}};
       auto* figure = o->AddComponent<engine::Figure>();

@@ -37,12 +37,12 @@ nlohmann::json DumpAds(Session& session) {
         {"secondsLeft", overlay.secondsLeft},
         {"canClose", overlay.canClose},
         {"rewardEarned", overlay.rewardEarned}}}};
-  if (const game::AdController* controller = game::AdController::instance)
+  if (const game::AdController* controller = game::AdController::Of(&session.world()))
     ads["failedLoads"] = {{"rewarded", controller->failedRewardLoads},
                           {"interstitial", controller->failedInterLoads},
                           {"banner", controller->failedBannerLoads}};
   bool notLoadedShown = false;
-  if (const game::GameManager* gm = game::GameManager::instane; gm != nullptr && gm->boxConfirmWatchAd != nullptr)
+  if (const game::GameManager* gm = game::GameManager::Of(&session.world()); gm != nullptr && gm->boxConfirmWatchAd != nullptr)
     if (const auto* box = gm->boxConfirmWatchAd->GetComponent<game::BoxConfirmWatchAd>(); box && box->textNotLoaded)
       notLoadedShown = box->textNotLoaded->activeInHierarchy();
   ads["offerSaysNotLoaded"] = notLoadedShown;

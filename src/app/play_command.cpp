@@ -6,10 +6,12 @@
 #include <cstdio>
 
 #include "app/cli.h"
+#include "app/content_watch.h"
 #include "app/launch.h"
 #include "app/paths.h"
 #include "app/platform/clipboard.h"
 #include "app/platform/front.h"
+#include "app/recording.h"
 #include "app/save_care.h"
 #include "app/session.h"
 #include "engine/log.h"
@@ -31,6 +33,14 @@ const char* kPlayHelp =
     "  --safe-area L,T,R,B  pretend the screen has these safe-area insets in pixels\n"
     "  --mute          no sound device\n"
     "  --stats         print frame time and draw calls every 5 seconds\n"
+    "  --watch         follow the content folder: an edited file is checked and the game\n"
+    "                  built again from it on the same save, the camera kept; a broken edit\n"
+    "                  shows its problems over the game and in the log and the content\n"
+    "                  running stays; a changed table (tables/) is first run through\n"
+    "                  tools/gen_content.py\n"
+    "  --record FILE   write the session as a script when the window closes: firetown sim\n"
+    "                  --save PATH --fresh --script FILE replays it to the same state (the\n"
+    "                  game then runs in steps of 1/60 s on a clock read once at the start)\n"
     "  --verbose       print the game's debug log (routes, rewards); by default only\n"
     "                  warnings and errors\n";
 
@@ -54,6 +64,9 @@ int RunPlay(Args args) {
   if (auto safe = args.Value("--safe-area")) ParseSafeArea(*safe, options.safeArea);
   front.audio = !args.Flag("--mute");
   bool stats = args.Flag("--stats");
+  auto record = args.Value("--record");
+  bool watch = args.Flag("--watch");
+  if (watch && record) throw UsageError("--watch and --record do not go together: a replay cannot follow the edits");
   // The debug log (every node of every truck route, ...) would flood a player's terminal.
   if (!args.Flag("--verbose")) engine::Log::SetMinLevel(engine::LogLevel::Warning);
   if (!args.Rest().empty()) throw UsageError("unexpected argument " + args.Rest().front());
@@ -61,6 +74,15 @@ int RunPlay(Args args) {
   options.screenHeight = front.window.height;
 
   options.holder = "firetown play";
+  std::unique_ptr<SessionRecording> recording;
+  if (record) {
+    options.manualClock = true;
+    options.clockStart = engine::SystemClock().NowLocal();
+    std::string warning;
+    const std::string code = SaveCodeOf(options.save, warning);
+    if (!warning.empty()) std::fprintf(stderr, "firetown play: %s\n", warning.c_str());
+    recording = std::make_unique<SessionRecording>(RecordedStart(options, code));
+  }
   Session session(options);
   platform::Front window(session, front);
   if (!window.Open(options.content)) {
@@ -79,6 +101,16 @@ int RunPlay(Args args) {
     return 1;
   }
   window.Attach();
+  if (recording) session.SetRecording(recording.get());
+  std::unique_ptr<ContentWatch> watcher;
+  if (watch) {
+    ContentWatchOptions watchOptions;
+    watchOptions.generator = DefaultGenerator();
+    std::error_code ec;
+    watchOptions.firetown = std::filesystem::read_symlink("/proc/self/exe", ec);
+    watcher = std::make_unique<ContentWatch>(session, options.content, watchOptions);
+    std::fprintf(stderr, "firetown play: watching %s for changes\n", options.content.string().c_str());
+  }
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
 
@@ -88,6 +120,8 @@ int RunPlay(Args args) {
   int framesSinceReport = 0;
   double drawCallsSum = 0;
   bool focused = true, iconified = false, paused = false;
+  constexpr float kRecordStep = 1.0f / 60.0f;
+  float stepTime = 0;
   while (!gQuit && session.running()) {
     platform::WindowEvents ev = window.window().Poll(paused);
     if (ev.closeRequested) break;
@@ -98,7 +132,7 @@ int RunPlay(Args args) {
     bool shouldPause = !focused || iconified;
     if (shouldPause != paused) {
       paused = shouldPause;
-      session.world().ApplicationPause(paused);
+      session.Pause(paused);
       last = clock::now();
     }
     if (paused) {
@@ -117,10 +151,22 @@ int RunPlay(Args args) {
     last = now;
     // A stall (a dragged window, a debugger) must not fast-forward the game.
     dt = std::clamp(dt, 0.0f, 0.1f);
+    if (watcher && watcher->Tick(dt) && session.running()) window.Attach();
     window.PrepareFrame();
     window.window().StepGestures();
     const int launches = session.launches();
-    session.Frame(dt);
+    if (recording) {
+      // Recorded, the game runs in whole steps of 1/60 s (as a replay does), as many as the
+      // time passed asks for; a stall drops the time beyond 6 steps rather than racing.
+      stepTime += dt;
+      for (int n = 0; stepTime >= kRecordStep && n < 6 && session.running(); ++n) {
+        session.Frame(kRecordStep);
+        stepTime -= kRecordStep;
+      }
+      stepTime = std::min(stepTime, kRecordStep);
+    } else {
+      session.Frame(dt);
+    }
     if (!session.running() || session.world().quitRequested()) break;
     // A restore or an import started the game again on the new save: wire the new world.
     if (session.launches() != launches) window.Attach();
@@ -139,8 +185,20 @@ int RunPlay(Args args) {
       lastReport = now;
     }
   }
+  int status = 0;
+  if (recording) {
+    session.SetRecording(nullptr);
+    std::string error;
+    if (recording->Write(*record, error)) {
+      std::fprintf(stderr, "firetown play: recorded %lld frames to %s\n", static_cast<long long>(recording->frames()),
+                   record->c_str());
+    } else {
+      std::fprintf(stderr, "firetown play: %s\n", error.c_str());
+      status = 1;
+    }
+  }
   session.Quit();
-  return 0;
+  return status;
 }
 
 }  // namespace app

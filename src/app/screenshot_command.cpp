@@ -4,10 +4,11 @@
 #include <iostream>
 
 #include "app/cli.h"
-#include "app/dump.h"
 #include "app/launch.h"
 #include "app/paths.h"
+#include "app/dump.h"
 #include "app/platform/front.h"
+#include "app/recording.h"
 #include "app/render/font.h"
 #include "app/render/png.h"
 #include "app/script.h"
@@ -38,6 +39,9 @@ const char* kScreenshotHelp =
     "  --seed N           seed of the game's random numbers (default 1)\n"
     "  --clock SECONDS    local wall-clock time at start (default: the real clock)\n"
     "  --mute             no sound device\n"
+    "  --record FILE      also write the session as a script firetown sim replays\n"
+    "                     (seed, clock, screen, save and every input event with its frame)\n"
+    "  --dump             print the final state as JSON (as firetown sim --dump does)\n"
     "\n"
     "Prints the frames drawn, the draw calls per frame and the mean time to draw a frame.\n"
     "\n"
@@ -61,6 +65,8 @@ int RunScreenshot(Args args) {
   auto out = args.Value("--out");
   platform::FrontOptions front;
   front.audio = !args.Flag("--mute");
+  auto record = args.Value("--record");
+  bool dump = args.Flag("--dump");
   if (!args.Rest().empty()) throw UsageError("unexpected argument " + args.Rest().front());
   if (!scriptFile) throw UsageError("--script FILE is required");
   if (!out) throw UsageError("--out PNG is required");
@@ -68,7 +74,28 @@ int RunScreenshot(Args args) {
   auto read = ReadScriptFile(*scriptFile, "screenshot");
   if (!read) return 1;
   nlohmann::json script = std::move(*read);
+  std::string error;
+  if (!ApplyRecordedStart(script, launch, error)) {
+    std::fprintf(stderr, "firetown screenshot: %s\n", error.c_str());
+    return 1;
+  }
   if (launch.fresh) RemoveSave(options.save);
+  if (!WriteRecordedSave(script, options.save, error)) {
+    std::fprintf(stderr, "firetown screenshot: %s\n", error.c_str());
+    return 1;
+  }
+  // A recording needs a clock it can write down: the real one, read once, then moved by frames.
+  if (record && !options.manualClock) {
+    options.manualClock = true;
+    options.clockStart = engine::SystemClock().NowLocal();
+  }
+  std::unique_ptr<SessionRecording> recording;
+  if (record) {
+    std::string warning;
+    const std::string code = SaveCodeOf(options.save, warning);
+    if (!warning.empty()) std::fprintf(stderr, "firetown screenshot: %s\n", warning.c_str());
+    recording = std::make_unique<SessionRecording>(RecordedStart(options, code));
+  }
 
   front.window.width = options.screenWidth;
   front.window.height = options.screenHeight;
@@ -86,6 +113,7 @@ int RunScreenshot(Args args) {
     return 1;
   }
   window.Attach();
+  if (recording) session.SetRecording(recording.get());
 
   int64_t frames = 0;
   int64_t drawCalls = 0;
@@ -143,6 +171,14 @@ int RunScreenshot(Args args) {
   } else if (status == 0) {
     std::fprintf(stderr, "firetown screenshot: the application quit before the last frame\n");
     status = 1;
+  }
+  if (dump && session.running()) std::cout << DumpState(session).dump(2) << "\n";
+  if (recording) {
+    session.SetRecording(nullptr);
+    if (!recording->Write(*record, error)) {
+      std::fprintf(stderr, "firetown screenshot: %s\n", error.c_str());
+      status = 1;
+    }
   }
   const auto& s = window.renderer().stats();
   std::fprintf(stderr,

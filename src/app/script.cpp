@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/dump.h"
+#include "app/recording.h"
 #include "app/save_care.h"
 #include "engine/camera.h"
 #include "engine/ui.h"
@@ -242,6 +243,8 @@ void ScriptRunner::Step(int number, const json& step) {
     Where(number, value);
     return;
   }
+  // The clock, ads and clipboard steps change what the game sees without input: a recording
+  // of a scripted window keeps them as they stand.
   if (kind == "clock") {
     if (!value.is_number()) throw ScriptError(number, "\"clock\" must be a number of seconds");
     if (!session_.simClock()) throw ScriptError(number, "\"clock\" needs a manual clock (--clock)");
@@ -250,15 +253,18 @@ void ScriptRunner::Step(int number, const json& step) {
     const double most = static_cast<double>(std::max<int64_t>(0, kLatestClock - now));
     session_.simClock()->Jump(static_cast<int64_t>(
         NumberIn(number, value, "\"clock\" (seconds forward, to at most " + std::to_string(kLatestClock) + ")", 0, most)));
+    if (session_.recording()) session_.recording()->Step(step);
     return;
   }
   if (kind == "ads") {
     SetAdNetwork(number, value, session_.ads().settings);
+    if (session_.recording()) session_.recording()->Step(step);
     return;
   }
   if (kind == "clipboard") {
     if (!value.is_string()) throw ScriptError(number, "\"clipboard\" must be a text");
     session_.saves().memoryClipboard().text = value.get<std::string>();
+    if (session_.recording()) session_.recording()->Step(step);
     return;
   }
   if (extraStep && extraStep(number, kind, value)) return;
@@ -291,7 +297,23 @@ void ScriptRunner::Step(int number, const json& step) {
     Frames(1);
   } else if (kind == "pause" || kind == "resume") {
     if (value != true) throw ScriptError(number, "\"" + kind + "\" must be true");
-    session_.world().ApplicationPause(kind == "pause");
+    session_.Pause(kind == "pause");
+  } else if (kind == "input") {
+    // Raw events for the next frame, as a recorded session holds them.
+    if (!value.is_array()) throw ScriptError(number, "\"input\" must be a list of input events");
+    for (size_t i = 0; i < value.size(); ++i) {
+      try {
+        session_.world().input().Queue(ReadInputEvent(value[i]));
+      } catch (const std::invalid_argument& e) {
+        throw ScriptError(number, "\"input\" event " + std::to_string(i + 1) + ": " + e.what());
+      }
+    }
+  } else if (kind == "screen") {
+    // The window was resized while it was recorded.
+    if (!value.is_array() || value.size() != 2)
+      throw ScriptError(number, "\"screen\" must be [WIDTH, HEIGHT] in pixels");
+    session_.world().screen().width = static_cast<int>(WholeIn(number, value[0], "\"screen\" width", 1, 16384));
+    session_.world().screen().height = static_cast<int>(WholeIn(number, value[1], "\"screen\" height", 1, 16384));
   } else if (kind == "quit") {
     if (value != true) throw ScriptError(number, "\"quit\" must be true");
     session_.Quit();

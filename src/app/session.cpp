@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/boot.h"
+#include "app/recording.h"
 #include "app/save_care.h"
 #include "app/save_files.h"
 #include "engine/log.h"
@@ -97,12 +98,14 @@ bool Session::Boot() {
 
   if (!BuildScene(*world, options_.content, errors_)) return false;
   world_ = std::move(world);
+  SetRecording(recording_);
   ++launches_;
   return true;
 }
 
 void Session::Frame(float dt) {
   if (!world_) return;
+  if (recording_) recording_->Frame(world_->screen().width, world_->screen().height);
   world_->Frame(dt);
   ++frames_;
   seconds_ += dt;
@@ -130,7 +133,31 @@ void Session::Quit() {
   store_.reset();
 }
 
+void Session::Pause(bool paused) {
+  if (!world_) return;
+  if (recording_) recording_->Step({{paused ? "pause" : "resume", true}});
+  world_->ApplicationPause(paused);
+}
+
+void Session::SetRecording(SessionRecording* recording) {
+  recording_ = recording;
+  if (!world_) return;
+  if (recording_)
+    world_->input().SetObserver([recording](const engine::InputEvent& e) { recording->Input(e); });
+  else
+    world_->input().SetObserver(nullptr);
+}
+
+bool Session::Reload() {
+  if (!world_) return false;
+  world_->ApplicationQuit();
+  world_.reset();
+  if (store_) store_->Flush();
+  return Boot();
+}
+
 bool Session::Restart() {
+  if (recording_) recording_->Step({{"restart", true}});
   Quit();
   return Boot();
 }

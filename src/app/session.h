@@ -18,6 +18,7 @@
 namespace app {
 
 class SaveCare;
+class SessionRecording;
 
 struct SessionOptions {
   std::filesystem::path content;
@@ -65,10 +66,19 @@ class Session {
   void Quit();
   // Quit, then a new launch on the same save (the clock and the recorded events go on).
   bool Restart();
+  // The scene built again from the content folder (edited while the game runs) on the same
+  // open save: the game's state is written and read back, no launch backup is taken.
+  bool Reload();
 
   // One frame. A restore, import or new start asked for by the game during it is made
   // after it, and the game boots again on the new save (launches() counts up).
   void Frame(float dt);
+  // The application loses (true) or regains focus: the game is told, and a recording notes it.
+  void Pause(bool paused);
+  // Every frame, input event, pause and restart from now on is written into `recording`
+  // (nullptr stops it); it must outlive the session or be unset first.
+  void SetRecording(SessionRecording* recording);
+  SessionRecording* recording() { return recording_; }
   // Boots so far, restarts included: a front end wires a new world when it changes.
   int launches() const { return launches_; }
   // Backups, save codes, the clipboard and the damaged-save state of this save.
@@ -111,6 +121,7 @@ class Session {
   std::vector<std::string> errors_;
   std::string saveFailure_;
   std::unique_ptr<SaveCare> saves_;
+  SessionRecording* recording_ = nullptr;
   int launches_ = 0;
   int64_t frames_ = 0;
   double seconds_ = 0;

@@ -28,7 +28,9 @@ const char* kSimHelp =
     "  --screen WxH       virtual screen in pixels (default 720x1280, portrait)\n"
     "  --safe-area L,T,R,B  safe-area insets in pixels, as a phone's notch and corners\n"
     "                     leave them (default 0,0,0,0)\n"
-    "  --script FILE      JSON script of steps to run (default: one frame)\n"
+    "  --script FILE      JSON script of steps to run (default: one frame); a recorded\n"
+    "                     session (firetown play --record) brings its own seed, clock,\n"
+    "                     screen and save, and needs --fresh\n"
     "  --dump             print the final state as JSON\n"
     "\n"
     "A bad script or a failed expectation prints 'step N: reason' and exits 1; so does a run\n"
@@ -57,7 +59,16 @@ int RunSim(Args args) {
     if (!read) return 1;
     script = std::move(*read);
   }
+  std::string error;
+  if (!ApplyRecordedStart(script, launch, error)) {
+    std::fprintf(stderr, "firetown sim: %s\n", error.c_str());
+    return 1;
+  }
   if (launch.fresh) RemoveSave(options.save);
+  if (!WriteRecordedSave(script, options.save, error)) {
+    std::fprintf(stderr, "firetown sim: %s\n", error.c_str());
+    return 1;
+  }
 
   Session session(options);
   if (!session.Boot()) {

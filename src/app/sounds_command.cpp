@@ -15,15 +15,18 @@ namespace app {
 int RunSounds(Args args) {
   if (args.Flag("--help") || args.Flag("-h")) {
     std::fputs(
-        "usage: firetown sounds --out DIR [--content DIR] [--seconds N]\n"
+        "usage: firetown sounds --out DIR [--content DIR] [--seconds N] [--rate HZ]\n"
         "\n"
         "Synthesises every clip of the content's sounds.json and writes it to DIR/clips/NAME.wav\n"
         "(mono, as synthesised), then plays N seconds (default 60) of each city headless - a\n"
-        "building set alight, trucks called, the fire put out - and writes what a player would\n"
-        "hear, music, effects and the town's loops, to DIR/city-K.wav (stereo). Prints a table of\n"
-        "each sound's peak (dBFS), loudness (dB, the mean power of its loud 50 ms blocks) and\n"
+        "building set alight, trucks called, the fire put out - and mixes what a player would\n"
+        "hear, music, effects and the town's loops panned by their place on screen, into\n"
+        "DIR/city-K.wav (stereo). Prints the mix's rate and channels, then a table of each\n"
+        "sound's peak (dBFS), loudness (dB, the mean power of its loud 50 ms blocks) and\n"
         "loudness at the volume the game plays it. --seconds 0 renders the clips only.\n"
-        "Exits 1 when a recipe has a problem or a file cannot be written.\n",
+        "--rate 44100 makes and mixes at 44.1 kHz, as for a device that asks for it (default:\n"
+        "the rate of sounds.json, 48000). Exits 1 when a recipe has a problem or a file cannot\n"
+        "be written.\n",
         stdout);
     return 0;
   }
@@ -32,6 +35,7 @@ int RunSounds(Args args) {
   auto contentArg = args.Value("--content");
   std::filesystem::path content = contentArg ? std::filesystem::path(*contentArg) : DefaultContentDir();
   int seconds = static_cast<int>(args.Int("--seconds", 0, 600).value_or(60));
+  int rate = static_cast<int>(args.Int("--rate", 8000, 96000).value_or(0));
   if (!args.Rest().empty()) throw UsageError("unexpected argument");
 
   std::filesystem::path dir(*out);
@@ -44,7 +48,7 @@ int RunSounds(Args args) {
   // The trucks' routes and the scratch saves' notes would bury the table; recipe problems
   // come back in the report.
   engine::Log::SetMinLevel(engine::LogLevel::Error);
-  audio::SoundReport report = audio::MeasureSounds(content, seconds);
+  audio::SoundReport report = audio::MeasureSounds(content, seconds, rate);
   bool ok = report.problems.empty();
   for (const auto& p : report.problems) std::fprintf(stderr, "firetown sounds: %s\n", p.c_str());
   for (const auto& [name, clip] : report.clips.clips) {
@@ -61,7 +65,8 @@ int RunSounds(Args args) {
       ok = false;
     }
   }
-  std::cout << audio::FormatLevels(report.levels);
+  std::cout << "mix: " << report.sampleRate << " Hz stereo (clips mono, panned by their place on screen)\n"
+            << audio::FormatLevels(report.levels);
   return ok ? 0 : 1;
 }
 

@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -30,9 +31,58 @@ namespace engine {
 class Object;
 class World;
 class PhaseList;
+class TypeList;
 class Reflector;
 class Routine;
+class Component;
 using RoutineId = uint64_t;
+
+// One key per component class, so finding a component by type compares keys instead of
+// asking the runtime's type information: a class's key points at its base class's key, and
+// `depth` says how far below Component the class stands, so "is this a T" is a few steps up
+// a short chain. Keys are made by the compiler (kTypeKey<T>); derive components from
+// Behaviour<T> (or Keyed<T> for a class that is never created itself) to have one.
+struct TypeKey {
+  const TypeKey* base;  // nullptr for Component
+  int depth;            // 0 for Component
+  // The World lists the enabled components of this class (and of subclasses that keep no
+  // list of their own): World::Enabled<T>(). A class asks for it with `using WorldListed = T;`.
+  bool listed;
+};
+
+inline bool IsKind(const TypeKey* key, const TypeKey* kind) {
+  if (key->depth < kind->depth) return false;
+  for (int d = key->depth; d > kind->depth; --d) key = key->base;
+  return key == kind;
+}
+
+namespace type_key_detail {
+template <class T>
+constexpr int Depth() {
+  if constexpr (std::is_same_v<T, Component>)
+    return 0;
+  else
+    return Depth<typename T::KeyedBase>() + 1;
+}
+template <class T>
+constexpr bool Listed() {
+  if constexpr (requires { typename T::WorldListed; })
+    return std::is_same_v<typename T::WorldListed, T>;
+  else
+    return false;
+}
+}  // namespace type_key_detail
+
+template <class T>
+constinit inline TypeKey kTypeKey{&kTypeKey<typename T::KeyedBase>, type_key_detail::Depth<T>(),
+                                  type_key_detail::Listed<T>()};
+template <>
+constinit inline TypeKey kTypeKey<Component>{nullptr, 0, false};
+
+// Whether T has a key of its own (a class derived from a keyed one without Keyed/Behaviour
+// would silently answer as its base).
+template <class T>
+concept KeyedComponent = std::is_same_v<typename T::KeyedSelf, T>;
 
 // The UI parts that the UI passes look for on an object (Component::UiParts, Object::HasUiPart).
 enum UiPart : uint32_t {
@@ -48,6 +98,8 @@ enum UiPart : uint32_t {
 
 class Component {
  public:
+  using KeyedSelf = Component;
+
   Component();
   virtual ~Component();
   // A copy (used by Clone) takes the designer state, the enabled flag and the call table,
@@ -78,6 +130,23 @@ class Component {
   virtual bool TakesRaycasts() const { return false; }
   // Which UiPart this is, if any (its object keeps the union).
   virtual uint32_t UiParts() const { return 0; }
+
+  const TypeKey& typeKey() const { return *typeKey_; }
+  // Whether this component is a T (or derived from one): a comparison of keys.
+  template <class T>
+  bool Is() const {
+    static_assert(KeyedComponent<T>, "T needs a type key: derive it from engine::Behaviour<T> or engine::Keyed<T>");
+    return IsKind(typeKey_, &kTypeKey<T>);
+  }
+  // This component as a T, or nullptr when it is not one.
+  template <class T>
+  T* As() {
+    return Is<T>() ? static_cast<T*>(this) : nullptr;
+  }
+  template <class T>
+  const T* As() const {
+    return Is<T>() ? static_cast<const T*>(this) : nullptr;
+  }
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
@@ -133,6 +202,10 @@ class Component {
   friend class World;
   friend class Object;
   friend class PhaseList;
+  friend class TypeList;
+  template <class, class>
+  friend class Keyed;
+  const TypeKey* typeKey_ = &kTypeKey<Component>;
   Object* object_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
@@ -142,18 +215,29 @@ class Component {
   bool keepsBaseUpdate_ = false;      // Update is the base's: not visited again
   bool keepsBaseLateUpdate_ = false;
   int32_t phaseSlot_[3] = {-1, -1, -1};  // place in the world's Start / Update / LateUpdate lists
+  int32_t typeListSlot_ = -1;             // place in the world's list of its type (World::Enabled)
   uint64_t creationIndex_ = 0;
   std::map<std::string, std::function<void(Component&)>, std::less<>> calls_;
   std::shared_ptr<const void> lifeToken_;
 };
 
-// CRTP helper that supplies Clone() by copy construction:
+// Gives a class its type key (set as each constructor runs, so the most derived one's stays).
+// For a base class that is never created itself (LayoutGroup); others use Behaviour.
+template <class Derived, class Base = Component>
+class Keyed : public Base {
+ public:
+  using KeyedSelf = Derived;
+  using KeyedBase = Base;
+  Keyed() { this->typeKey_ = &kTypeKey<Derived>; }
+  Keyed(const Keyed& other) : Base(other) { this->typeKey_ = &kTypeKey<Derived>; }
+};
+
+// CRTP helper that supplies the type key and Clone() by copy construction:
 //   class Building : public engine::Behaviour<Building> { ... };
 //   class GoldTruck : public engine::Behaviour<GoldTruck, FireTruck> { ... };
 template <class Derived, class Base = Component>
-class Behaviour : public Base {
+class Behaviour : public Keyed<Derived, Base> {
  public:
-  using Base::Base;
   std::unique_ptr<Component> Clone() const override {
     return std::make_unique<Derived>(static_cast<const Derived&>(*this));
   }

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -69,7 +70,12 @@ class Input {
     mouseOverUi_ = mouse;
     fingersOverUi_ = std::move(fingers);
   }
-  void Queue(const InputEvent& event) { queue_.push_back(event); }
+  void Queue(const InputEvent& event) {
+    if (observer_) observer_(event);
+    queue_.push_back(event);
+  }
+  // Sees every event as it is queued (a session being recorded); none by default.
+  void SetObserver(std::function<void(const InputEvent&)> observer) { observer_ = std::move(observer); }
   int queuedCount() const { return static_cast<int>(queue_.size()); }
 
  private:
@@ -86,6 +92,7 @@ class Input {
   std::array<bool, static_cast<int>(Key::Count)> keyDown_{}, keyHeld_{}, keyUp_{};
   bool mouseOverUi_ = false;
   std::set<int> fingersOverUi_;
+  std::function<void(const InputEvent&)> observer_;
 };
 
 // The one way input gets in: the app, scripts and tests all queue the same events.

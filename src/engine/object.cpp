@@ -80,6 +80,7 @@ void Object::SetParent(Object* newParent, bool keepWorldPose) {
   siblings.erase(it);
   parent_ = newParent;
   newParent->children_.push_back(std::move(self));
+  MarkWorldStale();
   if (subtreeUiParts_ != 0) newParent->NoteSubtreeUiParts(subtreeUiParts_);
   if (keepWorldPose) {
     SetPosition(worldPosition);
@@ -114,54 +115,70 @@ void Object::SetAsFirstSibling() { SetSiblingIndex(0); }
 
 // ---- transform ----
 
-namespace {
-uint64_t g_nextCacheVersion = 1;
+void Object::MarkWorldStale() {
+  if (!cache_.valid) return;  // everything below is stale already
+  cache_.valid = false;
+  for (auto& child : children_) child->MarkWorldStale();
+}
+
+void Object::LocalChanged() {
+  MarkWorldStale();
+}
+
+void Object::SetLocalPosition(Vec3 local) {
+  if (local == localPosition_) return;
+  localPosition_ = local;
+  LocalChanged();
+}
+
+void Object::SetLocalRotation(Quat local) {
+  if (local == localRotation_) return;
+  localRotation_ = local;
+  LocalChanged();
+}
+
+void Object::SetLocalScale(Vec3 local) {
+  if (local == localScale_) return;
+  localScale_ = local;
+  LocalChanged();
 }
 
 const Object::WorldCache& Object::Cached() const {
-  const WorldCache* up = parent_ != nullptr ? &parent_->Cached() : nullptr;
-  uint64_t upVersion = up != nullptr ? up->version : 0;
   WorldCache& c = cache_;
-  if (c.version != 0 && c.parent == parent_ && c.parentVersion == upVersion && c.localPosition == localPosition &&
-      c.localRotation == localRotation && c.localScale == localScale)
-    return c;
-  // The same arithmetic as walking the chain, so a cached value equals a fresh one exactly.
-  c.position = parent_ == nullptr ? localPosition : parent_->TransformPoint(localPosition);
-  c.rotation = up == nullptr ? localRotation : up->rotation * localRotation;
-  c.lossyScale = up == nullptr ? localScale : Scale(up->lossyScale, localScale);
-  c.parent = parent_;
-  c.parentVersion = upVersion;
-  c.localPosition = localPosition;
-  c.localRotation = localRotation;
-  c.localScale = localScale;
-  c.version = g_nextCacheVersion++;
+  if (c.valid) return c;
+  const WorldCache* up = parent_ != nullptr ? &parent_->Cached() : nullptr;
+  // The same arithmetic as walking the chain, so a kept value equals a fresh one exactly.
+  c.position = parent_ == nullptr ? localPosition_ : parent_->TransformPoint(localPosition_);
+  c.rotation = up == nullptr ? localRotation_ : up->rotation * localRotation_;
+  c.lossyScale = up == nullptr ? localScale_ : Scale(up->lossyScale, localScale_);
+  c.valid = true;
   return c;
 }
 
 Vec3 Object::position() const { return Cached().position; }
 
 void Object::SetPosition(Vec3 world) {
-  localPosition = parent_ == nullptr ? world : parent_->InverseTransformPoint(world);
+  SetLocalPosition(parent_ == nullptr ? world : parent_->InverseTransformPoint(world));
 }
 
 Quat Object::rotation() const { return Cached().rotation; }
 
 void Object::SetRotation(Quat world) {
-  localRotation = parent_ == nullptr ? world : Normalized(parent_->rotation().Inverse() * world);
+  SetLocalRotation(parent_ == nullptr ? world : Normalized(parent_->rotation().Inverse() * world));
 }
 
 Vec3 Object::lossyScale() const { return Cached().lossyScale; }
 
 Vec3 Object::TransformPoint(Vec3 local) const {
-  Vec3 p = localPosition + localRotation * Scale(localScale, local);
+  Vec3 p = localPosition_ + localRotation_ * Scale(localScale_, local);
   return parent_ == nullptr ? p : parent_->TransformPoint(p);
 }
 
 Vec3 Object::InverseTransformPoint(Vec3 world) const {
   Vec3 p = parent_ == nullptr ? world : parent_->InverseTransformPoint(world);
-  Vec3 unrotated = localRotation.Inverse() * (p - localPosition);
+  Vec3 unrotated = localRotation_.Inverse() * (p - localPosition_);
   auto divide = [](float v, float s) { return s == 0 ? 0 : v / s; };
-  return {divide(unrotated.x, localScale.x), divide(unrotated.y, localScale.y), divide(unrotated.z, localScale.z)};
+  return {divide(unrotated.x, localScale_.x), divide(unrotated.y, localScale_.y), divide(unrotated.z, localScale_.z)};
 }
 
 void Object::LookAt(Vec3 worldTarget, Vec3 up) {

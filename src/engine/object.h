@@ -53,13 +53,16 @@ class Object {
   bool IsChildOf(const Object* ancestor) const;  // true for the object itself too
 
   // ---- transform ----
-  // The world values (position, rotation, lossyScale) are cached: a cached value stands
-  // while the object's local values and its parent's world values are those it was made
-  // from, so a read checks the chain upwards and recomputes only what moved. Writing the
-  // local fields directly is fine: the next read sees the change.
-  Vec3 localPosition;
-  Quat localRotation;
-  Vec3 localScale = Vec3::One();
+  // Local values are set through the setters, which mark the world values of the object and
+  // everything under it stale; the world values are then made again on their next read, once,
+  // from the parent's (themselves kept the same way). A read of a value that nothing up the
+  // chain changed is a load.
+  const Vec3& localPosition() const { return localPosition_; }
+  const Quat& localRotation() const { return localRotation_; }
+  const Vec3& localScale() const { return localScale_; }
+  void SetLocalPosition(Vec3 local);
+  void SetLocalRotation(Quat local);
+  void SetLocalScale(Vec3 local);
   Vec3 position() const;
   void SetPosition(Vec3 world);
   Quat rotation() const;
@@ -85,17 +88,20 @@ class Object {
   // By registered type name (registry.h); nullptr and an error logged when unknown.
   Component* AddComponent(std::string_view typeName);
 
+  // By type key (component.h): a comparison per component, no runtime type lookups.
   template <class T>
   T* GetComponent() const {
+    static_assert(KeyedComponent<T>, "T needs a type key: derive it from engine::Behaviour<T> or engine::Keyed<T>");
+    const TypeKey* kind = &kTypeKey<T>;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (IsKind(c->typeKey_, kind)) return static_cast<T*>(c.get());
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> found;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+      if (T* t = c->template As<T>()) found.push_back(t);
     return found;
   }
   // This object first, then the children depth first. Inactive objects are skipped unless
@@ -142,24 +148,27 @@ class Object {
   void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+      if (T* t = c->template As<T>()) found.push_back(t);
     for (const auto& child : children_) child->CollectInChildren(found, includeInactive);
   }
 
-  // The world values as last computed, and what they were computed from.
+  // The world values as last made; stale once this object's local values or anything above
+  // it changed. A stale object has only stale objects below it (a value is made from its
+  // parent's, made first), so marking a subtree stale stops where it finds one already stale.
   struct WorldCache {
-    uint64_t version = 0;  // 0: not made yet; a fresh number whenever the values change
-    const Object* parent = nullptr;
-    uint64_t parentVersion = 0;
-    Vec3 localPosition, localScale;
-    Quat localRotation;
+    bool valid = false;
     Vec3 position, lossyScale;
     Quat rotation;
   };
   const WorldCache& Cached() const;
+  void MarkWorldStale();
+  void LocalChanged();
 
   World* world_;
   std::string name_;
+  Vec3 localPosition_;
+  Quat localRotation_;
+  Vec3 localScale_ = Vec3::One();
   mutable WorldCache cache_;
   bool activeSelf_ = true;
   bool dying_ = false;

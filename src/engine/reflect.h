@@ -49,7 +49,7 @@ std::string_view ComponentTypeName(const std::type_info& type);
 template <class T>
 ComponentType ComponentTypeOf() {
   return {ComponentTypeName(typeid(T)),
-          [](const Component* c) { return c == nullptr || dynamic_cast<const T*>(c) != nullptr; }};
+          [](const Component* c) { return c == nullptr || c->As<T>() != nullptr; }};
 }
 
 namespace reflect_detail {
@@ -138,7 +138,7 @@ void Reflector::Field(const char* name, T& value) {
     static_assert(std::is_base_of_v<Component, Target>, "pointer fields must point to Object or a Component");
     Component* ref = value;
     ComponentRef(name, ref, ComponentTypeOf<Target>());
-    value = dynamic_cast<Target*>(ref);
+    value = ref ? ref->As<Target>() : nullptr;
   } else if constexpr (IsWeak<T>::value) {
     auto* ref = value.Get();
     Field(name, ref);

@@ -22,6 +22,12 @@ class ComponentRegistry {
   static void Register(std::string name) {
     Add(std::move(name), typeid(T), [] { return std::make_unique<T>(); });
   }
+  // The same with a factory of the caller's, for a component that a layer above its own
+  // completes when it is made (the game's GameManager gets the steps of the folders above).
+  template <class T, class Make>
+  static void Register(std::string name, Make make) {
+    Add(std::move(name), typeid(T), [make] { return std::unique_ptr<Component>(make()); });
+  }
   // nullptr for an unknown name.
   static std::unique_ptr<Component> Create(std::string_view name);
   static bool Has(std::string_view name);

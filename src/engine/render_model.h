@@ -25,6 +25,7 @@ class World;
 // stretches it and `offset` moves its foot, both in the object's own space.
 class MeshModel : public Behaviour<MeshModel> {
  public:
+  using WorldListed = MeshModel;  // the renderer draws the enabled ones
   std::string mesh;
   // The recipe's colour set: "" (its own), "clean", "burnt", "light", "gold", ...
   std::string material;
@@ -41,6 +42,7 @@ class MeshModel : public Behaviour<MeshModel> {
 // A camera-facing picture, standing on its object's point.
 class Billboard : public Behaviour<Billboard> {
  public:
+  using WorldListed = Billboard;  // the renderer draws the enabled ones
   std::string sprite;
   Vec2 size{1, 1};
   Color tint = Color::White();
@@ -65,6 +67,7 @@ struct FigurePose {
 // Animator plays. `height` is in world units before the object's scale.
 class Figure : public Behaviour<Figure> {
  public:
+  using WorldListed = Figure;  // the renderer draws the enabled ones
   struct ClipMotion {
     std::string clip;
     Motion motion = Motion::idle;
@@ -104,6 +107,7 @@ enum class ParticleKind { fire = 0, smoke = 1, water = 2, confetti = 3, sparks =
 // function of the time, so the renderer samples them without keeping any state.
 class ParticleEmitter : public Behaviour<ParticleEmitter> {
  public:
+  using WorldListed = ParticleEmitter;  // the renderer draws the enabled ones
   ParticleKind kind = ParticleKind::fire;
   int count = 12;          // particles alive at once at full intensity
   float intensity = 1;     // 0..1: a fire grows and shrinks with it; 0 emits nothing
@@ -127,6 +131,7 @@ void SampleParticles(const ParticleEmitter& emitter, double now, std::vector<Par
 // it rises and fades over `life` seconds from its start.
 class WorldText : public Behaviour<WorldText> {
  public:
+  using WorldListed = WorldText;  // the renderer draws the enabled ones
   std::string text;
   Color color{1, 0.88f, 0.4f, 1};
   float fontSize = 44;   // pixels at the canvas's reference size
@@ -141,6 +146,7 @@ class WorldText : public Behaviour<WorldText> {
 // amount rising where they started. Drawn in the UI pass.
 class CoinBurst : public Behaviour<CoinBurst> {
  public:
+  using WorldListed = CoinBurst;  // the renderer draws the enabled ones
   Vec2 from;                   // screen pixels, origin lower-left
   RectTransform* to = nullptr; // null: they fly up off the top
   std::string amount;          // "+$40"
@@ -164,6 +170,7 @@ class EffectsLayer : public Behaviour<EffectsLayer> {
 // The roads of a city as segments on the ground, `width` wide.
 class RoadNetwork : public Behaviour<RoadNetwork> {
  public:
+  using WorldListed = RoadNetwork;  // the renderer draws the enabled ones
   struct Segment {
     Vec3 from, to;
     void Reflect(Reflector& r);
@@ -182,6 +189,7 @@ class RoadNetwork : public Behaviour<RoadNetwork> {
 enum class UiPulseKind { glow = 0, ring = 1, ripple = 2, speedLines = 3 };
 class UiPulse : public Behaviour<UiPulse> {
  public:
+  using WorldListed = UiPulse;  // the renderer draws the enabled ones
   UiPulseKind kind = UiPulseKind::glow;
   Color color{1, 0.9f, 0.35f, 1};
   float period = 1.2f;   // seconds per pulse

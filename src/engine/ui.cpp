@@ -75,7 +75,7 @@ Placement PlaceIn(const Placement& parent, const Object& object) {
                  LerpUnclamped(rt->anchorMin.y, rt->anchorMax.y, rt->pivot.y) * parentSize.y};
   Vec2 pivotLocal = reference + rt->anchoredPosition;
   Vec2 pivotCanvas{parent.rect.x + pivotLocal.x * parent.scale.x, parent.rect.y + pivotLocal.y * parent.scale.y};
-  Vec2 scale{parent.scale.x * std::fabs(object.localScale.x), parent.scale.y * std::fabs(object.localScale.y)};
+  Vec2 scale{parent.scale.x * std::fabs(object.localScale().x), parent.scale.y * std::fabs(object.localScale().y)};
   Vec2 scaledSize{size.x * scale.x, size.y * scale.y};
   return {{pivotCanvas.x - scaledSize.x * rt->pivot.x, pivotCanvas.y - scaledSize.y * rt->pivot.y, scaledSize.x, scaledSize.y},
           scale};

@@ -81,6 +81,7 @@ enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCe
 
 class Text : public Behaviour<Text> {
  public:
+  using WorldListed = Text;  // the renderer draws the enabled ones
   std::string text;
   int fontSize = 28;
   Color color = Color::White();
@@ -102,6 +103,7 @@ enum class FillMethod { None, Horizontal, Vertical, Radial360 };
 
 class Image : public Behaviour<Image> {
  public:
+  using WorldListed = Image;  // the renderer draws the enabled ones
   std::string sprite;  // sprite name from the sprite recipes; empty = plain rectangle
   Color color = Color::White();
   FillMethod fillMethod = FillMethod::None;

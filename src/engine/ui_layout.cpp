@@ -554,7 +554,7 @@ void LayOut(Object& o) {
   if (!o.HasUiPart(kUiLayoutGroup)) return;
   LayoutGroup* group = nullptr;
   for (int i = 0; i < o.ComponentCount() && !group; ++i)
-    if (auto* g = dynamic_cast<LayoutGroup*>(o.ComponentAt(i)); g && g->enabled()) group = g;
+    if (auto* g = o.ComponentAt(i)->As<LayoutGroup>(); g && g->enabled()) group = g;
   if (!group) return;
   auto* fitter = o.GetComponent<ContentSizeFitter>();
   auto* rt = o.GetComponent<RectTransform>();
@@ -588,10 +588,11 @@ void CollectControls(Object& o, std::vector<UiControl>& out, bool root) {
 
 std::vector<UiControl> UiShownControls(World& world) {
   std::vector<Canvas*> canvases;
-  for (Component* c : world.Components())
-    if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && canvas->isActiveAndEnabled() && !canvas->isDying())
-      canvases.push_back(canvas);
-  std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  for (Canvas* canvas : world.canvases())
+    if (canvas->isActiveAndEnabled() && !canvas->isDying()) canvases.push_back(canvas);
+  std::sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) {
+    return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder : a->creationIndex() < b->creationIndex();
+  });
   std::vector<UiControl> out;
   for (Canvas* canvas : canvases) CollectControls(*canvas->object(), out, true);
   return out;

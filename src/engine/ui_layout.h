@@ -45,7 +45,7 @@ class SafeArea : public Behaviour<SafeArea> {
 // with avoidBanners, less the banners on screen.
 Rect UiSafeAreaPixels(World& world, bool avoidBanners);
 
-class LayoutGroup : public Component {
+class LayoutGroup : public Keyed<LayoutGroup> {
  public:
   uint32_t UiParts() const override { return kUiLayoutGroup; }
   float paddingLeft = 0, paddingRight = 0, paddingTop = 0, paddingBottom = 0;

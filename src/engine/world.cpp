@@ -70,9 +70,9 @@ Object* World::CloneTree(const Object& source, Object* parent,
                          std::vector<std::pair<const Component*, Component*>>& components) {
   Object* copy = Create(source.name_, parent);
   copy->activeSelf_ = source.activeSelf_;
-  copy->localPosition = source.localPosition;
-  copy->localRotation = source.localRotation;
-  copy->localScale = source.localScale;
+  copy->SetLocalPosition(source.localPosition());
+  copy->SetLocalRotation(source.localRotation());
+  copy->SetLocalScale(source.localScale());
   objects.emplace_back(&source, copy);
   for (const auto& component : source.components_) {
     std::unique_ptr<Component> clone = component->Clone();
@@ -155,8 +155,8 @@ void World::Destroy(Component* component) {
 // ---- life cycle -------------------------------------------------------------------------
 
 void World::AttachComponent(Object* owner, Component* component) {
-  if (owner->canvas_ == nullptr) owner->canvas_ = dynamic_cast<Canvas*>(component);
-  if (owner->rectTransform_ == nullptr) owner->rectTransform_ = dynamic_cast<RectTransform*>(component);
+  if (owner->canvas_ == nullptr) owner->canvas_ = component->As<Canvas>();
+  if (owner->rectTransform_ == nullptr) owner->rectTransform_ = component->As<RectTransform>();
   if (uint32_t parts = component->UiParts()) {
     owner->uiParts_ |= parts;
     owner->NoteSubtreeUiParts(parts);
@@ -368,8 +368,24 @@ void World::Forget(Component* component) {
   }
 }
 
+TypeList* World::ListOf(const TypeKey* key, bool create) {
+  for (auto& list : typeLists_)
+    if (list->key() == key) return list.get();
+  if (!create) return nullptr;
+  typeLists_.push_back(std::make_unique<TypeList>(key));
+  return typeLists_.back().get();
+}
+
+TypeList* World::TypeListFor(const Component* c) {
+  for (const TypeKey* key = &c->typeKey(); key != nullptr; key = key->base)
+    if (key->listed) return ListOf(key, true);
+  return nullptr;
+}
+
 void World::List(Component* c) {
   if (c->dying_) return;
+  if (c->enabledNotified_ && c->typeListSlot_ == -1)
+    if (TypeList* list = TypeListFor(c)) list->Add(c);
   if (!c->started_) {
     startList_.Add(c);
     return;
@@ -379,6 +395,8 @@ void World::List(Component* c) {
 }
 
 void World::Unlist(Component* c) {
+  if (c->typeListSlot_ != -1)
+    if (TypeList* list = TypeListFor(c)) list->Remove(c);
   startList_.Remove(c);
   updateList_.Remove(c);
   lateUpdateList_.Remove(c);

@@ -23,6 +23,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/audio.h"
@@ -35,6 +37,7 @@
 #include "engine/scheduler.h"
 #include "engine/screen.h"
 #include "engine/timing.h"
+#include "engine/type_list.h"
 #include "engine/weak.h"
 
 namespace engine {
@@ -131,6 +134,16 @@ class World {
   Camera* mainCamera() const;
   void SetMainCamera(Camera* camera);
 
+  // State a layer above keeps per world (the game's event channels and its single instance):
+  // one object of each type, made on first use and freed with the world, after the scene. Two
+  // worlds in one process never share it.
+  template <class T>
+  T& Extension() {
+    std::shared_ptr<void>& slot = extensions_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+  }
+
   // Changes whenever the scene's structure does: an object activated or deactivated, moved
   // in the hierarchy or destroyed, a component added, enabled, disabled or destroyed. Caches
   // of what hangs on the structure (UI hit testing) compare it.
@@ -140,6 +153,19 @@ class World {
   const std::vector<Canvas*>& canvases() const { return canvases_; }
   void AddCanvas(Canvas* canvas);
   void RemoveCanvas(Canvas* canvas);
+
+  // The enabled components (OnEnable has run, OnDisable not yet, not being destroyed) of a
+  // listed class (`using WorldListed = T;`, component.h) and of its subclasses that keep no
+  // list of their own, in creation order. Kept as components are enabled, disabled and
+  // destroyed, so the renderer and the UI never scan the world for what they draw. The view
+  // is valid until a component of the class is enabled or disabled.
+  template <class T>
+  TypedView<T> Enabled() {
+    static_assert(type_key_detail::Listed<T>(), "the World keeps no list of this class: give it `using WorldListed = T;`");
+    static const std::vector<Component*> kNone;
+    TypeList* list = ListOf(&kTypeKey<T>, false);
+    return TypedView<T>(list ? list->Items() : kNone);
+  }
 
   // Live components in creation order (freed ones are skipped).
   std::vector<Component*> Components() const;
@@ -173,13 +199,20 @@ class World {
   // Start), Unlist when OnDisable runs or destruction is asked.
   void List(Component* component);
   void Unlist(Component* component);
+  // The list of a listed class (nullptr when there is none and create is false), and the
+  // list a component belongs in (its own class's or the nearest listed base's; nullptr: none).
+  TypeList* ListOf(const TypeKey* key, bool create);
+  TypeList* TypeListFor(const Component* component);
   template <class Fn>
   void ForEachLiveComponent(Fn fn);
 
+  // First, so it outlives the scene: a component may still reach it while being freed.
+  std::unordered_map<std::type_index, std::shared_ptr<void>> extensions_;
   std::unique_ptr<Object> root_;
   std::vector<Component*> components_;  // creation order; freed slots are nullptr
   size_t freedSlots_ = 0;
   PhaseList startList_{0}, updateList_{1}, lateUpdateList_{2};
+  std::vector<std::unique_ptr<TypeList>> typeLists_;
   uint64_t nextCreationIndex_ = 1;
   std::vector<PendingDestroy> destroyQueue_;
   std::vector<PendingDestroy> timedDestroys_;

@@ -26,9 +26,9 @@ namespace game {
 namespace {
 
 GameManager* FindGameManager(engine::World& world) {
-  if (GameManager::instane != nullptr && GameManager::instane->world() == &world) return GameManager::instane;
+  if (GameManager* gm = GameManager::Of(&world)) return gm;
   for (engine::Component* c : world.Components())
-    if (auto* gm = dynamic_cast<GameManager*>(c)) return gm;
+    if (auto* gm = c->As<GameManager>()) return gm;
   return nullptr;
 }
 
@@ -106,7 +106,7 @@ nlohmann::json DumpGame(engine::World& world) {
   }
   // The settings, restore and confirm panels join them.
   for (engine::Component* c : world.Components()) {
-    if (auto* settings = dynamic_cast<BoxSettings*>(c)) {
+    if (auto* settings = c->As<BoxSettings>()) {
       PanelCollector collector;
       settings->Reflect(collector);
       for (auto& [name, shown] : collector.panels.items()) state["panels"][name] = shown;

@@ -1,8 +1,10 @@
 #include "game/game.h"
 
 #include "engine/registry.h"
+#include "game/ads/box_confirm_watch_ad.h"
 #include "game/ambience_components.h"
 #include "game/buildings/building_manager.h"
+#include "game/cities/city_flow.h"
 #include "game/cities/level_map.h"
 #include "game/content_components.h"
 #include "game/core/camera_manager.h"
@@ -16,16 +18,15 @@ namespace game {
 
 void RegisterGameComponents() {
   using engine::ComponentRegistry;
-  ComponentRegistry::Register<GameManager>("GameManager");
+  ComponentRegistry::Register<GameManager>("GameManager", MakeGameManager);
   ComponentRegistry::Register<CameraManager>("CameraManager");
   ComponentRegistry::Register<BuildingManager>("BuildingManager");
   ComponentRegistry::Register<LevelMap>("LevelMap");
   ComponentRegistry::Register<SaveProblemBox>("SaveProblemBox");
   ComponentRegistry::Register<BoxSettings>("BoxSettings");
   RegisterContentComponents();
-  // After the content's registrations: the fire components and the call button's re-check.
+  // After the content's registrations: the fire components.
   RegisterFireComponents();
-  RegisterStaffComponents();  // staff: the building panel's links to the manager panels
   RegisterAmbienceComponents();  // ambience: the soundscape
 }
 

@@ -23,7 +23,7 @@ uint64_t Key(Kind kind, const engine::Component* target) { return (target ? targ
 // 1 while the fire burns full, down to 0 as its countdown ends.
 float FireSize(const BuildingManager& b) {
   if (b.buildFire == nullptr || b.buildFire->ChildCount() == 0) return 1;
-  return std::clamp(b.buildFire->Child(0)->localScale.x, 0.0f, 1.0f);
+  return std::clamp(b.buildFire->Child(0)->localScale().x, 0.0f, 1.0f);
 }
 
 }  // namespace
@@ -74,7 +74,7 @@ void Soundscape::Want(uint64_t key, const std::string& clip, float volume, bool 
 }
 
 void Soundscape::FollowCity() {
-  GameManager* gm = GameManager::instane;
+  GameManager* gm = GameManager::Of(world());
   if (gm == nullptr || gm->indexLevelMap == lastCity_) return;
   const bool first = lastCity_ < 0;
   lastCity_ = gm->indexLevelMap;
@@ -95,7 +95,7 @@ void Soundscape::FollowCity() {
 }
 
 void Soundscape::Update() {
-  GameManager* gm = GameManager::instane;
+  GameManager* gm = GameManager::Of(world());
   if (gm == nullptr) return;
   FollowCity();
   for (Channel& c : channels_) c.wanted = false;

@@ -9,7 +9,7 @@ using engine::AdLoadState;
 
 TEST_F(AdsTest, FirstFrameLoadsTheVideoAndAnInterstitialAndRequestsTheBanner) {
   Start();
-  ASSERT_EQ(game::AdController::instance, ads);
+  ASSERT_EQ(game::AdController::Of(world.get()), ads);
   EXPECT_EQ(ads->rewardVideoAdId, "reward-a");
   EXPECT_TRUE(ads->HaveRewardVideo());
   EXPECT_EQ(video().adUnitId(), "reward-a");
@@ -190,7 +190,7 @@ TEST_F(AdsTest, ASecondControllerDestroysItselfAndTheFirstKeepsItsAds) {
   EXPECT_TRUE(second->isDuplicate());
   Frames(2);
   EXPECT_EQ(secondObject.Get(), nullptr);
-  EXPECT_EQ(game::AdController::instance, ads);
+  EXPECT_EQ(game::AdController::Of(world.get()), ads);
   EXPECT_EQ(ads->interstitial, interstitial);
   EXPECT_EQ(ads->bannerView, banner);
   EXPECT_TRUE(ads->HaveRewardVideo());

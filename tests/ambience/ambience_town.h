@@ -16,11 +16,11 @@
 #include "engine/world.h"
 #include "game/ambience_components.h"
 #include "game/ambience/people.h"
-#include "game/buildings/building_links.h"
 #include "game/cities/bank_truck_manager.h"
 #include "game/cities/level_map.h"
 #include "game/cities/title_bank_truck.h"
 #include "game/core/game_manager.h"
+#include "game/game.h"
 #include "game/core/save_keys.h"
 #include "game/roads/graph.h"
 
@@ -57,7 +57,7 @@ inline PeopleManager* AddWalker(engine::World& world, engine::Object* parent, co
   engine::Object* waypoints = Child(world, root, "Waypoints");
   for (size_t i = 0; i < o.points.size(); ++i) {
     engine::Object* point = Child(world, waypoints, "W" + std::to_string(i));
-    point->localPosition = o.points[i];
+    point->SetLocalPosition(o.points[i]);
     PeoplePath step;
     step.listPoint = point;
     step.listTime = i < o.times.size() ? o.times[i] : engine::Vec2{1, 1};
@@ -90,18 +90,12 @@ struct CityParts {
 class AmbienceTown {
  public:
   explicit AmbienceTown(int cities = 1, uint32_t seed = 7) : world(seed) {
-    GameManager::instane = nullptr;
-    Links() = BuildingLinks{};
     RegisterAmbienceComponents();
     store.SetInt(kKeyNumberPlayGame, 1);  // no tutorial
     store.Flush();
     world.SetStore(&store);
     world.SetAnalytics(&analytics);
     Build(cities);
-  }
-  ~AmbienceTown() {
-    GameManager::instane = nullptr;
-    Links() = BuildingLinks{};
   }
   AmbienceTown(const AmbienceTown&) = delete;
   AmbienceTown& operator=(const AmbienceTown&) = delete;
@@ -140,7 +134,7 @@ class AmbienceTown {
     canvas = C(nullptr, "Canvas");
     canvas->AddComponent<engine::Canvas>();
     engine::Object* game = C(nullptr, "Game");
-    gm = game->AddComponent<GameManager>();
+    gm = game::AddGameManager(*game);
     gm->textTotalMoney = C(canvas, "Money")->AddComponent<engine::Text>();
     gm->boxConfirmWatchAd = C(canvas, "BoxConfirmWatchAd", false);
     engine::Object* slot = C(canvas, "IconBadge");
@@ -158,7 +152,7 @@ class AmbienceTown {
       const engine::Vec3 at[] = {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}};
       for (int k = 0; k < 3; ++k) {
         engine::Object* n = C(road, "N" + std::to_string(k));
-        n->localPosition = at[k];
+        n->SetLocalPosition(at[k]);
         Node* node = n->AddComponent<Node>();
         parts.graph->m_Nodes.push_back(node);
         parts.nodes.push_back(node);
@@ -172,7 +166,7 @@ class AmbienceTown {
       parts.truck->myGraph = parts.graph;
       parts.truck->nodeCurrent = parts.nodes[0];
       parts.truck->pointTitle = C(truckObject, "PointTitle");
-      parts.truck->pointTitle->localPosition = {0, 3, 0};
+      parts.truck->pointTitle->SetLocalPosition({0, 3, 0});
       parts.truck->effectDestroy = world.Find("Templates/Poof");
 
       engine::Object* labelObject = C(canvas, "BankTruckLabel" + std::to_string(i));

@@ -22,7 +22,7 @@ TEST(Badge, FliesToTheSlotAfterShowing) {
   town.Frame();
   engine::Object* holder = Child(town.world, town.canvas, "Holder");
   holder->AddComponent<engine::RectTransform>();
-  holder->localScale = {2, 2, 1};
+  holder->SetLocalScale({2, 2, 1});
   engine::Object* badge = Child(town.world, holder, "Badge");
   auto* rect = badge->AddComponent<engine::RectTransform>();
   rect->anchoredPosition = {-100, -200};  // (-200, -400) on the canvas; the slot is at (300, 500)

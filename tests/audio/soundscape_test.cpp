@@ -57,7 +57,7 @@ struct Town {
   void Run(double seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60); ++i) session->Frame(1 / 60.0f);
   }
-  game::GameManager& gm() { return *game::GameManager::instane; }
+  game::GameManager& gm() { return *game::GameManager::Of(&session->world()); }
 };
 
 TEST(Soundscape, EachCityHasItsTuneAndAChangeCrossFades) {

@@ -8,7 +8,6 @@ namespace buildings_test {
 namespace {
 
 TEST(BuildingsDump, ListsEveryBuildingWithItsFireAndLabel) {
-  LinksReset links;
   engine::MemoryStore store;
   Town town(store);
   town.Frame();

@@ -10,7 +10,6 @@ namespace buildings_test {
 namespace {
 
 struct IncomeTest : ::testing::Test {
-  LinksReset links;
   engine::MemoryStore store;
 };
 

@@ -10,7 +10,6 @@ namespace buildings_test {
 namespace {
 
 struct LabelTest : ::testing::Test {
-  LinksReset links;
   engine::MemoryStore store;
 };
 
@@ -123,7 +122,8 @@ TEST_F(LabelTest, LabelFollowsItsBuildingOnScreen) {
   const engine::Vec2 start = rect->anchoredPosition;
   EXPECT_NEAR(start.x, 0, 1e-3);
   EXPECT_GT(start.y, 0);
-  town.camera->object()->localPosition.x = -5;  // pan: the building moves right on screen
+  engine::Object* rig = town.camera->object();
+  rig->SetLocalPosition({-5, rig->localPosition().y, rig->localPosition().z});  // pan: the building moves right on screen
   town.Frame();
   EXPECT_GT(rect->anchoredPosition.x, start.x + 1);
   const float panned = rect->anchoredPosition.x;
@@ -170,8 +170,8 @@ TEST_F(LabelTest, ConfirmPanelOffersItsButtonOnlyWhileAffordable) {
 // checks again rather than take more than the wallet holds.
 TEST_F(LabelTest, ConfirmChecksTheWalletAgainBeforeCharging) {
   int dispatched = 0;
-  Channel<TruckDispatched>().Listen("test", [&](const TruckDispatched&) { ++dispatched; });
   Town town(store);
+  Channel<TruckDispatched>(town.world).Listen("test", [&](const TruckDispatched&) { ++dispatched; });
   town.Frame();
   BoxConfirmFire& box = *town.confirm;
   box.object()->SetActive(true);
@@ -185,7 +185,6 @@ TEST_F(LabelTest, ConfirmChecksTheWalletAgainBeforeCharging) {
   EXPECT_TRUE(box.object()->activeSelf());
   EXPECT_FALSE(box.butConfirm->interactable);
   EXPECT_TRUE(box.IsInvoking("RecheckMoney"));
-  Channel<TruckDispatched>().Unlisten("test");
 }
 
 TEST_F(LabelTest, ClosingThePanelStopsTheRecheck) {

@@ -13,7 +13,6 @@ namespace buildings_test {
 namespace {
 
 struct SlotsTest : ::testing::Test {
-  LinksReset links;
   engine::MemoryStore store;
 };
 
@@ -174,7 +173,7 @@ TEST_F(RestartTest, SprayingFiremenComeBackInTheirSlots) {
     FireManManager* f = b.myFireman[i].Get();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->object()->parent(), b.pointFireMan->Child(sprayingSlots[i]));
-    EXPECT_EQ(f->object()->localPosition, engine::Vec3{});
+    EXPECT_EQ(f->object()->localPosition(), engine::Vec3{});
     EXPECT_EQ(f->buildBurnt, &b);
     EXPECT_TRUE(IsShown(f->waterGun));
   }

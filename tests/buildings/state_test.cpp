@@ -12,7 +12,6 @@ namespace buildings_test {
 namespace {
 
 struct StateTest : ::testing::Test {
-  LinksReset links;
   engine::MemoryStore store;
 };
 
@@ -59,11 +58,11 @@ TEST_F(StateTest, BurntRestoresFullFlamesAndLeavesCountersAlone) {
   Town town(store);
   town.Frame();
   BuildingManager& b = town.b(0);
-  b.buildFire->Child(0)->localScale = {0.2f, 0.2f, 0.2f};
+  b.buildFire->Child(0)->SetLocalScale({0.2f, 0.2f, 0.2f});
   b.countFireman = 2;
   b.ChangeBuildingState(BuildingState::burnt);
-  EXPECT_FLOAT_EQ(b.buildFire->Child(0)->localScale.x, 1);
-  EXPECT_FLOAT_EQ(b.buildFire->Child(1)->localScale.y, 1);
+  EXPECT_FLOAT_EQ(b.buildFire->Child(0)->localScale().x, 1);
+  EXPECT_FLOAT_EQ(b.buildFire->Child(1)->localScale().y, 1);
   EXPECT_EQ(b.countFireman, 2);
   EXPECT_FALSE(b.setFireTime);
 }
@@ -127,7 +126,7 @@ TEST_F(StateTest, FireBarStartsBelowFullWhenTheCrewShortensTheFire) {
   b.SetRunFireTime();
   town.world.Frame(0);
   EXPECT_FLOAT_EQ(town.label(0).processFire->fillAmount, 0.75f);
-  EXPECT_FLOAT_EQ(b.buildFire->Child(0)->localScale.x, 0.75f);
+  EXPECT_FLOAT_EQ(b.buildFire->Child(0)->localScale().x, 0.75f);
   town.Run(5, 0.5f);
   EXPECT_NEAR(town.label(0).processFire->fillAmount, 0.5f, 1e-4);
 }
@@ -135,10 +134,6 @@ TEST_F(StateTest, FireBarStartsBelowFullWhenTheCrewShortensTheFire) {
 TEST_F(StateTest, FireOutLightsTheBuildingAndStartsItsIncome) {
   // The onlookers in their cheering order, as the fact carries them to their listener.
   std::vector<std::string> cheers;
-  Channel<FirePutOut>().Listen("test", [&](const FirePutOut& fact) {
-    if (fact.onlookers != nullptr)
-      for (const PeopleManager* p : *fact.onlookers) cheers.push_back(p->object()->name());
-  });
   TownOptions options;
   options.before = [](Town& t) {
     t.city->listQuest = {Quest(TypeQuest::ExtinguishFire, -1), Quest(TypeQuest::ExtinguishFire, 0),
@@ -148,6 +143,10 @@ TEST_F(StateTest, FireOutLightsTheBuildingAndStartsItsIncome) {
                           t.world.Create("Runner")->AddComponent<PeopleManager>()};
   };
   Town town(store, options);
+  Channel<FirePutOut>(town.world).Listen("test", [&](const FirePutOut& fact) {
+    if (fact.onlookers != nullptr)
+      for (const PeopleManager* p : *fact.onlookers) cheers.push_back(p->object()->name());
+  });
   town.Frame();
   BuildingManager& b = town.b(0);
   b.ChangeBuildingState(BuildingState::burnt);
@@ -176,7 +175,6 @@ TEST_F(StateTest, FireOutLightsTheBuildingAndStartsItsIncome) {
   }
   EXPECT_EQ(cheers, (std::vector<std::string>{"Walker", "Runner"}));
   for (PeopleManager* p : b.listPeoples) EXPECT_TRUE(p->IsInvoking("SetMoving")) << "cheers, then walks on";
-  Channel<FirePutOut>().Unlisten("test");
   EXPECT_EQ(town.city->listQuest[0].currentValue, 1);
   EXPECT_EQ(town.city->listQuest[1].currentValue, 1);
   EXPECT_EQ(town.city->listQuest[2].currentValue, 0);

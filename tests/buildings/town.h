@@ -18,11 +18,11 @@
 #include "engine/world.h"
 #include "game/buildings/box_building_upgrade.h"
 #include "game/buildings/box_confirm_fire.h"
-#include "game/buildings/building_links.h"
 #include "game/buildings/building_manager.h"
 #include "game/buildings/title_building.h"
 #include "game/cities/level_map.h"
 #include "game/core/game_manager.h"
+#include "game/game.h"
 #include "game/core/save_keys.h"
 #include "game/buildings/fire_man_manager.h"
 
@@ -41,7 +41,6 @@ struct TownOptions {
 class Town {
  public:
   explicit Town(engine::MemoryStore& store, TownOptions options = {}) : store_(store), options_(options) {
-    GameManager::instane = nullptr;  // a previous world freed without its life cycle
     world.SetStore(&store_);
     world.SetAnalytics(&analytics);
     if (options_.tutorialDone && store_.GetInt(kKeyNumberPlayGame, 0) == 0) {
@@ -50,7 +49,6 @@ class Town {
     }
     Build();
   }
-  ~Town() { GameManager::instane = nullptr; }
   Town(const Town&) = delete;
   Town& operator=(const Town&) = delete;
 
@@ -113,8 +111,8 @@ class Town {
   void Build() {
     engine::DeferLifecycle defer(world);
     engine::Object* cameraObject = world.Create("Camera");
-    cameraObject->localPosition = {0, 30, 0};
-    cameraObject->localRotation = engine::Quat::Euler(90, 0, 0);
+    cameraObject->SetLocalPosition({0, 30, 0});
+    cameraObject->SetLocalRotation(engine::Quat::Euler(90, 0, 0));
     camera = cameraObject->AddComponent<engine::Camera>();
 
     engine::Object* templates = Child(nullptr, "Templates", false);
@@ -127,7 +125,7 @@ class Town {
     engine::Canvas* canvas = canvasObject->AddComponent<engine::Canvas>();
 
     engine::Object* game = world.Create("Game");
-    gm = game->AddComponent<GameManager>();
+    gm = game::AddGameManager(*game);
     gm->myAudioOneShot = game->AddComponent<engine::AudioSource>();
     gm->myCanvas = canvas;
     gm->listFiremanPre = {firemanTemplate};
@@ -164,7 +162,7 @@ class Town {
 
     for (int i = 0; i < options_.buildings; ++i) {
       engine::Object* o = Child(cityObject, "Building" + std::to_string(i));
-      o->localPosition = {static_cast<float>(i) * 10.0f, 0, 0};
+      o->SetLocalPosition({static_cast<float>(i) * 10.0f, 0, 0});
       auto* building = o->AddComponent<BuildingManager>();
       building->idBuilding = i;
       building->nameBuilding = "Shop" + std::to_string(i);
@@ -175,7 +173,7 @@ class Town {
       Child(building->buildFire, "Flame1");
       building->buildLight = Child(o, "Light");
       building->pointTitle = Child(o, "PointTitle");
-      building->pointTitle->localPosition = {0, 0, 2};
+      building->pointTitle->SetLocalPosition({0, 0, 2});
       building->pointFireMan = Child(o, "Slots");
       for (int k = 0; k < options_.slots; ++k) Child(building->pointFireMan, "Slot" + std::to_string(k));
       building->effectConfettis = Child(o, "Confetti", false);
@@ -210,12 +208,6 @@ class Town {
 
   engine::MemoryStore& store_;
   TownOptions options_;
-};
-
-// Links are global: every test starts from none and leaves none behind.
-struct LinksReset {
-  LinksReset() { Links() = BuildingLinks{}; }
-  ~LinksReset() { Links() = BuildingLinks{}; }
 };
 
 // A quest of the town's only city.

@@ -9,7 +9,6 @@ namespace buildings_test {
 namespace {
 
 struct UpgradePanelTest : ::testing::Test {
-  LinksReset links;
   engine::MemoryStore store;
 };
 
@@ -137,14 +136,14 @@ TEST_F(UpgradePanelTest, AutoEarnChargesAndCollectsAWaitingCycle) {
 TEST_F(UpgradePanelTest, ManagerButtonsOpenTheStaffPanelsWithinTheTutorialRules) {
   std::vector<int> upgradeOpened;
   int listOpened = 0;
-  Links().openManagerList = [&](BoxBuildingUpgrade&) { ++listOpened; };
-  Links().openManagerUpgrade = [&](int index) { upgradeOpened.push_back(index); };
   TownOptions options;
   options.before = [](Town& t) {
     t.gm->listManager = {Manager("10", 1, 0, "A")};
     t.b(0).idManager = 0;
   };
   Town town(store, options);
+  Channel<ManagerListAsked>(town.world).Listen("test", [&](const ManagerListAsked&) { ++listOpened; });
+  Channel<ManagerCardAsked>(town.world).Listen("test", [&](const ManagerCardAsked& ask) { upgradeOpened.push_back(ask.indexManager); });
   town.Frame();
   BoxBuildingUpgrade& box = *town.upgrade;
   box.CallStart(&town.b(0));

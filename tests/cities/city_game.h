@@ -62,11 +62,9 @@ class CityGame : public ::testing::Test {
   CameraManager* camera = nullptr;
 
   CityGame() {
-    Links() = BuildingLinks{};
   }
   ~CityGame() override {
     town.reset();
-    Links() = BuildingLinks{};
   }
 
   // A first launch on a save that holds the setup's quest progress.

@@ -87,7 +87,7 @@ TEST_F(QuestPanel, UpdateQuestRefreshesOnlyTheFirstMoneyRowInProgress) {
 TEST_F(QuestPanel, TypedProgressElsewhereRebuildsThePanel) {
   setup.quests = {{Q(TypeQuest::BurningBuilding, 2)}, {Q(TypeQuest::BurningBuilding, 2)}};
   Launch();
-  CountQuestProgress(TypeQuest::BurningBuilding, 0, 1);
+  CountQuestProgress(gm(), TypeQuest::BurningBuilding, 0, 1);
   EXPECT_EQ(Rows()[0]->textProcess->text, "1/2");
   EXPECT_EQ(city(1).listQuest[0].currentValue, 0);  // only the current city counts
 

@@ -137,9 +137,9 @@ TEST_F(LoaderTest, EveryFieldKindAndTheObjectTransform) {
   Object* thing = world.Find("Thing");
   ASSERT_NE(thing, nullptr);
   EXPECT_FALSE(thing->activeSelf());
-  EXPECT_FLOAT_EQ(thing->localPosition.y, 2);
-  EXPECT_FLOAT_EQ(thing->localScale.x, 2);
-  EXPECT_NEAR(thing->localRotation.ToEuler().y, 90, 1e-3);
+  EXPECT_FLOAT_EQ(thing->localPosition().y, 2);
+  EXPECT_FLOAT_EQ(thing->localScale().x, 2);
+  EXPECT_NEAR(thing->localRotation().ToEuler().y, 90, 1e-3);
   Probe* p = thing->GetComponent<Probe>();
   ASSERT_NE(p, nullptr);
   EXPECT_FALSE(p->enabled());
@@ -254,7 +254,7 @@ TEST_F(LoaderTest, TemplateCopiesRemapInnerReferencesAndKeepOuterOnes) {
     EXPECT_EQ(inner->partner, anchor);
     EXPECT_TRUE(copy->activeInHierarchy());
   }
-  EXPECT_FLOAT_EQ(world.Find("Fleet/T1")->localPosition.x, 5);
+  EXPECT_FLOAT_EQ(world.Find("Fleet/T1")->localPosition().x, 5);
   EXPECT_EQ(ProbeAt("Fleet/T2")->count, 99);
   EXPECT_EQ(ProbeAt("Fleet/T2")->door, world.Find("Fleet/T2/Cab")) << "patching one field keeps the others";
   EXPECT_EQ(world.Find("Fleet/T2")->GetComponents<Probe>().size(), 1u) << "a known type patches, not adds";

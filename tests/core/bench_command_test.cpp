@@ -17,17 +17,27 @@ TEST(BenchCommand, JsonHasEverySituationAndFigure) {
   std::set<std::string> names;
   for (const auto& s : out.at("situations")) {
     names.insert(s.at("name").get<std::string>());
-    for (const char* key : {"median_us", "p99_us", "max_us", "allocs_median", "allocs_max"})
+    for (const char* key : {"median_us", "p99_us", "max_us", "allocs_median", "allocs_p99", "allocs_max"})
       EXPECT_GE(s.at(key).get<double>(), 0) << s.at("name") << " " << key;
     EXPECT_LE(s.at("median_us").get<double>(), s.at("p99_us").get<double>());
     EXPECT_LE(s.at("p99_us").get<double>(), s.at("max_us").get<double>());
   }
-  EXPECT_EQ(names, (std::set<std::string>{"idle", "fires", "earning", "stress"}));
+  EXPECT_EQ(names, (std::set<std::string>{"idle", "fires", "earning", "stress", "walkers"}));
+  for (const auto& s : out.at("situations")) {
+    double share = s.at("allocating_frames_share").get<double>();
+    EXPECT_TRUE(share >= 0 && share <= 1) << s.at("name");
+  }
+  // The walkers are the stress scene's with its shown city's pedestrians copied to 300.
+  EXPECT_GT(out["situations"][4].at("components").get<int>(), out["situations"][3].at("components").get<int>());
   // The stress scene is the generated one: ten cities of fifty buildings.
   EXPECT_GT(out["situations"][3].at("components").get<int>(), 5 * out["situations"][0].at("components").get<int>());
   EXPECT_GT(out.at("game_seconds_per_second").get<double>(), 0);
   EXPECT_GT(out.at("peak_rss_kb").get<double>(), 0);
+  // From the child's launch: the launch itself, the boot and the first frame all count.
   EXPECT_GT(out.at("cold_start_ms").get<double>(), 0);
+  const auto& parts = out.at("cold_start_parts");
+  EXPECT_GE(out.at("cold_start_ms").get<double>(),
+            parts.at("launch_ms").get<double>() + parts.at("boot_ms").get<double>());
 }
 
 // A steady frame allocates nothing: a per-frame list or a sort's buffer creeps in easily

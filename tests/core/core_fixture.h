@@ -21,6 +21,7 @@
 #include "game/core/camera_manager.h"
 #include "game/bignum/string_math.h"
 #include "game/core/game_manager.h"
+#include "game/game.h"
 
 namespace core_test {
 
@@ -151,7 +152,7 @@ class CoreTest : public ::testing::Test {
     ui.music->loop = true;
     auto* oneShot = w.Create("OneShot", audio)->AddComponent<engine::AudioSource>();
 
-    gm = w.Create("GameManager")->AddComponent<game::GameManager>();
+    gm = game::AddGameManager(*w.Create("GameManager"));
     gm->myCamera = cameraManager;
     gm->myCanvas = ui.canvas;
     gm->textTotalMoney = ui.textTotalMoney;

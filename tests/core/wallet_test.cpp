@@ -19,11 +19,12 @@ namespace {
 struct WalletTest : CoreTest {
   std::vector<Currency> told;
   void SetUp() override {
-    game::Channel<game::WalletChanged>().Listen("wallet test", [this](const game::WalletChanged& e) {
-      told.push_back(e.currency);
-    });
+    extraScene = [this](engine::World& w, game::GameManager&) {
+      game::Channel<game::WalletChanged>(w).Listen("wallet test", [this](const game::WalletChanged& e) {
+        told.push_back(e.currency);
+      });
+    };
   }
-  void TearDown() override { game::Channel<game::WalletChanged>().Unlisten("wallet test"); }
 };
 
 TEST_F(WalletTest, SpendAndEarnStoreShowAndTellOncePerChange) {

@@ -29,13 +29,13 @@ struct Scene {
     world.screen().height = 1280;
     world.audio().SetBackend(&backend);
     Object* rig = world.Create("Camera");
-    rig->localPosition = {0, 20, 0};
-    rig->localRotation = Quat::Euler(90, 0, 0);
+    rig->SetLocalPosition({0, 20, 0});
+    rig->SetLocalRotation(Quat::Euler(90, 0, 0));
     rig->AddComponent<Camera>()->orthographicSize = 10;
   }
   AudioSource* Source(Vec3 at, bool spatial = true) {
     Object* o = world.Create("Sound");
-    o->localPosition = at;
+    o->SetLocalPosition(at);
     auto* s = o->AddComponent<AudioSource>();
     s->clip = "hum";
     s->loop = true;
@@ -72,7 +72,7 @@ TEST(AudioSource, SpatialSourcesAreHeardByWhereTheCameraSeesThem) {
   AudioSource* truck = s.Source({0, 0, 0});
   truck->Play();
   s.world.Frame(0.016f);
-  truck->object()->localPosition = {20, 0, 0};
+  truck->object()->SetLocalPosition({20, 0, 0});
   s.world.Frame(0.016f);
   auto sets = s.backend.Of(AudioEvent::Kind::Set);
   ASSERT_FALSE(sets.empty());

@@ -73,11 +73,11 @@ TEST(Scene, PathsFindAndChildren) {
 TEST(Scene, WorldTransformThroughParents) {
   World world;
   Object* parent = world.Create("P");
-  parent->localPosition = {10, 0, 0};
-  parent->localRotation = Quat::Euler(0, 90, 0);
-  parent->localScale = {2, 2, 2};
+  parent->SetLocalPosition({10, 0, 0});
+  parent->SetLocalRotation(Quat::Euler(0, 90, 0));
+  parent->SetLocalScale({2, 2, 2});
   Object* child = world.Create("C", parent);
-  child->localPosition = {0, 0, 1};
+  child->SetLocalPosition({0, 0, 1});
   Vec3 p = child->position();
   EXPECT_NEAR(p.x, 12, 1e-4f);
   EXPECT_NEAR(p.z, 0, 1e-4f);
@@ -85,7 +85,7 @@ TEST(Scene, WorldTransformThroughParents) {
   EXPECT_NEAR(Distance(child->position(), Vec3{10, 5, -4}), 0, 1e-4f);
   child->SetRotation(Quat::Euler(0, 30, 0));
   EXPECT_LT(Angle(child->rotation(), Quat::Euler(0, 30, 0)), 0.01f);
-  EXPECT_LT(Angle(child->localRotation, Quat::Euler(0, -60, 0)), 0.01f);
+  EXPECT_LT(Angle(child->localRotation(), Quat::Euler(0, -60, 0)), 0.01f);
   // Reparenting keeps the world pose by default.
   Vec3 before = child->position();
   child->SetParent(nullptr);
@@ -94,23 +94,23 @@ TEST(Scene, WorldTransformThroughParents) {
 }
 
 
-// World values are cached: whatever moves an ancestor or the object itself (a field written
-// directly, a move in the hierarchy) shows at the next read, equal to a fresh walk up the chain.
+// World values are kept: whatever moves an ancestor or the object itself (a local value set, a
+// move in the hierarchy) shows at the next read, equal to a fresh walk up the chain.
 TEST(Scene, CachedWorldValuesFollowEveryChange) {
   World world;
   Object* a = world.Create("A");
   Object* b = world.Create("B", a);
   Object* c = world.Create("C", b);
   Object* other = world.Create("Other");
-  other->localPosition = {0, 7, 0};
-  c->localPosition = {1, 0, 0};
+  other->SetLocalPosition({0, 7, 0});
+  c->SetLocalPosition({1, 0, 0});
   auto fresh = [](const Object* o) {
     // Walks the chain the long way round.
-    Vec3 p = o->localPosition;
-    Quat q = o->localRotation;
+    Vec3 p = o->localPosition();
+    Quat q = o->localRotation();
     for (const Object* up = o->parent(); up != nullptr; up = up->parent()) {
-      p = up->localPosition + up->localRotation * Scale(up->localScale, p);
-      q = up->localRotation * q;
+      p = up->localPosition() + up->localRotation() * Scale(up->localScale(), p);
+      q = up->localRotation() * q;
     }
     return std::pair{p, q};
   };
@@ -120,10 +120,10 @@ TEST(Scene, CachedWorldValuesFollowEveryChange) {
   };
   Step steps[] = {
       {"first read", [] {}},
-      {"grandparent moved", [&] { a->localPosition = {5, 0, 0}; }},
-      {"parent turned", [&] { b->localRotation = Quat::Euler(0, 90, 0); }},
-      {"parent scaled on one axis", [&] { b->localScale.x = 3; }},
-      {"own field written", [&] { c->localPosition.z = 2; }},
+      {"grandparent moved", [&] { a->SetLocalPosition({5, 0, 0}); }},
+      {"parent turned", [&] { b->SetLocalRotation(Quat::Euler(0, 90, 0)); }},
+      {"parent scaled on one axis", [&] { b->SetLocalScale({3, b->localScale().y, b->localScale().z}); }},
+      {"own local value set", [&] { c->SetLocalPosition({c->localPosition().x, c->localPosition().y, 2}); }},
       {"moved under another parent, local values kept", [&] { c->SetParent(other, false); }},
       {"world position set", [&] { c->SetPosition({1, 2, 3}); }},
   };
@@ -137,6 +137,119 @@ TEST(Scene, CachedWorldValuesFollowEveryChange) {
   }
   EXPECT_NEAR(c->lossyScale().x, 1, 1e-6f);  // under Other now
 }
+// Finding by type compares type keys: a base finds its subclasses, a subclass never finds
+// its base, and an unrelated class nothing.
+struct Lamp : Behaviour<Lamp> {
+  using WorldListed = Lamp;
+};
+struct Torch : Behaviour<Torch, Lamp> {};  // keeps no list: the Lamp list holds it
+struct Beacon : Behaviour<Beacon, Lamp> {
+  using WorldListed = Beacon;  // a list of its own
+};
+struct Bystander : Behaviour<Bystander> {};
+
+TEST(Scene, TypeKeysFindSubclassesButNeverBases) {
+  World world;
+  Object* o = world.Create("O");
+  auto* bystander = o->AddComponent<Bystander>();
+  auto* torch = o->AddComponent<Torch>();
+  EXPECT_EQ(o->GetComponent<Lamp>(), torch);
+  EXPECT_EQ(o->GetComponent<Torch>(), torch);
+  EXPECT_EQ(o->GetComponent<Beacon>(), nullptr);
+  EXPECT_EQ(o->GetComponent<Bystander>(), bystander);
+  EXPECT_EQ(o->GetComponent<Component>(), bystander);
+  EXPECT_TRUE(torch->Is<Lamp>());
+  EXPECT_FALSE(bystander->Is<Lamp>());
+  std::unique_ptr<Component> copy = torch->Clone();
+  EXPECT_NE(copy->As<Torch>(), nullptr);  // a copy keeps its class's key
+  EXPECT_EQ(o->GetComponents<Lamp>().size(), 1u);
+}
+
+// The World's lists of enabled components by type stay what a scan of every component would
+// find, in creation order, through a long run of enabling, disabling, activating,
+// deactivating, cloning and destroying, inside and between frames.
+TEST(Scene, TypeListsStayTrueThroughEnableDisableAndDestroy) {
+  World world;
+  Random random(7);
+  std::vector<Object*> objects{world.Create("Root")};
+  auto scan = [&](const TypeKey* listKey) {
+    std::vector<Component*> expected;
+    for (Component* c : world.Components()) {
+      const TypeKey* key = &c->typeKey();
+      while (key != nullptr && !key->listed) key = key->base;
+      if (key == listKey && c->isActiveAndEnabled() && !c->isDying() && !c->object()->isDying()) expected.push_back(c);
+    }
+    return expected;
+  };
+  auto listed = [](auto view) {
+    std::vector<Component*> out;
+    for (auto* c : view) out.push_back(c);
+    return out;
+  };
+  auto alive = [&] {
+    std::erase_if(objects, [&](Object* o) { return o->isDying(); });
+  };
+  auto pick = [&]() -> Object* { return objects[static_cast<size_t>(random.Range(0, static_cast<int>(objects.size())))]; };
+  auto pickComponent = [&]() -> Component* {
+    Object* o = pick();
+    return o->ComponentCount() == 0 ? nullptr : o->ComponentAt(random.Range(0, o->ComponentCount()));
+  };
+  for (int step = 0; step < 3000; ++step) {
+    switch (random.Range(0, 9)) {
+      case 0:
+        objects.push_back(world.Create("O" + std::to_string(step), random.Range(0, 3) ? pick() : nullptr));
+        break;
+      case 1:
+      case 2: {
+        Object* o = pick();
+        switch (random.Range(0, 4)) {
+          case 0: o->AddComponent<Lamp>(); break;
+          case 1: o->AddComponent<Torch>(); break;
+          case 2: o->AddComponent<Beacon>(); break;
+          default: o->AddComponent<Bystander>(); break;
+        }
+        break;
+      }
+      case 3:
+        if (Component* c = pickComponent()) c->SetEnabled(!c->enabled());
+        break;
+      case 4: {
+        Object* o = pick();
+        if (o != objects[0]) o->SetActive(!o->activeSelf());
+        break;
+      }
+      case 5: {
+        Object* o = pick();
+        if (o != objects[0] && random.Range(0, 3) == 0) world.Destroy(o);
+        break;
+      }
+      case 6:
+        if (Component* c = pickComponent(); c && random.Range(0, 3) == 0) world.Destroy(c);
+        break;
+      case 7:
+        if (objects.size() < 300) {
+          Object* copy = world.Instantiate(*pick(), random.Range(0, 2) ? pick() : nullptr);
+          std::vector<Object*> stack{copy};
+          while (!stack.empty()) {  // the copy and everything under it can be picked
+            Object* o = stack.back();
+            stack.pop_back();
+            objects.push_back(o);
+            for (int i = 0; i < o->ChildCount(); ++i) stack.push_back(o->Child(i));
+          }
+        }
+        break;
+      default:
+        world.Frame(1.0f / 60);
+        alive();
+        break;
+    }
+    ASSERT_EQ(listed(world.Enabled<Lamp>()), scan(&kTypeKey<Lamp>)) << "step " << step;
+    ASSERT_EQ(listed(world.Enabled<Beacon>()), scan(&kTypeKey<Beacon>)) << "step " << step;
+  }
+  world.Frame(1.0f / 60);
+  EXPECT_GT(world.liveComponentCount(), 100);  // the run built a scene worth checking
+}
+
 TEST(Scene, InstantiateRemapsReferencesIntoTheCopyAndKeepsOutsideOnes) {
   World world;
   Object* street = world.Create("Street");
@@ -198,7 +311,7 @@ TEST(Scene, RegistryCreatesByNameAndDumpWritesReflectedFields) {
   ComponentRegistry::Register<Holder>("Holder");
   World world;
   Object* o = world.Create("Shop");
-  auto* h = dynamic_cast<Holder*>(o->AddComponent("Holder"));
+  auto* h = o->AddComponent("Holder")->As<Holder>();
   ASSERT_NE(h, nullptr);
   EXPECT_EQ(h->TypeName(), "Holder");
   Object* door = world.Create("Door", o);

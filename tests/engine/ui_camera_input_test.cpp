@@ -230,8 +230,8 @@ TEST(Camera, WorldScreenViewportRoundTripAndGroundPicking) {
   world.screen().width = 720;
   world.screen().height = 1280;
   Object* rig = world.Create("Camera");
-  rig->localPosition = {0, 20, -20};
-  rig->localRotation = Quat::Euler(45, 0, 0);  // looks down at the origin
+  rig->SetLocalPosition({0, 20, -20});
+  rig->SetLocalRotation(Quat::Euler(45, 0, 0));  // looks down at the origin
   auto* camera = rig->AddComponent<Camera>();
   camera->orthographicSize = 10;
   EXPECT_EQ(world.mainCamera(), camera);
@@ -254,7 +254,7 @@ TEST(Camera, WorldScreenViewportRoundTripAndGroundPicking) {
   EXPECT_FALSE(camera->IsVisible(Vec3{100, 0, 0}));
   EXPECT_TRUE(camera->IsVisible(Bounds{{6, 0, 0}, {2, 1, 2}}));  // straddles the right edge
 
-  rig->localRotation = Quat::Identity();  // level: never meets the ground
+  rig->SetLocalRotation(Quat::Identity());  // level: never meets the ground
   EXPECT_FALSE(camera->ScreenPointToGround({360, 640}).has_value());
 }
 

@@ -17,11 +17,11 @@
 #include "engine/store/memory_store.h"
 #include "engine/ui.h"
 #include "engine/world.h"
-#include "game/buildings/building_links.h"
 #include "game/buildings/building_manager.h"
 #include "game/cities/level_map.h"
 #include "game/core/camera_manager.h"
 #include "game/core/game_manager.h"
+#include "game/game.h"
 #include "game/core/save_keys.h"
 #include "game/fire/fire_car_manager.h"
 #include "game/fire/fire_components.h"
@@ -42,8 +42,6 @@ struct FireTownOptions {
 class FireTown {
  public:
   explicit FireTown(engine::MemoryStore& store, FireTownOptions options = {}) : store_(store), options_(options) {
-    GameManager::instane = nullptr;
-    Links() = BuildingLinks{};
     RegisterFireComponents();
     world.SetStore(&store_);
     world.SetAnalytics(&analytics);
@@ -51,10 +49,6 @@ class FireTown {
     if (!store_.HasKey(kKeyTotalMoney)) store_.SetString(kKeyTotalMoney, options_.money);
     store_.Flush();
     Build();
-  }
-  ~FireTown() {
-    GameManager::instane = nullptr;
-    Links() = BuildingLinks{};
   }
   FireTown(const FireTown&) = delete;
   FireTown& operator=(const FireTown&) = delete;
@@ -104,7 +98,7 @@ class FireTown {
   }
   Node* AddNode(engine::Object* road, const std::string& name, engine::Vec3 at) {
     engine::Object* o = Child(road, name);
-    o->localPosition = at;
+    o->SetLocalPosition(at);
     Node* n = o->AddComponent<Node>();
     graph->m_Nodes.push_back(n);
     nodes.push_back(n);
@@ -128,10 +122,10 @@ class FireTown {
     canvas->AddComponent<engine::Canvas>();
     engine::Object* button = Child(canvas, "ButFireCar");
     engine::Object* rig = Child(nullptr, "CameraRig");
-    rig->localPosition = {5, 0, 5};
+    rig->SetLocalPosition({5, 0, 5});
     camera = rig->AddComponent<CameraManager>();
     engine::Object* game = Child(nullptr, "Game");
-    gm = game->AddComponent<GameManager>();
+    gm = game::AddGameManager(*game);
     gm->myCamera = camera;
     gm->myAudioOneShot = game->AddComponent<engine::AudioSource>();
     gm->listFiremanPre = {firemanTemplate};
@@ -176,7 +170,7 @@ class FireTown {
     for (int i = 0; i < options_.buildings; ++i) {
       Node* n = nodes[2 + i];
       engine::Object* o = Child(cityObject, "Building" + std::to_string(i));
-      o->localPosition = n->object()->localPosition + engine::Vec3{-4, 0, 0};
+      o->SetLocalPosition(n->object()->localPosition() + engine::Vec3{-4, 0, 0});
       auto* building = o->AddComponent<BuildingManager>();
       building->idBuilding = i;
       building->myNode = n;
@@ -187,7 +181,7 @@ class FireTown {
       building->pointFireMan = Child(o, "Slots");
       for (int k = 0; k < options_.slots; ++k) {
         engine::Object* slot = Child(building->pointFireMan, "Slot" + std::to_string(k));
-        slot->localPosition = {static_cast<float>(k) - 1.0f, 0, 2};
+        slot->SetLocalPosition({static_cast<float>(k) - 1.0f, 0, 2});
       }
       city->levelBuildings.push_back(building);
       buildings.push_back(building);

@@ -23,7 +23,7 @@ struct Road {
 
   Node* Add(const std::string& name, float x, float z, float y = 0) {
     engine::Object* object = world.Create(name, root);
-    object->localPosition = {x, y, z};
+    object->SetLocalPosition({x, y, z});
     Node* node = object->AddComponent<Node>();
     graph->m_Nodes.push_back(node);
     return node;
@@ -217,7 +217,7 @@ TEST(Graph, AgreesWithTheLiteralReSortOnRandomGraphsWithTies) {
     Node* outsider = nullptr;
     if (round % 7 == 0) {
       engine::Object* o = road.world.Create("Outsider");
-      o->localPosition = {1, 0, 1};
+      o->SetLocalPosition({1, 0, 1});
       outsider = o->AddComponent<Node>();
       outsider->m_Connections.push_back(nodes[0]);
       nodes[rng() % count]->m_Connections.push_back(outsider);

@@ -66,7 +66,8 @@ TEST_F(Trip, TruckTurnsAtALimitedRate) {
 TEST_F(Trip, WaypointsIgnoreHeight) {
   Make();
   t().Burn(0);
-  t().node("A")->object()->localPosition.y = 3;
+  engine::Object* a = t().node("A")->object();
+  a->SetLocalPosition({a->localPosition().x, 3, a->localPosition().z});
   Send(0);
   t().Run(2.5f);
   EXPECT_EQ(t().truck->nodeCurrent, t().node("A"));
@@ -283,7 +284,7 @@ struct Walk : ::testing::Test {
   Graph* graph = road->AddComponent<Graph>();
   Node* Add(const std::string& name, engine::Vec3 at) {
     engine::Object* o = world.Create(name, road);
-    o->localPosition = at;
+    o->SetLocalPosition(at);
     Node* n = o->AddComponent<Node>();
     graph->m_Nodes.push_back(n);
     return n;
@@ -297,7 +298,7 @@ TEST_F(Walk, FollowerWalksAFixedStepPerFrameWhateverTheFrameTime) {
   a->m_Connections = {b};
   b->m_Connections = {c};
   engine::Object* walker = world.Create("Walker");
-  walker->localPosition = {5, 5, 5};
+  walker->SetLocalPosition({5, 5, 5});
   auto* follower = walker->AddComponent<Follower>();
   follower->m_Graph = graph;
   follower->m_Start = a;
@@ -325,7 +326,7 @@ TEST_F(Walk, OneNodePathEndsAtOnceAndAnEmptyOneIsRefused) {
   EXPECT_EQ(follower->m_Current, nullptr);
 
   engine::LogCapture log;
-  walker->localPosition = {9, 9, 9};
+  walker->SetLocalPosition({9, 9, 9});
   follower->Follow(PathD());
   EXPECT_EQ(walker->position(), engine::Vec3(9, 9, 9));
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);

@@ -17,14 +17,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The game's folders from the bottom up; "" is the game's top (registration, dump, wiring),
-// and content_check, which registers the whole game to validate scenes, stands on it.
+// The game's folders from the bottom up, as src/game/CMakeLists.txt links them (one library
+// each, each linked to the one below): "top" there is src/game itself, "" here. So the includes
+// are checked against the very order the linker enforces for calls.
+std::map<std::string, int> ReadGameLevels() {
+  std::ifstream in(fs::path(FIRETOWN_SOURCE_DIR) / "src" / "game" / "CMakeLists.txt");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::smatch m;
+  const std::string cmake = text.str();
+  std::map<std::string, int> levels;
+  if (!std::regex_search(cmake, m, std::regex(R"(set\(FIRETOWN_GAME_ORDER ([a-z_ ]+)\))"))) return levels;
+  std::stringstream names(m[1].str());
+  int level = 0;
+  for (std::string name; names >> name;) levels[name == "top" ? "" : name] = level++;
+  return levels;
+}
+
 const std::map<std::string, int>& GameLevels() {
-  static const std::map<std::string, int> levels = {
-      {"bignum", 0},    {"core", 1},  {"roads", 2},   {"ambience", 3}, {"buildings", 4},
-      {"fire", 5},      {"rewards", 6}, {"cities", 7}, {"ads", 8},      {"staff", 9},
-      {"settings", 10}, {"", 11},     {"content_check", 12},
-  };
+  static const std::map<std::string, int> levels = ReadGameLevels();
   return levels;
 }
 
@@ -93,6 +104,16 @@ std::string Join(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += "  " + line + "\n";
   return text;
+}
+
+TEST(IncludeOrder, EveryGameFolderHasItsPlaceInTheLinkOrder) {
+  const std::map<std::string, int>& levels = GameLevels();
+  ASSERT_FALSE(levels.empty()) << "no FIRETOWN_GAME_ORDER in src/game/CMakeLists.txt";
+  EXPECT_EQ(levels.at("bignum"), 0);
+  EXPECT_EQ(levels.at("core"), 1);
+  for (const auto& entry : fs::directory_iterator(fs::path(FIRETOWN_SOURCE_DIR) / "src" / "game"))
+    if (entry.is_directory())
+      EXPECT_TRUE(levels.count(entry.path().filename().string())) << entry.path() << " has no place in the order";
 }
 
 TEST(IncludeOrder, TheSourcesKeepTheirLayersAndTheGameFoldersTheirOrder) {

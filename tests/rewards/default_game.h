@@ -11,7 +11,6 @@
 #include "engine/registry.h"
 #include "engine/store/memory_store.h"
 #include "engine/world.h"
-#include "game/buildings/building_links.h"
 #include "game/cities/level_map.h"
 #include "game/core/game_manager.h"
 #include "game/core/save_keys.h"
@@ -24,7 +23,6 @@ inline const std::string kContent = std::string(FIRETOWN_SOURCE_DIR) + "/content
 class DefaultGame : public ::testing::Test {
  protected:
   void SetUp() override {
-    game::GameManager::instane = nullptr;
     store.SetInt(game::kKeyNumberPlayGame, 1);  // not a first launch: no tutorial
     world.SetStore(&store);
     world.SetAnalytics(&analytics);
@@ -33,13 +31,12 @@ class DefaultGame : public ::testing::Test {
     const auto result = engine::LoadScene(world, kContent);
     for (const auto& e : result.errors) ADD_FAILURE() << e.ToString();
     ASSERT_TRUE(result.ok());
-    gm = game::GameManager::instane;
+    gm = game::GameManager::Of(&world);
     ASSERT_NE(gm, nullptr);
     city = gm->GetCurrentCity();
     ASSERT_NE(city, nullptr);
     Frame();
   }
-  void TearDown() override { game::GameManager::instane = nullptr; }
 
   void Frame(float dt = 1.0f / 60) { world.Frame(dt); }
   void Run(float seconds, float dt = 1.0f / 60) {

@@ -381,7 +381,7 @@ TEST_F(LootBox, FreeOffersGoThroughTheWatchAdPanel) {
     EXPECT_EQ(gm->totalDiamond, "0");
   }
   // The advertisement's reward deals the free box.
-  game::DealFreeLootBox();
+  game::DealFreeLootBox(*gm);
   EXPECT_TRUE(shop->effectFreeBox->activeSelf());
   EXPECT_TRUE(shop->boxReward->activeSelf());
 }

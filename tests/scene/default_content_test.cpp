@@ -223,7 +223,7 @@ TEST_F(DefaultContent, WheelStopsMatchTheDrawing) {
     // At stop k the wheel stands at k * step degrees; the segment drawn at -k * step is then
     // under the pointer at the top.
     Object* seg = wheel->listPrize[wheel->prize[k]];
-    float drawn = seg->localRotation.ToEuler().z;
+    float drawn = seg->localRotation().ToEuler().z;
     float under = std::fmod(drawn + k * step + 720.0f, 360.0f);
     EXPECT_TRUE(under < 0.5f || under > 359.5f) << "stop " << k << " shows " << seg->name();
   }

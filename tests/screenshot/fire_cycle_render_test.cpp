@@ -60,7 +60,6 @@ TEST(FireCycleRender, BurntThenLitThenTheMoneyTextChanges) {
   ASSERT_TRUE(renderer.Init(std::filesystem::path(FIRETOWN_SOURCE_DIR) / "tests/screenshot/fixture_sprites_dir"));
 
   engine::MemoryStore store;
-  LinksReset links;
   TownOptions options;
   options.slots = 4;
   Town town(store, options);
@@ -69,8 +68,8 @@ TEST(FireCycleRender, BurntThenLitThenTheMoneyTextChanges) {
   town.world.screen().height = H;
   // Look at the street from the front and above, as the game's camera does.
   engine::Object* cam = town.camera->object();
-  cam->localPosition = {0, 20, -17};
-  cam->localRotation = engine::Quat::Euler(50, 0, 0);
+  cam->SetLocalPosition({0, 20, -17});
+  cam->SetLocalRotation(engine::Quat::Euler(50, 0, 0));
   town.camera->orthographicSize = 7;
   // The wallet's text along the top of the screen.
   engine::Object* moneyObject = town.gm->textTotalMoney->object();

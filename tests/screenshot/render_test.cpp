@@ -101,8 +101,8 @@ class RenderTest : public ::testing::Test {
     world_->screen().width = kW;
     world_->screen().height = kH;
     engine::Object* cam = world_->Create("Main Camera");
-    cam->localPosition = {0, 20, -17};
-    cam->localRotation = engine::Quat::Euler(50, 0, 0);
+    cam->SetLocalPosition({0, 20, -17});
+    cam->SetLocalRotation(engine::Quat::Euler(50, 0, 0));
     camera_ = cam->AddComponent<engine::Camera>();
     camera_->orthographicSize = 11;
     camera_->backgroundColor = {0.55f, 0.8f, 0.4f, 1};
@@ -111,7 +111,7 @@ class RenderTest : public ::testing::Test {
     const game::BuildingState states[] = {game::BuildingState::clean, game::BuildingState::burnt, game::BuildingState::light};
     for (int i = 0; i < 3; ++i) {
       engine::Object* b = world_->Create("Building" + std::to_string(i), street);
-      b->localPosition = {-5.0f + 5 * i, 0, 3};
+      b->SetLocalPosition({-5.0f + 5 * i, 0, 3});
       auto* bm = b->AddComponent<game::BuildingManager>();
       bm->idBuilding = i;
       bm->buildState = states[i];
@@ -126,7 +126,7 @@ class RenderTest : public ::testing::Test {
     game::Node* prev = nullptr;
     for (int i = 0; i < 5; ++i) {
       engine::Object* n = world_->Create("Node" + std::to_string(i), g);
-      n->localPosition = {-10.0f + 5 * i, 0, -1.5f};
+      n->SetLocalPosition({-10.0f + 5 * i, 0, -1.5f});
       auto* node = n->AddComponent<game::Node>();
       graph->m_Nodes.push_back(node);
       if (prev) {
@@ -137,11 +137,11 @@ class RenderTest : public ::testing::Test {
     }
     // A truck at the burning building and a fireman spraying it.
     engine::Object* truck = world_->Create("FireCar", street);
-    truck->localPosition = {-2.5f, 0, -1.5f};
-    truck->localRotation = engine::Quat::Euler(0, 90, 0);
+    truck->SetLocalPosition({-2.5f, 0, -1.5f});
+    truck->SetLocalRotation(engine::Quat::Euler(0, 90, 0));
     truck->AddComponent<game::FireCarManager>()->stateCar = 1;
     engine::Object* man = world_->Create("FireMan", street);
-    man->localPosition = {0.5f, 0, 0.3f};
+    man->SetLocalPosition({0.5f, 0, 0.3f});
     auto* fm = man->AddComponent<game::FireManManager>();
     fm->myAni = man->AddComponent<engine::Animator>();
     fm->myAni->Play("IdleWater");
@@ -188,8 +188,8 @@ class RenderTest : public ::testing::Test {
     fm->WriteLook();
     graph->Start();
     for (engine::Component* c : world_->Components())
-      if (c->object()->IsChildOf(street) && !dynamic_cast<engine::MeshModel*>(c) && !dynamic_cast<engine::Figure*>(c) &&
-          !dynamic_cast<engine::ParticleEmitter*>(c) && !dynamic_cast<engine::RoadNetwork*>(c))
+      if (c->object()->IsChildOf(street) && !c->As<engine::MeshModel>() && !c->As<engine::Figure>() &&
+          !c->As<engine::ParticleEmitter>() && !c->As<engine::RoadNetwork>())
         c->SetEnabled(false);
     world_->Frame(1.0f / 60);
   }
@@ -326,7 +326,7 @@ TEST_F(RenderTest, MouseDrivesTheGameThroughTheWindow) {
 TEST_F(RenderTest, TextPlacedInTheWorldShowsWhereItStands) {
   // The earn-money effect is a copy of a template put in the world, not on a canvas.
   engine::Object* effect = world_->Create("EffectEarnMoney");
-  effect->localPosition = {0, 1, -6};
+  effect->SetLocalPosition({0, 1, -6});
   auto* t = effect->AddComponent<engine::Text>();
   t->text = "+$1.5K";
   t->fontSize = 60;
@@ -428,7 +428,7 @@ TEST_F(RenderTest, RotatedImagesTurnAndSlidersShowTheirValue) {
   // A wide bar turned a quarter turn stands upright (the spin wheel turns this way).
   engine::Object* bar = UiObject(*world_, "Turned", canvas_->object(), {0.5f, 0.5f}, {0, 200}, {300, 40});
   bar->AddComponent<engine::Image>()->color = {1, 0, 1, 1};
-  bar->localRotation = engine::Quat::Euler(0, 0, 90);
+  bar->SetLocalRotation(engine::Quat::Euler(0, 0, 90));
   engine::Object* zoom = UiObject(*world_, "Zoom", canvas_->object(), {0.5f, 0.5f}, {0, -250}, {400, 30});
   zoom->AddComponent<engine::Image>()->color = {0.1f, 0.1f, 0.1f, 1};
   auto* slider = zoom->AddComponent<engine::Slider>();

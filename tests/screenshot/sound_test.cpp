@@ -60,9 +60,12 @@ TEST(OpenAlSound, ClipsFromRecipesReachTheDevice) {
   {
     app::audio::OpenAlBackend sound;
     ASSERT_TRUE(sound.Open(device.dir)) << sound.error();
-    EXPECT_EQ(sound.clipCount(), 2u);
+    EXPECT_TRUE(sound.sampleRate() == 48000 || sound.sampleRate() == 44100) << sound.sampleRate();
+    EXPECT_EQ(sound.clipCount(), 0u) << "opening the device makes no clip yet";
     engine::World world;
-    sound.ReportLengths(world.audio());
+    sound.MakeAllNow(&world.audio());
+    EXPECT_EQ(sound.clipCount(), 2u);
+    EXPECT_TRUE(sound.ready());
     EXPECT_NEAR(world.audio().ClipLength("ButtonTap"), 0.3f, 0.01f);
     EXPECT_NEAR(world.audio().ClipLength("Music"), 1.0f, 0.01f) << "a bar of 4 beats at 240 bpm";
     Sleep(150);
@@ -78,6 +81,47 @@ TEST(OpenAlSound, ClipsFromRecipesReachTheDevice) {
   EXPECT_GT(Loud(ReadAll(device.wav)), 1000u) << "the clips were heard";
 }
 
+// The game asks for its tune and a tap before the clips are made (they are made after the
+// first frame): both wait and start once made; a stopped wish never sounds.
+TEST(OpenAlSound, APlayBeforeItsClipIsMadeStartsWhenItIs) {
+  WaveDevice device(R"({"clips": {
+      "Tap": {"voices": [{"wave": "square", "freq": 660, "seconds": 0.3}]},
+      "Gone": {"voices": [{"wave": "square", "freq": 440, "seconds": 0.3}]},
+      "Tune": {"loop": true, "voices": [{"wave": "square", "freq": 220, "seconds": 1, "adsr": [0, 0, 1, 0]}]}}})");
+  app::audio::OpenAlBackend sound;
+  ASSERT_TRUE(sound.Open(device.dir)) << sound.error();
+  using Kind = engine::AudioEvent::Kind;
+  sound.OnEvent({Kind::Play, 1, "Tune", 0.5f, true, 0});
+  sound.OnEvent({Kind::OneShot, 2, "Tap", 1, false, 0});
+  sound.OnEvent({Kind::Play, 3, "Gone", 1, false, 0});
+  sound.OnEvent({Kind::Stop, 3, "Gone", 1, false, 0});
+  Sleep(200);
+  size_t before = ReadAll(device.wav).size();
+  EXPECT_EQ(Loud(ReadAll(device.wav)), 0u) << "nothing is made before the first frame";
+  engine::World world;
+  sound.Pump(world.audio());  // the first frame is out: making starts
+  for (int i = 0; i < 100 && !sound.ready(); ++i) {
+    Sleep(10);
+    sound.Pump(world.audio());
+  }
+  ASSERT_TRUE(sound.ready());
+  EXPECT_NEAR(world.audio().ClipLength("Tap"), 0.3f, 0.01f) << "the world learns each length as its clip is made";
+  Sleep(300);
+  EXPECT_GT(Loud(ReadAll(device.wav), before), 1000u) << "the waiting tune and tap sound once made";
+  sound.OnEvent({Kind::Stop, 1, "Tune", 1, true, 0});
+}
+
+TEST(OpenAlSound, WithoutADeviceNothingIsMade) {
+  setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
+  app::audio::OpenAlBackend sound;
+  EXPECT_FALSE(sound.Open(FIRETOWN_SOURCE_DIR "/content"));
+  engine::World world;
+  sound.Pump(world.audio());
+  EXPECT_EQ(sound.clipCount(), 0u);
+  EXPECT_EQ(world.audio().ClipLength("Music"), 0);
+  unsetenv("ALSOFT_DRIVERS");
+}
+
 // The application's pause holds every sound, one-shots too, and the resume lets them go on.
 TEST(OpenAlSound, PauseHoldsLoopsAndOneShotsAndResumeGoesOn) {
   WaveDevice device(R"({"clips": {
@@ -85,6 +129,7 @@ TEST(OpenAlSound, PauseHoldsLoopsAndOneShotsAndResumeGoesOn) {
       "Hum": {"loop": true, "voices": [{"wave": "square", "freq": 110, "seconds": 1, "adsr": [0, 0, 1, 0]}]}}})");
   app::audio::OpenAlBackend sound;
   ASSERT_TRUE(sound.Open(device.dir)) << sound.error();
+  sound.MakeAllNow();
   using Kind = engine::AudioEvent::Kind;
   auto event = [](Kind kind, uint64_t source, const char* clip, bool loop) {
     engine::AudioEvent e;

@@ -14,7 +14,6 @@
 namespace staff_test {
 
 using namespace game;
-using buildings_test::LinksReset;
 using buildings_test::Quest;
 using buildings_test::Town;
 using buildings_test::TownOptions;
@@ -138,12 +137,10 @@ inline void AddStaffPanels(Town& t, StaffPanels& p, const StaffOptions& options)
 
 // A town with staff panels, woken and past its first frame.
 struct StaffTown {
-  LinksReset links;
   StaffPanels p;
   std::unique_ptr<Town> town;
 
   StaffTown(engine::MemoryStore& store, StaffOptions options) {
-    RegisterStaffComponents();
     TownOptions townOptions;
     townOptions.buildings = options.buildings;
     townOptions.tutorialDone = options.tutorialDone;
@@ -174,7 +171,7 @@ struct StaffTown {
   void OpenListFor(int i) {
     town->upgrade->CallStart(&b(i));
     SetShown(town->upgrade->object(), true);
-    Links().openManagerList(*town->upgrade);
+    game::Emit(town->world, game::ManagerListAsked{town->upgrade});
   }
 };
 

@@ -41,7 +41,7 @@ struct CardTest : ::testing::Test {
 
 TEST_F(CardTest, FillsTheWholeCard) {
   StaffTown t(store, options);
-  Links().openManagerUpgrade(0);
+  game::Emit(t.town->world, game::ManagerCardAsked{0});
   BoxManagerUpgrade& card = *t.p.card;
   EXPECT_TRUE(IsShown(card.object()));
   EXPECT_EQ(card.textClass->text, "EPIC");
@@ -110,7 +110,7 @@ TEST_F(CardTest, ACardOverAnUnrelatedBuildingPanelDoesNotMoveTheManager) {
   StaffTown t(store, options);
   t.town->upgrade->CallStart(&t.b(1));  // a building without a manager
   SetShown(t.town->upgrade->object(), true);
-  Links().openManagerUpgrade(1);
+  game::Emit(t.town->world, game::ManagerCardAsked{1});
   t.p.card->ButUpgrade();
   EXPECT_EQ(t.m(1).level, 2);
   EXPECT_EQ(t.b(1).idManager, -1);
@@ -158,7 +158,7 @@ struct CrewTest : ::testing::Test {
 TEST_F(CrewTest, ShowsAndBuysCrewLevels) {
   StaffTown t(store, options);
   GameManager& gm = t.gm();
-  GameManager::instane->ButFiremanUpgrade();
+  gm.ButFiremanUpgrade();
   BoxFiremanUpgrade& crew = *t.p.crew;
   EXPECT_TRUE(IsShown(crew.object()));
   EXPECT_EQ(crew.textLevel->text, "1");
@@ -192,7 +192,7 @@ TEST_F(CrewTest, FourStarsReachFiveAndTheBoostStaysOnAfterARestart) {
   {
     StaffTown t(store, options);
     GameManager& gm = t.gm();
-    GameManager::instane->ButFiremanUpgrade();
+    gm.ButFiremanUpgrade();
     BoxFiremanUpgrade& crew = *t.p.crew;
     EXPECT_EQ(t.LitStars(crew.listStars, true), 1);
     gm.totalGold = "450";
@@ -228,8 +228,8 @@ TEST(StaffTutorial, EachControlEndsItsStepOnly) {
   };
   const Case cases[] = {
       {10, [](StaffTown& t) { t.OpenListFor(0); t.Rows()[0]->ButItemClick(); }},
-      {12, [](StaffTown& t) { Links().openManagerUpgrade(0); t.p.card->ButUpgrade(); }},
-      {13, [](StaffTown& t) { Links().openManagerUpgrade(0); t.p.card->ButCloseBox(); }},
+      {12, [](StaffTown& t) { game::Emit(t.town->world, game::ManagerCardAsked{0}); t.p.card->ButUpgrade(); }},
+      {13, [](StaffTown& t) { game::Emit(t.town->world, game::ManagerCardAsked{0}); t.p.card->ButCloseBox(); }},
       {17, [](StaffTown& t) { t.gm().ButFiremanUpgrade(); }},
       {18, [](StaffTown& t) { t.p.crew->CallStart(); t.p.crew->ButUpgrade(); }},
       {19, [](StaffTown& t) { t.p.crew->CallStart(); t.p.crew->ButCloseBox(); }},

@@ -30,7 +30,7 @@ def sounds():
                         volume=0.16),
                     seq("sine", kick, bpm, 2, repeat=bars * 8 // beats_kick, drop=[24, 0.06],
                         adsr=[0.001, 0.16, 0, 0.04], volume=0.6),
-                    seq("noise", hat, bpm, 2, repeat=bars * 8 // beats_hat, highpass=7000, gate=0.5,
+                    seq("noise", hat, bpm, 2, repeat=bars * 8 // beats_hat, highpass=7000, lowpass=12000, gate=0.5,
                         adsr=[0.001, 0.03, 0, 0.01], volume=0.22),
                     reverb=[0.18, 1.2], loop=True)
 
@@ -118,7 +118,7 @@ def sounds():
                             reverb=[0.2, 0.7]),
         # The wheel set going: a rising whirr.
         "StartSpin": clip(0.93, tone("saw", [180, 700], 0.5, lowpass=[600, 3000], adsr=[0.02, 0.3, 0.6, 0.15], volume=0.6),
-                          tone("noise", 0, 0.5, highpass=[800, 4000], adsr=[0.05, 0.3, 0.3, 0.15], volume=0.3)),
+                          tone("noise", 0, 0.5, highpass=[800, 4000], lowpass=12000, adsr=[0.05, 0.3, 0.3, 0.15], volume=0.3)),
         # An upgrade: a rising arpeggio with a sparkle on top.
         "UpgradeBuilding": clip(0.72, seq("triangle", "C5 E5 G5 C6 E6", 480, 2, detune=[8, 2], adsr=[0.004, 0.05, 0.6, 0.03]),
                                 tone("sine", [1568, 3136], 0.25, start=0.3, fm=[2, 1], adsr=[0.005, 0.15, 0.2, 0.08],
@@ -140,8 +140,8 @@ def sounds():
                         seq("triangle", "A5 - A5 E6", 400, 2, start=0.3, detune=[8, 2], adsr=[0.004, 0.05, 0.6, 0.03]),
                         reverb=[0.2, 0.7]),
         # One tooth of the wheel's ratchet; the wheel plays it per peg, so it slows as the wheel does.
-        "WheelTick": clip(0.9, tone("noise", 0, 0.03, highpass=1800, lowpass=6000, resonance=1.5,
-                                    adsr=[0.0005, 0.012, 0, 0.008]),
+        "WheelTick": clip(0.85, tone("noise", 0, 0.03, highpass=1800, lowpass=6000, resonance=1.5,
+                                     adsr=[0.0005, 0.012, 0, 0.008], volume=0.35),
                           tone("sine", [900, 500], 0.03, adsr=[0.0005, 0.015, 0, 0.008], volume=0.5)),
 
         # ---- the town: loops on the engine's spatial sources ----
@@ -154,7 +154,7 @@ def sounds():
         "WaterHiss": clip(0.35, tone("noise", 0, 3.0, highpass=1800, lowpass=8000, tremolo=[2.3, 0.25], adsr=[0, 0, 1, 0]),
                           loop=True),
         # A fire: pops and snaps over the roar of the flames.
-        "FireCrackle": clip(0.75, tone("crackle", 0, 4.0, density=22, highpass=900, adsr=[0, 0, 1, 0]),
+        "FireCrackle": clip(0.65, tone("crackle", 0, 4.0, density=22, highpass=900, lowpass=11000, adsr=[0, 0, 1, 0]),
                             tone("noise", 0, 4.0, lowpass=350, tremolo=[0.7, 0.4], adsr=[0, 0, 1, 0], volume=0.5),
                             loop=True),
         # Onlookers cheering and clapping when their building is saved.
@@ -171,4 +171,4 @@ def sounds():
                              tone("noise", 0, 6.0, lowpass=140, tremolo=[0.15, 0.5], adsr=[0, 0, 1, 0], volume=0.7),
                              loop=True),
     }
-    return {"sampleRate": 22050, "clips": c}
+    return {"sampleRate": 48000, "clips": c}

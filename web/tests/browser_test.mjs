@@ -1,23 +1,32 @@
-// The browser build end to end in headless Chromium, on phone screens: for each phone the
+// The browser build end to end in headless Chromium, on phone screens. First the page's whole
+// download, counted from the deployable site as a server that compresses nothing sends it
+// and gzipped, against its budget. Then for each phone the
 // page loads at the device's pixel density with touch and safe-area insets, the guide's
 // welcome is tapped away, sound starts with that touch, the first fire is set by touch, and
-// hiding the page pauses the game. On the first phone also: the save kept in the browser's
+// hiding the page pauses the game; the console holds nothing but warnings on the way. On the
+// first phone the load runs with the CPU throttled 4x (a mid-range phone) and the time to the
+// first interactive frame is held to its limit, and the guide is followed on to the call for
+// the fire engines. On the first phone also: the save kept in the browser's
 // storage across a reload, a pinch and the wheel zooming, a damaged save refused, the game
 // started with no network from the service worker's cache, a new build replacing the cached
 // one on the next start, a save code exported by the native game imported through the
 // settings panel (its city and money shown, every key as the native game wrote it), exported
 // again and read back by the native game, and a damaged save kept while the restore panel
-// offers a backup.
+// offers a backup. Last, Lighthouse (mobile) on the served page: best practices 100,
+// accessibility at least 95, no text left to compress and no enormous payload.
 //
-// Usage: node web/tests/browser_test.mjs BUILD_APP_DIR [--screenshots DIR] [--only NAME] [--native FIRETOWN]
-// BUILD_APP_DIR holds firetown.html (build-web/src/app). Chromium comes from PATH.
-// --screenshots writes web-<W>x<H>.png per phone; --only runs one phone ("390x844");
-// --native names the native game, which then reads the browser's exported save code back.
-import { spawn, execFileSync } from 'node:child_process';
+// Usage: node web/tests/browser_test.mjs BUILD_APP_DIR [--screenshots DIR] [--only NAME] [--native FIRETOWN] [--no-lighthouse]
+// BUILD_APP_DIR holds the build's site/ and site.json (build-web/src/app). Chromium comes from PATH.
+// --screenshots writes web-<W>x<H>.png per phone and web-loading-390x844.png (the first load's
+// progress bar on a slow network); --only runs one phone ("390x844"); --native names the
+// native game, which then reads the browser's exported save code back.
+import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync, existsSync, cpSync, readFileSync, writeFileSync, statSync } from 'node:fs';
 import { createServer } from 'node:net';
+import { createServer as createHttpServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
+import { gzipSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 
 const args = process.argv.slice(2);
@@ -26,8 +35,14 @@ const option = (name) => { const i = args.indexOf(name); return i >= 0 ? args[i 
 const screenshotDir = option('--screenshots') ? path.resolve(option('--screenshots')) : null;
 const only = option('--only');
 const nativeBinary = option('--native') && existsSync(option('--native')) ? path.resolve(option('--native')) : null;
+const runLighthouse = !args.includes('--no-lighthouse');
 const here = path.dirname(new URL(import.meta.url).pathname);
-if (!existsSync(path.join(buildDir, 'firetown.html'))) fail(`no firetown.html in ${buildDir} (run scripts/web.sh build)`);
+if (!existsSync(path.join(buildDir, 'site.json'))) fail(`no site.json in ${buildDir} (run scripts/web.sh build)`);
+
+// What a phone downloads, every byte: the page, script, wasm, data, worker, manifest, icons.
+const limits = { plainBytes: 4 * 1024 * 1024, gzippedBytes: 2 * 1024 * 1024, firstFrameMs: 1500 };
+// Lighthouse's mobile scores the page must keep (0..1).
+const lighthouseLimits = { 'best-practices': 1, accessibility: 0.95 };
 
 // Phones held upright, with the insets of their notch or camera hole and home bar.
 const phones = [
@@ -54,31 +69,66 @@ function freePort() {
   });
 }
 
-// The page's files are copied to a folder of the test's own, so a "new build" can be
-// written over them without touching the real build.
+// The site is copied to a folder of the test's own, so a "new build" can be written over it
+// without touching the real build.
 const site = mkdtempSync(path.join(tmpdir(), 'firetown-site-'));
-const files = ['firetown.html', 'firetown.js', 'firetown.wasm', 'firetown.data', 'manifest.webmanifest',
-               'icon-192.png', 'icon-512.png', 'service_worker.js'];
-for (const f of files) {
-  if (!existsSync(path.join(buildDir, f))) fail(`${f} is missing from ${buildDir}`);
-  cpSync(path.join(buildDir, f), path.join(site, f));
-}
+const siteList = JSON.parse(readFileSync(path.join(buildDir, 'site.json'), 'utf8'));
+cpSync(path.join(buildDir, 'site'), site, { recursive: true });
+for (const f of siteList.files) if (!existsSync(path.join(site, f))) fail(`${f} is missing from the site`);
 
+// A static server as hosts run one: the hashed names cached for a year, the page, worker and
+// manifest asked for again each start, and the precompressed copies served where the browser
+// takes them (as nginx's gzip_static and brotli_static do).
+const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.data': 'application/octet-stream',
+                '.gz': 'application/gzip', '.webmanifest': 'application/manifest+json', '.png': 'image/png',
+                '.ico': 'image/x-icon', '.json': 'application/json' };
+const requests = [];
 let server = null;
-async function startServer(port) {
-  server = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', site], { stdio: 'ignore' });
-  const deadline = Date.now() + 10000;
-  while (Date.now() < deadline) {
-    try { if ((await fetch(`http://127.0.0.1:${port}/firetown.html`)).ok) return; } catch {}
-    await new Promise((r) => setTimeout(r, 100));
+function answer(req, res) {
+  const name = decodeURIComponent(new URL(req.url, 'http://host').pathname).replace(/^\/+/, '');
+  requests.push(name);
+  if (name === '') {  // a page of the same origin without the game, for the storage checks
+    res.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8', 'Cache-Control': 'no-cache' });
+    return res.end('<!doctype html><html lang="en"><title>Firetown files</title><link rel="icon" href="favicon.ico"></html>');
   }
-  fail(`the server on port ${port} did not answer`);
+  const file = path.join(site, name);
+  if (name.includes('..') || !existsSync(file) || !statSync(file).isFile()) {
+    res.writeHead(404, { 'Content-Type': 'text/plain' });
+    return res.end('not found');
+  }
+  const headers = {
+    'Content-Type': types[path.extname(name)] || 'application/octet-stream',
+    'Cache-Control': /\.[0-9a-f]{12}\./.test(name) ? 'public, max-age=31536000, immutable'
+      : /\.(html|js|webmanifest)$/.test(name) ? 'no-cache' : 'public, max-age=86400',
+    'Last-Modified': statSync(file).mtime.toUTCString(),
+    Vary: 'Accept-Encoding',
+  };
+  if (req.headers['if-modified-since'] && Math.floor(statSync(file).mtimeMs / 1000) <= Date.parse(req.headers['if-modified-since']) / 1000) {
+    res.writeHead(304, headers);
+    return res.end();
+  }
+  const accepts = String(req.headers['accept-encoding'] || '');
+  let body = file;
+  for (const [encoding, suffix] of [['br', '.br'], ['gzip', '.gz']]) {
+    if (accepts.includes(encoding) && existsSync(file + suffix)) {
+      body = file + suffix;
+      headers['Content-Encoding'] = encoding;
+      break;
+    }
+  }
+  res.writeHead(200, headers);
+  res.end(readFileSync(body));
+}
+async function startServer(port) {
+  server = createHttpServer(answer);
+  await new Promise((resolve, reject) => { server.once('error', reject); server.listen(port, '127.0.0.1', resolve); });
 }
 async function stopServer() {
   if (!server) return;
   const s = server;
   server = null;
-  await new Promise((resolve) => { s.once('exit', resolve); s.kill(); });
+  s.closeAllConnections();
+  await new Promise((resolve) => s.close(resolve));
 }
 
 const chromiumPath = execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
@@ -109,21 +159,20 @@ async function openPhone(phone) {
     insets: { top: i.top, topMax: i.top, left: i.left, leftMax: i.left, bottom: i.bottom, bottomMax: i.bottom, right: i.right, rightMax: i.right },
   });
   const errors = [];
+  const chatter = [];  // console lines that are neither warnings nor errors
   page.on('pageerror', (e) => errors.push(String(e)));
-  // The game's log reaches the console too; only its errors and the page's own count.
+  // The console holds only warnings and errors: every error counts, and so does any other
+  // line (the game's info lines appear only with ?verbose).
   page.on('console', (m) => {
     const text = m.text();
     const url = (m.location() || {}).url || '';
-    // Chromium may still ask for /favicon.ico beside the page's own icon; its 404 is no fault
-    // of the game's, any other missing file is.
-    if (/Failed to load resource/.test(text) && /\/favicon\.ico$/.test(url)) return;
-    if (m.type() === 'error' && /^\[error\]|^firetown:|Aborted|Failed to load|exception/i.test(text))
-      errors.push(url && /Failed to load/.test(text) ? `${text} (${url})` : text);
+    if (m.type() === 'error') errors.push(url && /Failed to load/.test(text) ? `${text} (${url})` : text);
+    else if (m.type() !== 'warning') chatter.push(`${m.type()}: ${text}`);
     // The page reads the sprites the build baked into its data; painting them means that
     // bake was missing or stale.
-    if (/painting the sprites again/.test(text)) errors.push(text);
+    if (/painting the sprites again|baked from other/.test(text)) errors.push(text);
   });
-  return { context, page, cdp, errors };
+  return { context, page, cdp, errors, chatter };
 }
 
 function probes(page, errors) {
@@ -214,10 +263,35 @@ async function pinch(page, cdp, box) {
 }
 
 // What every phone must do from a fresh profile; returns the phone's page for more checks.
-async function playFirstMinutes(phone, url) {
+// A first load with the CPU throttled 4x, as on a mid-range phone: the time from the page's
+// start to the game's first frame on the screen (the guide's welcome, which takes touches),
+// with the start's steps. A busy machine slows any one load, so it is the best of up to five.
+async function measureFirstFrame(phone, url) {
+  console.log(`# the first interactive frame, ${phone.name} at ${phone.dpr}x, CPU throttled 4x`);
+  const times = [];
+  for (let attempt = 0; attempt < 5; ++attempt) {
+    const { context, page, cdp, errors } = await openPhone(phone);
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+    await page.goto(url);
+    await page.waitForFunction(() => performance.getEntriesByName('firetown-first-frame').length > 0, null, { timeout: 120000 })
+      .catch(() => fail(`no first frame (${errors.join(' | ') || 'no errors'})`));
+    const marks = await page.evaluate(() => Object.fromEntries(performance.getEntriesByType('mark')
+      .filter((m) => m.name.startsWith('firetown-')).map((m) => [m.name.slice(9), Math.round(m.startTime)])));
+    const s = await probes(page, errors).waitFor('the welcome', (s) => s.tutorialStep === 1 && s.panels && s.panels.boxWelcome === true, 60);
+    await context.close();
+    check(s.tutorialStep === 1 && errors.length === 0, `the first frame shows the guide's welcome (${errors.join(' | ') || 'no errors'})`);
+    times.push(marks['first-frame']);
+    console.log(`  ${marks['first-frame']} ms (${Object.entries(marks).map(([k, v]) => `${k} ${v}`).join(', ')})`);
+    if (marks['first-frame'] <= limits.firstFrameMs) break;
+  }
+  const best = Math.min(...times);
+  check(best <= limits.firstFrameMs, `the first interactive frame is up ${best} ms after the page starts, CPU throttled 4x (limit ${limits.firstFrameMs} ms)`);
+}
+
+async function playFirstMinutes(phone, url, { walkOn = false } = {}) {
   console.log(`# ${phone.name} at ${phone.dpr}x`);
   const opened = await openPhone(phone);
-  const { page, cdp, errors } = opened;
+  const { page, cdp, errors, chatter } = opened;
   const p = probes(page, errors);
   await page.goto(url);
   let s = await p.waitFor('the first launch with the welcome', (s) => s.tutorialStep === 1 && s.panels && s.panels.boxWelcome === true);
@@ -274,6 +348,18 @@ async function playFirstMinutes(phone, url) {
   await p.tapAt(box, fire);
   s = await p.waitFor('the first fire', (s) => s.buildings && s.buildings[0].buildState === 'burnt', 20);
   check(s.buildings[0].buildState === 'burnt', 'a finger sets the first building on fire');
+  if (walkOn) {
+    // The guide on: the quest's reward claimed, then the fire engines called.
+    s = await p.waitFor('the guide to point at the reward', (s) => s.tutorialStep === 3, 20);
+    const claim = await p.rect('Canvas/HUD/QuestPanel/Rows/QuestRow0/Complete/ButClaim');
+    check(claim && claim.shown, 'the quest offers its reward');
+    await p.tapAt(box, claim);
+    s = await p.waitFor('the guide to point at the call button', (s) => s.tutorialStep === 4 && s.panels.boxCallFirecar === true, 20);
+    const call = await p.rect('Canvas/HUD/CallButton');
+    await p.tapAt(box, call);
+    s = await p.waitFor('a fire engine on its way', (s) => s.buildings[0].numberFiremanRegister >= 1, 20);
+    check(s.quests[0].isDone === 1 && s.buildings[0].numberFiremanRegister >= 1, 'a finger claims the reward and calls a fire engine');
+  }
 
   // Sent to the background the game stops; back in front it runs on.
   await setHidden(page, true);
@@ -287,7 +373,8 @@ async function playFirstMinutes(phone, url) {
   const shownAt = (await p.state()).time;
   check(shownAt.frame > stillAt.frame, `the page shown again resumes the game (frame ${stillAt.frame} -> ${shownAt.frame})`);
 
-  check(errors.length === 0, `no page errors (${errors.join(' | ')})`);
+  check(errors.length === 0, `no errors in the console (${errors.join(' | ')})`);
+  check(chatter.length === 0, `nothing but warnings in the console (${chatter.slice(0, 3).join(' | ')})`);
   return { ...opened, p, box };
 }
 
@@ -330,7 +417,7 @@ async function keepsAndUpdates(opened, port) {
     const cache = await caches.open(keys.find((k) => k.startsWith('firetown-')));
     return { keys, files: (await cache.keys()).map((r) => new URL(r.url).pathname), controlled: !!navigator.serviceWorker.controller };
   });
-  check(cached.files.includes('/firetown.wasm') && cached.files.includes('/firetown.data') && cached.controlled,
+  check(siteList.files.filter((f) => f !== 'service_worker.js').every((f) => cached.files.includes('/' + f)) && cached.controlled,
         `the service worker holds the game's files (${cached.keys}: ${cached.files.length} files)`);
   await stopServer();
   await page.reload();
@@ -343,6 +430,11 @@ async function keepsAndUpdates(opened, port) {
   writeFileSync(path.join(site, 'firetown.html'), html);
   const worker = readFileSync(path.join(site, 'service_worker.js'), 'utf8').replace(/const VERSION = '([^']*)'/, "const VERSION = '$1-next'");
   writeFileSync(path.join(site, 'service_worker.js'), worker);
+  // Its precompressed copies too, as the build writes them.
+  for (const f of ['firetown.html', 'service_worker.js']) {
+    rmSync(path.join(site, f + '.br'), { force: true });
+    writeFileSync(path.join(site, f + '.gz'), gzipSync(readFileSync(path.join(site, f)), { level: 9 }));
+  }
   await startServer(port);
   await page.goto(url);
   await p.waitFor('a launch while the new build comes in', (s) => s.store && s.store.NumberPlayGame === 4);
@@ -468,21 +560,107 @@ async function keepsAndUpdates(opened, port) {
   check(aside.length === 1 && (await fileRecord(aside[0], null)) === damaged, `the damaged save is kept as ${aside[0]}`);
 }
 
+// The whole download from a server that compresses nothing, and gzipped (what a compressing
+// one sends), file by file.
+function countDownload() {
+  console.log('# the download');
+  let plain = 0, gzipped = 0;
+  for (const f of siteList.files) {
+    const bytes = readFileSync(path.join(site, f));
+    const packed = Math.min(bytes.length, gzipSync(bytes, { level: 9 }).length);
+    plain += bytes.length;
+    gzipped += packed;
+    console.log(`  ${f}: ${bytes.length} bytes, ${packed} gzipped`);
+  }
+  const mb = (n) => (n / 1024 / 1024).toFixed(2) + ' MB';
+  check(plain <= limits.plainBytes, `the whole download is ${mb(plain)} uncompressed (limit ${mb(limits.plainBytes)})`);
+  check(gzipped <= limits.gzippedBytes, `the whole download is ${mb(gzipped)} gzipped (limit ${mb(limits.gzippedBytes)})`);
+}
+
+// The first load on a slow network, the loader's bar part-way (for the docs' pictures).
+async function pictureSlowLoad(phone, url) {
+  const { page, cdp, errors } = await openPhone(phone);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 150, downloadThroughput: 200 * 1024, uploadThroughput: 100 * 1024 });
+  await page.goto(url, { waitUntil: 'commit' });
+  const deadline = Date.now() + 60000;
+  let share = 0;
+  while (Date.now() < deadline && share < 35) {
+    share = await page.evaluate(() => Number(document.getElementById('progress').getAttribute('aria-valuenow'))).catch(() => 0);
+    await page.waitForTimeout(100);
+  }
+  const file = path.join(screenshotDir, `web-loading-${phone.name}.png`);
+  await page.screenshot({ path: file });
+  console.log(`  screenshot at ${share}% loaded: ${file}`);
+  check(share >= 35 && share < 100, `a slow first load shows its progress (${share}%)`);
+  await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+  await page.context().close();
+  check(errors.length === 0, `no errors in the console on the slow load (${errors.join(' | ')})`);
+}
+
+// Lighthouse's mobile run (its own throttling, the system's Chromium) on the served page.
+async function lighthouseRun(url) {
+  console.log('# Lighthouse (mobile)');
+  const { default: lighthouse } = await import('lighthouse');
+  const chromeLauncher = await import('chrome-launcher');
+  const profile = mkdtempSync(path.join(tmpdir(), 'firetown-lighthouse-'));
+  profiles.push(profile);
+  const chrome = await chromeLauncher.launch({
+    chromePath: chromiumPath, userDataDir: profile, logLevel: 'silent',
+    chromeFlags: ['--headless=new', '--no-sandbox', '--disable-gpu', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+                  '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'],
+  });
+  try {
+    const t = Date.now();
+    // The game draws every frame, so the page is never idle: its load is called done after
+    // a while instead of waiting out Lighthouse's longer limit (a warning, not a failure).
+    const result = await lighthouse(url, { port: chrome.port, output: 'json', logLevel: 'error',
+                                           onlyCategories: ['performance', 'accessibility', 'best-practices'] },
+                                    { extends: 'lighthouse:default', settings: { maxWaitForLoad: 15000 } });
+    const lhr = result.lhr;
+    if (lhr.runtimeError) fail(`Lighthouse could not run: ${lhr.runtimeError.message}`);
+    for (const w of lhr.runWarnings || []) console.log(`  (Lighthouse: ${w.split('\n')[0]})`);
+    const score = (c) => (lhr.categories[c].score === null ? null : Math.round(lhr.categories[c].score * 100));
+    const audit = (a) => lhr.audits[a] || {};
+    console.log(`  performance ${score('performance')}, accessibility ${score('accessibility')}, best practices ${score('best-practices')} (${((Date.now() - t) / 1000).toFixed(0)} s)`);
+    for (const a of ['first-contentful-paint', 'largest-contentful-paint', 'speed-index', 'total-blocking-time', 'interactive', 'total-byte-weight'])
+      console.log(`  ${audit(a).title}: ${audit(a).displayValue}`);
+    const failing = (c) => lhr.categories[c].auditRefs.map((r) => lhr.audits[r.id])
+      .filter((a) => a.score !== null && a.score < 1 && a.scoreDisplayMode !== 'informative' && a.scoreDisplayMode !== 'notApplicable' && a.scoreDisplayMode !== 'manual')
+      .map((a) => `${a.id}: ${a.title}`);
+    for (const [category, least] of Object.entries(lighthouseLimits))
+      check(lhr.categories[category].score >= least,
+            `Lighthouse ${lhr.categories[category].title}: ${score(category)} (at least ${least * 100}; failing: ${failing(category).join('; ') || 'none'})`);
+    for (const id of ['uses-text-compression', 'total-byte-weight'])
+      check(audit(id).score === null || audit(id).score >= 0.9 || audit(id).scoreDisplayMode === 'notApplicable',
+            `Lighthouse finds no "${audit(id).title}" (${audit(id).displayValue || 'passed'})`);
+  } finally {
+    await chrome.kill();
+  }
+}
+
 try {
+  countDownload();
   const port = await freePort();
   await startServer(port);
   const url = `http://127.0.0.1:${port}/firetown.html`;
   const manifest = JSON.parse(readFileSync(path.join(site, 'manifest.webmanifest'), 'utf8'));
+  const purposes = (p) => manifest.icons.filter((i) => i.purpose.split(' ').includes(p));
   check(manifest.display === 'fullscreen' && manifest.orientation === 'portrait' && manifest.icons.length >= 2 &&
         manifest.icons.every((i) => existsSync(path.join(site, i.src)) && statSync(path.join(site, i.src)).size > 1000),
         'the manifest names a full-screen portrait app with its icons');
+  check(purposes('any').length >= 1 && purposes('maskable').length >= 1 && manifest.icons.every((i) => i.purpose.split(' ').length === 1),
+        'the manifest has separate "any" and "maskable" icons');
   for (const [n, phone] of phones.entries()) {
     const t = Date.now();
-    const opened = await playFirstMinutes(phone, url);
+    if (n === 0) await measureFirstFrame(phone, url);
+    const opened = await playFirstMinutes(phone, url, n === 0 ? { walkOn: true } : {});
     if (n === 0) await keepsAndUpdates(opened, port);
     await opened.context.close();
     console.log(`  ${phone.name}: ${((Date.now() - t) / 1000).toFixed(1)} s`);
   }
+  if (screenshotDir) await pictureSlowLoad(phones[0], url);
+  if (runLighthouse) await lighthouseRun(url);
   console.log(`PASS (${((Date.now() - started) / 1000).toFixed(1)} s)`);
 } finally {
   for (const context of contexts) await context.close().catch(() => {});

@@ -32,13 +32,13 @@ struct Usage {
 
 std::map<std::string, Usage> ReadUsage(engine::World& world) {
   std::map<std::string, Usage> usage;
-  game::GameManager* gm = game::GameManager::instane;
+  game::GameManager* gm = game::GameManager::Of(&world);
   if (gm == nullptr) return usage;
   float effects = gm->myAudioOneShot ? gm->myAudioOneShot->volume : 1;
   float music = gm->myAudioBackground ? gm->myAudioBackground->volume : 1;
   for (const std::string& clip : {gm->clipMusic, gm->clipSpinWheel}) usage[clip] = {"music", music};
   for (engine::Component* c : world.Components()) {
-    auto* scape = dynamic_cast<game::Soundscape*>(c);
+    auto* scape = c->As<game::Soundscape>();
     if (!scape) continue;
     for (const std::string& tune : scape->listMusic) usage[tune] = {"music", music};
     usage[scape->clipSiren] = {"ambience", scape->volumeSiren};
@@ -86,7 +86,7 @@ bool PlayCity(SoundReport& report, const fs::path& content, const fs::path& save
   engine::World& world = session.world();
   for (const auto& [clip, c] : report.clips.clips) world.audio().SetClipLength(clip, c.seconds());
   if (usage) *usage = ReadUsage(world);
-  game::GameManager* gm = game::GameManager::instane;
+  game::GameManager* gm = game::GameManager::Of(&world);
   if (gm && cityCount) *cityCount = static_cast<int>(gm->listLevelMap.size());
   game::City* map = gm ? gm->GetCurrentCity() : nullptr;
   if (map == nullptr || map->levelBuildings.empty()) {
@@ -122,11 +122,11 @@ bool PlayCity(SoundReport& report, const fs::path& content, const fs::path& save
 
 }  // namespace
 
-SoundReport MeasureSounds(const fs::path& content, double citySeconds) {
+SoundReport MeasureSounds(const fs::path& content, double citySeconds, int sampleRate) {
   SoundReport report;
-  report.clips = LoadClips(content / "sounds.json");
+  report.sampleRate = sampleRate > 0 ? sampleRate : ReadRecipes(content / "sounds.json").sampleRate;
+  report.clips = LoadClips(content / "sounds.json", report.sampleRate);
   report.problems = report.clips.problems;
-  if (!report.clips.clips.empty()) report.sampleRate = report.clips.clips.begin()->second.sampleRate;
 
   fs::path scratch = fs::temp_directory_path() / ("firetown-sounds-" + std::to_string(::getpid()));
   std::map<std::string, Usage> usage;

@@ -29,15 +29,16 @@ struct CityMix {
 };
 
 struct SoundReport {
-  int sampleRate = 22050;
+  int sampleRate = kDefaultSampleRate;  // of the clips and the stereo mix
   ClipSet clips;
   std::vector<SoundLevel> levels;  // clips by name, then the cities in order
   std::vector<CityMix> cities;
   std::vector<std::string> problems;
 };
 
-// Synthesises content/sounds.json and, with citySeconds > 0, plays that long of each city.
-SoundReport MeasureSounds(const std::filesystem::path& content, double citySeconds);
+// Synthesises content/sounds.json at `sampleRate` (0: the file's rate) and, with
+// citySeconds > 0, plays that long of each city into a stereo mix at that rate.
+SoundReport MeasureSounds(const std::filesystem::path& content, double citySeconds, int sampleRate = 0);
 // One row per sound: name, kind, seconds, peak, loudness, as heard.
 std::string FormatLevels(const std::vector<SoundLevel>& levels);
 

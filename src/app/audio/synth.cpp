@@ -12,6 +12,7 @@ namespace {
 using nlohmann::json;
 constexpr double kTau = 6.283185307179586;
 constexpr double kPi = 3.141592653589793;
+constexpr int kNoiseReferenceRate = 22050;  // the rate the recipes' noise levels were set at
 
 enum class Wave { Sine, Square, Triangle, Saw, Noise, Crackle };
 
@@ -117,8 +118,8 @@ double WaveSample(Wave w, double phase, Noise& noise, double& pop, double popDec
 }
 
 // Adds one note (or tone) of the voice into the mix, every layer of it. What the layers share
-// (pitch curve, level, filter coefficients) is worked out once per note: start-up synthesises
-// every clip before the first sound plays.
+// (pitch curve, level, filter coefficients) is worked out once per note: a browser makes its
+// clips on the main thread, between frames.
 void AddNote(std::vector<float>& mix, int rate, double start, double length, const std::vector<double>& points,
              double span, const Voice& v, double attack, double release, Noise& noise) {
   size_t first = static_cast<size_t>(std::max(0.0, start * rate));
@@ -129,6 +130,11 @@ void AddNote(std::vector<float>& mix, int rate, double start, double length, con
   double nyquistSafe = 0.45 * rate;
   double k = 1 / std::clamp(v.resonance, 0.3, 20.0);
   double popDecay = std::exp(-1.0 / (0.004 * rate)), popChance = v.density / rate;
+  // White noise spreads its power up to half the rate: scaled so each hertz of it is as loud
+  // at any rate as at 22.05 kHz, a filtered noise (a hiss, a murmur) sounds the same made at
+  // 48 kHz as it was made at 22.05.
+  const bool noisy = v.wave == Wave::Noise || v.wave == Wave::Crackle;
+  const double noiseGain = noisy ? std::sqrt(rate / static_cast<double>(kNoiseReferenceRate)) : 1;
   bool fm = v.fmIndex != 0 && v.fmRatio > 0;
   auto cutoff = [&](double from, double to, double along) { return std::tan(kPi * std::min(Glide(from, to, along), nyquistSafe) / rate); };
   thread_local std::vector<double> pitch, level, fmIndex, lowG, highG;
@@ -174,7 +180,7 @@ void AddNote(std::vector<float>& mix, int rate, double start, double length, con
         high.Run(s, highG[i], k, lo, hi);
         s = hi;
       }
-      mix[first + i] += static_cast<float>(s * level[i]);
+      mix[first + i] += static_cast<float>(s * level[i] * noiseGain);
     }
   }
 }
@@ -423,28 +429,37 @@ Clip FallbackClip(int rate) {
                         ignored);
 }
 
-ClipSet LoadClips(const std::filesystem::path& recipes) {
-  ClipSet set;
-  std::ifstream in(recipes);
-  if (!in) return set;
+Recipes ReadRecipes(const std::filesystem::path& file) {
+  Recipes recipes;
+  std::ifstream in(file);
+  if (!in) return recipes;
   try {
-    json file = json::parse(in);
-    int rate = std::clamp(file.value("sampleRate", 22050), 8000, 48000);
-    const json clips = file.value("clips", json::object());
+    json parsed = json::parse(in);
+    recipes.sampleRate = std::clamp(parsed.value("sampleRate", kDefaultSampleRate), 8000, 96000);
+    const json clips = parsed.value("clips", json::object());
     if (!clips.is_object()) {
-      set.problems.push_back(recipes.string() + ": expected {\"clips\": {NAME: RECIPE, ...}}");
-      return set;
+      recipes.problems.push_back(file.string() + ": expected {\"clips\": {NAME: RECIPE, ...}}");
+      return recipes;
     }
     for (auto it = clips.begin(); it != clips.end(); ++it) {
       if (!it.value().is_object()) {
-        set.problems.push_back("sound \"" + it.key() + "\": a recipe is an object");
+        recipes.problems.push_back("sound \"" + it.key() + "\": a recipe is an object");
         continue;
       }
-      set.clips[it.key()] = SynthesiseClip(it.key(), it.value(), rate, set.problems);
+      recipes.clips.emplace_back(it.key(), it.value());
     }
   } catch (const json::exception& e) {
-    set.problems.push_back(recipes.string() + ": " + e.what());
+    recipes.problems.push_back(file.string() + ": " + e.what());
   }
+  return recipes;
+}
+
+ClipSet LoadClips(const std::filesystem::path& file, int sampleRate) {
+  Recipes recipes = ReadRecipes(file);
+  ClipSet set;
+  set.problems = std::move(recipes.problems);
+  const int rate = sampleRate > 0 ? sampleRate : recipes.sampleRate;
+  for (const auto& [name, recipe] : recipes.clips) set.clips[name] = SynthesiseClip(name, recipe, rate, set.problems);
   return set;
 }
 

@@ -73,6 +73,8 @@ void Front::DrawFrame(bool present) {
     renderer_->Present(fw, fh);
     window_.Swap();
   }
+  // After the frame is out: the sound's clips are made from the first frame on, not before.
+  if (sound_) sound_->Pump(session_.world().audio());
 }
 
 void Front::ApplyScreenSettings() {

@@ -10,6 +10,8 @@
 #define STBTT_STATIC
 #include <stb/stb_truetype.h>
 
+#include "engine/file_bytes.h"
+
 namespace app::render {
 namespace {
 
@@ -154,15 +156,20 @@ std::vector<TextRun> ParseMarkup(std::string_view text, engine::Color base) {
 }
 
 std::filesystem::path DefaultFontPath(bool bold) {
+#ifdef FIRETOWN_FONT_DIR
+  // The browser build ships the faces cut down to the characters the game draws.
+  return std::filesystem::path(FIRETOWN_FONT_DIR) / (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
+#else
   return bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf" : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+#endif
 }
 
 Font::~Font() { delete static_cast<stbtt_fontinfo*>(info_); }
 
 bool Font::Load(const std::filesystem::path& path, Atlas& atlas) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  data_.assign(std::istreambuf_iterator<char>(in), {});
+  std::string bytes;
+  if (!engine::ReadWholeFile(path, bytes)) return false;
+  data_.assign(bytes.begin(), bytes.end());
   auto* info = new stbtt_fontinfo;
   if (!stbtt_InitFont(info, data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0))) {
     delete info;

@@ -10,6 +10,8 @@
 
 #include <unistd.h>
 
+#include "engine/file_bytes.h"
+
 #ifndef FIRETOWN_PAINTER_STAMP
 #define FIRETOWN_PAINTER_STAMP "unstamped"
 #endif
@@ -43,8 +45,8 @@ void AddFile(Hash& hash, const std::filesystem::path& file, bool sizeOnly) {
   if (ec) return hash.Add(std::string("missing"));
   hash.Add(static_cast<uint64_t>(size));
   if (sizeOnly) return;
-  std::ifstream in(file, std::ios::binary);
-  std::string bytes(std::istreambuf_iterator<char>(in), {});
+  std::string bytes;
+  if (!engine::ReadWholeFile(file, bytes)) bytes.clear();
   hash.Add(bytes);
 }
 

@@ -15,6 +15,7 @@
 
 #include "app/render/font.h"
 #include "app/render/sprite_cache.h"
+#include "engine/file_bytes.h"
 #include "engine/log.h"
 #include "engine/math.h"
 
@@ -418,9 +419,9 @@ void SpriteSet::AddAll(const json& sprites, Atlas& atlas, Font* font, Font* bold
 namespace {
 
 std::string ReadText(const std::filesystem::path& file, bool& exists) {
-  std::ifstream in(file, std::ios::binary);
-  exists = static_cast<bool>(in);
-  return exists ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string();
+  std::string text;
+  exists = engine::ReadWholeFile(file, text);
+  return exists ? text : std::string();
 }
 
 }  // namespace
@@ -433,7 +434,14 @@ static void BakeGlyphs(Font& font, PaintedSet& painted) {
 uint64_t SpriteSet::Key(const std::filesystem::path& recipes) {
   bool exists = false;
   std::string text = ReadText(recipes, exists);
-  return SpriteCacheKey({kBuiltIn, exists ? "file:" + text : "no file"}, PictureDirs(recipes.parent_path()),
+#ifdef FIRETOWN_PAGE_ATLAS
+  // The browser page ships the baked atlas but not the build's rasterised pictures, so its
+  // key covers the content's own pictures only; the build bakes again when the others change.
+  std::vector<std::filesystem::path> pictureDirs{recipes.parent_path() / "pictures"};
+#else
+  std::vector<std::filesystem::path> pictureDirs = PictureDirs(recipes.parent_path());
+#endif
+  return SpriteCacheKey({kBuiltIn, exists ? "file:" + text : "no file"}, pictureDirs,
                         {DefaultFontPath(false), DefaultFontPath(true)});
 }
 

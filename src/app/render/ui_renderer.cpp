@@ -40,7 +40,7 @@ Rotator RotatorFor(const engine::Object& object) {
   Rotator r;
   for (const engine::Object* o = &object; o != nullptr; o = o->parent()) {
     if (o->GetComponent<engine::Canvas>()) break;
-    const engine::Quat& q = o->localRotation;
+    const engine::Quat& q = o->localRotation();
     if (q.x == 0 && q.y == 0 && q.z == 0) continue;
     float z = q.ToEuler().z;
     if (std::fabs(z) < 1e-3f || std::fabs(z - 360) < 1e-3f) continue;
@@ -279,15 +279,27 @@ void UiRenderer::DrawWorldSpace(engine::World& world, Batch& batch, int height) 
   if (!camera) return;
   const float unit = height / 1280.0f;  // canvas units to pixels, as a portrait canvas
   const double now = world.time().time;
-  thread_local std::vector<engine::Component*> all;  // kept: no allocation per frame
-  world.ComponentsInto(all);
-  for (engine::Component* c : all) {
-    auto* text = dynamic_cast<engine::Text*>(c);
-    auto* image = dynamic_cast<engine::Image*>(c);
-    auto* floating = dynamic_cast<engine::WorldText*>(c);
-    if (!text && !image && !floating) continue;
+  // Texts, images and floating texts in creation order (the order they overlap in), merged
+  // from the world's lists of the enabled ones.
+  const auto texts = world.Enabled<engine::Text>();
+  const auto images = world.Enabled<engine::Image>();
+  const auto floats = world.Enabled<engine::WorldText>();
+  size_t ti = 0, ii = 0, fi = 0;
+  auto indexOf = [](engine::Component* c) { return c ? c->creationIndex() : UINT64_MAX; };
+  for (;;) {
+    engine::Component* candidates[3] = {ti < texts.size() ? texts[ti] : nullptr, ii < images.size() ? images[ii] : nullptr,
+                                        fi < floats.size() ? floats[fi] : nullptr};
+    int pick = 0;
+    for (int k = 1; k < 3; ++k)
+      if (indexOf(candidates[k]) < indexOf(candidates[pick])) pick = k;
+    engine::Component* c = candidates[pick];
+    if (c == nullptr) break;
+    (pick == 0 ? ti : pick == 1 ? ii : fi)++;
+    auto* text = pick == 0 ? static_cast<engine::Text*>(c) : nullptr;
+    auto* image = pick == 1 ? static_cast<engine::Image*>(c) : nullptr;
+    auto* floating = pick == 2 ? static_cast<engine::WorldText*>(c) : nullptr;
     engine::Object& o = *c->object();
-    if (!c->isActiveAndEnabled() || o.isDying() || o.GetComponentInParent<engine::Canvas>()) continue;
+    if (o.isDying() || engine::UiCanvasOf(o) != nullptr) continue;
     // A text with a WorldText beside it rises and fades by that model; drawn once, with it.
     if (floating && o.GetComponent<engine::Text>()) continue;
     if (!floating && text) floating = o.GetComponent<engine::WorldText>();
@@ -537,11 +549,9 @@ void UiRenderer::DrawEffects(engine::World& world, Batch& batch, int height) {
   Emitter e{batch, none};
   const Sprite* coin = sprites_.Find("_coin");
   const Uv white = UvOf(atlas_.white());
-  thread_local std::vector<engine::Component*> all;  // kept: no allocation per frame
-  world.ComponentsInto(all);
-  for (engine::Component* c : all) {
-    if (!c->isActiveAndEnabled() || c->object()->isDying()) continue;
-    if (auto* burst = dynamic_cast<engine::CoinBurst*>(c)) {
+  for (engine::CoinBurst* burst : world.Enabled<engine::CoinBurst>()) {
+    if (burst->object()->isDying()) continue;
+    {
       // Into the middle of the counter, or straight up off the screen.
       Vec2 target{burst->from.x, static_cast<float>(height) + 60};
       if (burst->to && burst->to->object() && burst->to->object()->activeInHierarchy())
@@ -569,10 +579,10 @@ void UiRenderer::DrawEffects(engine::World& world, Batch& batch, int height) {
         e.Quad({at.x - r, at.y - r}, {at.x + r, at.y + r}, uv.u0, uv.v0, uv.u1, uv.v1, ToRgba8({1, 1, 1, 1}));
       }
       ++elements_;
-      continue;
     }
-    auto* pulse = dynamic_cast<engine::UiPulse*>(c);
-    if (!pulse || c->object()->GetComponent<engine::RectTransform>()) continue;
+  }
+  for (engine::UiPulse* pulse : world.Enabled<engine::UiPulse>()) {
+    if (pulse->object()->isDying() || pulse->object()->rectTransform()) continue;
     const float ph = pulse->Phase(now);
     if (ph < 0) continue;
     const Vec2 o = pulse->at;

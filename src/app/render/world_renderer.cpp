@@ -245,28 +245,13 @@ void WorldRenderer::Draw(engine::World& world, Batch& batch, int width, int heig
   Painter p{batch, overlay, shadows, atlas_.white(), cr * Vec3::Right(), cr * Vec3::Up(), cr * Vec3::Forward()};
   const float t = Time(world);
 
-  // The models on screen follow their objects, not whether their code runs.
-  thread_local std::vector<const engine::MeshModel*> meshes;
-  thread_local std::vector<const engine::Figure*> figures;
-  thread_local std::vector<const engine::Billboard*> billboards;
-  thread_local std::vector<const engine::ParticleEmitter*> emitters;
-  thread_local std::vector<const engine::RoadNetwork*> roads;
-  meshes.clear();
-  figures.clear();
-  billboards.clear();
-  emitters.clear();
-  roads.clear();
-  thread_local std::vector<engine::Component*> all;
-  world.ComponentsInto(all);
-  for (engine::Component* c : all) {
-    const engine::Object& o = *c->object();
-    if (!o.activeInHierarchy() || o.isDying() || c->isDying() || !c->enabled()) continue;
-    if (auto* mm = dynamic_cast<const engine::MeshModel*>(c)) meshes.push_back(mm);
-    else if (auto* f = dynamic_cast<const engine::Figure*>(c)) figures.push_back(f);
-    else if (auto* b = dynamic_cast<const engine::Billboard*>(c)) billboards.push_back(b);
-    else if (auto* e = dynamic_cast<const engine::ParticleEmitter*>(c)) emitters.push_back(e);
-    else if (auto* r = dynamic_cast<const engine::RoadNetwork*>(c)) roads.push_back(r);
-  }
+  // The models on screen follow their objects, not whether their code runs: the world keeps
+  // the enabled ones of each kind (World::Enabled), so nothing here scans the scene.
+  const auto meshes = world.Enabled<engine::MeshModel>();
+  const auto figures = world.Enabled<engine::Figure>();
+  const auto billboards = world.Enabled<engine::Billboard>();
+  const auto emitters = world.Enabled<engine::ParticleEmitter>();
+  const auto roads = world.Enabled<engine::RoadNetwork>();
 
   batch.Begin(m, atlas_.texture(), true, true);
   // Ground: the part of the plane y = 0 the view sees, with a margin, in the colour of the

@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/json_text.h"
+#include "engine/file_bytes.h"
 #include "engine/object.h"
 #include "engine/reflect.h"
 #include "engine/registry.h"
@@ -180,14 +181,12 @@ ContentFile ReadJsonFile(const std::filesystem::path& path, const std::string& f
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return result;
   result.exists = true;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (!ReadWholeFile(path, text)) {
     result.error = ContentError{file, "", "cannot be read"};
     return result;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  JsonText parsed = ParseJsonText(text.str());
+  JsonText parsed = ParseJsonText(text);
   if (parsed.error) {
     result.error = ContentError{file, parsed.error->place, "not valid JSON: " + parsed.error->message};
   } else {
@@ -721,9 +720,9 @@ Object* Loader::BuildObject(const json& entry, Object* parent, const std::string
     else
       apply(Vec3{(*n)[0], (*n)[1], (*n)[2]});
   };
-  vec3("position", [&](Vec3 v) { object->localPosition = v; });
-  vec3("rotation", [&](Vec3 v) { object->localRotation = Quat::Euler(v); });
-  vec3("scale", [&](Vec3 v) { object->localScale = v; });
+  vec3("position", [&](Vec3 v) { object->SetLocalPosition(v); });
+  vec3("rotation", [&](Vec3 v) { object->SetLocalRotation(Quat::Euler(v)); });
+  vec3("scale", [&](Vec3 v) { object->SetLocalScale(v); });
 
   if (auto it = entry.find("components"); it != entry.end()) {
     if (!it->is_array()) {
@@ -940,8 +939,8 @@ void Loader::CheckHandlers() {
     for (int i = 0; i < o->ComponentCount(); ++i) {
       Component* c = o->ComponentAt(i);
       const std::vector<UiHandler>* handlers = nullptr;
-      if (auto* b = dynamic_cast<Button*>(c)) handlers = &b->handlers;
-      if (auto* s = dynamic_cast<Slider*>(c)) handlers = &s->handlers;
+      if (auto* b = c->As<Button>()) handlers = &b->handlers;
+      if (auto* s = c->As<Slider>()) handlers = &s->handlers;
       if (!handlers) continue;
       auto at = fieldsAt_.find(c);
       if (at == fieldsAt_.end() || !fieldsSet_.count(c)) continue;  // no handlers came from content

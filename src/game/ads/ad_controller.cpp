@@ -15,14 +15,29 @@ namespace game {
 
 AdController* AdController::instance = nullptr;
 
+namespace {
+// The world's own controller slot (engine::World::Extension).
+struct WorldAds {
+  AdController* controller = nullptr;
+};
+
+void Leave(AdController* self) {
+  if (AdController::instance == self) AdController::instance = nullptr;
+  if (engine::World* world = self->object() != nullptr ? self->world() : nullptr) {
+    AdController*& slot = world->Extension<WorldAds>().controller;
+    if (slot == self) slot = nullptr;
+  }
+}
+}  // namespace
+
+AdController* AdController::Of(engine::World* world) {
+  return world != nullptr ? world->Extension<WorldAds>().controller : nullptr;
+}
+
 AdController::AdController() {
   RegisterCall("loadRewardVideo", &AdController::loadRewardVideo);
   RegisterCall("loadInterstitial", &AdController::loadInterstitial);
   RegisterCall("retryBannerLoad", &AdController::retryBannerLoad);
-  // Every city shown brings an interstitial.
-  Channel<CityShown>().Listen("ads: interstitial", [](const CityShown&) {
-    if (instance != nullptr) instance->showInterstitial();
-  });
 }
 
 float AdController::RetryDelay(int failures) {
@@ -48,16 +63,22 @@ AdController::AdController(const AdController& other)
 // into freed memory, nor the registration pointing at it.
 AdController::~AdController() {
   Detach();
-  if (instance == this) instance = nullptr;
+  Leave(this);
 }
 
 void AdController::Awake() {
-  if (instance != nullptr && instance != this) {
+  AdController*& slot = world()->Extension<WorldAds>().controller;
+  if (slot != nullptr && slot != this) {
     duplicate_ = true;
     world()->Destroy(object());
     return;
   }
+  slot = this;
   instance = this;
+  // Every city shown in this world brings an interstitial.
+  Channel<CityShown>(*world()).Listen("ads: interstitial", [w = world()](const CityShown&) {
+    if (AdController* ads = Of(w)) ads->showInterstitial();
+  });
   bannerAdId = bannerAndroid;
   interstitialAdId = interAnroid;
   rewardVideoAdId = rewardAndroid;
@@ -72,7 +93,7 @@ void AdController::Start() {
 
 void AdController::OnDestroy() {
   Detach();
-  if (instance == this) instance = nullptr;
+  Leave(this);
 }
 
 void AdController::Reflect(engine::Reflector& r) {

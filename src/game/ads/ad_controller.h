@@ -19,7 +19,9 @@ namespace game {
 
 class AdController : public engine::Behaviour<AdController> {
  public:
-  static AdController* instance;
+  static AdController* instance;  // the controller that woke last; see Of
+  // The controller of that world (nullptr when it has none): what game code reaches.
+  static AdController* Of(engine::World* world);
 
   AdController();
   AdController(const AdController& other);

@@ -28,14 +28,14 @@ void BoxConfirmWatchAd::Reflect(engine::Reflector& r) {
 }
 
 void BoxConfirmWatchAd::CallStart(const std::string& valueReward) {
-  if (GameManager::instane == nullptr) return;
+  if (GameManager::Of(world()) == nullptr) return;
   struct Layout {
     const std::string* picture;
     std::string reward;
     std::string detail;
   };
   Layout layout;
-  switch (GameManager::instane->typeReward) {
+  switch (GameManager::Of(world())->typeReward) {
     case kOfferFreeLootBox: layout = {&typeLootBox, "Loot Box", "Watch an ad to get a free loot box"}; break;
     case kOfferFreeGold:
       layout = {&typeGold, "+" + valueReward + " Gold", "Watch an ad to get " + valueReward + " gold"};
@@ -61,7 +61,7 @@ void BoxConfirmWatchAd::CallStart(const std::string& valueReward) {
 }
 
 bool BoxConfirmWatchAd::ShowVideoState() {
-  const AdController* ads = AdController::instance;
+  const AdController* ads = AdController::Of(world());
   // Blocked ads or no controller: the offer gives nothing either way, as before.
   const bool ready = ads == nullptr || ads->blockAds || ads->HaveRewardVideo();
   SetShown(textNotLoaded, !ready);
@@ -72,12 +72,12 @@ void BoxConfirmWatchAd::Update() { ShowVideoState(); }
 
 void BoxConfirmWatchAd::ButConfirm() {
   if (!ShowVideoState()) return;
-  if (AdController::instance != nullptr) AdController::instance->showRewardVideo();
+  if (AdController::Of(world()) != nullptr) AdController::Of(world())->showRewardVideo();
   ButCloseBox();
 }
 
 void BoxConfirmWatchAd::ButCloseBox() {
-  if (GameManager::instane != nullptr) GameManager::instane->PlayOneShot(GameManager::instane->clipCloseBox);
+  if (GameManager::Of(world()) != nullptr) GameManager::Of(world())->PlayOneShot(GameManager::Of(world())->clipCloseBox);
   SetShown(object(), false);
 }
 

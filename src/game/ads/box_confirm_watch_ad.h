@@ -10,6 +10,11 @@
 
 namespace game {
 
+class GameManager;
+
+// Opens the panel on every WatchAdOfferOpened (GameManager::OpenWatchAdOffer). Idempotent.
+void ListenForWatchAdOffers(GameManager& game);
+
 class BoxConfirmWatchAd : public engine::Behaviour<BoxConfirmWatchAd> {
  public:
   BoxConfirmWatchAd();

@@ -7,21 +7,25 @@
 #include "game/ads/ad_controller.h"
 #include "game/ads/box_confirm_watch_ad.h"
 #include "game/bignum/string_math.h"
+#include "game/core/events.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_helpers.h"
 #include "game/rewards/loot_box.h"
 
 namespace game {
 
-void GameManager::OpenWatchAdOffer(int code, const std::string& valueReward) {
-  typeReward = code;
-  SetShown(boxConfirmWatchAd, true);
-  BoxConfirmWatchAd* box = boxConfirmWatchAd != nullptr ? boxConfirmWatchAd->GetComponent<BoxConfirmWatchAd>() : nullptr;
-  if (box == nullptr) {
-    engine::Log::Warning("OpenWatchAdOffer: the scene has no BoxConfirmWatchAd panel");
-    return;
-  }
-  box->CallStart(valueReward);
+void ListenForWatchAdOffers(GameManager& game) {
+  Channel<WatchAdOfferOpened>(*game.world()).Listen("ads: offer panel", [&game](const WatchAdOfferOpened& offer) {
+    GameManager* gm = &game;
+    SetShown(gm->boxConfirmWatchAd, true);
+    BoxConfirmWatchAd* box =
+        gm->boxConfirmWatchAd != nullptr ? gm->boxConfirmWatchAd->GetComponent<BoxConfirmWatchAd>() : nullptr;
+    if (box == nullptr) {
+      engine::Log::Warning("OpenWatchAdOffer: the scene has no BoxConfirmWatchAd panel");
+      return;
+    }
+    box->CallStart(offer.valueReward);
+  });
 }
 
 namespace {
@@ -39,7 +43,7 @@ void GrantFreeDiamond(GameManager& game) {
 }  // namespace
 
 void AdController::RewardVideo() {
-  GameManager* game = GameManager::instane;
+  GameManager* game = GameManager::Of(world());
   if (game == nullptr) {
     engine::Log::Error("RewardVideo: no GameManager to grant the reward to");
     return;
@@ -47,7 +51,7 @@ void AdController::RewardVideo() {
   const char* placement = nullptr;
   switch (game->typeReward) {
     case kOfferFreeLootBox:
-      DealFreeLootBox();
+      DealFreeLootBox(*game);
       placement = "Reward lot box";
       break;
     case kOfferFreeGold:

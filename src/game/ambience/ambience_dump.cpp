@@ -36,7 +36,7 @@ nlohmann::json People(const PeopleManager& people) {
 nlohmann::json DumpPeople(engine::World& world) {
   nlohmann::json people = nlohmann::json::array();
   for (engine::Component* c : world.Components())
-    if (const auto* p = dynamic_cast<const PeopleManager*>(c)) people.push_back(People(*p));
+    if (const auto* p = c->As<PeopleManager>()) people.push_back(People(*p));
   return people;
 }
 

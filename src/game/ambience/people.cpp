@@ -27,12 +27,6 @@ float DistanceToSegment(engine::Vec3 point, engine::Vec3 a, engine::Vec3 b) {
 
 PeopleManager::PeopleManager() {
   RegisterCall("SetMoving", &PeopleManager::SetMoving);
-  // A building's onlookers cheer when its fire is out, one a second after the other.
-  Channel<FirePutOut>().Listen("onlookers", [](const FirePutOut& fact) {
-    if (fact.onlookers == nullptr) return;
-    for (size_t i = 0; i < fact.onlookers->size(); ++i)
-      if (PeopleManager* people = (*fact.onlookers)[i]) people->SetMoveDelay(static_cast<float>(i));
-  });
 }
 
 void PeopleManager::Reflect(engine::Reflector& r) {
@@ -72,6 +66,13 @@ void PeopleManager::Start() {
 }
 
 void PeopleManager::OnEnable() {
+  // A building's onlookers cheer when its fire is out, one a second after the other (one
+  // listener per world, whichever pedestrian subscribes it).
+  Channel<FirePutOut>(*world()).Listen("onlookers", [](const FirePutOut& fact) {
+    if (fact.onlookers == nullptr) return;
+    for (size_t i = 0; i < fact.onlookers->size(); ++i)
+      if (PeopleManager* people = (*fact.onlookers)[i]) people->SetMoveDelay(static_cast<float>(i));
+  });
   // The animation player forgets its clip while its object is inactive.
   if (!nowAniName.empty()) PlayAnimation(nowAniName);
 }

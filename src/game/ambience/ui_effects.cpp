@@ -27,8 +27,8 @@ engine::Vec2 ParentScale(const engine::Object& object) {
   engine::Vec2 scale{1, 1};
   for (const engine::Object* o = object.parent(); o != nullptr && o->GetComponent<engine::Canvas>() == nullptr; o = o->parent()) {
     if (o->GetComponent<engine::RectTransform>() == nullptr) continue;
-    scale.x *= std::fabs(o->localScale.x);
-    scale.y *= std::fabs(o->localScale.y);
+    scale.x *= std::fabs(o->localScale().x);
+    scale.y *= std::fabs(o->localScale().y);
   }
   return scale;
 }
@@ -44,7 +44,7 @@ void CountUpAmount::Reflect(engine::Reflector& r) {
 }
 
 void CountUpAmount::LateUpdate() {
-  const GameManager* gm = GameManager::instane;
+  const GameManager* gm = GameManager::Of(world());
   engine::Text* text = counter != nullptr ? counter : object()->GetComponent<engine::Text>();
   if (gm == nullptr || text == nullptr) return;
   const std::string& balance = currency == 1 ? gm->totalGold : currency == 2 ? gm->totalDiamond : gm->totalMoney;
@@ -168,7 +168,7 @@ void ShowBadgeEffect::SetMove() {
   mesMove = true;
   // The slot is the rectangle of the game's badge picture; the content's own target stays
   // when the game has none.
-  const GameManager* gm = GameManager::instane;
+  const GameManager* gm = GameManager::Of(world());
   if (gm != nullptr && gm->iconBadge != nullptr)
     if (auto* slot = gm->iconBadge->GetComponent<engine::RectTransform>()) pointTarget = slot;
 }
@@ -191,10 +191,12 @@ void ShowBadgeEffect::Update() {
   const engine::Vec2 scale = ParentScale(*pointMe->object());
   if (scale.x == 0 || scale.y == 0) return;
   pointMe->anchoredPosition += engine::Vec2{moved.x / scale.x, moved.y / scale.y};
-  pointMe->object()->localPosition.z = 0;
+  engine::Vec3 flat = pointMe->object()->localPosition();
+  flat.z = 0;
+  pointMe->object()->SetLocalPosition(flat);
   if (engine::Distance(PivotPoint(*pointMe), to) > 0.1f) return;
   mesMove = false;
-  GameManager* gm = GameManager::instane;
+  GameManager* gm = GameManager::Of(world());
   if (gm != nullptr && gm->iconBadge != nullptr && iconBadge != nullptr) gm->iconBadge->sprite = iconBadge->sprite;
   world()->Destroy(object());
 }

@@ -4,7 +4,6 @@
 #include "engine/object.h"
 #include "engine/reflect.h"
 #include "game/bignum/string_math.h"
-#include "game/buildings/building_links.h"
 #include "game/buildings/building_manager.h"
 #include "game/buildings/title_building.h"
 #include "game/core/game_manager.h"
@@ -55,20 +54,20 @@ void BoxBuildingUpgrade::CallStart(BuildingManager* buildingInput) {
 }
 
 void BoxBuildingUpgrade::ButUpgrade() {
-  GameManager* gm = GameManager::instane;
+  GameManager* gm = GameManager::Of(world());
   if (gm == nullptr || myBuilding == nullptr) return;
-  Emit(PlayerActed{PlayerAction::UpgradeBuilding, myBuilding->idBuilding});
+  Emit(*world(), PlayerActed{PlayerAction::UpgradeBuilding, myBuilding->idBuilding});
   const std::string price = myBuilding->GetMoneyUpgrade(myBuilding->levelBuilding);
   if (!gm->wallet().Spend(Currency::Money, price)) return;
   gm->PlayOneShot(gm->clipUpgradeBuilding);
   myBuilding->levelBuilding += 1;
   myBuilding->UpdateLevelBuilding();
   ShowFigures();
-  Emit(BuildingUpgraded{myBuilding->idBuilding, myBuilding->levelBuilding});
+  Emit(*world(), BuildingUpgraded{myBuilding->idBuilding, myBuilding->levelBuilding});
 }
 
 void BoxBuildingUpgrade::ButAutoEarn() {
-  GameManager* gm = GameManager::instane;
+  GameManager* gm = GameManager::Of(world());
   if (gm == nullptr || myBuilding == nullptr) return;
   if (!gm->wallet().Spend(Currency::Money, myBuilding->costAutoEarn)) return;
   myBuilding->UpdateEarnAuto();
@@ -77,26 +76,26 @@ void BoxBuildingUpgrade::ButAutoEarn() {
 }
 
 void BoxBuildingUpgrade::ButAddManager() {
-  GameManager* gm = GameManager::instane;
+  GameManager* gm = GameManager::Of(world());
   if (gm == nullptr) return;
-  if (!TutorialAllows(PlayerAction::AddManager)) return;
-  Emit(PlayerActed{PlayerAction::AddManager, myBuilding != nullptr ? myBuilding->idBuilding : 0});
+  if (!TutorialAllows(GameManager::Of(world()), PlayerAction::AddManager)) return;
+  Emit(*world(), PlayerActed{PlayerAction::AddManager, myBuilding != nullptr ? myBuilding->idBuilding : 0});
   gm->PlayOneShot(gm->clipButtonTap);
-  if (Links().openManagerList) Links().openManagerList(*this);
+  Emit(*world(), ManagerListAsked{this});
 }
 
 void BoxBuildingUpgrade::ButUpdateManager() {
-  GameManager* gm = GameManager::instane;
+  GameManager* gm = GameManager::Of(world());
   if (gm == nullptr || myBuilding == nullptr) return;
-  Emit(PlayerActed{PlayerAction::OpenManagerCard, myBuilding->idBuilding});
+  Emit(*world(), PlayerActed{PlayerAction::OpenManagerCard, myBuilding->idBuilding});
   gm->PlayOneShot(gm->clipButtonTap);
-  if (Links().openManagerUpgrade) Links().openManagerUpgrade(myBuilding->idManager);
+  Emit(*world(), ManagerCardAsked{myBuilding->idManager});
 }
 
 void BoxBuildingUpgrade::ButCloseBox() {
-  GameManager* gm = GameManager::instane;
+  GameManager* gm = GameManager::Of(world());
   if (gm != nullptr) {
-    Emit(PlayerActed{PlayerAction::CloseBuilding, myBuilding != nullptr ? myBuilding->idBuilding : 0});
+    Emit(*world(), PlayerActed{PlayerAction::CloseBuilding, myBuilding != nullptr ? myBuilding->idBuilding : 0});
     gm->PlayOneShot(gm->clipCloseBox);
   }
   object()->SetActive(false);
@@ -107,7 +106,7 @@ void BoxBuildingUpgrade::UpdateManager(int newIdManager) {
   myBuilding->UpdateManager(newIdManager);
   ShowManagerSlot();
   // Manager quests name a roster index; re-applying the same manager counts again.
-  if (myBuilding->Manager() != nullptr) Emit(ManagerPlaced{myBuilding->idBuilding, newIdManager});
+  if (myBuilding->Manager() != nullptr) Emit(*world(), ManagerPlaced{myBuilding->idBuilding, newIdManager});
   SetText(textIncome, ShortAmount(myBuilding->GetBuildingIncome(), true));
   SetText(textTime, CycleText(myBuilding->GetTimeCooldow(myBuilding->levelBuilding)));
   myBuilding->UpdateEarnAuto();

@@ -4,14 +4,15 @@
 #include "engine/reflect.h"
 #include "game/bignum/string_math.h"
 #include "game/core/city.h"
+#include "game/core/events.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_helpers.h"
 
 namespace game {
 
 namespace {
-bool Affordable(const std::string& price) {
-  GameManager* gm = GameManager::instane;
+bool Affordable(engine::World* world, const std::string& price) {
+  GameManager* gm = GameManager::Of(world);
   return gm != nullptr && gm->wallet().CanPay(Currency::Money, price);
 }
 }  // namespace
@@ -32,7 +33,7 @@ void BoxConfirmFire::ShowBox(const std::string& iconBuild, const std::string& na
 }
 
 void BoxConfirmFire::RecheckMoney() {
-  const bool affordable = Affordable(costFireFight);
+  const bool affordable = Affordable(world(), costFireFight);
   if (butConfirm != nullptr) butConfirm->interactable = affordable;
   // One pending recheck at most, however often the panel is shown.
   CancelInvoke("RecheckMoney");
@@ -45,21 +46,22 @@ void BoxConfirmFire::ButCloseBox() {
 }
 
 void BoxConfirmFire::ButConfirm() {
-  GameManager* gm = GameManager::instane;
+  GameManager* gm = GameManager::Of(world());
   if (gm == nullptr) return;
   // The wallet may have shrunk since the button was last turned on (a purchase elsewhere
   // within the recheck second): charging then would take more than the wallet holds.
-  if (!Affordable(costFireFight)) {
+  if (!Affordable(world(), costFireFight)) {
     RecheckMoney();
     return;
   }
   // A price is paid only for a truck that leaves: the newest one waits at the start and a
   // building still lacks firemen.
+  // Paid like the call button, through the escrow; the panel closes once the truck left (the
+  // city's spawn timer runs then).
   const City* city = gm->GetCurrentCity();
-  if (city == nullptr || city->runSpawnFirecar || !gm->CheckBuildingBurning()) return;
-  // Paid like the call button, through the escrow.
-  if (!gm->CallTruck(costFireFight)) return;
-  ButCloseBox();
+  if (city == nullptr || city->runSpawnFirecar) return;
+  Emit(*world(), TruckCallAsked{costFireFight});
+  if (city->runSpawnFirecar) ButCloseBox();
 }
 
 void BoxConfirmFire::Reflect(engine::Reflector& r) {

@@ -83,7 +83,7 @@ nlohmann::json DumpBuildings(engine::World& world) {
   nlohmann::json list = nlohmann::json::array();
   std::set<const BuildingManager*> seen;
   // City by city in play order, as GameManager loads them.
-  if (const GameManager* gm = GameManager::instane; gm != nullptr && gm->world() == &world) {
+  if (const GameManager* gm = GameManager::Of(&world)) {
     for (size_t i = 0; i < gm->listLevelMap.size(); ++i) {
       const engine::Object* cityObject = gm->listLevelMap[i];
       const City* city = cityObject != nullptr ? cityObject->GetComponent<City>() : nullptr;
@@ -96,7 +96,7 @@ nlohmann::json DumpBuildings(engine::World& world) {
   }
   // Buildings that no city lists still show up, without a city.
   for (engine::Component* c : world.Components())
-    if (const auto* b = dynamic_cast<const BuildingManager*>(c); b != nullptr && seen.insert(b).second)
+    if (const auto* b = c->As<BuildingManager>(); b != nullptr && seen.insert(b).second)
       list.push_back(DumpBuilding(*b, nullptr));
   return list;
 }

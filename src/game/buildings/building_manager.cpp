@@ -45,7 +45,7 @@ void BuildingManager::LoadData() {
   buildState = static_cast<BuildingState>(ReadIntInRange(store, KeyBuildingState(idBuilding), 0, 0, 2));
   levelBuilding = ReadIntInRange(store, KeyBuildingLevel(idBuilding), levelBuilding, 1, INT32_MAX);
   // A manager index must name a roster entry; anything else reads as the designer value.
-  const GameManager* gm = GameManager::instane;
+  const GameManager* gm = GameManager::Of(world());
   const int rosterSize = gm != nullptr ? static_cast<int>(gm->listManager.size()) : 0;
   idManager = ReadIntInRange(store, KeyIDManager(idBuilding), idManager, -1, rosterSize - 1);
 }
@@ -58,7 +58,7 @@ void BuildingManager::SaveData() {
 
 void BuildingManager::CallLoad() {
   LoadData();
-  GameManager* gm = GameManager::instane;
+  GameManager* gm = GameManager::Of(world());
   if (gm == nullptr) return;
   indexRunProfit = static_cast<int>(gm->listRunProfit.size());
   gm->listRunProfit.emplace_back(0.0f, GetTimeCooldow(levelBuilding), GetEarnAuto(),
@@ -67,14 +67,14 @@ void BuildingManager::CallLoad() {
 }
 
 RunTimeProfit* BuildingManager::Record() const {
-  GameManager* gm = GameManager::instane;
+  GameManager* gm = GameManager::Of(world());
   if (gm == nullptr || indexRunProfit < 0 || indexRunProfit >= static_cast<int>(gm->listRunProfit.size()))
     return nullptr;
   return &gm->listRunProfit[indexRunProfit];
 }
 
 const ManagerCharacter* BuildingManager::Manager() const {
-  GameManager* gm = GameManager::instane;
+  GameManager* gm = GameManager::Of(world());
   if (gm == nullptr || idManager < 0 || idManager >= static_cast<int>(gm->listManager.size()))
     return nullptr;
   return &gm->listManager[idManager];
@@ -90,13 +90,13 @@ std::string BuildingManager::GetBuildingIncome() const {
   std::string income = GetMoneyIncome(levelBuilding);
   if (const ManagerCharacter* manager = Manager())
     income = StringMath::CongSoNguyen(
-        income, GameManager::instane->GetManagerMoneyIncome(manager->level, idManager));
+        income, GameManager::Of(world())->GetManagerMoneyIncome(manager->level, idManager));
   return income;
 }
 
 std::string BuildingManager::GetCollectedIncome() const {
   std::string income = GetBuildingIncome();
-  const GameManager* gm = GameManager::instane;
+  const GameManager* gm = GameManager::Of(world());
   if (gm != nullptr && gm->isXIncome) income = StringMath::NhanSoNguyen(income, "2");
   return income;
 }
@@ -123,7 +123,7 @@ std::string BuildingManager::GetMoneyUpgrade(int levelInput) const {
 void BuildingManager::SetFireScale(float scale) {
   if (buildFire == nullptr) return;
   for (int i = 0; i < buildFire->ChildCount(); ++i)
-    buildFire->Child(i)->localScale = engine::Vec3{scale, scale, scale};
+    buildFire->Child(i)->SetLocalScale(engine::Vec3{scale, scale, scale});
   WriteFireLook(scale);
 }
 
@@ -151,7 +151,7 @@ void BuildingManager::NextBuildingState() {
 void BuildingManager::SetRunFireTime() {
   if (setFireTime) return;
   setFireTime = true;
-  const GameManager* gm = GameManager::instane;
+  const GameManager* gm = GameManager::Of(world());
   const float fightSeconds = gm != nullptr ? gm->GetSpeedFightFireman() : 0.0f;
   // However strong the crew, a fire lasts at least 5 s.
   runTimeBurning = std::max(timeBurning - fightSeconds, 5.0f);
@@ -163,7 +163,7 @@ void BuildingManager::Start() {
 }
 
 void BuildingManager::Update() {
-  GameManager* gm = GameManager::instane;
+  GameManager* gm = GameManager::Of(world());
   if (setFireTime) {
     runTimeBurning -= world()->time().deltaTime;
     if (runTimeBurning <= 0) FireOut();
@@ -186,7 +186,7 @@ void BuildingManager::Update() {
 }
 
 void BuildingManager::FireOut() {
-  GameManager* gm = GameManager::instane;
+  GameManager* gm = GameManager::Of(world());
   runTimeBurning = 0;
   setFireTime = false;
   if (gm != nullptr) gm->PlayOneShot(gm->clipBuildingFinish);
@@ -194,7 +194,7 @@ void BuildingManager::FireOut() {
   // The call button's caption said crews were on this fire: it says so no longer.
   if (gm != nullptr) gm->UpdateButtonFirecarState();
   // Its onlookers cheer, quests count it and the tutorial moves on.
-  Emit(FirePutOut{idBuilding, &listPeoples});
+  Emit(*world(), FirePutOut{idBuilding, &listPeoples});
   ShowEffectConfettis();
   if (RunTimeProfit* record = Record()) {
     record->running = 0;
@@ -209,7 +209,7 @@ void BuildingManager::FireOut() {
 }
 
 std::string BuildingManager::SetClickEarnMoney() {
-  GameManager* gm = GameManager::instane;
+  GameManager* gm = GameManager::Of(world());
   if (gm == nullptr) return "0";
   const std::string amount = GetBuildingIncome();
   const std::string paid = gm->isXIncome ? StringMath::NhanSoNguyen(amount, "2") : amount;
@@ -230,7 +230,7 @@ std::string BuildingManager::SetClickEarnMoney() {
     city->SaveQuest(j);
     changed = true;
   }
-  if (changed) gm->UpdateQuest();
+  if (changed) Emit(*world(), QuestsChanged{true});
   return paid;
 }
 
@@ -294,7 +294,7 @@ void BuildingManager::UpdateManager(int newIdManager) {
   if (myTitle != nullptr) myTitle->ButEarn();
   if (newIdManager == -1) return;
   // A manager runs one building at a time: placing it here takes it from any other.
-  GameManager* gm = GameManager::instane;
+  GameManager* gm = GameManager::Of(world());
   if (gm == nullptr) return;
   for (engine::Object* cityObject : gm->listLevelMap) {
     City* city = cityObject != nullptr ? cityObject->GetComponent<City>() : nullptr;
@@ -365,7 +365,7 @@ void BuildingManager::UpdateNumberFireman() {
 }
 
 void BuildingManager::SaveFireman(bool saveMoneyOffset) {
-  GameManager* gm = GameManager::instane;
+  GameManager* gm = GameManager::Of(world());
   if (saveMoneyOffset && gm != nullptr) {
     // The arriving fireman's share of the call price leaves the escrow.
     std::string share = gm->moneyCallFirecar;
@@ -425,7 +425,7 @@ void BuildingManager::LoadFireman() {
     listIndexPointFireman = ParseSlots(text, slotCount, key);
     myFireman.clear();
   }
-  GameManager* gm = GameManager::instane;
+  GameManager* gm = GameManager::Of(world());
   // Slots that already have their fireman keep him; the others get a new one.
   const size_t standing = std::min(listIndexPointFireman.size(), myFireman.size());
   myFireman.resize(standing);
@@ -439,8 +439,8 @@ void BuildingManager::LoadFireman() {
     FireManManager* fireman = nullptr;
     if (templ != nullptr && pointFireMan != nullptr) {
       copy = world()->Instantiate(*templ, pointFireMan->Child(slot));
-      copy->localPosition = engine::Vec3{};
-      copy->localRotation = engine::Quat::Identity();
+      copy->SetLocalPosition(engine::Vec3{});
+      copy->SetLocalRotation(engine::Quat::Identity());
       copy->SetActive(true);
       fireman = copy->GetComponentInChildren<FireManManager>(true);
     }
@@ -464,7 +464,7 @@ void BuildingManager::LoadFireman() {
   // The call button was laid out when the city loaded, before this building restored its
   // registered count: without a fresh look it could offer (and charge) a call for firemen
   // the building no longer needs.
-  if (gm != nullptr) gm->UpdateButtonFirecarState();
+  Emit(*world(), CallButtonStale{});
 }
 
 void BuildingManager::ClearLastFire() {

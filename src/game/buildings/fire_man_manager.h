@@ -1,8 +1,8 @@
 #pragma once
 // One fireman: runs from the truck to a slot of the burning building, sprays water and counts
 // for the building; when the fire is out he celebrates and vanishes.
-// Declared beside the buildings, which hold their firemen at their slots; the fireman's
-// behaviour (fire/fire_man_manager.cpp) lives with the trucks he rides in.
+// He lives with the buildings, which hold their firemen at their slots; the truck that brought
+// him (fire) hears through FiremanBoarded when he is back in it.
 #include <string>
 
 #include "engine/animation.h"
@@ -12,14 +12,14 @@
 namespace game {
 
 class BuildingManager;
-class FireCarManager;
 
 class FireManManager : public engine::Behaviour<FireManManager> {
  public:
   engine::Object* waterGun = nullptr;
   engine::Animator* myAni = nullptr;  // clips "Run", "IdleWater", "JumpB"
-  // The truck may leave the map and be removed while its firemen still work.
-  engine::Weak<FireCarManager> myFireCar;
+  // His truck (a FireCarManager, which stands above the buildings); it may leave the map and
+  // be removed while its firemen still work.
+  engine::Weak<engine::Component> myFireCar;
   BuildingManager* buildBurnt = nullptr;
   engine::Object* effectDestroy = nullptr;  // template
 
@@ -45,7 +45,7 @@ class FireManManager : public engine::Behaviour<FireManManager> {
   void SetFireWater(int numCount);
   void SetHappy(float timeDelay);
   void SetDestroy();
-  // His figure, and his water jet aimed at the burning building (fire_look.cpp).
+  // His figure, and his water jet aimed at the burning building.
   void WriteLook();
   void WriteWaterLook();
 

@@ -31,7 +31,7 @@ TitleBuilding::TitleBuilding() {
 // ---- placement ----------------------------------------------------------------------------
 
 void TitleBuilding::Place() {
-  const GameManager* gm = GameManager::instane;
+  const GameManager* gm = GameManager::Of(world());
   if (gm == nullptr || pointTarget == nullptr || myRect == nullptr) return;
   myRect->anchoredPosition = gm->WorldToUI(pointTarget->position());
 }
@@ -44,7 +44,7 @@ void TitleBuilding::Start() {
 
 void TitleBuilding::LateUpdate() {
   Place();
-  const GameManager* gm = GameManager::instane;
+  const GameManager* gm = GameManager::Of(world());
   const bool speedUp = gm != nullptr && gm->speedUpUse > 1;
   SetShown(processEarnSpeed, speedUp);
   SetShown(processEarn, !speedUp);
@@ -80,12 +80,12 @@ void TitleBuilding::SetTitleState(BuildingState newState) {
 // ---- actions ------------------------------------------------------------------------------
 
 void TitleBuilding::ButFire() {
-  GameManager* gm = GameManager::instane;
+  GameManager* gm = GameManager::Of(world());
   // The button exists only in clean; a stray call must not charge for a fire already lit.
   if (gm == nullptr || myBuilding == nullptr || myBuilding->buildState != BuildingState::clean) return;
   // The tutorial lets only its own building burn.
-  if (!TutorialAllows(PlayerAction::SetOnFire, myBuilding->idBuilding)) return;
-  Emit(PlayerActed{PlayerAction::SetOnFire, myBuilding->idBuilding});
+  if (!TutorialAllows(GameManager::Of(world()), PlayerAction::SetOnFire, myBuilding->idBuilding)) return;
+  Emit(*world(), PlayerActed{PlayerAction::SetOnFire, myBuilding->idBuilding});
   if (gm->isPressCameraMove) return;
   if (!gm->wallet().CanPay(Currency::Money, myBuilding->moneyBurnt)) {
     engine::Log::Info("show shop money");
@@ -98,13 +98,13 @@ void TitleBuilding::ButFire() {
   myBuilding->ChangeBuildingState(BuildingState::burnt);
   // Charged once the fire is lit, so the call button's re-check sees a building in need.
   gm->wallet().Spend(Currency::Money, myBuilding->moneyBurnt);
-  CountQuestProgress(TypeQuest::BurningBuilding, myBuilding->idBuilding, 1);
+  CountQuestProgress(*gm, TypeQuest::BurningBuilding, myBuilding->idBuilding, 1);
 }
 
 void TitleBuilding::ButEarn() {
-  GameManager* gm = GameManager::instane;
+  GameManager* gm = GameManager::Of(world());
   if (gm == nullptr || myBuilding == nullptr) return;
-  Emit(PlayerActed{PlayerAction::CollectMoney, myBuilding->idBuilding});
+  Emit(*world(), PlayerActed{PlayerAction::CollectMoney, myBuilding->idBuilding});
   if (gm->isPressCameraMove || !IsShown(butEarn)) return;
   gm->PlayOneShot(gm->clipGetCash);
   const std::string paid = myBuilding->SetClickEarnMoney();
@@ -123,10 +123,10 @@ void TitleBuilding::ButEarn() {
 }
 
 void TitleBuilding::ButUpgrade() {
-  GameManager* gm = GameManager::instane;
+  GameManager* gm = GameManager::Of(world());
   if (gm == nullptr || myBuilding == nullptr) return;
-  if (!TutorialAllows(PlayerAction::OpenBuilding, myBuilding->idBuilding)) return;
-  Emit(PlayerActed{PlayerAction::OpenBuilding, myBuilding->idBuilding});
+  if (!TutorialAllows(GameManager::Of(world()), PlayerAction::OpenBuilding, myBuilding->idBuilding)) return;
+  Emit(*world(), PlayerActed{PlayerAction::OpenBuilding, myBuilding->idBuilding});
   if (gm->isPressCameraMove) return;
   gm->PlayOneShot(gm->clipButtonTap);
   if (gm->boxBuildingUpgrade == nullptr) return;
@@ -135,10 +135,10 @@ void TitleBuilding::ButUpgrade() {
 }
 
 void TitleBuilding::ButBurnState() {
-  GameManager* gm = GameManager::instane;
+  GameManager* gm = GameManager::Of(world());
   if (gm == nullptr) return;
   gm->PlayOneShot(gm->clipButtonTap);
-  gm->ButFiremanUpgrade();
+  gm->SendCall("ButFiremanUpgrade");  // the crew panel, the staff's handler
 }
 
 void TitleBuilding::ButChangeState() {

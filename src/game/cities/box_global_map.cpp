@@ -34,7 +34,7 @@ BoxGlobalMap::BoxGlobalMap() {
 
 void BoxGlobalMap::CallStart() {
   engine::SavedStore& store = world()->store();
-  const int current = GameManager::instane != nullptr ? GameManager::instane->indexLevelMap : -1;
+  const int current = GameManager::Of(world()) != nullptr ? GameManager::Of(world())->indexLevelMap : -1;
   for (int i = 0; i < static_cast<int>(listLevelShow.size()); ++i) {
     engine::Image* entry = listLevelShow[i];
     if (entry == nullptr) continue;
@@ -52,12 +52,12 @@ void BoxGlobalMap::ButOpenLevelMap(int indexLevel) {
   // An entry without a lock cover cannot be told locked; it stays closed.
   engine::Object* lock = LockCover(entry);
   if (lock == nullptr || lock->activeSelf()) return;
-  if (GameManager::instane != nullptr) CityFlow(*GameManager::instane).ChangeLevelMapIndex(indexLevel);
+  if (GameManager::Of(world()) != nullptr) CityFlow(*GameManager::Of(world())).ChangeLevelMapIndex(indexLevel);
   ButCloseBox();
 }
 
 void BoxGlobalMap::ButCloseBox() {
-  if (GameManager::instane != nullptr) GameManager::instane->PlayOneShot(GameManager::instane->clipCloseBox);
+  if (GameManager::Of(world()) != nullptr) GameManager::Of(world())->PlayOneShot(GameManager::Of(world())->clipCloseBox);
   if (object() != nullptr) object()->SetActive(false);
 }
 

@@ -38,29 +38,6 @@ void AcknowledgeNewMap(GameManager& gm) {
 
 }  // namespace
 
-void GameManager::RegisterCityCalls() {
-  RegisterCall("ButChangeLevelMap", &GameManager::ButChangeLevelMap);
-  RegisterCall("ButShowHideQuests", &GameManager::ButShowHideQuests);
-  RegisterCall("ShowBadgeLevel", &GameManager::ShowBadgeLevel);
-  RegisterCall("ShowGuideNextCity", &GameManager::ShowGuideNextCity);
-  RegisterCall("ShowQuest", &GameManager::ShowQuest);
-}
-
-void GameManager::ReflectCities(engine::Reflector& r) {
-  r.Field("textMap", textMap);
-  r.Field("signNewMap", signNewMap);
-  r.Field("panelLockAll", panelLockAll);
-  r.Field("boxNextLevel", boxNextLevel);
-  r.Field("preBadge", preBadge);
-  r.Field("containBadge", containBadge);
-  r.Field("containQuest", containQuest);
-  r.Field("textProcessQuest", textProcessQuest);
-  r.Field("imgProcessQuest", imgProcessQuest);
-  r.Field("containQuestReward", containQuestReward);
-  r.Field("maxGoldReward", maxGoldReward);
-  r.Field("maxDiamondReward", maxDiamondReward);
-}
-
 void CityFlow::LoadLevelMap() {
   for (size_t i = 0; i < game_.listLevelMap.size(); ++i) {
     const bool current = static_cast<int>(i) == game_.indexLevelMap;
@@ -85,7 +62,7 @@ void CityFlow::LoadLevelMap() {
   game_.store().Flush();
   game_.ShowQuest();
   // The ads show an interstitial and the analytics report the progress.
-  Emit(CityShown{game_.indexLevelMap, game_.textProcessQuest != nullptr
+  Emit(*game_.world(), CityShown{game_.indexLevelMap, game_.textProcessQuest != nullptr
                                           ? game_.textProcessQuest->text
                                           : std::to_string(game_.currentProcessQuest) + "/" +
                                                 std::to_string(game_.maxProcessQuest)});

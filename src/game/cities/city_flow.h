@@ -11,6 +11,10 @@ namespace game {
 
 class GameManager;
 
+// The quest panel follows QuestsChanged: the collect-money rows' figures, or the whole list.
+// Idempotent.
+void ListenForQuestPanel(GameManager& game);
+
 class CityFlow {
  public:
   explicit CityFlow(GameManager& game) : game_(game) {}

@@ -16,7 +16,7 @@ void LevelMap::Update() { RunSpawnFirecar(); }
 
 void LevelMap::RunSpawnFirecar() {
   if (!runSpawnFirecar) return;
-  GameManager* gm = GameManager::instane;
+  GameManager* gm = GameManager::Of(world());
   runTimeSpawnFirecar += world()->time().deltaTime;
   if (gm != nullptr)
     SetFill(gm->processFirecar, timeSpawnFirecar > 0 ? runTimeSpawnFirecar / timeSpawnFirecar : 1.0f);

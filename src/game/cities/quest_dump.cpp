@@ -46,8 +46,8 @@ nlohmann::json BankTruck(const TitleBankTruck& label, int city) {
 
 nlohmann::json DumpQuests(engine::World& world) {
   nlohmann::json quests = nlohmann::json::array();
-  GameManager* gm = GameManager::instane;
-  if (gm == nullptr || gm->world() != &world) return quests;
+  GameManager* gm = GameManager::Of(&world);
+  if (gm == nullptr) return quests;
   for (int c = 0; c < static_cast<int>(gm->listLevelMap.size()); ++c) {
     engine::Object* cityObject = gm->listLevelMap[c];
     const LevelMap* city = cityObject != nullptr ? cityObject->GetComponent<LevelMap>() : nullptr;
@@ -68,7 +68,7 @@ nlohmann::json DumpQuests(engine::World& world) {
 nlohmann::json DumpBankTrucks(engine::World& world) {
   // In city order, so "bankTrucks.N" is city N's.
   nlohmann::json trucks = nlohmann::json::array();
-  if (const GameManager* gm = GameManager::instane; gm != nullptr && gm->world() == &world) {
+  if (const GameManager* gm = GameManager::Of(&world)) {
     for (size_t i = 0; i < gm->listLevelMap.size(); ++i) {
       const LevelMap* city = gm->listLevelMap[i] != nullptr ? gm->listLevelMap[i]->GetComponent<LevelMap>() : nullptr;
       if (city != nullptr && city->myTitleBankTruck != nullptr)

@@ -9,6 +9,7 @@
 #include "game/cities/city_flow.h"
 #include "game/cities/level_map.h"
 #include "game/cities/quest_show.h"
+#include "game/core/events.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_helpers.h"
 
@@ -56,6 +57,16 @@ void ForEachRow(const GameManager& gm, Fn fn) {
 // The rows are kept from one refresh to the next: each shown quest takes the next existing
 // row, a row is copied from the template only when there are not enough, and rows left over
 // go (a city has run out of open quests).
+void ListenForQuestPanel(GameManager& game) {
+  Channel<QuestsChanged>(*game.world()).Listen("cities: quest panel", [&game](const QuestsChanged& changed) {
+    GameManager* gm = &game;
+    if (changed.moneyOnly)
+      gm->UpdateQuest();
+    else
+      gm->ShowQuest();
+  });
+}
+
 void GameManager::ShowQuest() {
   City* city = GetCurrentCity();
   engine::Object* templ = containQuest != nullptr ? containQuest->Child(0) : nullptr;

@@ -18,12 +18,12 @@ QuestShow::QuestShow() {
 }
 
 void QuestShow::ClaimQuest() {
-  if (GameManager::instane != nullptr) Rewards(*GameManager::instane).ClaimQuest(indexQuest);
+  if (GameManager::Of(world()) != nullptr) Rewards(*GameManager::Of(world())).ClaimQuest(indexQuest);
 }
 
 void QuestShow::MoveToTarget() {
-  GameManager* gm = GameManager::instane;
-  if (gm == nullptr || !TutorialAllows(PlayerAction::GoToQuest, indexQuest)) return;
+  GameManager* gm = GameManager::Of(world());
+  if (gm == nullptr || !TutorialAllows(GameManager::Of(world()), PlayerAction::GoToQuest, indexQuest)) return;
   if (pointTarget == nullptr) {
     switch (typeQuest) {
       case TypeQuest::UpgradeBuilding: pointTarget = FireDispatch(*gm).GetBuildingState(BuildingState::light); break;

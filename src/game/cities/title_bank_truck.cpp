@@ -29,7 +29,7 @@ void TitleBankTruck::Reflect(engine::Reflector& r) {
 }
 
 void TitleBankTruck::Place() {
-  const GameManager* gm = GameManager::instane;
+  const GameManager* gm = GameManager::Of(world());
   if (gm == nullptr || pointTarget == nullptr || myRect == nullptr) return;
   myRect->anchoredPosition = gm->WorldToUI(pointTarget->position());
 }
@@ -44,8 +44,8 @@ void TitleBankTruck::Start() {
 namespace {
 
 // Per-cycle profit of every earning building; "0" without a game.
-std::string TotalIncome() {
-  const GameManager* gm = GameManager::instane;
+std::string TotalIncome(engine::World* world) {
+  const GameManager* gm = GameManager::Of(world);
   if (gm == nullptr) return "0";
   return gm->GetTotalIncome();
 }
@@ -53,12 +53,12 @@ std::string TotalIncome() {
 }  // namespace
 
 void TitleBankTruck::UpdateOffer() {
-  moneyReward = StringMath::NhanSoNguyen(TotalIncome(), "150");
+  moneyReward = StringMath::NhanSoNguyen(TotalIncome(world()), "150");
   SetText(earMoney, ShortAmount(moneyReward, true));
 }
 
 void TitleBankTruck::ShowBankTruck() {
-  const std::string income = TotalIncome();
+  const std::string income = TotalIncome(world());
   engine::Object* truck = myBankTruck != nullptr ? myBankTruck->object() : nullptr;
   if (income == "0") {
     moneyReward = income;
@@ -102,7 +102,7 @@ void TitleBankTruck::LateUpdate() {
 }
 
 void TitleBankTruck::ButWatchAdToGetMoney() {
-  GameManager* gm = GameManager::instane;
+  GameManager* gm = GameManager::Of(world());
   if (gm == nullptr) return;
   gm->OpenWatchAdOffer(kOfferBankTruck, earMoney != nullptr ? earMoney->text : std::string());
 }
@@ -114,7 +114,7 @@ void TitleBankTruck::RewardMoney() {
     engine::Log::Warning("bank truck reward without an offer on show; nothing paid");
     return;
   }
-  GameManager* gm = GameManager::instane;
+  GameManager* gm = GameManager::Of(world());
   if (myBankTruck != nullptr) myBankTruck->SetDestroy();
   RunTimeShow();
   if (gm == nullptr) return;

@@ -508,6 +508,24 @@ std::vector<ContentError> CheckGameContent(engine::World& world, const engine::L
   return std::move(cx.problems);
 }
 
+std::vector<ContentError> ValidateContent(const std::filesystem::path& contentDir) {
+  engine::RegisterEngineComponents();
+  RegisterGameComponents();
+  engine::MemoryStore store;
+  engine::RecordingAnalytics analytics;
+  engine::World world;
+  world.SetStore(&store);
+  world.SetAnalytics(&analytics);
+  engine::LoadResult load = engine::LoadScene(world, contentDir);
+  std::vector<ContentError> problems = load.errors;
+  RecipeNames recipes = ReadRecipeNames(contentDir, problems);
+  if (load.ok()) {
+    auto found = CheckGameContent(world, load, recipes);
+    problems.insert(problems.end(), found.begin(), found.end());
+  }
+  return problems;
+}
+
 int RunValidate(const std::filesystem::path& contentDir, std::ostream& out) {
   engine::RegisterEngineComponents();
   RegisterGameComponents();

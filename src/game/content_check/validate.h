@@ -21,6 +21,10 @@ namespace game {
 // with broken references would only repeat them). 0 when sound, 1 otherwise.
 int RunValidate(const std::filesystem::path& contentDir, std::ostream& out);
 
+// The same checks without printing: every problem of `contentDir`, empty when it is sound
+// (a running game checks an edited content with it before loading it).
+std::vector<engine::ContentError> ValidateContent(const std::filesystem::path& contentDir);
+
 // The names sprites.json and sounds.json define; unset when the file is absent.
 struct RecipeNames {
   std::optional<std::set<std::string>> sprites;

@@ -27,7 +27,7 @@ void CameraManager::MoveToPosition(engine::Vec3 newPoint) {
 
 void CameraManager::LateUpdate() {
   const float dt = world()->time().deltaTime;
-  GameManager* gm = GameManager::instane;
+  GameManager* gm = GameManager::Of(world());
   if (isMovePoint) {
     countTimeMax += dt;
     const engine::Vec3 next = engine::SmoothDamp(object()->position(), targetMove, velocity, SmoothTime, dt);

@@ -16,7 +16,7 @@ class BuildingManager;
 class FireCarManager;
 class TitleBankTruck;
 
-class City : public engine::Component {
+class City : public engine::Keyed<City> {
  public:
   std::string nameMap = "Street";
   std::string iconBadge;  // sprite of the badge earned by finishing the city

@@ -9,12 +9,16 @@
 #include <utility>
 #include <vector>
 
+#include "engine/world.h"
+
 namespace engine {
+class Component;
 class Object;
 }
 
 namespace game {
 
+class BoxBuildingUpgrade;
 class PeopleManager;
 
 enum class Currency { Money, Gold, Diamond, Spins };
@@ -92,13 +96,50 @@ struct PlayerActed {
   int id = 0;
 };
 
+// Quest progress moved (moneyOnly: only the collect-money rows' figures) or a quest was
+// claimed: the quest panel, in cities, shows it.
+struct QuestsChanged {
+  bool moneyOnly = false;
+};
+
+// A feature offers a reward for a watched ad: GameManager::typeReward holds the offer code
+// already; the ads' shared offer panel opens and describes it (valueReward: the amount shown).
+struct WatchAdOfferOpened {
+  int code = 0;
+  std::string valueReward;
+};
+
+// The fire confirmation panel's button: the dispatch sends the newest truck for that price
+// when one can leave (it starts the city's spawn timer when it does).
+struct TruckCallAsked {
+  std::string price;
+};
+
+// What the call button shows may have changed (a building restored its registered firemen):
+// the dispatch looks again.
+struct CallButtonStale {};
+
+// A fireman got back into his truck (engine component: the truck). The truck counts him.
+struct FiremanBoarded {
+  engine::Component* truck = nullptr;
+};
+
+// The building panel's ways into the staff's panels: the manager list, to place a manager on
+// the panel's building, and the card of a manager.
+struct ManagerListAsked {
+  BoxBuildingUpgrade* opener = nullptr;
+};
+struct ManagerCardAsked {
+  int indexManager = 0;
+};
+
 template <class Event>
 class EventChannel {
  public:
   using Listener = std::function<void(const Event&)>;
 
   // One listener per key: subscribing a key again replaces its listener, so registration
-  // code may run more than once (each test fixture registers again).
+  // code may run more than once.
   void Listen(std::string key, Listener listener) {
     for (auto& entry : listeners_)
       if (entry.first == key) {
@@ -120,16 +161,16 @@ class EventChannel {
   std::vector<std::pair<std::string, Listener>> listeners_;
 };
 
-// The one channel of each fact type.
+// The channel of each fact type, one per world: a fact stated in one world reaches only the
+// listeners of that world.
 template <class Event>
-EventChannel<Event>& Channel() {
-  static EventChannel<Event> channel;
-  return channel;
+EventChannel<Event>& Channel(engine::World& world) {
+  return world.Extension<EventChannel<Event>>();
 }
 
 template <class Event>
-void Emit(const Event& event) {
-  Channel<Event>().Emit(event);
+void Emit(engine::World& world, const Event& event) {
+  Channel<Event>(world).Emit(event);
 }
 
 }  // namespace game

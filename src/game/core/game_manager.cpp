@@ -15,6 +15,7 @@
 #include "engine/world.h"
 #include "game/core/city.h"
 #include "game/core/camera_manager.h"
+#include "game/core/events.h"
 #include "game/core/save_keys.h"
 #include "game/core/scene_helpers.h"
 
@@ -22,25 +23,26 @@ namespace game {
 
 GameManager* GameManager::instane = nullptr;
 
+namespace {
+// The world's own instance slot (engine::World::Extension).
+struct WorldGame {
+  GameManager* game = nullptr;
+};
+}  // namespace
+
+GameManager* GameManager::Of(engine::World* world) {
+  return world != nullptr ? world->Extension<WorldGame>().game : nullptr;
+}
+
 GameManager::GameManager() {
-  RegisterDispatchCalls();
-  RegisterCityCalls();
-  RegisterRewardCalls();
-  // Buttons in the content and delayed calls reach these by name.
+  // Buttons in the content and delayed calls reach these by name; the names of the folders
+  // above core are registered by the game's top when it makes the component.
   RegisterCall("ButRemoveAd", &GameManager::ButRemoveAd);
   RegisterCall("ButMusicChange", &GameManager::ButMusicChange);
   RegisterCall("ButSoundChange", &GameManager::ButSoundChange);
   RegisterCall("ResetSaveData", &GameManager::ResetSaveData);
   RegisterCall("SendTimePlay", &GameManager::SendTimePlay);
   RegisterCall("UpdateTextIncome", &GameManager::UpdateTextIncome);
-  RegisterCall("ShowBoxComeBack", &GameManager::ShowBoxComeBack);
-  RegisterCall("ButCloseBoxComeBack", &GameManager::ButCloseBoxComeBack);
-  RegisterCall("ButX2DiamondComeBack", &GameManager::ButX2DiamondComeBack);
-  RegisterCall("ButX2WatchAdComeBack", &GameManager::ButX2WatchAdComeBack);
-  RegisterCall("RewardX2ComeBack", &GameManager::RewardX2ComeBack);
-  RegisterCall("ButXIncome", &GameManager::ButXIncome);
-  RegisterCall("RewardXIncome", &GameManager::RewardXIncome);
-  RegisterCall("ButSpinWheel", &GameManager::ButSpinWheel);  // spin wheel
   RegisterCall("ButTutorialStep1", &GameManager::ButTutorialStep1);
   RegisterCall("ButTutorialStep2", &GameManager::ButTutorialStep2);
   RegisterCall("ButTutorialStep3", &GameManager::ButTutorialStep3);
@@ -61,15 +63,16 @@ GameManager::GameManager() {
   RegisterCall("ButTutorialStep18", &GameManager::ButTutorialStep18);
   RegisterCall("ButTutorialStep19", &GameManager::ButTutorialStep19);
   RegisterCameraCalls();
-  RegisterStaffCalls();  // staff
-  // Quests first: a fact is counted before the tutorial moves on from it.
-  ListenForQuests();
-  ListenForTutorial();
-  ListenForReports();
 }
 
-GameManager::~GameManager() {
+GameManager::~GameManager() { LeaveInstance(); }
+
+void GameManager::LeaveInstance() {
   if (instane == this) instane = nullptr;
+  if (engine::World* w = object() != nullptr ? world() : nullptr) {
+    GameManager*& slot = w->Extension<WorldGame>().game;
+    if (slot == this) slot = nullptr;
+  }
 }
 
 engine::SavedStore& GameManager::store() const { return world()->store(); }
@@ -78,28 +81,48 @@ engine::Analytics& GameManager::analytics() const { return world()->analytics();
 // ---- creation ----------------------------------------------------------------------------
 
 void GameManager::Awake() {
-  if (instane != nullptr && instane != this) {
+  if (!TakeInstance()) return;
+  // This world's channels; quests first: a fact is counted before the tutorial moves on from it.
+  ListenForQuests(*this);
+  ListenForTutorial(*this);
+  ListenForReports(*this);
+  if (steps != nullptr && steps->awake != nullptr) {
+    steps->awake(*this);
+    return;
+  }
+  // Made without the game's top (no folder above core): core's own part of the start-up.
+  LoadSettings();
+  LoadData();
+  ReadCurrentCityIndex();
+}
+
+bool GameManager::TakeInstance() {
+  GameManager*& slot = world()->Extension<WorldGame>().game;
+  if (slot != nullptr && slot != this) {
     // A second copy would load every building again into the first one's timers.
     engine::Log::Error("a second GameManager in the scene ('" + object()->Path() +
                        "') is ignored");
-    return;
+    return false;
   }
+  slot = this;
   instane = this;
+  return true;
+}
+
+void GameManager::LoadSettings() {
   RestoreCameraZoom();
   volumeMusic = ReadFlag(store(), kKeyVolumeMusic, volumeMusic);
   volumeSound = ReadFlag(store(), kKeyVolumeSound, volumeSound);
   UpdateMusic();
   UpdateSound();
-  LoadData();
-  // The roster first: a building's income includes its manager's.
-  LoadManager();
-  LoadBuildings();
+}
+
+void GameManager::ReadCurrentCityIndex() {
   if (listLevelMap.empty())
     indexLevelMap = store().GetInt(kKeyIndexLevelMap, indexLevelMap);
   else
     indexLevelMap = ReadIntInRange(store(), kKeyIndexLevelMap, indexLevelMap, 0,
                                    static_cast<int>(listLevelMap.size()) - 1);
-  LoadLevelMap();
 }
 
 void GameManager::RestoreCameraZoom() {
@@ -131,7 +154,18 @@ City* GameManager::GetCurrentCity() const {
 // ---- first frame and loop ----------------------------------------------------------------
 
 void GameManager::Start() {
-  if (instane != this) return;
+  if (Of(world()) != this) return;
+  if (steps != nullptr && steps->start != nullptr) {
+    steps->start(*this);
+    return;
+  }
+  SetUpScreen();
+  SaveLeaveTime();
+  StartTimers();
+}
+
+// Vertical sync, 60 frames a second, and a reduced resolution on large screens.
+void GameManager::SetUpScreen() {
   engine::Screen& screen = world()->screen();
   screen.vSyncCount = 1;
   screen.targetFrameRate = 60;
@@ -139,10 +173,11 @@ void GameManager::Start() {
   if (screen.width > 720 && screen.height > 720)
     screen.SetResolution(engine::RoundToInt(imageQuality * static_cast<float>(screen.width)),
                          engine::RoundToInt(imageQuality * static_cast<float>(screen.height)), true);
-  ComputeOfflineEarnings();
-  SaveLeaveTime();
-  if (moneyComeBack != "0") Invoke("ShowBoxComeBack", 5);
-  LoadTimeXIncome();
+}
+
+// The end of the first frame: the tutorial check, the income text now and every 15 seconds,
+// and the first time-played report a minute later.
+void GameManager::StartTimers() {
   isStartGame = true;
   CheckTutorials();
   UpdateTextIncome();
@@ -152,30 +187,41 @@ void GameManager::Start() {
 }
 
 void GameManager::Update() {
-  if (instane != this || isSaveDeleted) return;
+  if (Of(world()) != this || isSaveDeleted) return;
+  if (steps != nullptr && steps->update != nullptr) {
+    steps->update(*this);
+    return;
+  }
   RunProfitBuildings();
   HandleCamera();
-  RunTimeXIncome();
   GetIncomePerMin();
 }
 
 void GameManager::OnApplicationPause(bool paused) {
   // Pausing and resuming both renew the leave time; coming back first offers what the
   // automatic buildings earned while the game was in the background, as a launch does.
-  if (instane != this || !isStartGame) return;
-  if (paused) SaveTimeXIncome();
-  else OfferOfflineEarningsOnResume();
-  SaveLeaveTime();
+  if (Of(world()) != this || !isStartGame) return;
+  if (steps != nullptr && steps->pause != nullptr)
+    steps->pause(*this, paused);
+  else
+    SaveLeaveTime();
 }
 
 void GameManager::OnApplicationQuit() {
-  if (instane != this) return;
-  SaveTimeXIncome();
-  SaveLeaveTime();
+  if (Of(world()) != this) return;
+  if (steps != nullptr && steps->quit != nullptr)
+    steps->quit(*this);
+  else
+    SaveLeaveTime();
 }
 
-void GameManager::OnDestroy() {
-  if (instane == this) instane = nullptr;
+void GameManager::OnDestroy() { LeaveInstance(); }
+
+// ---- the watch-ad offers --------------------------------------------------------------
+
+void GameManager::OpenWatchAdOffer(int code, const std::string& valueReward) {
+  typeReward = code;
+  Emit(*world(), WatchAdOfferOpened{code, valueReward});
 }
 
 // ---- the crew's formulas, read by trucks, firemen and buildings ------------------------
@@ -262,9 +308,32 @@ void GameManager::Reflect(engine::Reflector& r) {
   r.Field("textTimeXIncome", textTimeXIncome);
   r.Field("isXIncome", isXIncome);
   r.Field("timeXIncome", timeXIncome);
-  ReflectDispatch(r);
-  ReflectStaff(r);  // staff
-  ReflectCities(r);
+  // The call button (FireDispatch)
+  r.Field("butFireCar", butFireCar);
+  r.Field("processFirecar", processFirecar);
+  r.Field("messageFirecar", messageFirecar);
+  r.Field("textMoneyFirecar", textMoneyFirecar);
+  r.Field("textNameFirecar", textNameFirecar);
+  r.Field("textMessageFirecar", textMessageFirecar);
+  r.Money("moneyCallFirecar", moneyCallFirecar);
+  r.Field("iconFireTruck", iconFireTruck);
+  r.Field("iconGoldTruck", iconGoldTruck);
+  r.Field("iconFirecar", iconFirecar);
+  // The crew price (StaffRoster)
+  r.Money("upgradeFireman", upgradeFireman);
+  // The city flow and the quest panel (CityFlow)
+  r.Field("textMap", textMap);
+  r.Field("signNewMap", signNewMap);
+  r.Field("panelLockAll", panelLockAll);
+  r.Field("boxNextLevel", boxNextLevel);
+  r.Field("preBadge", preBadge);
+  r.Field("containBadge", containBadge);
+  r.Field("containQuest", containQuest);
+  r.Field("textProcessQuest", textProcessQuest);
+  r.Field("imgProcessQuest", imgProcessQuest);
+  r.Field("containQuestReward", containQuestReward);
+  r.Field("maxGoldReward", maxGoldReward);
+  r.Field("maxDiamondReward", maxDiamondReward);
 
   r.Field("limitXAxis", limitXAxis);
   r.Field("limitZAxis", limitZAxis);
@@ -313,7 +382,9 @@ void GameManager::Reflect(engine::Reflector& r) {
   r.Field("listCountry", listCountry);
   r.Field("typeReward", typeReward);
   r.Field("boxConfirmWatchAd", boxConfirmWatchAd);
-  ReflectRewards(r);
+  // The loot boxes' level and spin sizes (Rewards)
+  r.Field("maxUpgradeReward", maxUpgradeReward);
+  r.Field("maxWheelReward", maxWheelReward);
 
   // ---- buildings ----
   r.Field("listFiremanPre", listFiremanPre);

@@ -48,6 +48,7 @@ class SavedStore;
 class Analytics;
 class Slider;
 class Text;
+class World;
 }  // namespace engine
 
 namespace game {
@@ -71,9 +72,28 @@ class FireCarManager;
 class City;
 enum class BuildingState;
 
+class GameManager;
+
+// The start-up, first-frame and per-frame steps that run code of the folders above core. The
+// game's top composes them (game/game_sequence.cpp) and installs them in every GameManager it
+// makes; a GameManager made without them runs core's own steps only.
+struct GameSteps {
+  void (*awake)(GameManager&) = nullptr;
+  void (*start)(GameManager&) = nullptr;
+  void (*update)(GameManager&) = nullptr;
+  void (*pause)(GameManager&, bool paused) = nullptr;  // after the first frame only
+  void (*quit)(GameManager&) = nullptr;
+};
+
 class GameManager : public engine::Behaviour<GameManager> {
  public:
+  // The Parts' single instance: the GameManager that woke last, cleared when it goes. Game
+  // code does not read it; it finds the game of its own world with Of(world()).
   static GameManager* instane;
+  // The GameManager of that world: the one that took the world's instance at Awake (nullptr
+  // before, or in a world without one). Two worlds in one process each find their own.
+  static GameManager* Of(engine::World* world);
+  const GameSteps* steps = nullptr;  // set by the game's top when it makes the component
 
   GameManager();
   // A world freed without destruction calls (a restart, a test) must not leave the
@@ -222,8 +242,6 @@ class GameManager : public engine::Behaviour<GameManager> {
   int maxUpgradeReward = 20;
   int maxWheelReward = 10;
   void ButShopLootBox();
-  void ReflectRewards(engine::Reflector& r);
-  void RegisterRewardCalls();
 
   // ---- buildings ----
   std::vector<engine::Object*> listFiremanPre;  // fireman templates
@@ -239,10 +257,17 @@ class GameManager : public engine::Behaviour<GameManager> {
   void OnDestroy() override;
   void Reflect(engine::Reflector& r) override;
 
+  // The start-up's steps, in the order the game's top runs them (game/game_sequence.cpp).
+  bool TakeInstance();   // false, logged, when another GameManager holds the world's instance
+  void LoadSettings();   // camera zoom, the music and sound switches
   void LoadData();
   void LoadManager();
   void LoadBuildings();
+  void ReadCurrentCityIndex();
   void LoadLevelMap();
+  // The first frame's steps around the offline earnings.
+  void SetUpScreen();
+  void StartTimers();
   City* GetCurrentCity() const;
 
   // ---- wallet ----
@@ -284,6 +309,13 @@ class GameManager : public engine::Behaviour<GameManager> {
   void ButXIncome();
   void RewardXIncome();
   void RunTimeXIncome();
+  // The money earned while away (at most an hour), from the leave time.
+  void ComputeOfflineEarnings();
+  // On a resume: what the automatic buildings earned in the background, offered as at launch.
+  void OfferOfflineEarningsOnResume();
+  // The double income's time left, kept across a pause or a relaunch.
+  void SaveTimeXIncome();
+  void LoadTimeXIncome();
 
   // ---- camera ----
   void HandleCamera();
@@ -304,7 +336,7 @@ class GameManager : public engine::Behaviour<GameManager> {
 
   // ---- tutorial ----
   // Subscribes the steps that wait for a game fact (events.h). Idempotent.
-  static void ListenForTutorial();
+  static void ListenForTutorial(GameManager& game);
   void CheckTutorials();
   void SendTutorial(const std::string& step);
   void ButTutorialStep1();
@@ -333,7 +365,7 @@ class GameManager : public engine::Behaviour<GameManager> {
   std::string GetManagerMoneyIncome(int levelInput, int indexManager) const;
   void UpdateButtonFirecarState();
   void UpdateQuest();
-  // Sets the watch-ad offer code and opens the shared offer panel (ads/reward_routing.cpp).
+  // Sets the watch-ad offer code and asks for the shared offer panel (WatchAdOfferOpened).
   void OpenWatchAdOffer(int code, const std::string& valueReward);  // code: a WatchAdOffer
 
   // ---- staff (staff/staff_roster.h) ----
@@ -346,8 +378,6 @@ class GameManager : public engine::Behaviour<GameManager> {
   void UpdateIncomeBuilding(int idManager);
   void ButManagerList();
   void ButFiremanUpgrade();
-  void ReflectStaff(engine::Reflector& r);
-  void RegisterStaffCalls();
 
   // ---- spin wheel (rewards/spin_wheel.cpp, the Rewards service) ----
   // The wheel's gold and diamond prizes scale with maxGoldReward / maxDiamondReward (cities
@@ -402,8 +432,6 @@ class GameManager : public engine::Behaviour<GameManager> {
   void RewardGoldTruck();
   float GetSpeedMoveFireman() const;
   float GetSpeedFightFireman() const;
-  void ReflectDispatch(engine::Reflector& r);
-  void RegisterDispatchCalls();
 
   // ---- cities and quests (cities/) ----
   // The fields of the city flow (the CityFlow service, cities/city_flow.h), the quest panel
@@ -429,8 +457,6 @@ class GameManager : public engine::Behaviour<GameManager> {
   void ShowGuideNextCity();
   void ShowQuest();
   void ButShowHideQuests();
-  void ReflectCities(engine::Reflector& r);
-  void RegisterCityCalls();
 
   // ---- bank truck (cities/title_bank_truck.cpp) ----
   // The watched bank-truck ad: RewardMoney of the current city's bank-truck label.
@@ -441,13 +467,10 @@ class GameManager : public engine::Behaviour<GameManager> {
   friend class CityFlow;  // the city flow places the camera and writes the store
   friend class StaffRoster;  // the roster writes the store
   friend class Rewards;      // the rewards read the leave time and write the store
+  void LeaveInstance();
   engine::SavedStore& store() const;
   engine::Analytics& analytics() const;
   void AdvanceTutorial(int endingStep);
-  void ComputeOfflineEarnings();
-  void OfferOfflineEarningsOnResume();
-  void SaveTimeXIncome();
-  void LoadTimeXIncome();
   void ShowEarnEffect(const RunTimeProfit& record, const std::string& paid);
   void AddCollectMoneyProgress(const std::string& profit);
   void RestoreCameraZoom();

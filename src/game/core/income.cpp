@@ -7,6 +7,7 @@
 #include "engine/world.h"
 #include "game/bignum/string_math.h"
 #include "game/core/city.h"
+#include "game/core/events.h"
 #include "game/core/game_manager.h"
 #include "game/core/reward_looks.h"
 #include "game/core/scene_helpers.h"
@@ -80,7 +81,7 @@ void GameManager::AddCollectMoneyProgress(const std::string& profit) {
     city->SaveQuest(j);
     changed = true;
   }
-  if (changed) UpdateQuest();
+  if (changed) Emit(*world(), QuestsChanged{true});
 }
 
 float GameManager::GetPercentRunProfit(int index) const {
@@ -132,6 +133,13 @@ int GameManager::RoundNumber(int numberInput) {
   int scale = 1;
   for (int k = 2; k < digits; ++k) scale *= 10;
   return scale * engine::RoundToInt(static_cast<float>(numberInput) / static_cast<float>(scale));
+}
+
+// A manager's part of a building's income at that level: the roster's figure, kept here with
+// the roster it reads, since the buildings below the staff count it too.
+std::string GameManager::GetManagerMoneyIncome(int levelInput, int indexManager) const {
+  if (indexManager < 0 || indexManager >= static_cast<int>(listManager.size()) || levelInput <= 0) return "0";
+  return StringMath::NhanSoNguyen(listManager[indexManager].income, std::to_string(levelInput));
 }
 
 }  // namespace game

@@ -42,17 +42,17 @@ bool ApplyQuestProgress(City& city, TypeQuest kind, int id, int64_t amount) {
   return changed;
 }
 
-void CountQuestProgress(TypeQuest kind, int id, int64_t amount) {
-  GameManager* gm = GameManager::instane;
-  City* city = gm != nullptr ? gm->GetCurrentCity() : nullptr;
-  if (city != nullptr && ApplyQuestProgress(*city, kind, id, amount)) gm->ShowQuest();
+void CountQuestProgress(GameManager& game, TypeQuest kind, int id, int64_t amount) {
+  GameManager* gm = &game;
+  City* city = gm->GetCurrentCity();
+  if (city != nullptr && ApplyQuestProgress(*city, kind, id, amount)) Emit(*game.world(), QuestsChanged{});
 }
 
-void ListenForQuests() {
+void ListenForQuests(GameManager& game) {
   // Every call-a-truck quest of the city counts the firemen's work sent, whatever building.
-  Channel<TruckDispatched>().Listen("quests", [](const TruckDispatched& fact) {
-    GameManager* gm = GameManager::instane;
-    City* city = gm != nullptr ? gm->GetCurrentCity() : nullptr;
+  Channel<TruckDispatched>(*game.world()).Listen("quests", [&game](const TruckDispatched& fact) {
+    GameManager* gm = &game;
+    City* city = gm->GetCurrentCity();
     if (city == nullptr) return;
     bool changed = false;
     for (int j = 0; j < static_cast<int>(city->listQuest.size()); ++j) {
@@ -62,17 +62,17 @@ void ListenForQuests() {
       city->SaveQuest(j);
       changed = true;
     }
-    if (changed) gm->ShowQuest();
+    if (changed) Emit(*game.world(), QuestsChanged{});
   });
-  Channel<FirePutOut>().Listen("quests", [](const FirePutOut& fact) {
-    CountQuestProgress(TypeQuest::ExtinguishFire, fact.idBuilding, 1);
+  Channel<FirePutOut>(*game.world()).Listen("quests", [&game](const FirePutOut& fact) {
+    CountQuestProgress(game, TypeQuest::ExtinguishFire, fact.idBuilding, 1);
   });
-  Channel<BuildingUpgraded>().Listen("quests", [](const BuildingUpgraded& fact) {
-    CountQuestProgress(TypeQuest::UpgradeBuilding, fact.idBuilding, 1);
+  Channel<BuildingUpgraded>(*game.world()).Listen("quests", [&game](const BuildingUpgraded& fact) {
+    CountQuestProgress(game, TypeQuest::UpgradeBuilding, fact.idBuilding, 1);
   });
   // Manager quests name a roster index; placing the same manager again counts again.
-  Channel<ManagerPlaced>().Listen("quests", [](const ManagerPlaced& fact) {
-    CountQuestProgress(TypeQuest::UseManager, fact.idManager, 1);
+  Channel<ManagerPlaced>(*game.world()).Listen("quests", [&game](const ManagerPlaced& fact) {
+    CountQuestProgress(game, TypeQuest::UseManager, fact.idManager, 1);
   });
 }
 

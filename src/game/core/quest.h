@@ -12,6 +12,8 @@ class Object;
 
 namespace game {
 
+class GameManager;
+
 class City;
 
 enum class TypeQuest {
@@ -85,11 +87,11 @@ int64_t AddQuestProgress(int64_t current, int64_t amount);
 bool ApplyQuestProgress(City& city, TypeQuest kind, int id, int64_t amount);
 
 // The typed progress rule on the current city, then the quest list rebuilt when it changed.
-void CountQuestProgress(TypeQuest kind, int id, int64_t amount);
+void CountQuestProgress(GameManager& game, TypeQuest kind, int id, int64_t amount);
 
 // Subscribes the quests to the facts they count (events.h): trucks called, fires out,
 // buildings upgraded, managers placed. Idempotent.
-void ListenForQuests();
+void ListenForQuests(GameManager& game);
 
 }  // namespace game
 

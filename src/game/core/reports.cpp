@@ -9,10 +9,10 @@
 
 namespace game {
 
-void ListenForReports() {
-  Channel<CityShown>().Listen("analytics: progress", [](const CityShown& fact) {
-    const GameManager* gm = GameManager::instane;
-    engine::World* world = gm != nullptr ? gm->world() : nullptr;
+void ListenForReports(GameManager& game) {
+  Channel<CityShown>(*game.world()).Listen("analytics: progress", [&game](const CityShown& fact) {
+    const GameManager* gm = &game;
+    engine::World* world = gm->world();
     if (world == nullptr || !world->hasAnalytics()) return;
     world->analytics().Send("progress", {{"level", std::to_string(fact.indexLevelMap + 1)}, {"status", fact.status}});
   });

@@ -4,7 +4,9 @@
 
 namespace game {
 
+class GameManager;
+
 // Subscribes the reports. Idempotent.
-void ListenForReports();
+void ListenForReports(GameManager& game);
 
 }  // namespace game

@@ -35,7 +35,7 @@ void SaveProblemBox::Reflect(engine::Reflector& r) {
 
 nlohmann::json DumpSaveProblem(engine::World& world) {
   for (engine::Component* c : world.Components()) {
-    if (auto* panel = dynamic_cast<SaveProblemBox*>(c)) {
+    if (auto* panel = c->As<SaveProblemBox>()) {
       return {{"shown", panel->box != nullptr && panel->box->activeInHierarchy()},
               {"reason", panel->textReason != nullptr ? panel->textReason->text : std::string()}};
     }

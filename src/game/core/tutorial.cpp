@@ -61,8 +61,7 @@ constexpr StepEndedBy kStepsEndedByControls[] = {
 
 }  // namespace
 
-bool TutorialAllows(PlayerAction action, int id) {
-  const GameManager* gm = GameManager::instane;
+bool TutorialAllows(const GameManager* gm, PlayerAction action, int id) {
   const int step = gm != nullptr ? gm->tutorialStep : 0;
   if (step <= 0) return true;
   switch (action) {
@@ -74,31 +73,31 @@ bool TutorialAllows(PlayerAction action, int id) {
   }
 }
 
-void GameManager::ListenForTutorial() {
+void GameManager::ListenForTutorial(GameManager& game) {
   // Step 4 ends once the tutorial building has its whole crew on the way; the camera rides
   // with the truck.
-  Channel<TruckDispatched>().Listen("tutorial", [](const TruckDispatched& fact) {
-    GameManager* gm = instane;
-    if (gm == nullptr || gm->tutorialStep != 4 || fact.idBuilding != 0 || !fact.crewComplete) return;
+  Channel<TruckDispatched>(*game.world()).Listen("tutorial", [&game](const TruckDispatched& fact) {
+    GameManager* gm = &game;
+    if (gm->tutorialStep != 4 || fact.idBuilding != 0 || !fact.crewComplete) return;
     if (gm->myCamera != nullptr) gm->myCamera->SetTargetFollow(fact.truck);
     gm->ButTutorialStep4();
   });
   // Step 5 ends when the tutorial building's fire is out.
-  Channel<FirePutOut>().Listen("tutorial", [](const FirePutOut& fact) {
-    GameManager* gm = instane;
-    if (gm != nullptr && gm->tutorialStep == 5 && fact.idBuilding == 0) gm->ButTutorialStep5();
+  Channel<FirePutOut>(*game.world()).Listen("tutorial", [&game](const FirePutOut& fact) {
+    GameManager* gm = &game;
+    if (gm->tutorialStep == 5 && fact.idBuilding == 0) gm->ButTutorialStep5();
   });
   // Once a crew is complete the camera glides back to the town centre, where the guide is.
-  Channel<CrewInPlace>().Listen("tutorial", [](const CrewInPlace&) {
-    GameManager* gm = instane;
-    if (gm != nullptr && gm->tutorialStep > 0 && gm->myCamera != nullptr)
+  Channel<CrewInPlace>(*game.world()).Listen("tutorial", [&game](const CrewInPlace&) {
+    GameManager* gm = &game;
+    if (gm->tutorialStep > 0 && gm->myCamera != nullptr)
       gm->myCamera->MoveToPosition(engine::Vec3(0, 0, 0));
   });
   // The steps that wait for a control. Setting building 0 on fire ends step 2 from any step;
   // any claim ends step 3, and only the claim of quest 2 ends step 6.
-  Channel<PlayerActed>().Listen("tutorial", [](const PlayerActed& act) {
-    GameManager* gm = instane;
-    if (gm == nullptr || gm->tutorialStep <= 0) return;
+  Channel<PlayerActed>(*game.world()).Listen("tutorial", [&game](const PlayerActed& act) {
+    GameManager* gm = &game;
+    if (gm->tutorialStep <= 0) return;
     const int step = gm->tutorialStep;
     if (act.action == PlayerAction::SetOnFire) {
       if (act.id == 0) gm->AdvanceTutorial(2);

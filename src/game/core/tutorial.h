@@ -6,9 +6,11 @@
 
 namespace game {
 
+class GameManager;
+
 // Whether the control may act now: while the tutorial runs, only building 0 may be set on
 // fire, the building panel stays shut during the earn step, the add-manager button works only
 // in its own step and the quest rows' go-to buttons do nothing. Always true outside it.
-bool TutorialAllows(PlayerAction action, int id = 0);
+bool TutorialAllows(const GameManager* gm, PlayerAction action, int id = 0);
 
 }  // namespace game

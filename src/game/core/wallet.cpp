@@ -190,7 +190,7 @@ void Wallet::Commit(Currency currency) {
     store.SetString(BalanceKey(currency), Balance(currency));
   }
   store.Flush();
-  Emit(WalletChanged{currency});
+  Emit(*game_.world(), WalletChanged{currency});
 }
 
 void GameManager::UpdateMoney() { wallet().Commit(Currency::Money); }

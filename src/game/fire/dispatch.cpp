@@ -89,27 +89,6 @@ void ShowCallMessage(engine::Object* message) {
 
 }  // namespace
 
-void GameManager::RegisterDispatchCalls() {
-  RegisterCall("ButCallFirecar", &GameManager::ButCallFirecar);
-  RegisterCall("ButFireCar", &GameManager::ButFireCar);
-  RegisterCall("ButGoldTruck", &GameManager::ButGoldTruck);
-  RegisterCall("RewardGoldTruck", &GameManager::RewardGoldTruck);
-  RegisterCall("UpdateButtonFirecarState", &GameManager::UpdateButtonFirecarState);
-}
-
-void GameManager::ReflectDispatch(engine::Reflector& r) {
-  r.Field("butFireCar", butFireCar);
-  r.Field("processFirecar", processFirecar);
-  r.Field("messageFirecar", messageFirecar);
-  r.Field("textMoneyFirecar", textMoneyFirecar);
-  r.Field("textNameFirecar", textNameFirecar);
-  r.Field("textMessageFirecar", textMessageFirecar);
-  r.Money("moneyCallFirecar", moneyCallFirecar);
-  r.Field("iconFireTruck", iconFireTruck);
-  r.Field("iconGoldTruck", iconGoldTruck);
-  r.Field("iconFirecar", iconFirecar);
-}
-
 void FireDispatch::UpdateButtonFirecarState() {
   const City* city = game_.GetCurrentCity();
   if (city != nullptr && city->runSpawnFirecar) {
@@ -206,7 +185,7 @@ void FireDispatch::ButFireCar() {
   truck->SetMove(target);
 
   // Quests count the call; the tutorial's camera follows the truck.
-  Emit(TruckDispatched{truck->object(), target->idBuilding, units,
+  Emit(*game_.world(), TruckDispatched{truck->object(), target->idBuilding, units,
                        target->numberFiremanRegister >= target->numberFireman});
 }
 

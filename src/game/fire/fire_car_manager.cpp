@@ -137,7 +137,7 @@ void FireCarManager::Update() {
   const engine::Vec3 target = pointTarget->position();
   const engine::Vec3 aim{target.x, self->position().y, target.z};
   if (engine::Distance(self->position(), aim) > kWaypointReach) {
-    const GameManager* gm = GameManager::instane;
+    const GameManager* gm = GameManager::Of(world());
     const float speedUpUse = gm != nullptr ? gm->speedUpUse : 1.0f;
     const float bonus = gm != nullptr ? gm->GetSpeedMoveFireman() : 0.0f;
     SteerTowards(*self, aim, speedUpUse + speedMove + bonus, dt);
@@ -160,9 +160,9 @@ void FireCarManager::Update() {
     self->SetPosition(pointTarget->position());
     self->SetRotation(pointTarget->rotation());
     isBusy = false;
-    if (GameManager::instane != nullptr) GameManager::instane->UpdateButtonFirecarState();
+    if (GameManager::Of(world()) != nullptr) GameManager::Of(world())->UpdateButtonFirecarState();
   } else if (where == "NodeEnd") {
-    if (GameManager::instane != nullptr) FireDispatch(*GameManager::instane).ListCarRemove(this);
+    if (GameManager::Of(world()) != nullptr) FireDispatch(*GameManager::Of(world())).ListCarRemove(this);
     if (canDestroy) world()->Destroy(self);
   } else {
     DropCrew();
@@ -172,7 +172,7 @@ void FireCarManager::Update() {
 void FireCarManager::DropCrew() {
   countFiremanBack = 0;
   BuildingManager* building = buildTarget;
-  GameManager* gm = GameManager::instane;
+  GameManager* gm = GameManager::Of(world());
   if (building == nullptr || gm == nullptr) return;
   const int freeSlots = building->NumberSlotFireman();
   if (numberFireman > freeSlots) building->RemoveOldFireman(numberFireman - freeSlots);
@@ -218,7 +218,7 @@ void FireCarManager::CheckMoveBack() {
     isBusy = false;
     SetMove(nullptr);
     isBusy = false;  // the homeward truck can be sent again
-    if (GameManager::instane != nullptr) GameManager::instane->UpdateButtonFirecarState();
+    if (GameManager::Of(world()) != nullptr) GameManager::Of(world())->UpdateButtonFirecarState();
   }
 }
 

@@ -17,11 +17,26 @@ void RegisterFireComponents() {
   ComponentRegistry::Register<FireCarManager>("FireCarManager");
   ComponentRegistry::Register<FireManManager>("FireManManager");
   ComponentRegistry::Register<Follower>("Follower");
+}
 
-  // The call button re-checks whenever the money changes.
-  Channel<WalletChanged>().Listen("fire: call button", [](const WalletChanged& changed) {
-    if (changed.currency == Currency::Money && GameManager::instane != nullptr)
-      GameManager::instane->UpdateButtonFirecarState();
+void ListenForDispatch(GameManager& game) {
+  // The call button re-checks whenever the money changes, or what it shows may have.
+  Channel<WalletChanged>(*game.world()).Listen("fire: call button", [&game](const WalletChanged& changed) {
+    if (changed.currency == Currency::Money) game.UpdateButtonFirecarState();
+  });
+  Channel<CallButtonStale>(*game.world()).Listen("fire: call button", [&game](const CallButtonStale&) {
+    game.UpdateButtonFirecarState();
+  });
+  // The fire confirmation's truck: sent when one waits at the start and a building still
+  // lacks firemen, paid through the escrow.
+  Channel<TruckCallAsked>(*game.world()).Listen("fire: dispatch", [&game](const TruckCallAsked& ask) {
+    GameManager* gm = &game;
+    if (!gm->CheckBuildingBurning()) return;
+    gm->CallTruck(ask.price);
+  });
+  // A fireman back in his truck: the truck counts him and leaves once all are in.
+  Channel<FiremanBoarded>(*game.world()).Listen("fire: trucks", [&game](const FiremanBoarded& back) {
+    if (auto* truck = dynamic_cast<FireCarManager*>(back.truck)) truck->CheckMoveBack();
   });
 }
 

@@ -89,9 +89,7 @@ nlohmann::json Truck(const FireCarManager& truck, const std::vector<FireCarManag
 
 nlohmann::json DumpFire(engine::World& world) {
   nlohmann::json fire = nlohmann::json::object();
-  const GameManager* gm = GameManager::instane != nullptr && GameManager::instane->world() == &world
-                              ? GameManager::instane
-                              : nullptr;
+  const GameManager* gm = GameManager::Of(&world);
   if (gm != nullptr) fire["callButton"] = CallButton(*gm);
   // The current city's trucks come first, then the other cities' in city order, each group
   // in creation order (the scene truck, then its copies): a script's index into the current
@@ -110,9 +108,9 @@ nlohmann::json DumpFire(engine::World& world) {
   nlohmann::json firemen = nlohmann::json::array();
   for (engine::Component* c : world.Components()) {
     if (c->isDying() || c->object() == nullptr || c->object()->isDying()) continue;
-    if (const auto* truck = dynamic_cast<const FireCarManager*>(c)) {
+    if (const auto* truck = c->As<FireCarManager>()) {
       ranked.emplace_back(cityRank(*truck), truck);
-    } else if (const auto* fireman = dynamic_cast<const FireManManager*>(c)) {
+    } else if (const auto* fireman = c->As<FireManManager>()) {
       // Templates serve no building: they are content, not firemen of the game.
       if (fireman->buildBurnt != nullptr) firemen.push_back(Fireman(*fireman));
     }

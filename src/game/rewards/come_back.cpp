@@ -52,7 +52,10 @@ void Rewards::ComputeOfflineEarnings() {
     if (record.isAuto)
       perSecond = StringMath::CongSoNguyen(perSecond, StringMath::ChiaSoNguyen(record.profit, CycleSeconds(record)));
   game_.moneyComeBack = StringMath::NhanSoNguyen(perSecond, std::to_string(game_.timeLeaved));
-  engine::Log::Info("Second leaved: " + std::to_string(game_.timeLeaved) + "\n" + FormatLocalTime(oldTime));
+  // One readable line for whoever reads the log (counted up to the one-hour cap).
+  const std::string awayText = game_.timeLeaved > 0 ? ConvertTimeToShow(game_.timeLeaved) : "0 seconds ";
+  engine::Log::Info("Away for " + awayText + "since " + FormatLocalTime(oldTime) +
+                    (game_.timeLeaved >= kMaxSecondsAway ? " (the most that pays)" : ""));
 }
 
 void Rewards::OfferOfflineEarningsOnResume() {

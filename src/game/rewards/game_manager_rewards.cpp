@@ -12,13 +12,6 @@ void Rewards::ButShopLootBox() {
   SetShown(game_.boxShopLootBox, true);
 }
 
-void GameManager::RegisterRewardCalls() { RegisterCall("ButShopLootBox", &GameManager::ButShopLootBox); }
-
-void GameManager::ReflectRewards(engine::Reflector& r) {
-  r.Field("maxUpgradeReward", maxUpgradeReward);
-  r.Field("maxWheelReward", maxWheelReward);
-}
-
 void GameManager::ButShopLootBox() { Rewards(*this).ButShopLootBox(); }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/world.h"
 #include "game/bignum/string_math.h"
 #include "game/core/city.h"
+#include "game/core/events.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_helpers.h"
 
@@ -41,7 +42,7 @@ void CountCollectBelowTarget(GameManager& gm, TypeQuest kind, int64_t amount) {
     city->SaveQuest(j);
     changed = true;
   }
-  if (changed) gm.ShowQuest();
+  if (changed) Emit(*gm.world(), QuestsChanged{});
 }
 
 struct BoxSettings {
@@ -73,7 +74,7 @@ bool Manager(GameManager& gm, int indexManager, int levels) {
     gm.UpdateIncomeBuilding(indexManager);
     City* city = gm.GetCurrentCity();
     if (city != nullptr && ApplyQuestProgress(*city, TypeQuest::UpgradeManager, indexManager, 1))
-      gm.ShowQuest();
+      Emit(*gm.world(), QuestsChanged{});
   } else {
     manager.unlocked = true;
     gm.UpdateUnlockManager(indexManager);
@@ -210,7 +211,7 @@ void BoxShopLootBox::Start() {
 }
 
 void BoxShopLootBox::ButFreeBox() {
-  GameManager* gm = GameManager::instane;
+  GameManager* gm = GameManager::Of(world());
   if (gm == nullptr) return;
   gm->PlayOneShot(gm->clipButtonTap);
   gm->OpenWatchAdOffer(kOfferFreeLootBox, "");
@@ -230,7 +231,7 @@ bool PayPrice(GameManager& gm, Currency currency, int price, const char* box) {
 }  // namespace
 
 void BoxShopLootBox::ButBlueBox() {
-  GameManager* gm = GameManager::instane;
+  GameManager* gm = GameManager::Of(world());
   if (gm == nullptr) return;
   gm->PlayOneShot(gm->clipButtonTap);
   if (!PayPrice(*gm, Currency::Gold, costBlueBox, "blue box")) return;
@@ -238,7 +239,7 @@ void BoxShopLootBox::ButBlueBox() {
 }
 
 void BoxShopLootBox::ButGoldBox() {
-  GameManager* gm = GameManager::instane;
+  GameManager* gm = GameManager::Of(world());
   if (gm == nullptr) return;
   gm->PlayOneShot(gm->clipButtonTap);
   if (!PayPrice(*gm, Currency::Diamond, costGoldBox, "gold box")) return;
@@ -246,35 +247,35 @@ void BoxShopLootBox::ButGoldBox() {
 }
 
 void BoxShopLootBox::ButFreeGoldPack() {
-  GameManager* gm = GameManager::instane;
+  GameManager* gm = GameManager::Of(world());
   if (gm == nullptr) return;
   gm->PlayOneShot(gm->clipButtonTap);
   gm->OpenWatchAdOffer(kOfferFreeGold, "100");
 }
 
 void BoxShopLootBox::ButFreeDiamondPack() {
-  GameManager* gm = GameManager::instane;
+  GameManager* gm = GameManager::Of(world());
   if (gm == nullptr) return;
   gm->PlayOneShot(gm->clipButtonTap);
   gm->OpenWatchAdOffer(kOfferFreeDiamond, "20");
 }
 
 namespace {
-void AddGold(const char* amount) {
-  if (GameManager* gm = GameManager::instane) gm->wallet().Earn(Currency::Gold, amount);
+void AddGold(engine::World* world, const char* amount) {
+  if (GameManager* gm = GameManager::Of(world)) gm->wallet().Earn(Currency::Gold, amount);
 }
-void AddDiamond(const char* amount) {
-  if (GameManager* gm = GameManager::instane) gm->wallet().Earn(Currency::Diamond, amount);
+void AddDiamond(engine::World* world, const char* amount) {
+  if (GameManager* gm = GameManager::Of(world)) gm->wallet().Earn(Currency::Diamond, amount);
 }
 }  // namespace
 
-void BoxShopLootBox::ButNormalGoldPack() { AddGold("5000"); }
-void BoxShopLootBox::ButBigGoldPack() { AddGold("50000"); }
-void BoxShopLootBox::ButNormalDiamondPack() { AddDiamond("1000"); }
-void BoxShopLootBox::ButBigDiamondPack() { AddDiamond("20000"); }
+void BoxShopLootBox::ButNormalGoldPack() { AddGold(world(), "5000"); }
+void BoxShopLootBox::ButBigGoldPack() { AddGold(world(), "50000"); }
+void BoxShopLootBox::ButNormalDiamondPack() { AddDiamond(world(), "1000"); }
+void BoxShopLootBox::ButBigDiamondPack() { AddDiamond(world(), "20000"); }
 
 void BoxShopLootBox::SetRewardCard(int typeBox) {
-  GameManager* gm = GameManager::instane;
+  GameManager* gm = GameManager::Of(world());
   if (gm == nullptr) return;
   if (typeBox < 0 || typeBox > 2) {
     engine::Log::Warning("BoxShopLootBox: no box of type " + std::to_string(typeBox));
@@ -387,8 +388,8 @@ void BoxShopLootBox::SetRewardCard(int typeBox) {
   dealPending = true;
 }
 
-void DealFreeLootBox() {
-  GameManager* gm = GameManager::instane;
+void DealFreeLootBox(GameManager& game) {
+  GameManager* gm = &game;
   BoxShopLootBox* shop = gm != nullptr && gm->boxShopLootBox != nullptr
                              ? gm->boxShopLootBox->GetComponent<BoxShopLootBox>()
                              : nullptr;
@@ -400,7 +401,7 @@ void DealFreeLootBox() {
 }
 
 void BoxShopLootBox::ButConfirmCard() {
-  GameManager* gm = GameManager::instane;
+  GameManager* gm = GameManager::Of(world());
   if (gm == nullptr) return;
   if (dealPending) {
     dealPending = false;
@@ -420,7 +421,7 @@ void BoxShopLootBox::ButConfirmCard() {
 }
 
 void BoxShopLootBox::ButCloseBox() {
-  GameManager* gm = GameManager::instane;
+  GameManager* gm = GameManager::Of(world());
   if (gm != nullptr) gm->PlayOneShot(gm->clipCloseBox);
   object()->SetActive(false);
 }

@@ -104,7 +104,7 @@ class CardReward : public engine::Behaviour<CardReward> {
 
 // The free box's reward once its advertisement has been watched: the game's shop panel deals
 // box 0. For the watch-ad routing; logged when the scene has no shop.
-void DealFreeLootBox();
+void DealFreeLootBox(GameManager& game);
 
 // The tier of a gold or diamond amount against its reference size m: above round(0.75 m)
 // Legendary, above round(0.5 m) Epic, above round(0.25 m) Rare, else Normal. Shared by the

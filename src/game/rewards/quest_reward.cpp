@@ -67,7 +67,7 @@ void Rewards::ClaimQuest(int indexQuest) {
   // A second press in the frame of the first (before the row is gone) must not pay twice.
   if (quest.isDone != 0) return;
 
-  Emit(PlayerActed{PlayerAction::ClaimQuest, indexQuest});
+  Emit(*game_.world(), PlayerActed{PlayerAction::ClaimQuest, indexQuest});
   game_.PlayOneShot(game_.clipGetReward);
   quest.isDone = 1;
   city->SaveQuest(indexQuest);
@@ -170,7 +170,7 @@ void Rewards::ClaimQuest(int indexQuest) {
   }
   else if (shown != nullptr)
     game_.world()->Destroy(shown, kCardSeconds);
-  game_.ShowQuest();
+  Emit(*game_.world(), QuestsChanged{});
 }
 
 }  // namespace game

@@ -23,7 +23,7 @@ T* FindComponent(engine::World& world, engine::Object* preferred) {
   if (preferred != nullptr)
     if (T* found = preferred->GetComponent<T>()) return found;
   for (engine::Component* c : world.Components())
-    if (auto* found = dynamic_cast<T*>(c)) return found;
+    if (auto* found = c->As<T>()) return found;
   return nullptr;
 }
 
@@ -68,7 +68,7 @@ nlohmann::json DumpWheel(const BoxSpinWheel& wheel) {
                         {"typePrize", wheel.typePrize},
                         {"indexPrize", wheel.indexPrize},
                         {"valuePrize", wheel.valuePrize}};
-  if (wheel.contentWheel != nullptr) out["angle"] = wheel.contentWheel->localRotation.ToEuler().z;
+  if (wheel.contentWheel != nullptr) out["angle"] = wheel.contentWheel->localRotation().ToEuler().z;
   if (wheel.textStatus != nullptr) out["textStatus"] = wheel.textStatus->text;
   return out;
 }
@@ -77,9 +77,7 @@ nlohmann::json DumpWheel(const BoxSpinWheel& wheel) {
 
 nlohmann::json DumpRewards(engine::World& world) {
   nlohmann::json out = nlohmann::json::object();
-  GameManager* gm = GameManager::instane != nullptr && GameManager::instane->world() == &world
-                        ? GameManager::instane
-                        : nullptr;
+  GameManager* gm = GameManager::Of(&world);
   if (gm != nullptr) {
     out["typeReward"] = gm->typeReward;
     out["comeBack"] = {{"moneyComeBack", gm->moneyComeBack}, {"timeLeaved", gm->timeLeaved}};

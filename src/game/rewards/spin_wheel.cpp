@@ -12,6 +12,7 @@
 #include "engine/world.h"
 #include "game/bignum/string_math.h"
 #include "game/core/city.h"
+#include "game/core/events.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_helpers.h"
 #include "game/rewards/rewards.h"
@@ -36,7 +37,7 @@ void CountQuests(GameManager& gm, TypeQuest kind, int64_t amount, Counts counts)
     city->SaveQuest(j);
     changed = true;
   }
-  if (changed) gm.ShowQuest();
+  if (changed) Emit(*gm.world(), QuestsChanged{});
 }
 
 bool BelowTarget(const QuestInfor& quest) { return quest.currentValue < quest.targetValue; }
@@ -103,10 +104,10 @@ void BoxSpinWheel::Reflect(engine::Reflector& r) {
   r.Field("animationCurves", animationCurves);
 }
 
-float BoxSpinWheel::WheelAngle() const { return contentWheel != nullptr ? contentWheel->localRotation.ToEuler().z : 0; }
+float BoxSpinWheel::WheelAngle() const { return contentWheel != nullptr ? contentWheel->localRotation().ToEuler().z : 0; }
 
 void BoxSpinWheel::SetWheelAngle(float degrees) {
-  if (contentWheel != nullptr) contentWheel->localRotation = engine::Quat::Euler(0, 0, degrees);
+  if (contentWheel != nullptr) contentWheel->SetLocalRotation(engine::Quat::Euler(0, 0, degrees));
 }
 
 int BoxSpinWheel::SegmentUnderPointer() const {
@@ -118,7 +119,7 @@ int BoxSpinWheel::SegmentUnderPointer() const {
 }
 
 void BoxSpinWheel::CallStart() {
-  GameManager* gm = GameManager::instane;
+  GameManager* gm = GameManager::Of(world());
   if (gm == nullptr) return;
   if (gm->volumeMusic == 1 && gm->myAudioBackground != nullptr) {
     gm->myAudioBackground->CrossFade(gm->clipSpinWheel, 0.5f);  // the city's tune gives way quickly
@@ -145,7 +146,7 @@ void BoxSpinWheel::CallStart() {
 }
 
 void BoxSpinWheel::DealSegment(int segment) {
-  GameManager& gm = *GameManager::instane;
+  GameManager& gm = *GameManager::Of(world());
   engine::Random& random = world()->random();
   engine::Object* item = listPrize[segment];
   engine::Image* image = item != nullptr && item->Child(1) != nullptr ? item->Child(1)->GetComponent<engine::Image>() : nullptr;
@@ -210,7 +211,7 @@ void BoxSpinWheel::ButtonUp() {
 
 void BoxSpinWheel::TapScene() {
   if (!allowTap) return;
-  GameManager* gm = GameManager::instane;
+  GameManager* gm = GameManager::Of(world());
   if (gm == nullptr) return;
   if (openDone) {
     if (gm->totalWheel <= 0) ButCloseBox();
@@ -230,7 +231,7 @@ void BoxSpinWheel::TapScene() {
 
 void BoxSpinWheel::ClickSpin(int timeSpin) {
   if (spinning) return;
-  if (GameManager::instane != nullptr) GameManager::instane->PlayOneShot(GameManager::instane->clipStartSpin);
+  if (GameManager::Of(world()) != nullptr) GameManager::Of(world())->PlayOneShot(GameManager::Of(world())->clipStartSpin);
   engine::Random& random = world()->random();
   randomTime = random.Range(timeSpin + 1, timeSpin + 2);
   itemNumber = random.Range(0, static_cast<int>(prize.size()));
@@ -260,7 +261,7 @@ engine::Routine BoxSpinWheel::SpinTheWheel(float time, float maxAngle) {
   }
   SetWheelAngle(start + turn);
   spinning = false;
-  if (GameManager* gm = GameManager::instane) gm->wallet().Spend(Currency::Spins, "1");
+  if (GameManager* gm = GameManager::Of(world())) gm->wallet().Spend(Currency::Spins, "1");
   if (textStatus != nullptr) {
     textStatus->color = engine::Color::White();
     textStatus->text = "Tap to continue!";
@@ -271,13 +272,13 @@ engine::Routine BoxSpinWheel::SpinTheWheel(float time, float maxAngle) {
 }
 
 void BoxSpinWheel::PlayAnimationShow() {
-  if (GameManager::instane != nullptr) GameManager::instane->PlayOneShot(GameManager::instane->clipRewardWheel);
+  if (GameManager::Of(world()) != nullptr) GameManager::Of(world())->PlayOneShot(GameManager::Of(world())->clipRewardWheel);
   if (engine::Animator* animator = containResult != nullptr ? containResult->GetComponent<engine::Animator>() : nullptr)
     animator->SetTrigger("TriPlay");
 }
 
 void BoxSpinWheel::SetRewardSpinWheel(int indexReward) {
-  GameManager* gm = GameManager::instane;
+  GameManager* gm = GameManager::Of(world());
   if (gm == nullptr) return;
   if (indexReward < 0 || indexReward >= static_cast<int>(typePrize.size())) {
     engine::Log::Warning("BoxSpinWheel: stop table names segment " + std::to_string(indexReward) +
@@ -329,7 +330,7 @@ bool BoxSpinWheel::AllowCollider() const { return !allowTap; }
 
 void BoxSpinWheel::ButCloseBox() {
   if (!allowTap) return;
-  if (GameManager* gm = GameManager::instane) {
+  if (GameManager* gm = GameManager::Of(world())) {
     gm->PlayOneShot(gm->clipCloseBox);
     if (gm->volumeMusic == 1 && gm->myAudioBackground != nullptr) {
       gm->myAudioBackground->CrossFade(gm->clipMusic, 1.0f);
@@ -356,12 +357,12 @@ void ArrowSpinCollider::Reflect(engine::Reflector& r) {
   r.Field("imgResult", imgResult);
 }
 
-void ArrowSpinCollider::Start() { originPoint = object()->localPosition; }
+void ArrowSpinCollider::Start() { originPoint = object()->localPosition(); }
 
 void ArrowSpinCollider::Update() {
-  object()->localPosition = originPoint;
-  if (wheel == nullptr && GameManager::instane != nullptr && GameManager::instane->boxSpinWheel != nullptr)
-    wheel = GameManager::instane->boxSpinWheel->GetComponent<BoxSpinWheel>();
+  object()->SetLocalPosition(originPoint);
+  if (wheel == nullptr && GameManager::Of(world()) != nullptr && GameManager::Of(world())->boxSpinWheel != nullptr)
+    wheel = GameManager::Of(world())->boxSpinWheel->GetComponent<BoxSpinWheel>();
   if (wheel == nullptr) return;
   const int segment = wheel->SegmentUnderPointer();
   if (segment == segmentUnder) return;
@@ -372,7 +373,7 @@ void ArrowSpinCollider::Update() {
 }
 
 void ArrowSpinCollider::OnContact() {
-  if (GameManager::instane != nullptr && GameManager::instane->volumeSound == 1 && audioPlay != nullptr) audioPlay->Play();
+  if (GameManager::Of(world()) != nullptr && GameManager::Of(world())->volumeSound == 1 && audioPlay != nullptr) audioPlay->Play();
 }
 
 void ArrowSpinCollider::OnEnterSegment(engine::Object* segment) {

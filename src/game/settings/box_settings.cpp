@@ -30,8 +30,8 @@ std::string Lines(std::string why) {
   return why + ".";
 }
 
-void Tap() {
-  if (GameManager* gm = GameManager::instane) gm->PlayOneShot(gm->clipButtonTap);
+void Tap(engine::World* world) {
+  if (GameManager* gm = GameManager::Of(world)) gm->PlayOneShot(gm->clipButtonTap);
 }
 
 }  // namespace
@@ -86,7 +86,7 @@ void BoxSettings::Start() {
 
 std::vector<std::string> BoxSettings::CityNames() const {
   std::vector<std::string> names;
-  if (const GameManager* gm = GameManager::instane) {
+  if (const GameManager* gm = GameManager::Of(world())) {
     for (engine::Object* city : gm->listLevelMap) {
       const City* c = city != nullptr ? city->GetComponent<City>() : nullptr;
       names.push_back(c != nullptr ? c->nameMap : "");
@@ -100,7 +100,7 @@ void BoxSettings::Say(const std::string& message) { SetText(textMessage, message
 // ---- settings ----
 
 void BoxSettings::RefreshSettings() {
-  const GameManager* gm = GameManager::instane;
+  const GameManager* gm = GameManager::Of(world());
   if (gm != nullptr) {
     SetText(textMusic, gm->volumeMusic == 1 ? "MUSIC: ON" : "MUSIC: OFF");
     SetText(textSound, gm->volumeSound == 1 ? "SOUND: ON" : "SOUND: OFF");
@@ -112,30 +112,30 @@ void BoxSettings::RefreshSettings() {
 }
 
 void BoxSettings::ShowBox() {
-  Tap();
+  Tap(world());
   Say("");
   RefreshSettings();
   Show(boxSettings, true);
 }
 
 void BoxSettings::ButCloseBox() {
-  if (GameManager* gm = GameManager::instane) gm->PlayOneShot(gm->clipCloseBox);
+  if (GameManager* gm = GameManager::Of(world())) gm->PlayOneShot(gm->clipCloseBox);
   Show(boxSettings, false);
 }
 
 void BoxSettings::ButMusic() {
-  if (GameManager* gm = GameManager::instane) gm->ButMusicChange();
+  if (GameManager* gm = GameManager::Of(world())) gm->ButMusicChange();
   RefreshSettings();
 }
 
 void BoxSettings::ButSound() {
-  if (GameManager* gm = GameManager::instane) gm->ButSoundChange();
+  if (GameManager* gm = GameManager::Of(world())) gm->ButSoundChange();
   RefreshSettings();
-  Tap();  // heard only when sound is now on
+  Tap(world());  // heard only when sound is now on
 }
 
 void BoxSettings::ButExport() {
-  Tap();
+  Tap(world());
   engine::SaveKeeper* keeper = world()->saveKeeper();
   engine::Clipboard* clipboard = world()->clipboard();
   if (keeper == nullptr || clipboard == nullptr) {
@@ -152,7 +152,7 @@ void BoxSettings::ButExport() {
 }
 
 void BoxSettings::ButImport() {
-  Tap();
+  Tap(world());
   engine::Clipboard* clipboard = world()->clipboard();
   if (world()->saveKeeper() == nullptr || clipboard == nullptr) {
     Say("Save codes are not available here.");
@@ -176,7 +176,7 @@ void BoxSettings::ButImport() {
 }
 
 void BoxSettings::ButReset() {
-  Tap();
+  Tap(world());
   engine::SaveEntries now;
   if (world()->hasStore()) {
     for (auto& entry : world()->store().List()) now.emplace(std::move(entry.key), std::move(entry.value));
@@ -199,7 +199,7 @@ void BoxSettings::OpenConfirm(Confirming what, const std::string& title, const s
 }
 
 void BoxSettings::ButConfirm() {
-  Tap();
+  Tap(world());
   const Confirming what = confirming_;
   confirming_ = Confirming::Nothing;
   Show(boxConfirm, false);
@@ -208,12 +208,12 @@ void BoxSettings::ButConfirm() {
     keeper->RequestImport(std::move(importing_));
     Say("Importing...");
   } else if (what == Confirming::Reset) {
-    if (GameManager* gm = GameManager::instane) gm->ResetSaveData();  // takes the backup first
+    if (GameManager* gm = GameManager::Of(world())) gm->ResetSaveData();  // takes the backup first
   }
 }
 
 void BoxSettings::ButCloseConfirm() {
-  if (GameManager* gm = GameManager::instane) gm->PlayOneShot(gm->clipCloseBox);
+  if (GameManager* gm = GameManager::Of(world())) gm->PlayOneShot(gm->clipCloseBox);
   confirming_ = Confirming::Nothing;
   importing_.clear();
   Show(boxConfirm, false);
@@ -222,7 +222,7 @@ void BoxSettings::ButCloseConfirm() {
 // ---- restore ----
 
 void BoxSettings::ButRestore() {
-  Tap();
+  Tap(world());
   OpenRestore(false);
 }
 
@@ -266,34 +266,34 @@ void BoxSettings::ShowBackup() {
 
 void BoxSettings::ButOlder() {
   if (shown_ + 1 < backups_.size()) ++shown_;
-  Tap();
+  Tap(world());
   ShowBackup();
 }
 
 void BoxSettings::ButNewer() {
   if (shown_ > 0) --shown_;
-  Tap();
+  Tap(world());
   ShowBackup();
 }
 
 void BoxSettings::ButRestoreBackup() {
   engine::SaveKeeper* keeper = world()->saveKeeper();
   if (keeper == nullptr || shown_ >= backups_.size()) return;
-  Tap();
+  Tap(world());
   keeper->RequestRestore(backups_[shown_].number);
   Enable(butRestoreBackup, false);  // once: the game restarts after this frame
 }
 
 void BoxSettings::ButCloseRestore() {
   if (damaged_) return;  // the player must choose: restore or a new game
-  if (GameManager* gm = GameManager::instane) gm->PlayOneShot(gm->clipCloseBox);
+  if (GameManager* gm = GameManager::Of(world())) gm->PlayOneShot(gm->clipCloseBox);
   Show(boxRestore, false);
 }
 
 void BoxSettings::ButNewGame() {
   engine::SaveKeeper* keeper = world()->saveKeeper();
   if (keeper == nullptr) return;
-  Tap();
+  Tap(world());
   keeper->RequestNewGame();
 }
 

@@ -17,7 +17,7 @@
 namespace game {
 
 void StaffRoster::ButFiremanUpgrade() {
-  Emit(PlayerActed{PlayerAction::OpenCrew});
+  Emit(*game_.world(), PlayerActed{PlayerAction::OpenCrew});
   game_.PlayOneShot(game_.clipButtonTap);
   engine::Object* box = game_.boxFiremanUpgrade;
   if (box == nullptr) return;
@@ -40,12 +40,5 @@ std::string StaffRoster::GetFiremanMoneyUpgrade() const {
 // ---- GameManager's names, which content binds and the buildings call ----
 
 void GameManager::ButFiremanUpgrade() { StaffRoster(*this).ButFiremanUpgrade(); }
-
-void GameManager::ReflectStaff(engine::Reflector& r) { r.Money("upgradeFireman", upgradeFireman); }
-
-void GameManager::RegisterStaffCalls() {
-  RegisterCall("ButManagerList", &GameManager::ButManagerList);
-  RegisterCall("ButFiremanUpgrade", &GameManager::ButFiremanUpgrade);
-}
 
 }  // namespace game

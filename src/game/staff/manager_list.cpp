@@ -30,7 +30,7 @@ BoxManagerList::BoxManagerList() { RegisterCall("ButCloseBox", &BoxManagerList::
 engine::Object* BoxManagerList::Rows() const { return itemManager != nullptr ? itemManager->parent() : nullptr; }
 
 void BoxManagerList::FillRow(ItemManager& row, int indexManager) {
-  const GameManager* gm = GameManager::instane;
+  const GameManager* gm = GameManager::Of(world());
   const ManagerCharacter* manager = RosterEntry(gm, indexManager);
   if (manager == nullptr) return;
   row.indexManager = indexManager;
@@ -46,7 +46,7 @@ void BoxManagerList::FillRow(ItemManager& row, int indexManager) {
 
 void BoxManagerList::CallStart(BoxBuildingUpgrade* boxBuildingUpgrade, bool showAll, SkillManagement typeSkill) {
   myBoxBuildingUpgrade = boxBuildingUpgrade;
-  const GameManager* gm = GameManager::instane;
+  const GameManager* gm = GameManager::Of(world());
   engine::Object* rows = Rows();
   int made = 0;
   if (gm != nullptr && rows != nullptr) {
@@ -77,7 +77,7 @@ void BoxManagerList::CallStart(BoxBuildingUpgrade* boxBuildingUpgrade, bool show
 }
 
 void BoxManagerList::UpdateItemManager(int indexManager) {
-  GameManager* gm = GameManager::instane;
+  GameManager* gm = GameManager::Of(world());
   const ManagerCharacter* manager = RosterEntry(gm, indexManager);
   if (manager == nullptr) return;
   if (engine::Object* rows = Rows()) {
@@ -96,7 +96,7 @@ void BoxManagerList::UpdateItemManager(int indexManager) {
 }
 
 void BoxManagerList::ButManagerClick(int indexManager) {
-  GameManager* gm = GameManager::instane;
+  GameManager* gm = GameManager::Of(world());
   const ManagerCharacter* manager = RosterEntry(gm, indexManager);
   if (manager == nullptr) return;
   if (myBoxBuildingUpgrade == nullptr) {
@@ -107,7 +107,7 @@ void BoxManagerList::ButManagerClick(int indexManager) {
     SetShown(gm->boxManagerUpgrade, true);
     return;
   }
-  Emit(PlayerActed{PlayerAction::ChooseManager, indexManager});
+  Emit(*world(), PlayerActed{PlayerAction::ChooseManager, indexManager});
   BuildingManager* target = myBoxBuildingUpgrade->myBuilding;
   if (target == nullptr) return;
   if (target->idManager != indexManager) {
@@ -127,7 +127,7 @@ void BoxManagerList::ButManagerClick(int indexManager) {
 }
 
 void BoxManagerList::ApplyManager(int indexManager) {
-  GameManager* gm = GameManager::instane;
+  GameManager* gm = GameManager::Of(world());
   if (gm == nullptr || RosterEntry(gm, indexManager) == nullptr) return;
   gm->PlayOneShot(gm->clipUseManager);
   // Without an opener there is no building to place on (a stale question); only close.
@@ -136,7 +136,7 @@ void BoxManagerList::ApplyManager(int indexManager) {
 }
 
 void BoxManagerList::ButCloseBox() {
-  if (GameManager* gm = GameManager::instane) gm->PlayOneShot(gm->clipCloseBox);
+  if (GameManager* gm = GameManager::Of(world())) gm->PlayOneShot(gm->clipCloseBox);
   object()->SetActive(false);
 }
 
@@ -181,13 +181,13 @@ void BoxConfirmManager::ShowBox(BoxManagerList* boxManagerList, int indexMana, c
 }
 
 void BoxConfirmManager::ButConfirm() {
-  if (GameManager* gm = GameManager::instane) gm->PlayOneShot(gm->clipUseManager);
+  if (GameManager* gm = GameManager::Of(world())) gm->PlayOneShot(gm->clipUseManager);
   if (myBoxManagerList != nullptr) myBoxManagerList->ApplyManager(indexManager);
   ButCloseBox();
 }
 
 void BoxConfirmManager::ButCloseBox() {
-  if (GameManager* gm = GameManager::instane) gm->PlayOneShot(gm->clipCloseBox);
+  if (GameManager* gm = GameManager::Of(world())) gm->PlayOneShot(gm->clipCloseBox);
   object()->SetActive(false);
 }
 

@@ -11,7 +11,7 @@
 #include "engine/world.h"
 #include "game/bignum/string_math.h"
 #include "game/buildings/building_manager.h"
-#include "game/cities/level_map.h"
+#include "game/core/city.h"
 #include "game/core/game_manager.h"
 #include "game/core/save_keys.h"
 #include "game/core/scene_helpers.h"
@@ -61,9 +61,7 @@ void StaffRoster::UpdateUnlockManager(int indexManager) {
 }
 
 std::string StaffRoster::GetManagerMoneyIncome(int levelInput, int indexManager) const {
-  const auto& roster = game_.listManager;
-  if (indexManager < 0 || indexManager >= static_cast<int>(roster.size()) || levelInput <= 0) return "0";
-  return StringMath::NhanSoNguyen(roster[indexManager].income, std::to_string(levelInput));
+  return game_.GetManagerMoneyIncome(levelInput, indexManager);
 }
 
 std::string StaffRoster::GetManagerMoneyUpgrade(int levelInput, int indexManager) const {
@@ -102,9 +100,6 @@ void StaffRoster::ButManagerList() {
 void GameManager::LoadManager() { StaffRoster(*this).LoadManager(); }
 void GameManager::UpdateLevelManager(int indexManager) { StaffRoster(*this).UpdateLevelManager(indexManager); }
 void GameManager::UpdateUnlockManager(int indexManager) { StaffRoster(*this).UpdateUnlockManager(indexManager); }
-std::string GameManager::GetManagerMoneyIncome(int levelInput, int indexManager) const {
-  return StaffRoster(const_cast<GameManager&>(*this)).GetManagerMoneyIncome(levelInput, indexManager);
-}
 void GameManager::UpdateIncomeBuilding(int idManager) { StaffRoster(*this).UpdateIncomeBuilding(idManager); }
 void GameManager::ButManagerList() { StaffRoster(*this).ButManagerList(); }
 

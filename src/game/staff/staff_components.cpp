@@ -3,7 +3,7 @@
 #include "engine/object.h"
 #include "engine/world.h"
 #include "game/buildings/box_building_upgrade.h"
-#include "game/buildings/building_links.h"
+#include "game/core/events.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_helpers.h"
 #include "game/staff/manager_list.h"
@@ -11,36 +11,34 @@
 
 namespace game {
 
-void RegisterStaffComponents() {
-  BuildingLinks& links = Links();
-  // The add-manager button: the list places on the panel's building.
-  links.openManagerList = [](BoxBuildingUpgrade& opener) {
-    GameManager* gm = GameManager::instane;
-    if (gm == nullptr || gm->boxManagerList == nullptr) return;
+void ListenForStaffPanels(GameManager& game) {
+  // The building panel's add-manager button: the list places on the panel's building.
+  Channel<ManagerListAsked>(*game.world()).Listen("staff: manager list", [&game](const ManagerListAsked& ask) {
+    GameManager* gm = &game;
+    if (gm->boxManagerList == nullptr || ask.opener == nullptr) return;
     auto* list = gm->boxManagerList->GetComponent<BoxManagerList>();
     if (list == nullptr) return;
-    list->CallStart(&opener, true, SkillManagement::Bakery_Management);
+    list->CallStart(ask.opener, true, SkillManagement::Bakery_Management);
     SetShown(gm->boxManagerList, true);
-  };
-  // The manager slot: the card of the building's own manager.
-  links.openManagerUpgrade = [](int indexManager) {
-    GameManager* gm = GameManager::instane;
-    if (gm == nullptr || gm->boxManagerUpgrade == nullptr) return;
-    if (indexManager < 0 || indexManager >= static_cast<int>(gm->listManager.size())) return;
+  });
+  // The building panel's manager slot: the card of the building's own manager.
+  Channel<ManagerCardAsked>(*game.world()).Listen("staff: manager card", [&game](const ManagerCardAsked& ask) {
+    GameManager* gm = &game;
+    if (gm->boxManagerUpgrade == nullptr) return;
+    if (ask.indexManager < 0 || ask.indexManager >= static_cast<int>(gm->listManager.size())) return;
     auto* card = gm->boxManagerUpgrade->GetComponent<BoxManagerUpgrade>();
     if (card == nullptr) return;
-    card->CallStart(indexManager);
+    card->CallStart(ask.indexManager);
     SetShown(gm->boxManagerUpgrade, true);
-  };
+  });
 }
 
 nlohmann::json DumpManagers(engine::World& world) {
   nlohmann::json managers = nlohmann::json::array();
-  const GameManager* gm = GameManager::instane;
-  if (gm == nullptr || gm->world() != &world) {
-    gm = nullptr;
+  const GameManager* gm = GameManager::Of(&world);
+  if (gm == nullptr) {
     for (engine::Component* c : world.Components())
-      if ((gm = dynamic_cast<const GameManager*>(c)) != nullptr) break;
+      if ((gm = c->As<GameManager>()) != nullptr) break;
   }
   if (gm == nullptr) return managers;
   for (const ManagerCharacter& m : gm->listManager)

@@ -8,9 +8,11 @@ class World;
 
 namespace game {
 
-// Installs the building panel's ways into the manager panels and the crew panel, and the
-// quest rewards' way into the roster's writes. Idempotent.
-void RegisterStaffComponents();
+class GameManager;
+
+// Listens for the building panel's asks for the manager list and a manager's card.
+// Idempotent.
+void ListenForStaffPanels(GameManager& game);
 
 // Each roster entry's changing state, in roster order: idManager, level, star, unlocked.
 nlohmann::json DumpManagers(engine::World& world);

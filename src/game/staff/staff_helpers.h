@@ -6,7 +6,7 @@
 
 #include "engine/object.h"
 #include "game/buildings/building_manager.h"
-#include "game/cities/level_map.h"
+#include "game/core/city.h"
 #include "game/core/game_manager.h"
 #include "game/core/manager.h"
 
@@ -27,7 +27,7 @@ void ShowStars(const std::vector<engine::Object*>& stars, int count, bool litIsC
 template <class Visit>
 void VisitBuildings(const GameManager& gm, Visit&& visit) {
   for (engine::Object* cityObject : gm.listLevelMap) {
-    LevelMap* city = cityObject != nullptr ? cityObject->GetComponent<LevelMap>() : nullptr;
+    City* city = cityObject != nullptr ? cityObject->GetComponent<City>() : nullptr;
     if (city == nullptr) continue;
     for (BuildingManager* building : city->levelBuildings)
       if (building != nullptr && !visit(*building)) return;

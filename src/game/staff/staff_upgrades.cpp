@@ -39,7 +39,7 @@ BoxManagerUpgrade::BoxManagerUpgrade() {
 }
 
 void BoxManagerUpgrade::ShowFigures() {
-  GameManager* gm = GameManager::instane;
+  GameManager* gm = GameManager::Of(world());
   const ManagerCharacter& m = gm->listManager[myIndexManager];
   SetText(textLevel, std::to_string(m.level));
   SetText(textIncome, ShortAmount(gm->GetManagerMoneyIncome(m.level, myIndexManager), true));
@@ -49,7 +49,7 @@ void BoxManagerUpgrade::ShowFigures() {
 }
 
 void BoxManagerUpgrade::CallStart(int indexManager) {
-  const GameManager* gm = GameManager::instane;
+  const GameManager* gm = GameManager::Of(world());
   if (gm == nullptr || indexManager < 0 || indexManager >= static_cast<int>(gm->listManager.size())) return;
   myIndexManager = indexManager;
   const ManagerCharacter& m = gm->listManager[indexManager];
@@ -74,9 +74,9 @@ void BoxManagerUpgrade::CallStart(int indexManager) {
 }
 
 void BoxManagerUpgrade::ButUpgrade() {
-  GameManager* gm = GameManager::instane;
+  GameManager* gm = GameManager::Of(world());
   if (gm == nullptr || myIndexManager < 0 || myIndexManager >= static_cast<int>(gm->listManager.size())) return;
-  Emit(PlayerActed{PlayerAction::UpgradeManager, myIndexManager});
+  Emit(*world(), PlayerActed{PlayerAction::UpgradeManager, myIndexManager});
   ManagerCharacter& m = gm->listManager[myIndexManager];
   if (m.level == INT_MAX) return;  // the saved level cannot grow further
   const std::string cost = StaffRoster(*gm).GetManagerMoneyUpgrade(m.level, myIndexManager);
@@ -101,11 +101,11 @@ void BoxManagerUpgrade::ButUpgrade() {
     pushed = true;
   }
   if (!pushed) gm->UpdateIncomeBuilding(myIndexManager);
-  CountQuestProgress(TypeQuest::UpgradeManager, myIndexManager, 1);
+  CountQuestProgress(*gm, TypeQuest::UpgradeManager, myIndexManager, 1);
 }
 
 void BoxManagerUpgrade::UpgradeStar() {
-  GameManager* gm = GameManager::instane;
+  GameManager* gm = GameManager::Of(world());
   if (gm == nullptr || myIndexManager < 0 || myIndexManager >= static_cast<int>(gm->listManager.size())) return;
   ManagerCharacter& m = gm->listManager[myIndexManager];
   if (m.star >= kMaxStars) return;  // the button is hidden then; a stray call buys nothing
@@ -131,8 +131,8 @@ void BoxManagerUpgrade::UpgradeStar() {
 }
 
 void BoxManagerUpgrade::ButCloseBox() {
-  if (GameManager* gm = GameManager::instane) {
-    Emit(PlayerActed{PlayerAction::CloseManagerCard, myIndexManager});
+  if (GameManager* gm = GameManager::Of(world())) {
+    Emit(*world(), PlayerActed{PlayerAction::CloseManagerCard, myIndexManager});
     gm->PlayOneShot(gm->clipCloseBox);
   }
   object()->SetActive(false);
@@ -161,7 +161,7 @@ BoxFiremanUpgrade::BoxFiremanUpgrade() {
 }
 
 void BoxFiremanUpgrade::ShowStarsAndButton() {
-  const GameManager* gm = GameManager::instane;
+  const GameManager* gm = GameManager::Of(world());
   ShowStars(listStars, gm->starFireman, true);
   SetShown(butUpgradeStar, gm->starFireman < kMaxStars);
 }
@@ -174,7 +174,7 @@ void BoxFiremanUpgrade::ShowCrewBonuses(const GameManager& gm) {
 }
 
 void BoxFiremanUpgrade::CallStart() {
-  GameManager* gm = GameManager::instane;
+  GameManager* gm = GameManager::Of(world());
   if (gm == nullptr) return;
   SetText(textLevel, std::to_string(gm->levelFireman));
   ShowCrewBonuses(*gm);
@@ -184,9 +184,9 @@ void BoxFiremanUpgrade::CallStart() {
 }
 
 void BoxFiremanUpgrade::ButUpgrade() {
-  GameManager* gm = GameManager::instane;
+  GameManager* gm = GameManager::Of(world());
   if (gm == nullptr) return;
-  Emit(PlayerActed{PlayerAction::UpgradeCrew});
+  Emit(*world(), PlayerActed{PlayerAction::UpgradeCrew});
   if (gm->levelFireman == INT_MAX) return;
   const std::string price = StaffRoster(*gm).GetFiremanMoneyUpgrade();
   if (!gm->wallet().Spend(Currency::Money, price)) return;
@@ -199,7 +199,7 @@ void BoxFiremanUpgrade::ButUpgrade() {
 }
 
 void BoxFiremanUpgrade::UpgradeStar() {
-  GameManager* gm = GameManager::instane;
+  GameManager* gm = GameManager::Of(world());
   if (gm == nullptr) return;
   if (gm->starFireman >= kMaxStars) return;
   if (!gm->wallet().Spend(Currency::Gold, kStarPrice)) return;
@@ -210,7 +210,7 @@ void BoxFiremanUpgrade::UpgradeStar() {
 }
 
 void BoxFiremanUpgrade::ButUseBoost() {
-  GameManager* gm = GameManager::instane;
+  GameManager* gm = GameManager::Of(world());
   if (gm == nullptr) return;
   gm->usingBoost = true;
   gm->SaveUseBoost();
@@ -218,8 +218,8 @@ void BoxFiremanUpgrade::ButUseBoost() {
 }
 
 void BoxFiremanUpgrade::ButCloseBox() {
-  if (GameManager* gm = GameManager::instane) {
-    Emit(PlayerActed{PlayerAction::CloseCrew});
+  if (GameManager* gm = GameManager::Of(world())) {
+    Emit(*world(), PlayerActed{PlayerAction::CloseCrew});
     gm->PlayOneShot(gm->clipCloseBox);
   }
   object()->SetActive(false);

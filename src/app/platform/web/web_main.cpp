@@ -33,6 +33,9 @@ constexpr const char* kContent = "/content";
 // mid phone draws this game's frame at 3x within its 60 fps, an old one may want 2.
 constexpr double kDefaultMaxPixelRatio = 3.0;
 
+// The time a frame may give to making sound clips after it is drawn, until all are made.
+constexpr double kSoundSliceMs = 6;
+
 enum class Stage { WaitingForStorage, Running, Failed };
 
 struct WebApp {
@@ -48,6 +51,7 @@ struct WebApp {
   int bufferW = 0, bufferH = 0, targetW = 1, targetH = 1;
   float resolutionScale = 1;
   bool paused = false;
+  int framesDrawn = 0;
   bool unloaded = false;  // quit by the page's unload; a page restored from the back-forward cache boots again
   std::string dump;  // kept alive for the page's probes
 };
@@ -56,6 +60,16 @@ WebApp* gApp = nullptr;
 
 EM_JS(void, firetown_js_status, (const char* text), {
   if (Module.setStatus) Module.setStatus(UTF8ToString(text));
+});
+
+// The start's steps on the page's timeline (performance marks), for the browser test's report.
+EM_JS(void, firetown_js_mark, (const char* name), {
+  if (typeof performance !== 'undefined' && performance.mark) performance.mark('firetown-' + UTF8ToString(name));
+});
+
+// The page's loader steps aside once the game draws and takes touches (web/shell.html).
+EM_JS(void, firetown_js_first_frame, (), {
+  if (Module.firstFrame) Module.firstFrame();
 });
 
 EM_JS(double, firetown_js_max_pixel_ratio, (), {
@@ -76,6 +90,27 @@ EM_JS(void, firetown_js_resume_audio, (), {
   Module.firetownAudio = AL.currentCtx.audioCtx;  // for the page's tests
   if (Module.firetownAudio.state !== 'running') Module.firetownAudio.resume();
 });
+
+// The page's console gets warnings and errors only, each at its own level; the game's info
+// lines (routes, rewards, the time away) come with `?verbose` in the address, as `--verbose`
+// does natively.
+EM_JS(int, firetown_js_verbose, (), {
+  return (/[?&]verbose(=|&|$)/.test(location.search) || Module.verbose) ? 1 : 0;
+});
+
+EM_JS(void, firetown_js_log, (int level, const char* text), {
+  var line = UTF8ToString(text);
+  if (level == 0) console.log('[info] ' + line);
+  else if (level == 1) console.warn('[warning] ' + line);
+  else console.error('[error] ' + line);
+});
+
+void InstallConsoleLog() {
+  engine::Log::SetSink([](engine::LogLevel level, std::string_view message) {
+    firetown_js_log(static_cast<int>(level), std::string(message).c_str());
+  });
+  engine::Log::SetMinLevel(firetown_js_verbose() ? engine::LogLevel::Info : engine::LogLevel::Warning);
+}
 
 void Fail(const std::string& why) {
   gApp->stage = Stage::Failed;
@@ -125,7 +160,7 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
   bool hidden = e->hidden != 0;
   if (app.stage != Stage::Running || hidden == app.paused || !app.session->running()) return EM_FALSE;
   app.paused = hidden;
-  app.session->world().ApplicationPause(hidden);
+  app.session->Pause(hidden);
   app.lastMs = emscripten_get_now();
   return EM_FALSE;
 }
@@ -167,20 +202,41 @@ bool Start() {
   app.resolutionScale = 1;
   SizeCanvas();
   firetown_js_status("");
+  firetown_js_mark("boot");
+  return true;
+}
+
+void OpenSound() {
+  WebApp& app = *gApp;
+  app.sound = std::make_unique<audio::OpenAlBackend>();
+  if (!app.sound->Open(kContent)) {
+    engine::Log::Warning("sound is off: " + app.sound->error());
+    app.sound.reset();
+    return;
+  }
+  firetown_js_mark("sound");
+  if (app.session && app.session->running()) {
+    app.session->SetAudioOutput(app.sound.get());
+    app.sound->ReportLengths(app.session->world().audio());
+  }
+}
+
+// Starts the game once the browser's storage is in; false while it is still loading.
+bool StartWhenStored() {
+  WebApp& app = *gApp;
+  int state = StorageState();
+  if (state == 0) return false;
+  if (state < 0) engine::Log::Warning("the browser's storage is unavailable: this game will not be kept");
+  firetown_js_mark("storage");
+  app.stage = Stage::Running;
+  if (Start()) app.lastMs = emscripten_get_now();
   return true;
 }
 
 void Tick() {
   WebApp& app = *gApp;
+  if (app.stage == Stage::WaitingForStorage && !StartWhenStored()) return;
   if (app.stage == Stage::Failed) return;
-  if (app.stage == Stage::WaitingForStorage) {
-    int state = StorageState();
-    if (state == 0) return;
-    if (state < 0) engine::Log::Warning("the browser's storage is unavailable: this game will not be kept");
-    app.stage = Stage::Running;
-    if (!Start()) return;
-    app.lastMs = emscripten_get_now();
-  }
   Session& session = *app.session;
   if (!session.running()) return;  // quit by the unload: wait for the page to be shown again
   double now = emscripten_get_now();
@@ -211,6 +267,13 @@ void Tick() {
   }
   app.renderer->Render(session.world(), app.targetW, app.targetH, app.bufferW, app.bufferH);
   app.renderer->Present(app.bufferW, app.bufferH);
+  if (app.framesDrawn < 3 && ++app.framesDrawn == 1) firetown_js_first_frame();
+  // A page plays sound only after the player's first touch, so the device is opened once the
+  // first frame is on the screen, off the way to it.
+  if (app.framesDrawn == 2 && !app.sound) OpenSound();
+  // The clips are made here, a slice after each frame (the page has no threads); a play that
+  // came before its clip starts once the clip is made.
+  if (app.sound) app.sound->Pump(session.world().audio(), kSoundSliceMs);
 }
 
 }  // namespace
@@ -257,6 +320,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* firetown_rect(const char* path) {
 }
 
 int main() {
+  firetown_js_mark("main");
+  InstallConsoleLog();
   gApp = new WebApp;
   WebApp& app = *gApp;
   EmscriptenWebGLContextAttributes attrs;
@@ -273,25 +338,25 @@ int main() {
     return 0;
   }
   emscripten_webgl_make_context_current(app.gl);
+  // The save's storage loads while the renderer starts.
+  StartLoadingStorage();
+  AskToKeepStorage();
   SizeCanvas();
   app.renderer = std::make_unique<app::render::Renderer>();
   if (!app.renderer->Init(kContent)) {
     Fail("the renderer could not start (see the console)");
     return 0;
   }
-  app.sound = std::make_unique<app::audio::OpenAlBackend>();
-  if (!app.sound->Open(kContent)) {
-    engine::Log::Warning("sound is off: " + app.sound->error());
-    app.sound.reset();
-  }
+  firetown_js_mark("renderer");
   app.input.onFirstGesture = [] { firetown_js_resume_audio(); };
   app.input.Install(kCanvas);
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
   emscripten_set_beforeunload_callback(nullptr, OnBeforeUnload);
   firetown_js_watch_page_show();
-  StartLoadingStorage();
-  AskToKeepStorage();
   firetown_js_status("Loading your town...");
+  // The storage has often loaded while the renderer started: then the game boots now and
+  // the first animation frame draws it.
+  StartWhenStored();
   emscripten_set_main_loop(Tick, 0, 0);
   return 0;
 }

@@ -5,21 +5,9 @@
 namespace app::platform::web {
 
 // clang-format off
+// Started already by the page's script (web/pre.js) before main; this only makes sure.
 EM_JS(void, firetown_js_mount, (const char* dir), {
-  var path = UTF8ToString(dir);
-  Module.firetownStorage = { state: 0, busy: false, again: false, synced: 0, failed: 0 };
-  try {
-    FS.mkdir(path);
-    FS.mount(IDBFS, {}, path);
-  } catch (e) {
-    console.error('firetown: cannot mount ' + path + ': ' + e);
-    Module.firetownStorage.state = -1;
-    return;
-  }
-  FS.syncfs(true, function(err) {
-    if (err) console.error('firetown: the saved game could not be read from the browser: ' + err);
-    Module.firetownStorage.state = err ? -1 : 1;
-  });
+  Module.firetownMountStorage(UTF8ToString(dir));
 });
 
 EM_JS(int, firetown_js_storage_state, (), { return Module.firetownStorage ? Module.firetownStorage.state : 0; });

@@ -1,22 +1,26 @@
 #include "game/buildings/fire_man_manager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/object.h"
 #include "engine/reflect.h"
+#include "engine/render_model.h"
 #include "engine/world.h"
 #include "game/buildings/building_manager.h"
 #include "game/core/camera_manager.h"
+#include "game/core/events.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_helpers.h"
-#include "game/core/events.h"
-#include "game/fire/fire_car_manager.h"
 #include "game/roads/steering.h"
 
 namespace game {
 
 namespace {
-float SpeedUpUse() { return GameManager::instane != nullptr ? GameManager::instane->speedUpUse : 1.0f; }
+float SpeedUpUse(engine::World* world) {
+  const GameManager* gm = GameManager::Of(world);
+  return gm != nullptr ? gm->speedUpUse : 1.0f;
+}
 }  // namespace
 
 FireManManager::FireManManager() {
@@ -35,7 +39,7 @@ void FireManManager::MoveToPoint(engine::Object* newTarget, float timeDelay, boo
 
 void FireManManager::MoveToCar(float timeDelay) {
   CancelInvoke();
-  FireCarManager* car = myFireCar.Get();
+  engine::Component* car = myFireCar.Get();
   targetMove = car != nullptr ? car->object() : nullptr;
   isPoint = false;
   Invoke("SetMove", timeDelay);
@@ -53,7 +57,7 @@ void FireManManager::SetMove() {
 
 void FireManManager::SetRun() {
   SetShown(waterGun, false);
-  PlayAnimation("Run", (speedMove + SpeedUpUse()) / 5.0f * 2.0f);
+  PlayAnimation("Run", (speedMove + SpeedUpUse(world())) / 5.0f * 2.0f);
 }
 
 void FireManManager::PlayAnimation(const std::string& clip, float speed) {
@@ -82,7 +86,7 @@ void FireManManager::Update() {
     return;
   }
   engine::Object* self = object();
-  const float speed = speedMove + SpeedUpUse();
+  const float speed = speedMove + SpeedUpUse(world());
   // A slot close beside him would leave him circling it for ever: he turns on the spot.
   SteerTowards(*self, target->position(), speed, world()->time().deltaTime, /*turnOnTheSpot=*/true);
   if (engine::Distance(self->position(), target->position()) > kWaypointReach) return;
@@ -92,7 +96,7 @@ void FireManManager::Update() {
     self->SetPosition(target->position());
     SetFireWater(isGoldTruck ? 5 : 1);
   } else {
-    if (FireCarManager* car = myFireCar.Get()) car->CheckMoveBack();
+    if (engine::Component* car = myFireCar.Get()) Emit(*world(), FiremanBoarded{car});
     world()->Destroy(self);
   }
 }
@@ -112,7 +116,7 @@ void FireManManager::SetFireWater(int numCount) {
   // (it would put the fire out again and count the quest twice).
   if (building->countFireman >= building->numberFireman && building->buildState == BuildingState::burnt) {
     building->SetRunFireTime();
-    Emit(CrewInPlace{building->idBuilding});
+    Emit(*world(), CrewInPlace{building->idBuilding});
   }
   building->UpdateNumberFireman();
 }
@@ -142,6 +146,50 @@ void FireManManager::Reflect(engine::Reflector& r) {
   r.Field("myFireCar", myFireCar);
   r.Field("buildBurnt", buildBurnt);
   r.Field("effectDestroy", effectDestroy);
+}
+
+// ---- his look (render models) ----
+
+void FireManManager::WriteLook() {
+  engine::Figure& figure = engine::RenderModel<engine::Figure>(*object());
+  figure.look = "fireman";
+  figure.shirt = {1, 0.7f, 0.0f, 1};      // the yellow turnout coat
+  figure.trousers = {0.2f, 0.22f, 0.26f, 1};
+  figure.hat = isGoldTruck ? engine::Color{1, 0.84f, 0, 1} : engine::Color{0.83f, 0.18f, 0.18f, 1};
+  figure.height = 2.0f;  // a touch over life size, so a crew reads on a phone
+  figure.animator = myAni;
+  figure.motions = {{"Run", engine::Motion::run}, {"IdleWater", engine::Motion::spray}, {"JumpB", engine::Motion::cheer}};
+}
+
+void FireManManager::WriteWaterLook() {
+  if (waterGun == nullptr) return;
+  engine::ParticleEmitter& jet = engine::RenderModel<engine::ParticleEmitter>(*waterGun);
+  jet.kind = engine::ParticleKind::water;
+  jet.count = 24;
+  jet.size = 1.1f;
+  const engine::Vec3 from = waterGun->position();
+  const engine::Vec3 fwd = object()->forward();
+  engine::Vec3 to = from + fwd * 3;
+  if (buildBurnt != nullptr) {
+    // Aimed just outside a wall of the burning box: firemen stand in front of the shop, so
+    // the jet climbs the wall the player sees instead of ending inside the box, hidden.
+    engine::Object* box = buildBurnt->buildBurnt;
+    const bool shown = box != nullptr && box->activeInHierarchy();
+    const engine::Vec3 centre = shown ? box->position() : buildBurnt->object()->position() + engine::Vec3{0, 2.2f, 0};
+    const engine::Quat turn = shown ? box->rotation() : buildBurnt->object()->rotation();
+    const engine::Vec3 scale = shown ? box->lossyScale() : engine::Vec3{3.2f, 3, 3.2f};
+    const engine::Vec3 half{std::fabs(scale.x) * 0.5f, std::fabs(scale.y) * 0.5f, std::fabs(scale.z) * 0.5f};
+    const engine::Vec3 local = turn.Inverse() * (from - centre);
+    // The wall he stands most in front of (by how far out he is for each wall's size), its
+    // point nearest him pulled halfway to the wall's middle, up at its top where the flames
+    // are: the jet climbs the shop front in a long arc.
+    const bool side = std::fabs(local.x) / std::max(half.x, 1e-3f) > std::fabs(local.z) / std::max(half.z, 1e-3f);
+    const float sx = local.x < 0 ? -1.0f : 1.0f, sz = local.z < 0 ? -1.0f : 1.0f;
+    const engine::Vec3 wall = side ? engine::Vec3{sx * (half.x + 0.25f), half.y * 0.9f, std::clamp(local.z, -half.z, half.z) * 0.5f}
+                                   : engine::Vec3{std::clamp(local.x, -half.x, half.x) * 0.5f, half.y * 0.9f, sz * (half.z + 0.25f)};
+    to = centre + turn * wall;
+  }
+  jet.target = to;
 }
 
 }  // namespace game
