@@ -123,7 +123,7 @@ void TutorialFocus::LateUpdate() {
     hand->anchorMin = hand->anchorMax = {0, 0};
     hand->pivot = {0.5f, 0.5f};
     hand->anchoredPosition = {at.x + size.x * 0.5f, centreY};
-    hand->object()->localRotation = engine::Quat::Euler(0, 0, above ? 180.0f : 0.0f);
+    hand->object()->SetLocalRotation(engine::Quat::Euler(0, 0, above ? 180.0f : 0.0f));
     clearBottom = std::min(clearBottom, centreY - h.y * 0.5f);
     clearTop = std::max(clearTop, centreY + h.y * 0.5f);
   }

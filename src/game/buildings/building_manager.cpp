@@ -192,7 +192,7 @@ void BuildingManager::FireOut() {
   if (gm != nullptr) gm->PlayOneShot(gm->clipBuildingFinish);
   ChangeBuildingState(BuildingState::light);
   // The call button's caption said crews were on this fire: it says so no longer.
-  if (gm != nullptr) gm->UpdateButtonFirecarState();
+  Emit(*world(), CallButtonStale{});
   // Its onlookers cheer, quests count it and the tutorial moves on.
   Emit(*world(), FirePutOut{idBuilding, &listPeoples});
   ShowEffectConfettis();
@@ -260,7 +260,8 @@ void BuildingManager::UpdateEarnAuto() {
   record->isAuto = GetEarnAuto();
   // An income that starts or stops shows in the income per minute now, not at the next
   // 15-second refresh.
-  if (record->isAuto != was && GameManager::instane != nullptr) GameManager::instane->UpdateTextIncome();
+  if (record->isAuto != was)
+    if (GameManager* gm = GameManager::Of(world())) gm->UpdateTextIncome();
 }
 
 void BuildingManager::UpdateLevelBuilding() {
