@@ -871,6 +871,7 @@ void Player::Sample() {
   s.questsClaimed = QuestsClaimed();
   s.adsWatched = result_.adsWatched;
   result_.samples.push_back(std::move(s));
+  if (options_.progress) options_.progress(now(), gm()->indexLevelMap, static_cast<int>(result_.cities.size()));
 }
 
 void Player::Track() {

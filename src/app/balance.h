@@ -6,6 +6,8 @@
 // Every action it takes is a script step, so a run can be written out as a script that
 // `firetown sim` replays.
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -44,6 +46,9 @@ struct BalanceOptions {
   // When given, the save as each city after the first begins, written to this folder as
   // city<N>.json (a save code and the minute of play), so a run can start there (--from).
   std::string statesOut;
+  // Told every sample (game seconds played, the city shown, the cities in the content): the
+  // command's progress line.
+  std::function<void(double seconds, int city, int cities)> progress;
 };
 
 // A save taken as a city began: where a bounded run starts from.
@@ -104,5 +109,21 @@ BalanceResult PlayBalance(Session& session, const BalanceOptions& options, std::
 std::string BalanceCsv(const BalanceResult& result);
 std::string BalanceSvg(const BalanceResult& result, const std::string& title);
 nlohmann::json BalanceJson(const BalanceResult& result);
+
+// `firetown balance --compare`: two contents played with the same player, ads and seed.
+struct BalanceRun {
+  std::string label;  // how the report names it: the folder's name
+  std::filesystem::path content;
+  BalanceResult result;
+};
+// Plays `content` on a fresh scratch save (removed afterwards) from `options`' seed and clock.
+// False with `error` set when it does not boot.
+bool PlayBalanceContent(SessionOptions options, const std::filesystem::path& content, const BalanceOptions& balance,
+                        std::ostream* log, BalanceResult& result, std::string& error);
+// The side-by-side table: minutes per city for both and the difference.
+std::string BalanceCompareTable(const BalanceRun& a, const BalanceRun& b);
+nlohmann::json BalanceCompareJson(const BalanceRun& a, const BalanceRun& b);
+// Both runs in one plot: money over time, a solid and a dashed line, each city's end marked.
+std::string BalanceCompareSvg(const BalanceRun& a, const BalanceRun& b, const std::string& title);
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include "app/balance.h"
 #include "app/cli.h"
 #include "app/paths.h"
+#include "app/progress.h"
 #include "app/session.h"
 #include "engine/log.h"
 #include "engine/store/save_code.h"
@@ -45,8 +46,12 @@ const char* kBalanceHelp =
     "  --states-out DIR   write the save as each city after the first begins, DIR/cityN.json\n"
     "  --from FILE        start from such a saved state instead of a fresh save (the cities\n"
     "                     finished in it are not played again)\n"
+    "  --compare DIR      play the content DIR beside --content (the project's by default)\n"
+    "                     with the same player, ads and seed: minutes per city for both and\n"
+    "                     the difference; --svg draws both in one plot, --json prints both\n"
     "  --verbose          print the game's debug log too, and a line for every quest claimed\n"
     "\n"
+    "On a terminal a progress line shows the city and the minutes played so far.\n"
     "Exits 1 when a city asked for was not finished.\n";
 
 bool WriteFile(const std::string& path, const std::string& text) {
@@ -87,6 +92,7 @@ int RunBalance(Args args) {
   auto statesOut = args.Value("--states-out");
   auto fromFile = args.Value("--from");
   const bool json = args.Flag("--json");
+  auto compare = args.Value("--compare");
   if (args.Flag("--verbose")) balance.logClaims = true;
   else engine::Log::SetMinLevel(engine::LogLevel::Warning);
   if (!args.Rest().empty()) throw UsageError("unexpected argument " + args.Rest().front());
@@ -106,6 +112,48 @@ int RunBalance(Args args) {
       std::fprintf(stderr, "firetown balance: %s: %s\n", file->c_str(), e.what());
       return 2;
     }
+  }
+
+  ProgressLine progress("firetown balance");
+  auto follow = [&](const std::string& who) {
+    balance.progress = [&progress, who](double seconds, int city, int cities) {
+      char text[160];
+      std::snprintf(text, sizeof text, "%scity %d of %d, %.1f min of play", who.c_str(), city + 1, cities, seconds / 60);
+      progress.Show(text);
+    };
+  };
+  if (compare) {
+    if (from || scriptOut || statesOut || csv)
+      throw UsageError("--compare goes with --content, --player, --ads, --seed, --cities, --minutes, --svg and --json");
+    std::error_code ec;
+    if (!std::filesystem::is_directory(*compare, ec)) throw UsageError("--compare: no content folder " + *compare);
+    BalanceRun runs[2] = {{options.content.string(), options.content, {}}, {*compare, *compare, {}}};
+    ClearingStream log(std::cerr, progress);
+    for (int i = 0; i < 2; ++i) {
+      follow(runs[i].label + ": ");
+      log << "playing " << runs[i].content.string() << std::endl;
+      std::string error;
+      if (!PlayBalanceContent(options, runs[i].content, balance, json ? nullptr : &log, runs[i].result, error)) {
+        progress.Done();
+        std::fprintf(stderr, "firetown balance: %s: %s\n", runs[i].content.c_str(), error.c_str());
+        return 1;
+      }
+    }
+    progress.Done();
+    const std::string how = "--player " + std::string(PlayerKindName(balance.player)) + " --ads " + AdStrategyName(balance.ads) +
+                            ", seed " + std::to_string(options.seed);
+    if (json) {
+      nlohmann::json summary = BalanceCompareJson(runs[0], runs[1]);
+      summary["player"] = PlayerKindName(balance.player);
+      summary["ads"] = AdStrategyName(balance.ads);
+      summary["seed"] = options.seed;
+      std::cout << summary.dump() << "\n";
+    } else {
+      std::cout << BalanceCompareTable(runs[0], runs[1]) << "(" << how << ")\n";
+    }
+    int status = runs[0].result.finished && runs[1].result.finished ? 0 : 1;
+    if (svg && !WriteFile(*svg, BalanceCompareSvg(runs[0], runs[1], "Firetown balance side by side: " + how))) status = 1;
+    return status;
   }
 
   // A save of its own, fresh, removed afterwards: the player's save is never touched.
@@ -129,14 +177,17 @@ int RunBalance(Args args) {
       std::filesystem::remove_all(scratch);
       return 1;
     }
-    std::ostream& log = json ? std::cerr : std::cout;
+    ClearingStream log(json ? std::cerr : std::cout, progress);
+    follow("");
     BalanceResult result;
     try {
       result = PlayBalance(session, balance, &log);
     } catch (const std::exception& e) {
+      progress.Done();
       std::fprintf(stderr, "firetown balance: the player stopped: %s\n", e.what());
       status = 1;
     }
+    progress.Done();
     session.Quit();
     if (json) {
       nlohmann::json summary = BalanceJson(result);

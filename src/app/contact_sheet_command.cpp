@@ -12,6 +12,7 @@
 
 #include "app/cli.h"
 #include "app/paths.h"
+#include "app/progress.h"
 #include "app/platform/window.h"
 #include "app/render/png.h"
 #include "app/render/renderer.h"
@@ -133,6 +134,8 @@ int RunContactSheet(const std::string& out, Args& args) {
     return 1;
   }
 
+  ProgressLine progress("firetown screenshot --contact-sheet");
+  progress.Show("opening the renderer (it paints the sprites)");
   platform::Window window;
   platform::WindowOptions options;
   options.width = std::min(width, 800);
@@ -140,21 +143,25 @@ int RunContactSheet(const std::string& out, Args& args) {
   options.visible = false;
   options.resizable = false;
   if (!window.Open(options)) {
+    progress.Done();
     std::fprintf(stderr, "firetown screenshot: %s\n", window.error().c_str());
     return 1;
   }
   render::Renderer renderer;
   if (!renderer.Init(content)) {
+    progress.Done();
     std::fprintf(stderr, "firetown screenshot: the renderer could not start\n");
     return 1;
   }
 
   const std::vector<Tile> tiles = SheetTiles(lit);
+  progress.Show("building " + std::to_string(tiles.size()) + " models");
   // A kind or vehicle without its own recipe would stand as a plain box in every city: the
   // sheet is still drawn, so the gap shows, and the command fails.
   int missing = 0;
   for (const Tile& t : tiles)
     if (t.figure.empty() && !renderer.meshes().Has(t.mesh)) {
+      progress.Done();
       std::fprintf(stderr, "firetown screenshot: no model recipe \"%s\" for %s\n", t.mesh.c_str(), t.label.c_str());
       ++missing;
     }
@@ -250,8 +257,11 @@ int RunContactSheet(const std::string& out, Args& args) {
 
   // A few frames, so every model has been built and the figures stand in their clip.
   for (int f = 0; f < 3; ++f) world.Frame(0.25f);
+  progress.Show("drawing " + std::to_string(width) + "x" + std::to_string(height));
   renderer.Render(world, width, height);
+  progress.Done();
   if (!render::WritePng(out, renderer.ReadPixels())) {
+    progress.Done();
     std::fprintf(stderr, "firetown screenshot: cannot write %s\n", out.c_str());
     return 1;
   }

@@ -8,6 +8,7 @@
 #include "app/audio/mixer.h"
 #include "app/cli.h"
 #include "app/paths.h"
+#include "app/progress.h"
 #include "engine/log.h"
 
 namespace app {
@@ -48,7 +49,10 @@ int RunSounds(Args args) {
   // The trucks' routes and the scratch saves' notes would bury the table; recipe problems
   // come back in the report.
   engine::Log::SetMinLevel(engine::LogLevel::Error);
-  audio::SoundReport report = audio::MeasureSounds(content, seconds, rate);
+  ProgressLine progress("firetown sounds");
+  audio::SoundReport report =
+      audio::MeasureSounds(content, seconds, rate, [&progress](const std::string& what) { progress.Show(what); });
+  progress.Done();
   bool ok = report.problems.empty();
   for (const auto& p : report.problems) std::fprintf(stderr, "firetown sounds: %s\n", p.c_str());
   for (const auto& [name, clip] : report.clips.clips) {

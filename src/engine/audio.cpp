@@ -20,6 +20,12 @@ bool Recorded(AudioEvent::Kind kind) {
 
 }  // namespace
 
+float ZoomHearing::GainAt(float size) const {
+  if (farSize <= nearSize || size <= nearSize) return 1;
+  float along = std::min(1.0f, (size - nearSize) / (farSize - nearSize));
+  return std::pow(std::clamp(farGain, 0.0f, 1.0f), along);
+}
+
 float Audio::ClipLength(std::string_view clip) const {
   auto it = clipLengths_.find(clip);
   return it == clipLengths_.end() ? 0 : it->second;
@@ -58,6 +64,7 @@ void AudioSource::ViewGain(const World& world, Vec3 position, float& gain, float
   float off = std::max(std::fabs(v.x - 0.5f), std::fabs(v.y - 0.5f));
   gain = std::clamp(1 - (off - 0.3f) / 0.4f, 0.0f, 1.0f);
   pan = std::clamp((v.x - 0.5f) * 1.4f, -1.0f, 1.0f);
+  gain *= world.audio().zoomHearing().GainAt(camera->orthographicSize);
 }
 
 AudioEvent AudioSource::Event(AudioEvent::Kind kind, std::string eventClip, float eventVolume) const {

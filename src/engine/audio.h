@@ -5,8 +5,8 @@
 //
 // A source's volume is what the content and the game set, times a fade the game may run
 // (FadeTo, CrossFade), times, for a `spatial` source, how well the main camera sees it: full
-// in the middle of the view, half at its edge, silent a little beyond. Spatial sources pan
-// with their place across the view. Changes of what is heard reach the backend as Set events
+// in the middle of the view, half at its edge, silent a little beyond, and quieter as the
+// camera zooms out (ZoomHearing). Spatial sources pan with their place across the view. Changes of what is heard reach the backend as Set events
 // from the late-update step; the history keeps only plays, stops and one-shots.
 #include <cstdint>
 #include <deque>
@@ -46,6 +46,14 @@ class AudioBackend {
   virtual void OnEvent(const AudioEvent& event) = 0;
 };
 
+// How world sounds fall away as the camera zooms out (its orthographic size grows): full up
+// to `nearSize`, `farGain` at `farSize` and beyond, the level gliding in decibels between.
+// A farSize not above nearSize keeps every zoom at full.
+struct ZoomHearing {
+  float nearSize = 0, farSize = 0, farGain = 1;
+  float GainAt(float size) const;
+};
+
 // The world's audio state: clip lengths, the backend, and a bounded history of events.
 class Audio {
  public:
@@ -64,6 +72,8 @@ class Audio {
   // Clip names of Play and OneShot events of effects and music, oldest first.
   std::vector<std::string> ClipsPlayed() const;
   void ClearHistory() { history_.clear(); }
+  void SetZoomHearing(const ZoomHearing& hearing) { zoomHearing_ = hearing; }
+  const ZoomHearing& zoomHearing() const { return zoomHearing_; }
   // The application's focus: every sound holds while paused (World::ApplicationPause).
   void SetPaused(bool paused, double time);
   bool paused() const { return paused_; }
@@ -73,6 +83,7 @@ class Audio {
   std::map<std::string, float, std::less<>> clipLengths_;
   std::deque<AudioEvent> history_;
   bool paused_ = false;
+  ZoomHearing zoomHearing_;
 };
 
 class AudioSource : public Behaviour<AudioSource> {

@@ -108,6 +108,7 @@ class World {
   Input& input() { return input_; }
   InputInjector& injector() { return injector_; }
   Audio& audio() { return audio_; }
+  const Audio& audio() const { return audio_; }
   Screen& screen() { return screen_; }
   Scheduler& scheduler() { return scheduler_; }
   // The saved-state store and the analytics sink of this launch; the front end sets them

@@ -98,6 +98,7 @@ void Soundscape::Update() {
   GameManager* gm = GameManager::Of(world());
   if (gm == nullptr) return;
   FollowCity();
+  world()->audio().SetZoomHearing({gm->minMaxViewCam.x, gm->minMaxViewCam.y, volumeZoomedOut});
   for (Channel& c : channels_) c.wanted = false;
   const City* city = gm->GetCurrentCity();
   const bool soundOn = gm->volumeSound == 1;
@@ -171,6 +172,7 @@ void Soundscape::Reflect(engine::Reflector& r) {
   r.Field("volumeCheer", volumeCheer);
   r.Field("volumeMurmur", volumeMurmur);
   r.Field("timeFadeOut", timeFadeOut);
+  r.Field("volumeZoomedOut", volumeZoomedOut);
 }
 
 }  // namespace game

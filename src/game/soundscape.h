@@ -1,9 +1,9 @@
 #pragma once
 // The town's sound: each frame it looks at what happens in the city on show and keeps a loop
 // playing for each thing that makes a noise, on the engine's spatial audio sources, so what
-// the camera sees is heard and what drifts out of view fades. A truck on a call has its
-// siren, every truck on the road its engine; firemen spraying a building make a hiss, a
-// burning building crackles (growing as it catches, shrinking with the fire's countdown);
+// the camera sees is heard, what drifts out of view fades and a zoom out makes it all quieter.
+// A truck on a call has its siren, every truck on the road its engine; firemen spraying a
+// building make a hiss, a burning building crackles (growing as it catches, shrinking with the fire's countdown);
 // the street murmurs under it all, and a restored building draws a cheer. It also picks each
 // city's tune and cross-fades to it when the city changes.
 //
@@ -37,6 +37,9 @@ class Soundscape : public engine::Behaviour<Soundscape> {
   std::string clipMurmur = "StreetMurmur";
   float volumeSiren = 1, volumeEngine = 1, volumeHiss = 1, volumeCrackle = 1, volumeCheer = 1, volumeMurmur = 1;
   float timeFadeOut = 0.4f;  // a loop whose cause is gone fades out over this long
+  // The town's level with the camera zoomed all the way out (GameManager's minMaxViewCam.y),
+  // gliding from full at the closest zoom: the further the view, the quieter the street.
+  float volumeZoomedOut = 0.5f;
 
   void Start() override;
   void Update() override;

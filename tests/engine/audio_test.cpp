@@ -31,8 +31,10 @@ struct Scene {
     Object* rig = world.Create("Camera");
     rig->SetLocalPosition({0, 20, 0});
     rig->SetLocalRotation(Quat::Euler(90, 0, 0));
-    rig->AddComponent<Camera>()->orthographicSize = 10;
+    camera = rig->AddComponent<Camera>();
+    camera->orthographicSize = 10;
   }
+  Camera* camera = nullptr;
   AudioSource* Source(Vec3 at, bool spatial = true) {
     Object* o = world.Create("Sound");
     o->SetLocalPosition(at);
@@ -79,6 +81,25 @@ TEST(AudioSource, SpatialSourcesAreHeardByWhereTheCameraSeesThem) {
   EXPECT_EQ(sets.back().source, truck->creationIndex());
   EXPECT_FLOAT_EQ(sets.back().volume, 0) << "driven out of view";
   EXPECT_TRUE(s.world.audio().history().size() == 2) << "Set events reach the backend only";
+}
+
+TEST(AudioSource, WorldSoundsFallQuieterAsTheCameraZoomsOut) {
+  Scene s;
+  s.world.audio().SetZoomHearing({10, 20, 0.5f});
+  AudioSource* fire = s.Source({});
+  AudioSource* tune = s.Source({}, false);
+  fire->Play();
+  tune->Play();
+  struct Case {
+    float size, gain;
+  } cases[] = {{10, 1}, {8, 1}, {15, 0.7071f}, {20, 0.5f}, {40, 0.5f}};
+  for (const Case& c : cases) {
+    s.camera->orthographicSize = c.size;
+    s.world.Frame(0.016f);
+    EXPECT_NEAR(fire->heardVolume(), 0.8f * c.gain, 0.01f) << "zoomed to " << c.size;
+    EXPECT_FLOAT_EQ(tune->heardVolume(), 0.8f) << "a sound that is not in the world keeps its level";
+  }
+  EXPECT_FLOAT_EQ((ZoomHearing{20, 20, 0.1f}.GainAt(30)), 1) << "no range: no fall-off";
 }
 
 TEST(AudioSource, FadesAndCrossFadesRunOnTwoVoicesAndEndTheOldOne) {

@@ -75,7 +75,9 @@ def game_object():
                                               # the town sits under the effects: measured
                                               # with `firetown sounds` (docs/recipes.md)
                                               volumeSiren=0.25, volumeEngine=0.18, volumeHiss=0.35,
-                                              volumeCrackle=0.55, volumeCheer=0.65, volumeMurmur=0.4)])])
+                                              volumeCrackle=0.55, volumeCheer=0.65, volumeMurmur=0.4,
+                                              # zoomed all the way out the town is 6 dB down
+                                              volumeZoomedOut=0.5)])])
     camera = obj("CameraRig", [comp("CameraManager", SmoothTime=0.3, isFollow=False, isMovePoint=False)],
                  [obj("MainCamera", [comp("Camera", orthographicSize=22.0, nearClip=0.3, farClip=400.0,
                                           backgroundColor="#6FA84F"), comp("ShadowDistance", shadowDistance=120.0)],

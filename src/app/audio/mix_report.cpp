@@ -122,8 +122,10 @@ bool PlayCity(SoundReport& report, const fs::path& content, const fs::path& save
 
 }  // namespace
 
-SoundReport MeasureSounds(const fs::path& content, double citySeconds, int sampleRate) {
+SoundReport MeasureSounds(const fs::path& content, double citySeconds, int sampleRate,
+                          const std::function<void(const std::string&)>& progress) {
   SoundReport report;
+  if (progress) progress("making the clips");
   report.sampleRate = sampleRate > 0 ? sampleRate : ReadRecipes(content / "sounds.json").sampleRate;
   report.clips = LoadClips(content / "sounds.json", report.sampleRate);
   report.problems = report.clips.problems;
@@ -135,6 +137,9 @@ SoundReport MeasureSounds(const fs::path& content, double citySeconds, int sampl
   for (int city = 0; city < cityCount; ++city) {
     std::string name;
     std::vector<float> stereo;
+    if (progress && citySeconds > 0)
+      progress("playing city " + std::to_string(city + 1) + (city == 0 ? "" : " of " + std::to_string(cityCount)) +
+               " for " + std::to_string(static_cast<int>(citySeconds)) + " s");
     // The first run also reads how the scene uses each clip; it is one frame long when no
     // city minutes are asked for.
     if (!PlayCity(report, content, scratch / ("city" + std::to_string(city) + ".db"), city,

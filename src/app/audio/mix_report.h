@@ -4,6 +4,7 @@
 // the offline mixer, measured as the player would hear it. `firetown sounds` prints and writes
 // it; the sound tests check it.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,9 @@ struct SoundReport {
 
 // Synthesises content/sounds.json at `sampleRate` (0: the file's rate) and, with
 // citySeconds > 0, plays that long of each city into a stereo mix at that rate.
-SoundReport MeasureSounds(const std::filesystem::path& content, double citySeconds, int sampleRate = 0);
+// `progress` is told what is being made as it goes (a command's progress line).
+SoundReport MeasureSounds(const std::filesystem::path& content, double citySeconds, int sampleRate = 0,
+                          const std::function<void(const std::string&)>& progress = nullptr);
 // One row per sound: name, kind, seconds, peak, loudness, as heard.
 std::string FormatLevels(const std::vector<SoundLevel>& levels);
 

@@ -1,0 +1,64 @@
+// firetown balance --compare: a designer's table edit (the bakery's profit doubled), made
+// through the documented steps (edit content/tables/ in a copy, run the generator), played
+// beside the shipped content with the same player and seed: the first city goes faster, by
+// the difference the report prints; the same content beside itself differs by nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "support/shell.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Read(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(BalanceCompare, ATableEditShowsAsMinutesBesideTheShippedContent) {
+  const fs::path dir = fs::temp_directory_path() / ("firetown-compare-test-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  fs::copy(std::string(FIRETOWN_SOURCE_DIR) + "/content", dir / "mine", fs::copy_options::recursive);
+  const fs::path table = dir / "mine/tables/buildings.csv";
+  std::string text = Read(table);
+  const std::string from = "0,Corner Bakery,Bakery_Management,500,2,15,";
+  ASSERT_NE(text.find(from), std::string::npos);
+  text.replace(text.find(from), from.size(), "0,Corner Bakery,Bakery_Management,500,2,30,");
+  std::ofstream(table, std::ios::binary | std::ios::trunc) << text;
+  const std::string binary = Quote(FIRETOWN_BINARY);
+  ShellRun run = Shell("python3 " + Quote(std::string(FIRETOWN_SOURCE_DIR) + "/tools/gen_content.py") + " --firetown " +
+                       binary + " --content " + Quote((dir / "mine").string()));
+  ASSERT_EQ(run.status, 0) << run.output;
+
+  run = Shell(binary + " balance --cities 1 --json --compare " + Quote((dir / "mine").string()) + " --svg " +
+                  Quote((dir / "both.svg").string()),
+              false);
+  ASSERT_EQ(run.status, 0) << run.output;
+  const nlohmann::json both = nlohmann::json::parse(run.output);
+  const nlohmann::json& city = both["cities"][0];
+  EXPECT_EQ(city["name"], "Maple Street");
+  const double a = city["a"].get<double>(), b = city["b"].get<double>();
+  EXPECT_LT(b, a);  // twice the bakery's profit: the first city goes faster
+  EXPECT_NEAR(city["difference"].get<double>(), b - a, 0.11);
+  EXPECT_EQ(both["a"]["summary"]["cities"][0]["minutes"], city["a"]);
+  const std::string svg = Read(dir / "both.svg");
+  EXPECT_NE(svg.find("<polyline"), svg.rfind("<polyline")) << "two money lines in one plot";
+
+  // The same content beside itself: the same seed plays the same game.
+  run = Shell(binary + " balance --cities 1 --compare " + Quote(std::string(FIRETOWN_SOURCE_DIR) + "/content"), false);
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("Maple Street"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find(" 0.0 min (0%)"), std::string::npos) << run.output;
+  fs::remove_all(dir);
+}
+
+}  // namespace
