@@ -210,7 +210,7 @@ def save_care():
             btn("ButNewer", rt(0.5, 1, -140, -496, 250, 88, 0.5, 1), "ButtonGrey", T, "ButNewer", "< NEWER", 26),
             btn("ButOlder", rt(0.5, 1, 140, -496, 250, 88, 0.5, 1), "ButtonGrey", T, "ButOlder", "OLDER >", 26),
             btn("ButRestoreBackup", rt(0.5, 0, 0, 122, 360, 88, 0.5, 0), "ButtonGreen", T, "ButRestoreBackup", "RESTORE"),
-            btn("ButNewGame", rt(0.5, 0, 0, 26, 360, 80, 0.5, 0), "ButtonRed", T, "ButNewGame", "NEW GAME", active=False),
+            btn("ButNewGame", rt(0.5, 0, 0, 22, 360, 88, 0.5, 0), "ButtonRed", T, "ButNewGame", "NEW GAME", active=False),
             btn("ButClose", rt(1, 1, -20, -20, 84, 84, 1, 1), "ButtonClose", T, "ButCloseRestore")])])
     confirm = node("BoxSaveConfirm", rt_full(), None, active=False, children=[
         pic("Dim", rt_full(), "", DIM, raycast=True),
