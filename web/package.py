@@ -14,7 +14,7 @@
       they stream in) under names that carry a hash of their bytes (so they can be cached for good),
       the manifest, the icons, and the service worker listing them; beside each file a .gz
       (and a .br with Debian's brotli) where that is smaller, for servers that serve those.
-      The release build's source maps stay in DIR, beside it and out of the site; DIR/site.json
+      The release build's symbol map stays in DIR, beside it and out of the site; DIR/site.json
       lists what a start downloads.
 """
 import argparse

@@ -80,7 +80,10 @@ bool Calls(const engine::Button& button, std::string_view method) {
 class Player {
  public:
   Player(Session& session, const BalanceOptions& options, std::ostream* log)
-      : session_(session), runner_(session, sink_), options_(options), log_(log) {}
+      : session_(session), runner_(session, sink_), options_(options), log_(log) {
+    runner_.beforeFrame = options.beforeFrame;
+    runner_.afterFrame = options.afterFrame;
+  }
 
   BalanceResult Play();
 

@@ -49,6 +49,9 @@ struct BalanceOptions {
   // Told every sample (game seconds played, the city shown, the cities in the content): the
   // command's progress line.
   std::function<void(double seconds, int city, int cities)> progress;
+  // Run around every frame the player plays (a bench times them); may be empty.
+  std::function<void()> beforeFrame;
+  std::function<void()> afterFrame;
 };
 
 // A save taken as a city began: where a bounded run starts from.

@@ -36,6 +36,11 @@ bool IsAnalyticsFile(const std::filesystem::path& path) {
 }  // namespace
 
 void RemoveSave(const std::filesystem::path& save) {
+  // A running game writes on into what would be deleted under it.
+  if (const std::string holder = engine::SaveHold::Holder(save); !holder.empty()) {
+    throw std::runtime_error("--fresh: the save '" + save.string() + "' is in use by a running game (" + holder +
+                             "), so it is not deleted; close the game first");
+  }
   std::error_code ec;
   const auto status = std::filesystem::symlink_status(save, ec);
   if (std::filesystem::exists(status)) {

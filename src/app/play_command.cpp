@@ -198,6 +198,12 @@ int RunPlay(Args args) {
     }
   }
   session.Quit();
+  if (session.failedToStart()) {
+    // A restore, an import or a new game whose launch failed: say why rather than vanish.
+    std::fprintf(stderr, "firetown play: the game could not start again:\n");
+    for (const auto& e : session.errors()) std::fprintf(stderr, "%s\n", e.c_str());
+    return 1;
+  }
   return status;
 }
 

@@ -1,6 +1,7 @@
 #include "app/save_care.h"
 
 #include "engine/log.h"
+#include "engine/store/paths.h"
 #include "engine/store/memory_store.h"
 #include "engine/store/save_code.h"
 
@@ -9,9 +10,52 @@ namespace app {
 SaveCare::SaveCare(std::filesystem::path save, engine::BackupShelf::Opener open, std::string who, engine::Clock& clock)
     : save_(save), open_(open), who_(std::move(who)), clock_(clock), shelf_(std::move(save), std::move(open)) {}
 
+SaveCare::~SaveCare() { FinishBackup(); }
+
+void SaveCare::StartBackup(engine::SavedStore& store, const char* why) {
+  auto copy = store.BackgroundCopier();
+  const int64_t now = clock_.NowLocal();
+  if (!copy) {
+    // This backend copies on the frame thread (the browser's small file).
+    try {
+      shelf_.Take(store, now);
+    } catch (const engine::StoreError& e) {
+      engine::Log::Warning(std::string("no backup ") + why + ": " + e.what());
+    }
+    for (const std::string& problem : shelf_.TakeProblems()) engine::Log::Warning(problem);
+    return;
+  }
+  if (backupThread_.joinable()) {
+    if (!backupDone_) return;  // the last one is still being copied: this one is not needed
+    FinishBackup();
+  }
+  backupDone_ = false;
+  backupWhy_ = why;
+  backupProblem_.clear();
+  backupThread_ = std::thread([this, copy = std::move(copy), now] {
+    try {
+      shelf_.Take(copy, now);
+    } catch (const engine::StoreError& e) {
+      backupProblem_ = e.what();
+    }
+    backupDone_ = true;
+  });
+}
+
+void SaveCare::FinishBackup() {
+  if (!backupThread_.joinable()) return;
+  backupThread_.join();
+  if (!backupProblem_.empty()) engine::Log::Warning("no backup " + backupWhy_ + ": " + backupProblem_);
+  for (const std::string& problem : shelf_.TakeProblems()) engine::Log::Warning(problem);
+  backupProblem_.clear();
+}
+
 std::unique_ptr<engine::SavedStore> SaveCare::OpenForLaunch() {
+  FinishBackup();
   damage_.reset();
   playSinceBackup_ = 0;
+  // The path is checked before anything is made beside it (the hold's lock file).
+  engine::CheckSavePath(save_);
   if (!hold_) hold_ = engine::SaveHold::Take(save_, who_);
   std::unique_ptr<engine::SavedStore> store;
   try {
@@ -32,33 +76,35 @@ std::unique_ptr<engine::SavedStore> SaveCare::OpenForLaunch() {
     return preview;
   }
   // A copy at each launch, of the save as the last run left it.
-  if (!store->List().empty()) {
-    try {
-      shelf_.Take(*store, clock_.NowLocal());
-    } catch (const engine::StoreError& e) {
-      engine::Log::Warning(std::string("no backup at this launch: ") + e.what());
-    }
-  }
+  if (!store->List().empty()) StartBackup(*store, "at this launch");
   return store;
 }
 
 bool SaveCare::TakeBackup(const char* why) {
   if (store_ == nullptr || damage_) return false;  // never back up the stand-in for a damaged save
-  if (!store_->Flush()) return false;
+  FinishBackup();
+  // Asked for in a frame (the reset button backs up before it empties the save): the copy
+  // must hold everything written so far.
+  if (!store_->FlushNow()) return false;
   try {
     shelf_.Take(*store_, clock_.NowLocal());
-    return true;
   } catch (const engine::StoreError& e) {
     engine::Log::Warning(std::string("no backup ") + why + ": " + e.what());
     return false;
   }
+  for (const std::string& problem : shelf_.TakeProblems()) engine::Log::Warning(problem);
+  return true;
 }
 
 void SaveCare::AddPlayTime(double seconds) {
+  if (backupThread_.joinable() && backupDone_) FinishBackup();
   playSinceBackup_ += seconds;
   if (playSinceBackup_ < kBackupEverySeconds) return;
   playSinceBackup_ = 0;
-  TakeBackup("after 10 minutes of play");
+  if (store_ == nullptr || damage_) return;
+  // Between frames: the flush is the commit of nothing or little; the copy goes off the frame.
+  if (!store_->Flush()) return;
+  StartBackup(*store_, "after 10 minutes of play");
 }
 
 std::string SaveCare::Version() { return FIRETOWN_VERSION; }
@@ -66,6 +112,7 @@ std::string SaveCare::Version() { return FIRETOWN_VERSION; }
 bool SaveCare::BackupNow() { return TakeBackup("on request"); }
 
 std::vector<engine::BackupView> SaveCare::Backups() {
+  FinishBackup();
   std::vector<engine::BackupView> views;
   for (const auto& backup : shelf_.List()) {
     try {
@@ -83,6 +130,7 @@ std::string SaveCare::ExportCode() {
 }
 
 void SaveCare::ApplyPending() {
+  FinishBackup();
   auto pending = std::move(pending_);
   pending_ = std::monostate{};
   const int64_t now = clock_.NowLocal();

@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
+#include <atomic>
 #include <variant>
 
 #include "engine/clock.h"
@@ -24,12 +26,16 @@ class SaveCare : public engine::SaveKeeper {
 
   // `open` opens save files of this platform; `who` names the holder for other processes.
   SaveCare(std::filesystem::path save, engine::BackupShelf::Opener open, std::string who, engine::Clock& clock);
+  ~SaveCare();
 
   // The store for one launch. Throws StoreError when the save cannot be used and is not
   // damaged either (held by another game, written by a newer version, unwritable folder).
   std::unique_ptr<engine::SavedStore> OpenForLaunch();
   // The launch's store (for backups and export); nullptr when the launch ends.
-  void Attach(engine::SavedStore* store) { store_ = store; }
+  void Attach(engine::SavedStore* store) {
+    if (store == nullptr) FinishBackup();
+    store_ = store;
+  }
   // Frame time played; a backup when 10 minutes have gathered.
   void AddPlayTime(double seconds);
   bool hasPending() const { return !std::holds_alternative<std::monostate>(pending_); }
@@ -66,6 +72,11 @@ class SaveCare : public engine::SaveKeeper {
   struct NewGame {};
 
   bool TakeBackup(const char* why);
+  // The launch's and the ten-minute backups are copied on a thread of their own, so the
+  // frame never waits for the copy; a request, a restore or the end of the launch waits for
+  // one under way (FinishBackup) and logs what it found.
+  void StartBackup(engine::SavedStore& store, const char* why);
+  void FinishBackup();
 
   std::filesystem::path save_;
   engine::BackupShelf::Opener open_;
@@ -77,6 +88,10 @@ class SaveCare : public engine::SaveKeeper {
   std::optional<engine::SaveDamage> damage_;
   std::variant<std::monostate, Restore, Import, NewGame> pending_;
   double playSinceBackup_ = 0;
+  std::thread backupThread_;
+  std::atomic<bool> backupDone_{false};
+  std::string backupWhy_;
+  std::string backupProblem_;  // written by the backup thread, read after it is joined
   engine::Clipboard* clipboard_ = nullptr;
   engine::MemoryClipboard memoryClipboard_;
   std::string storageNote_;

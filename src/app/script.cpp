@@ -217,7 +217,22 @@ void ScriptRunner::Frames(int count) {
   }
 }
 
+// A launch the game made itself (after a restore, an import or a new game) that failed: no
+// step can go on without a world.
+void ScriptRunner::StopIfNotStarted(int number) {
+  if (!session_.failedToStart()) return;
+  std::string reason = "the game could not start again";
+  for (const auto& e : session_.errors()) reason += "\n" + e;
+  throw ScriptError(number, reason);
+}
+
 void ScriptRunner::Step(int number, const json& step) {
+  StopIfNotStarted(number);
+  StepOnce(number, step);
+  StopIfNotStarted(number);
+}
+
+void ScriptRunner::StepOnce(int number, const json& step) {
   if (!step.is_object() || step.size() != 1) throw ScriptError(number, "a step is an object with exactly one key");
   const std::string& kind = step.begin().key();
   const json& value = step.begin().value();

@@ -45,6 +45,8 @@ class ScriptRunner {
 
  private:
   void Step(int number, const nlohmann::json& step);
+  void StepOnce(int number, const nlohmann::json& step);
+  void StopIfNotStarted(int number);
   void Frames(int count);
   void Click(int number, const std::string& path);
   void Tap(engine::Vec2 at);

@@ -106,14 +106,20 @@ bool Session::Boot() {
 void Session::Frame(float dt) {
   if (!world_) return;
   if (recording_) recording_->Frame(world_->screen().width, world_->screen().height);
+  // What the frame's flushes gathered is written in one commit at its end.
+  store_->BeginFrame();
   world_->Frame(dt);
+  store_->EndFrame();
   ++frames_;
   seconds_ += dt;
   if (simClock_) simClock_->AddFrameTime(dt);
   if (saves_->hasPending()) {
     Quit();
     saves_->ApplyPending();
-    Boot();
+    // A launch that fails here leaves no world: the front end reports errors() and stops.
+    if (!Boot()) {
+      for (const auto& error : errors_) engine::Log::Error("the game could not start again: " + error);
+    }
     return;
   }
   saves_->AddPlayTime(dt);

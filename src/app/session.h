@@ -84,6 +84,9 @@ class Session {
   // Backups, save codes, the clipboard and the damaged-save state of this save.
   SaveCare& saves() { return *saves_; }
   bool running() const { return world_ != nullptr; }
+  // The last launch failed (after a restore, an import or a new game, or a restart): there
+  // is no world, and errors() says why.
+  bool failedToStart() const { return world_ == nullptr && !errors_.empty(); }
 
   engine::World& world() { return *world_; }
   engine::SavedStore& store() { return *store_; }

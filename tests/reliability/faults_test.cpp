@@ -3,6 +3,7 @@
 // the messages for saves that cannot be opened.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -203,3 +204,59 @@ TEST(DamagedSave, TheMessageSaysWhatIsWrongAndTheFileIsKept) {
 }
 
 }  // namespace
+
+namespace {
+
+// A disk that refuses for the moment (full, over a file-size limit, read-only) is not a damaged
+// save: the launch stops with the reason, offers nothing that would move the save, and the
+// file stays exactly as it was.
+void ExpectRefusedNotDamaged(const std::filesystem::path& save, const std::string& prefix, const std::string& what) {
+  SCOPED_TRACE(what);
+  const std::string bytes = ReadFile(save);
+  const ShellRun run = Shell(prefix + kBinary + " sim --content " + kSmallContent + " --save " + Quote(save.string()) +
+                             " --clock 1700000000");
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("cannot "), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("is left as it is"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("damaged"), std::string::npos) << run.output;
+  EXPECT_EQ(ReadFile(save), bytes);
+  for (const auto& item : std::filesystem::directory_iterator(save.parent_path()))
+    EXPECT_EQ(item.path().filename().string().find(".damaged-"), std::string::npos) << item.path();
+}
+
+struct Mount {
+  std::filesystem::path at;
+  bool mounted = false;
+  ~Mount() {
+    if (mounted) Shell("umount " + Quote(at.string()));
+  }
+};
+
+}  // namespace
+
+TEST(DiskTrouble, AFileSizeLimitIsNotADamagedSave) {
+  TempDir dir;
+  const auto save = dir.path() / "save.db";
+  ASSERT_EQ(Sim(save, "").status, 0);
+  // The shell ignores SIGXFSZ, so an over-limit write fails with EFBIG rather than killing.
+  ExpectRefusedNotDamaged(save, "trap '' XFSZ; ulimit -f 2; ", "file-size limit");
+}
+
+TEST(DiskTrouble, AFullOrReadOnlyDiskIsNotADamagedSave) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a small disk of its own needs root (the file-size limit test runs anyway)";
+  TempDir dir;
+  Mount disk{dir.path() / "disk"};
+  std::filesystem::create_directory(disk.at);
+  if (Shell("mount -t tmpfs -o size=256k tmpfs " + Quote(disk.at.string())).status != 0)
+    GTEST_SKIP() << "this machine does not allow mounting a tmpfs";
+  disk.mounted = true;
+  const auto save = disk.at / "save.db";
+  ASSERT_EQ(Sim(save, "").status, 0);
+  // Fill what is left; a failed write of the filler is the point.
+  Shell("cat /dev/zero > " + Quote((disk.at / "filler").string()));
+  ExpectRefusedNotDamaged(save, "", "full disk");
+  std::filesystem::remove(disk.at / "filler");
+  for (const char* suffix : {"-wal", "-shm"}) std::filesystem::remove(save.string() + suffix);
+  ASSERT_EQ(Shell("mount -o remount,ro " + Quote(disk.at.string())).status, 0);
+  ExpectRefusedNotDamaged(save, "", "read-only disk");
+}

@@ -68,6 +68,26 @@ TEST_P(Backups, KeepTheNewestFiveAsConsistentCopiesNumberedNewestFirst) {
   EXPECT_TRUE(std::filesystem::exists(shelf.folder() / "notes.txt"));
 }
 
+// The name holds six digits: past 999999 the kept backups are numbered again, oldest first,
+// so the new one stays number 1 and pruning keeps the newest.
+TEST_P(Backups, NumberingPastTheLastSequenceKeepsTheNewestFirst) {
+  auto store = GetParam().open(save);
+  store->SetString("TotalMoney", "old");
+  store->Flush();
+  const BackupFile first = shelf.Take(*store, 1700000000);
+  const auto last = shelf.folder() / ("999999" + first.path.filename().string().substr(6));
+  std::filesystem::rename(first.path, last);
+  for (int i = 1; i <= 6; ++i) {
+    store->SetString("TotalMoney", std::to_string(i));
+    store->Flush();
+    shelf.Take(*store, 1700000000 + i * 60);
+  }
+  const auto backups = shelf.List();
+  ASSERT_EQ(backups.size(), 5u);
+  for (int n = 1; n <= 5; ++n) EXPECT_EQ(Money(backups[static_cast<size_t>(n - 1)]), std::to_string(7 - n)) << n;
+  EXPECT_LT(backups[0].sequence, 10);
+}
+
 TEST_P(Backups, RestoringOverADamagedSaveKeepsTheDamagedFileAside) {
   {
     auto store = GetParam().open(save);

@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "engine/store/sqlite_store.h"
 #include "store/temp_dir.h"
+#include "support/run_sql.h"
 
 namespace engine {
 namespace {
@@ -193,6 +194,91 @@ TEST(SqliteStore, AClosedStoreRefusesToReadTheDisk) {
   EXPECT_FALSE(store->Flush()) << "a flush that cannot reach the disk must say so";
   EXPECT_EQ(log.Count(LogLevel::Error), 1);
   EXPECT_TRUE(store->IsDirty("TotalWheel"));
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// A frame's flushes make one commit at its end, of what they gathered: a write after the
+// frame's last flush stays pending, and a kill before the end keeps the frame's writes out
+// of the file (it holds the last commit whole).
+TEST(SqliteStore, AFramesFlushesAreOneCommitAtItsEnd) {
+  TempDir dir;
+  const auto file = dir.path() / "save.db";
+  auto store = SqliteStore::Open(file);
+  const int64_t before = store->commitCount();
+  store->BeginFrame();
+  store->SetString("TotalMoney", "100");
+  EXPECT_TRUE(store->Flush());
+  store->SetInt("TotalWheel", 3);
+  EXPECT_TRUE(store->Flush());
+  store->SetInt("NumberPlayGame", 9);  // after the last flush
+  EXPECT_EQ(store->commitCount(), before) << "no commit inside the frame";
+  EXPECT_EQ(SqliteStore::Open(file, {.verifyOnOpen = true, .readOnly = true})->GetInt("TotalWheel", 0), 0);
+  EXPECT_TRUE(store->EndFrame());
+  EXPECT_EQ(store->commitCount(), before + 1);
+  auto reader = SqliteStore::Open(file, {.verifyOnOpen = true, .readOnly = true});
+  EXPECT_EQ(reader->GetString("TotalMoney", ""), "100");
+  EXPECT_EQ(reader->GetInt("TotalWheel", 0), 3);
+  EXPECT_EQ(reader->GetInt("NumberPlayGame", 0), 0);
+  EXPECT_TRUE(store->IsDirty("NumberPlayGame"));
+  EXPECT_FALSE(store->IsDirty("TotalWheel"));
+}
+
+// Reading opens change nothing: not the file, not a journal beside it, whatever they find.
+TEST(SqliteStore, AReadOnlyOpenLeavesTheFileAndItsJournalAlone) {
+  TempDir dir;
+  const auto file = dir.path() / "save.db";
+  {
+    auto store = SqliteStore::Open(file);
+    store->SetInt("TotalWheel", 1);
+    ASSERT_TRUE(store->Flush());
+  }
+  // A journal someone left beside it (copied from a running game, say).
+  RunSql(file, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;");
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "PRAGMA wal_autocheckpoint=0; UPDATE kv SET value = 2 WHERE key = 'TotalWheel';", nullptr, nullptr,
+                 nullptr);
+    int keep = 1;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &keep);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close(db);
+  }
+  const auto wal = dir.path() / "save.db-wal";
+  ASSERT_TRUE(std::filesystem::exists(wal));
+  const auto saveBytes = std::filesystem::file_size(file);
+  const auto walBytes = std::filesystem::file_size(wal);
+  {
+    auto reader = SqliteStore::Open(file, {.verifyOnOpen = true, .readOnly = true});
+    EXPECT_EQ(reader->GetInt("TotalWheel", 0), 2);
+  }
+  EXPECT_EQ(std::filesystem::file_size(file), saveBytes);
+  ASSERT_TRUE(std::filesystem::exists(wal));
+  EXPECT_EQ(std::filesystem::file_size(wal), walBytes);
+}
+
+// The game's own file with its table dropped is damaged (its backups are offered), not a
+// foreign database; a link to nowhere is refused, naming the missing target.
+TEST(SqliteStore, ADroppedTableIsDamageAndADanglingLinkIsRefused) {
+  TempDir dir;
+  const auto file = dir.path() / "save.db";
+  SqliteStore::Open(file)->Close();
+  RunSql(file, "DROP TABLE kv;");
+  EXPECT_THROW(SqliteStore::Open(file), DamagedSaveError);
+  const auto link = dir.path() / "link.db";
+  std::filesystem::create_symlink(dir.path() / "gone.db", link);
+  try {
+    SqliteStore::Open(link);
+    FAIL() << "a dangling link opened";
+  } catch (const StoreError& e) {
+    EXPECT_NE(std::string(e.what()).find("gone.db', which does not exist"), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "gone.db"));
 }
 
 }  // namespace

@@ -98,6 +98,10 @@ target_link_options(firetown PRIVATE
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_firetown_state,_firetown_rect,_firetown_page_shown
   -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString
   -sMINIFY_HTML=0
+  # The wasm's function names for reading a player's stack trace, kept beside the build
+  # (firetown.html.symbols), never in the site. A full source map would leave this emscripten's
+  # script unminified, doubling it for every player.
+  --emit-symbol-map
   "SHELL:--shell-file ${WEB_SHELL}"
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/pre.js"
   "SHELL:--preload-file ${WEB_PACKAGE}/content@/content"

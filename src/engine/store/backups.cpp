@@ -75,29 +75,70 @@ std::vector<BackupFile> BackupShelf::List() const {
 }
 
 BackupFile BackupShelf::Take(SavedStore& store, int64_t now) {
+  return Take([&store](const std::filesystem::path& target) { store.CopyCommittedTo(target); }, now);
+}
+
+namespace {
+
+std::string SequenceText(int64_t sequence) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%06lld", static_cast<long long>(sequence));
+  return text;
+}
+
+}  // namespace
+
+BackupFile BackupShelf::Take(const Copier& copy, int64_t now) {
   std::vector<BackupFile> existing = List();
   BackupFile backup;
   backup.sequence = existing.empty() ? 1 : existing.front().sequence + 1;
-  if (backup.sequence > 999999) backup.sequence = 1;  // never in practice; keeps the name's width
+  if (backup.sequence > kLastSequence) {
+    // The name has room for six digits: the kept backups are numbered again from 1, oldest
+    // first, so the order stays the order they were taken in and the new one is the newest.
+    const size_t kept = std::min<size_t>(existing.size(), kKeep - 1);
+    for (size_t i = kept; i-- > 0;) {
+      BackupFile& old = existing[i];
+      const int64_t sequence = static_cast<int64_t>(kept - i);
+      const std::filesystem::path renamed =
+          old.path.parent_path() / (SequenceText(sequence) + old.path.filename().string().substr(6));
+      std::error_code ec;
+      std::filesystem::rename(old.path, renamed, ec);
+      if (ec) throw StoreError("cannot number the backup '" + old.path.string() + "' again: " + ec.message());
+      old.path = renamed;
+      old.sequence = sequence;
+    }
+    std::sort(existing.begin(), existing.end(),
+              [](const BackupFile& a, const BackupFile& b) { return a.sequence > b.sequence; });
+    backup.sequence = static_cast<int64_t>(kept) + 1;
+  }
   backup.takenAt = now;
   std::error_code ec;
   std::filesystem::create_directories(folder(), ec);
   if (ec) throw StoreError("cannot create the backup folder '" + folder().string() + "': " + ec.message());
-  char sequence[16];
-  std::snprintf(sequence, sizeof sequence, "%06lld", static_cast<long long>(backup.sequence));
-  backup.path = folder() / (sequence + Stamp(now, "-%Y%m%d-%H%M%S") + save_.extension().string());
-  store.CopyCommittedTo(backup.path);
+  backup.path = folder() / (SequenceText(backup.sequence) + Stamp(now, "-%Y%m%d-%H%M%S") + save_.extension().string());
+  copy(backup.path);
   backup.number = 1;
   // The newest kKeep stay (the new one among them).
   for (size_t i = kKeep - 1; i < existing.size(); ++i) {
     std::filesystem::remove(existing[i].path, ec);
-    if (ec) Log::Warning("cannot remove the old backup '" + existing[i].path.string() + "': " + ec.message());
+    if (ec) problems_.push_back("cannot remove the old backup '" + existing[i].path.string() + "': " + ec.message());
   }
   return backup;
 }
 
 SaveEntries BackupShelf::Read(const BackupFile& backup) const {
-  std::unique_ptr<SavedStore> store = open_(backup.path);
+  std::unique_ptr<SavedStore> store;
+  try {
+    store = open_(backup.path);
+  } catch (const StoreError& e) {
+    // The store words it for a save; for a backup the advice is another.
+    std::string reason = e.what();
+    if (size_t advice = reason.find(" The file is left as it is"); advice != std::string::npos) reason.erase(advice);
+    if (!reason.empty() && reason.back() == '.') reason.pop_back();
+    reason += " (a backup: the save and the other backups are not affected)";
+    if (dynamic_cast<const DamagedSaveError*>(&e)) throw DamagedSaveError(reason);
+    throw StoreError(reason);
+  }
   SaveEntries entries;
   for (auto& entry : store->List()) entries.emplace(std::move(entry.key), std::move(entry.value));
   return entries;
@@ -148,6 +189,7 @@ std::filesystem::path BackupShelf::Restore(const BackupFile& backup, int64_t now
     try {
       std::unique_ptr<SavedStore> current = open_(save_);
       if (!current->List().empty()) Take(*current, now);  // an empty save is not worth a place
+      for (const std::string& problem : TakeProblems()) Log::Warning(problem);
     } catch (const DamagedSaveError& e) {
       Log::Warning("the save being replaced is damaged (" + std::string(e.what()) + ")");
       aside = SetAside(now);

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/store/store.h"
@@ -29,6 +30,8 @@ struct BackupFile {
 class BackupShelf {
  public:
   static constexpr int kKeep = 5;
+  // The highest number a backup's name holds; past it the kept ones are numbered again.
+  static constexpr int64_t kLastSequence = 999999;
   // Opens a save file of the right kind (SQLite natively, FileStore in the browser). It must
   // throw StoreError for a file it cannot read, DamagedSaveError for a damaged one.
   using Opener = std::function<std::unique_ptr<SavedStore>(const std::filesystem::path&)>;
@@ -42,6 +45,12 @@ class BackupShelf {
   // Copies what `store` has committed as the newest backup and drops those beyond kKeep.
   // Throws StoreError when the copy cannot be made (the older backups stay as they were).
   BackupFile Take(SavedStore& store, int64_t now);
+  // The same with the copy made by `copy` (SavedStore::BackgroundCopier), which may run on
+  // another thread than the game's: then so does this, and nothing here logs. An old backup
+  // that cannot be pruned is noted in TakeProblems() instead.
+  using Copier = std::function<void(const std::filesystem::path& target)>;
+  BackupFile Take(const Copier& copy, int64_t now);
+  std::vector<std::string> TakeProblems() { return std::exchange(problems_, {}); }
   // The keys of a backup. Throws StoreError (DamagedSaveError when the copy is damaged).
   SaveEntries Read(const BackupFile& backup) const;
   // The newest backup that opens, with its keys; false when there is none.
@@ -63,6 +72,7 @@ class BackupShelf {
  private:
   std::filesystem::path save_;
   Opener open_;
+  std::vector<std::string> problems_;
 };
 
 }  // namespace engine

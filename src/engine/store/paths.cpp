@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/log.h"
+#include "engine/store/store.h"
 
 namespace engine {
 namespace {
@@ -31,6 +32,31 @@ std::filesystem::path AnalyticsPathFor(const std::filesystem::path& savePath) {
   std::filesystem::path path = savePath;
   path.replace_filename(savePath.stem().string() + ".analytics.jsonl");
   return path;
+}
+
+void CheckSavePath(const std::filesystem::path& path) {
+  if (path.empty()) throw StoreError("no save file given: the save path is empty (name a file such as save.db)");
+  std::error_code ec;
+  const auto link = std::filesystem::symlink_status(path, ec);
+  const auto status = std::filesystem::status(path, ec);
+  if (std::filesystem::is_symlink(link) && !std::filesystem::exists(status)) {
+    std::error_code ignored;
+    const auto target = std::filesystem::read_symlink(path, ignored);
+    throw StoreError("the save '" + path.string() + "' is a link to '" + target.string() +
+                     "', which does not exist: restore that file or give the path of the save itself");
+  }
+  if (std::filesystem::is_directory(status)) {
+    throw StoreError("the save '" + path.string() + "' is a folder, not a file: choose a file path for the save");
+  }
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    throw StoreError("the save '" + path.string() + "' is not a regular file: choose a file path for the save");
+  }
+}
+
+std::filesystem::path ResolvedSavePath(const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::path resolved = std::filesystem::weakly_canonical(path, ec);
+  return ec || resolved.empty() ? path : resolved;
 }
 
 bool IsSaveFile(const std::filesystem::path& path) {

@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "engine/store/paths.h"
 #include "engine/store/store.h"
 
 namespace engine {
@@ -25,7 +27,8 @@ std::string ReadAll(int fd) {
 }  // namespace
 
 std::filesystem::path SaveHold::LockPath(const std::filesystem::path& save) {
-  std::filesystem::path lock = save;
+  // The file itself, links followed: a second game through a link to a held save is refused.
+  std::filesystem::path lock = save.empty() ? save : ResolvedSavePath(save);
   lock += ".lock";
   return lock;
 }
@@ -38,14 +41,46 @@ std::unique_ptr<SaveHold> SaveHold::Take(const std::filesystem::path&, const std
 std::string SaveHold::Holder(const std::filesystem::path&) { return {}; }
 SaveHold::~SaveHold() = default;
 #else
+namespace {
+
+// The lock file as this game writes it: "<who>, process <pid>", or empty.
+bool IsOurLockText(const std::string& text) {
+  if (text.empty()) return true;
+  const size_t at = text.rfind(", process ");
+  if (at == std::string::npos || at == 0) return false;
+  const std::string pid = text.substr(at + 10);
+  return !pid.empty() && pid.size() < 12 && pid.find_first_not_of("0123456789") == std::string::npos &&
+         text.find('\n') == std::string::npos;
+}
+
+}  // namespace
+
 std::unique_ptr<SaveHold> SaveHold::Take(const std::filesystem::path& save, const std::string& who) {
   // Else the lock would be a ".lock" in whatever folder the game was started from.
   if (save.empty()) throw StoreError("no save file given: the save path is empty (name a file such as save.db)");
   const std::filesystem::path lock = LockPath(save);
   std::error_code ignored;
   if (lock.has_parent_path()) std::filesystem::create_directories(lock.parent_path(), ignored);
-  const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) throw StoreError("cannot open '" + lock.string() + "' to hold the save: " + std::strerror(errno));
+  // Never through a link, and never a file that is not ours: it is someone's own file that
+  // happens to have the name ("Gemfile.lock" beside a "--save Gemfile").
+  const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) {
+    const int err = errno;
+    if (err == ELOOP) {
+      throw StoreError("'" + lock.string() +
+                       "' is a link, not the game's lock file: it is left as it is (and so is the save); move it "
+                       "away to play on this save");
+    }
+    throw StoreError("cannot open '" + lock.string() + "' to hold the save: " + std::strerror(err) +
+                     ". The save is left as it is");
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !IsOurLockText(ReadAll(fd))) {
+    ::close(fd);
+    throw StoreError("'" + lock.string() +
+                     "' is not the game's lock file: it is left as it is (and so is the save); move it away to play "
+                     "on this save");
+  }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int err = errno;
     std::string holder = ReadAll(fd);
@@ -64,7 +99,7 @@ std::unique_ptr<SaveHold> SaveHold::Take(const std::filesystem::path& save, cons
 }
 
 std::string SaveHold::Holder(const std::filesystem::path& save) {
-  const int fd = ::open(LockPath(save).c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(LockPath(save).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return {};
   std::string holder;
   if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {

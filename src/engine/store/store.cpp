@@ -1,5 +1,7 @@
 #include "engine/store/store.h"
 
+#include <set>
+
 #include "engine/log.h"
 
 namespace engine {
@@ -75,6 +77,8 @@ const char* TypeName(ValueType type) {
 std::optional<StoredValue> SavedStore::Lookup(std::string_view key) {
   if (auto it = pending_.changes.find(key); it != pending_.changes.end()) return it->second;
   if (pending_.clearAll) return std::nullopt;
+  if (auto it = frameBatch_.changes.find(key); it != frameBatch_.changes.end()) return it->second;
+  if (frameBatch_.clearAll) return std::nullopt;
   CommittedRead row = ReadCommitted(key);
   switch (row.status) {
     case CommittedRead::Status::Absent: return std::nullopt;
@@ -125,17 +129,69 @@ void SavedStore::SetString(std::string_view key, std::string_view value) {
 }
 void SavedStore::DeleteKey(std::string_view key) { Write(key, std::nullopt); }
 
-bool SavedStore::CommitPending(const char* what) {
+void SavedStore::LayOver(Batch& older, Batch&& newer) {
+  if (newer.clearAll) {
+    older = std::move(newer);
+    return;
+  }
+  for (auto& [key, change] : newer.changes) older.changes.insert_or_assign(key, std::move(change));
+}
+
+SavedStore::Committed SavedStore::CommitBatch(Batch& batch, const char* what) {
+  ++commitCount_;
   try {
-    Commit(pending_);
+    Commit(batch);
+  } catch (const StoreBusyError&) {
+    batch.mayDefer = false;
+    return Committed::Busy;
   } catch (const StoreError& error) {
     Log::Error(std::string(what) + " of the saved state failed, changes kept in memory: " + error.what());
     saveProblem_ = error.what();
     if (firstSaveProblem_.empty()) firstSaveProblem_ = saveProblem_;
-    return false;
+    batch.mayDefer = false;
+    return Committed::Failed;
   }
-  pending_ = Batch{};
+  batch = Batch{};
   saveProblem_.clear();
+  return Committed::Done;
+}
+
+bool SavedStore::CommitPending(const char* what) {
+  // Whatever a frame gathered goes first, in the same commit.
+  LayOver(frameBatch_, std::move(pending_));
+  pending_ = Batch{};
+  frameFlushed_ = false;
+  if (CommitBatch(frameBatch_, what) == Committed::Done) return true;
+  pending_ = std::move(frameBatch_);
+  frameBatch_ = Batch{};
+  return false;
+}
+
+size_t SavedStore::PendingCount() const {
+  size_t count = pending_.changes.size();
+  for (const auto& [key, change] : frameBatch_.changes) count += pending_.changes.contains(key) ? 0 : 1;
+  return count;
+}
+
+bool SavedStore::EndFrame() {
+  inFrame_ = false;
+  if (!frameFlushed_) return true;
+  frameFlushed_ = false;
+  if (frameBatch_.clearAll || !frameBatch_.changes.empty()) {
+    frameBatch_.mayDefer = true;
+    const Committed result = CommitBatch(frameBatch_, "flush");
+    if (result == Committed::Busy) {
+      frameFlushed_ = true;  // the next frame's end commits it, with what that frame adds
+      return true;
+    }
+    if (result == Committed::Failed) {
+      // Kept as a failed flush keeps it: pending, under what was written since.
+      LayOver(frameBatch_, std::move(pending_));
+      pending_ = std::move(frameBatch_);
+      frameBatch_ = Batch{};
+      return false;
+    }
+  }
   return true;
 }
 
@@ -152,12 +208,19 @@ void SavedStore::ReportDroppedOnClose(const std::string& where) const {
 bool SavedStore::Flush() {
   ++flushCount_;
   if (!HasPending()) return true;
+  if (inFrame_) {
+    LayOver(frameBatch_, std::move(pending_));
+    pending_ = Batch{};
+    frameFlushed_ = true;
+    return saveProblem_.empty();
+  }
   return CommitPending("flush");
 }
 
 bool SavedStore::DeleteAll() {
   pending_.changes.clear();
   pending_.clearAll = true;
+  frameBatch_ = Batch{};
   return CommitPending("delete all");
 }
 
@@ -165,10 +228,12 @@ bool SavedStore::ReplaceAll(const SaveEntries& entries) {
   Batch batch;
   batch.clearAll = true;
   for (const auto& [key, value] : entries) batch.changes.emplace(key, value);
-  Batch previous = std::move(pending_);
-  pending_ = std::move(batch);
-  if (CommitPending("replacing")) return true;
-  pending_ = std::move(previous);
+  if (CommitBatch(batch, "replacing") == Committed::Done) {
+    pending_ = Batch{};
+    frameBatch_ = Batch{};
+    frameFlushed_ = false;
+    return true;
+  }
   return false;
 }
 
@@ -179,14 +244,19 @@ void SavedStore::CopyCommittedTo(const std::filesystem::path& target) {
 bool SavedStore::HasKey(std::string_view key) {
   if (auto it = pending_.changes.find(key); it != pending_.changes.end()) return it->second.has_value();
   if (pending_.clearAll) return false;
+  if (auto it = frameBatch_.changes.find(key); it != frameBatch_.changes.end()) return it->second.has_value();
+  if (frameBatch_.clearAll) return false;
   return ReadCommitted(key).status != CommittedRead::Status::Absent;
 }
 
 std::vector<SavedStore::Entry> SavedStore::List() {
   std::map<std::string, StoredValue, std::less<>> merged;
-  if (!pending_.clearAll) {
+  // The overlay as one batch: the frame's gathered changes under the newer pending ones.
+  Batch overlay = frameBatch_;
+  LayOver(overlay, Batch(pending_));
+  if (!overlay.clearAll) {
     for (auto& [key, row] : ListCommitted()) {
-      if (pending_.changes.contains(key)) continue;  // the overlay decides
+      if (overlay.changes.contains(key)) continue;  // the overlay decides
       if (row.status == CommittedRead::Status::Unreadable) {
         WarnDefault(key, "is unreadable (" + row.problem + ")");
       } else if (!IsReadable(row.value)) {
@@ -196,7 +266,7 @@ std::vector<SavedStore::Entry> SavedStore::List() {
       }
     }
   }
-  for (const auto& [key, change] : pending_.changes) {
+  for (const auto& [key, change] : overlay.changes) {
     if (!change) continue;
     if (IsReadable(*change)) {
       merged.emplace(key, *change);
@@ -211,13 +281,14 @@ std::vector<SavedStore::Entry> SavedStore::List() {
 }
 
 bool SavedStore::IsDirty(std::string_view key) const {
-  return pending_.clearAll || pending_.changes.contains(key);
+  return pending_.clearAll || pending_.changes.contains(key) || frameBatch_.clearAll || frameBatch_.changes.contains(key);
 }
 
 std::vector<std::string> SavedStore::DirtyKeys() const {
-  std::vector<std::string> keys;
-  for (const auto& [key, change] : pending_.changes) keys.push_back(key);
-  return keys;
+  std::set<std::string> keys;
+  for (const auto& [key, change] : frameBatch_.changes) keys.insert(key);
+  for (const auto& [key, change] : pending_.changes) keys.insert(key);
+  return {keys.begin(), keys.end()};
 }
 
 }  // namespace engine

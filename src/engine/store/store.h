@@ -21,6 +21,7 @@
 // file on the browser's persistent file system atomically (write a temporary, rename, sync).
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -55,6 +56,13 @@ class DamagedSaveError : public StoreError {
   using StoreError::StoreError;
 };
 
+// The backend is busy with its own upkeep for a moment (a frame's commit does not wait for
+// it): the changes stay pending and the next frame commits them. Never shown to the player.
+class StoreBusyError : public StoreError {
+ public:
+  using StoreError::StoreError;
+};
+
 class SavedStore {
  public:
   struct Entry {
@@ -76,8 +84,21 @@ class SavedStore {
   void SetString(std::string_view key, std::string_view value);
   // Writes every pending change in one atomic commit. Returns false (and logs an error) when
   // the commit failed; the changes then stay pending, still visible, and the next flush
-  // retries them.
+  // retries them. Inside a frame (BeginFrame .. EndFrame) a flush only gathers what is
+  // pending so far into the frame's one commit, made at EndFrame, and answers whether the
+  // last commit worked.
   bool Flush();
+  // A frame that flushes ten times (money spent, a fire put out, a quest counted) commits
+  // once, at its end: what each flush gathered, in the same order, and nothing written after
+  // the frame's last flush. EndFrame returns false (and logs an error) when that commit
+  // failed; the changes then stay pending as after a failed flush.
+  void BeginFrame() { inFrame_ = true; }
+  // Commits everything pending at once, in a frame too (a backup that must see it all).
+  bool FlushNow() {
+    ++flushCount_;
+    return !HasPending() || CommitPending("flush");
+  }
+  bool EndFrame();
   // Drops pending changes and every stored key, on disk at once. Returns false (and logs an
   // error) when the disk commit failed; reads still answer defaults and the next flush retries.
   bool DeleteAll();
@@ -107,6 +128,13 @@ class SavedStore {
   std::vector<std::string> DirtyKeys() const;
   // Number of Flush() calls made so far (DeleteAll is not counted).
   int flushCount() const { return flushCount_; }
+  // Commits that reached the backend, failed ones included.
+  int64_t commitCount() const { return commitCount_; }
+
+  // A copy of what is committed that can run on another thread while the game goes on (a
+  // backup taken off the frame), or an empty function when this backend has none; it throws
+  // StoreError like CopyCommittedTo.
+  virtual std::function<void(const std::filesystem::path& target)> BackgroundCopier() { return {}; }
 
   // Why the latest commit failed ("cannot write 'TotalMoney' to the save '...': disk is
   // full"); empty once a commit succeeds again. The game shows it to the player.
@@ -130,6 +158,8 @@ class SavedStore {
   // committed key first"; it is applied before the writes, in the same commit.
   struct Batch {
     bool clearAll = false;
+    // Set for a frame's commit: the backend may throw StoreBusyError rather than wait.
+    bool mayDefer = false;
     std::map<std::string, std::optional<StoredValue>, std::less<>> changes;
   };
 
@@ -141,9 +171,15 @@ class SavedStore {
   virtual void Commit(const Batch& batch) = 0;
 
   // Drops pending changes without writing them (a backend's Close, a simulated crash).
-  void DiscardPending() { pending_ = Batch{}; }
-  bool HasPending() const { return pending_.clearAll || !pending_.changes.empty(); }
-  size_t PendingCount() const { return pending_.changes.size(); }
+  void DiscardPending() {
+    pending_ = Batch{};
+    frameBatch_ = Batch{};
+    frameFlushed_ = false;
+  }
+  bool HasPending() const {
+    return pending_.clearAll || !pending_.changes.empty() || frameBatch_.clearAll || !frameBatch_.changes.empty();
+  }
+  size_t PendingCount() const;
   // Logs what a close without flushing drops: an error naming the reason when the changes
   // could not be written, an info line otherwise.
   void ReportDroppedOnClose(const std::string& where) const;
@@ -156,9 +192,19 @@ class SavedStore {
   std::optional<T> Read(std::string_view key, ValueType expected);
   void Write(std::string_view key, std::optional<StoredValue> value);
   bool CommitPending(const char* what);
+  enum class Committed { Done, Busy, Failed };
+  Committed CommitBatch(Batch& batch, const char* what);
+  // `newer` laid over `older`: a later write or delete of a key wins, a clear drops the older.
+  static void LayOver(Batch& older, Batch&& newer);
 
+  // Writes not yet gathered by a flush; then, inside a frame, what the frame's flushes
+  // gathered for its commit. A read sees pending_ over frameBatch_ over the committed rows.
   Batch pending_;
+  Batch frameBatch_;
+  bool inFrame_ = false;
+  bool frameFlushed_ = false;
   int flushCount_ = 0;
+  int64_t commitCount_ = 0;
   std::string saveProblem_;
   std::string firstSaveProblem_;
 };
