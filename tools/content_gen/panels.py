@@ -249,6 +249,20 @@ def card(name, path, active=True):
         label("TextValue", rt(0.5, 0, 0, 20, 190, 44, 0.5, 0), "+0", FONT_MID, DARK)])
 
 
+# The opened loot box: the chest below the cards, its lid flying off, the cards rising.
+LOOT = dict(box_y=-170, cards_y=180, button_y=-420, lid_seconds=0.35, rise_seconds=0.45)
+
+
+def opened_box(kind):
+    lid = pic("Lid", rt(0.5, 0.5, 0, 32, 170, 48), "LootBoxLid" + kind)
+    lid["components"].append(comp("UiMotion", fromOffset=[0.0, 0.0], toOffset=[70.0, 130.0], fromAngle=0.0,
+                                  toAngle=-32.0, delay=0.1, duration=LOOT["lid_seconds"]))
+    box = pic("Effect%sBox" % kind, rt(0.5, 0.5, 0, LOOT["box_y"], 320, 320), "LootBox%sOpen" % kind, active=False,
+              children=[lid])
+    box["components"].append(comp("UiMotion", fromScale=0.6, toScale=1.0, duration=0.25))
+    return box
+
+
 def panels_more():
     P = "Canvas/Panels"
     out = []
@@ -288,11 +302,13 @@ def panels_more():
             close_button(p + "#BoxShopLootBox")]),
         node("BoxReward", rt_full(), None, active=False, children=[
             pic("Dim", rt_full(), "", [0, 0, 0, 0.8], raycast=True),
-            pic("EffectFreeBox", rt(0.5, 0.5, 0, 330, 300, 300), "LootBoxFreeOpen", active=False),
-            pic("EffectBlueBox", rt(0.5, 0.5, 0, 330, 300, 300), "LootBoxBlueOpen", active=False),
-            pic("EffectGoldBox", rt(0.5, 0.5, 0, 330, 300, 300), "LootBoxGoldOpen", active=False),
-            node("ContainCard", rt(0.5, 0.5, 0, 0, 680, 300), hgroup(20, "MiddleCenter"), children=[card("Card", r + "/ContainCard/Card")]),
-            btn("ButConfirmCard", rt(0.5, 0.5, 0, -260, 320, 100), "ButtonGreen", p + "#BoxShopLootBox",
+            opened_box("Free"), opened_box("Blue"), opened_box("Gold"),
+            # The cards rise out of the open box into their row.
+            node("ContainCard", rt(0.5, 0.5, 0, LOOT["cards_y"], 680, 300), hgroup(20, "MiddleCenter"),
+                 comp("UiMotion", fromOffset=[0.0, float(LOOT["box_y"] - LOOT["cards_y"])], toOffset=[0.0, 0.0],
+                      fromScale=0.2, toScale=1.0, delay=LOOT["lid_seconds"] * 0.6, duration=LOOT["rise_seconds"]),
+                 children=[card("Card", r + "/ContainCard/Card")]),
+            btn("ButConfirmCard", rt(0.5, 0.5, 0, LOOT["button_y"], 320, 100), "ButtonGreen", p + "#BoxShopLootBox",
                 "ButConfirmCard", "COLLECT", FONT_BIG)])]))
 
     # Spin wheel: eight segments, segment i drawn at -45 i degrees so that stop k (wheel at

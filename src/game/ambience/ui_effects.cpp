@@ -78,6 +78,52 @@ void CountUpAmount::LateUpdate() {
 
 // ---- the guide's hole ----
 
+void UiMotion::Reflect(engine::Reflector& r) {
+  r.Field("fromOffset", fromOffset);
+  r.Field("toOffset", toOffset);
+  r.Field("fromAngle", fromAngle);
+  r.Field("toAngle", toAngle);
+  r.Field("fromScale", fromScale);
+  r.Field("toScale", toScale);
+  r.Field("delay", delay);
+  r.Field("duration", duration);
+}
+
+void UiMotion::OnEnable() {
+  auto* rect = GetComponent<engine::RectTransform>();
+  if (rect == nullptr) return;
+  if (!moving_) home_ = rect->anchoredPosition;
+  moving_ = true;
+  startTime_ = world()->time().time;
+  Apply(0);
+}
+
+void UiMotion::OnDisable() {
+  if (!moving_) return;
+  Apply(1);
+  moving_ = false;
+  // Back where the content put it, so the next showing starts from the same place.
+  if (auto* rect = GetComponent<engine::RectTransform>()) rect->anchoredPosition = home_;
+}
+
+void UiMotion::Update() {
+  if (!moving_) return;
+  const double age = world()->time().time - startTime_ - delay;
+  Apply(duration > 0 ? engine::Clamp01(static_cast<float>(age / duration)) : 1.0f);
+}
+
+void UiMotion::Apply(float t) {
+  auto* rect = GetComponent<engine::RectTransform>();
+  if (rect == nullptr) return;
+  // Ease out with a small overshoot ("back"): things spring into place.
+  const float s = 1.4f, u = t - 1;
+  const float e = t >= 1 ? 1 : 1 + (s + 1) * u * u * u + s * u * u;
+  rect->anchoredPosition = home_ + fromOffset + (toOffset - fromOffset) * e;
+  const float scale = fromScale + (toScale - fromScale) * e;
+  object()->SetLocalScale({scale, scale, 1});
+  object()->SetLocalRotation(engine::Quat::Euler(0, 0, fromAngle + (toAngle - fromAngle) * e));
+}
+
 void TutorialFocus::Reflect(engine::Reflector& r) {
   r.Field("target", target);
   r.Field("padding", padding);

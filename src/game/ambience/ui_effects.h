@@ -99,6 +99,29 @@ class TutorialFocus : public engine::Behaviour<TutorialFocus> {
   void Reflect(engine::Reflector& r) override;
 };
 
+// A UI element that moves into place each time it is shown: from `fromOffset` (canvas units
+// off its content place), `fromAngle` degrees and `fromScale` to `toOffset`, `toAngle` and
+// `toScale`, over `duration` seconds after `delay`, eased out with a little overshoot. The
+// opened loot box's lid flies up with it and the cards rise out of the box.
+class UiMotion : public engine::Behaviour<UiMotion> {
+ public:
+  engine::Vec2 fromOffset, toOffset;
+  float fromAngle = 0, toAngle = 0;
+  float fromScale = 1, toScale = 1;
+  float delay = 0;
+  float duration = 0.4f;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+  void Reflect(engine::Reflector& r) override;
+
+ private:
+  void Apply(float t);
+  engine::Vec2 home_;  // the content's place, kept while the motion runs
+  bool moving_ = false;
+  double startTime_ = 0;
+};
+
 class ShowFPS : public engine::Behaviour<ShowFPS> {
  public:
   engine::Text* fpsText = nullptr;
