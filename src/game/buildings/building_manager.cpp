@@ -189,7 +189,10 @@ void BuildingManager::FireOut() {
   GameManager* gm = GameManager::Of(world());
   runTimeBurning = 0;
   setFireTime = false;
-  if (gm != nullptr) gm->PlayOneShot(gm->clipBuildingFinish);
+  if (gm != nullptr) {
+    gm->PlayOneShot(gm->clipBuildingFinish);
+    gm->Vibrate(gm->timeVibrateFireOut);
+  }
   ChangeBuildingState(BuildingState::light);
   // The call button's caption said crews were on this fire: it says so no longer.
   Emit(*world(), CallButtonStale{});
