@@ -270,7 +270,10 @@ async function pinch(page, cdp, box) {
 async function measureFirstFrame(phone, url) {
   console.log(`# the first interactive frame, ${phone.name} at ${phone.dpr}x, CPU throttled 4x`);
   const times = [];
-  for (let attempt = 0; attempt < 5; ++attempt) {
+  const busy = () => loadavg()[0] / cpus().length > 0.5;
+  // A busy machine's figure is reported only (below), so it gets fewer tries.
+  const attempts = busy() ? 3 : 5;
+  for (let attempt = 0; attempt < attempts; ++attempt) {
     const { context, page, cdp, errors } = await openPhone(phone);
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
     await page.goto(url);
@@ -290,8 +293,7 @@ async function measureFirstFrame(phone, url) {
   // On a busy machine (the test command builds the other halves beside this one) a figure
   // over the limit is the machine's, not the page's: with more running than half the cores
   // it is reported, not judged.
-  const load = loadavg()[0] / cpus().length;
-  if (best > limits.firstFrameMs && load > 0.5) console.log(`  not judged: ${what}, with the machine busy (load ${loadavg()[0].toFixed(1)} on ${cpus().length} cores)`);
+  if (best > limits.firstFrameMs && busy()) console.log(`  not judged: ${what}, with the machine busy (load ${loadavg()[0].toFixed(1)} on ${cpus().length} cores)`);
   else check(best <= limits.firstFrameMs, what);
 }
 
