@@ -23,10 +23,10 @@ TEST_F(QuestPanel, ShowsTheFirstThreeOpenQuestsAndTheNextOneAfterAClaim) {
   // Rows are named after their quest and stack downwards.
   ASSERT_EQ(Rows().size(), 3u);
   EXPECT_EQ(Rows()[1]->object()->name(), "Row1");
-  EXPECT_LT(Rows()[1]->object()->GetComponent<engine::RectTransform>()->anchoredPosition.y,
-            Rows()[0]->object()->GetComponent<engine::RectTransform>()->anchoredPosition.y);
+  EXPECT_LT(Rows()[1]->object()->GetComponent<engine::RectTransform>()->anchoredPosition().y,
+            Rows()[0]->object()->GetComponent<engine::RectTransform>()->anchoredPosition().y);
 
-  Rewards(gm()).ClaimQuest(1);
+  Rewards::Of(gm()).ClaimQuest(1);
   EXPECT_EQ(ShownQuests(), (std::vector<int>{0, 2, 3}));
   EXPECT_EQ(gm().currentProcessQuest, 1);
   EXPECT_EQ(gm().textProcessQuest->text, "1/5");

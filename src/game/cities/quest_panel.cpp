@@ -99,7 +99,7 @@ void GameManager::ShowQuest() {
       copy->SetName(templ->name() + std::to_string(k));
       if (auto* rect = copy->GetComponent<engine::RectTransform>()) {
         const auto* from = templ->GetComponent<engine::RectTransform>();
-        rect->anchoredPosition.y = from->anchoredPosition.y - static_cast<float>(rows) * (from->sizeDelta.y + kRowGap);
+        rect->SetAnchoredPosition({rect->anchoredPosition().x, from->anchoredPosition().y - static_cast<float>(rows) * (from->sizeDelta().y + kRowGap)});
       }
       copy->SetActive(true);
       ++rows;
@@ -124,7 +124,7 @@ void GameManager::ShowQuest() {
   SetText(textProcessQuest, std::to_string(currentProcessQuest) + "/" + std::to_string(maxProcessQuest));
   SetFill(imgProcessQuest,
           maxProcessQuest > 0 ? static_cast<float>(currentProcessQuest) / static_cast<float>(maxProcessQuest) : 1.0f);
-  CityFlow(*this).TestCityCompletion();
+  CityFlow::Of(*this).TestCityCompletion();
 }
 
 void GameManager::UpdateQuest() {
