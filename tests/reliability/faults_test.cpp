@@ -10,6 +10,9 @@
 #include <iterator>
 #include <string>
 
+#include <cmath>
+
+#include "engine/store/save_code.h"
 #include "store/temp_dir.h"
 #include "support/run_sql.h"
 #include "support/shell.h"
@@ -259,4 +262,85 @@ TEST(DiskTrouble, AFullOrReadOnlyDiskIsNotADamagedSave) {
   for (const char* suffix : {"-wal", "-shm"}) std::filesystem::remove(save.string() + suffix);
   ASSERT_EQ(Shell("mount -o remount,ro " + Quote(disk.at.string())).status, 0);
   ExpectRefusedNotDamaged(save, "", "read-only disk");
+}
+
+namespace {
+
+struct BadScript {
+  const char* name;
+  std::string text;
+  const char* error;  // what the output must say
+};
+
+}  // namespace
+
+// Scripts the runner used to take the wrong way: too deep for the stack, bounds that compare
+// as nothing, a false restart, a key given twice, a folder.
+TEST(ScriptFaults, EachIsRefusedWithItsPlace) {
+  TempDir dir;
+  const std::string deep = std::string(300, '[') + std::string(300, ']');
+  const BadScript cases[] = {
+      {"deep dump", "{\"steps\": [{\"dump\": " + deep + "}]}", "line 1, column 274: not valid JSON: nested deeper than 256"},
+      {"deep expect", "{\"steps\": [{\"expect\": {\"path\": \"time\", \"equals\": " + deep + "}}]}",
+       "nested deeper than 256 levels"},
+      {"nan bound", R"({"steps": [{"expect": {"path": "time.frame", "at_least": "nan"}}]})",
+       "step 1: at_least must be a finite number, got \"nan\""},
+      {"inf bound", R"({"steps": [{"expect": {"path": "time.frame", "at_most": "inf"}}]})",
+       "step 1: at_most must be a finite number"},
+      {"restart false", R"({"steps": [{"restart": false}]})", "step 1: \"restart\" must be true"},
+      {"duplicated key", "{\"steps\": [\n  {\"frames\": 1, \"frames\": 2}\n]}",
+       "line 2, column 17: not valid JSON: the key \"frames\" is given twice in one object"},
+  };
+  for (const BadScript& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto script = dir.path() / "s.json";
+    WriteFile(script, c.text);
+    const ShellRun run = Sim(dir.path() / "save.db", "--script " + Quote(script.string()));
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find(c.error), std::string::npos) << run.output;
+  }
+  const ShellRun folder = Sim(dir.path() / "save.db", "--script " + Quote(dir.path().string()));
+  EXPECT_EQ(folder.status, 1);
+  EXPECT_NE(folder.output.find("is a folder, not a file"), std::string::npos) << folder.output;
+}
+
+// A save code may hold only what the game could have written, and an export never writes
+// over the save, nor over another file unasked.
+TEST(SaveCodeFaults, AForeignKeyOrNumberIsRefusedAndExportKeepsFiles) {
+  TempDir dir;
+  const auto save = dir.path() / "save.db";
+  ASSERT_EQ(Sim(save, "").status, 0);
+  const std::string saved = ReadFile(save);
+  const std::string save_ = kBinary + " save --save " + Quote(save.string()) + " ";
+  struct Code {
+    const char* name;
+    engine::SaveEntries entries;
+    const char* error;
+  };
+  const Code codes[] = {
+      {"key not UTF-8", {{"Total\xff\xfeMoney", engine::StoredValue(int32_t{1})}}, "a key that is not text"},
+      {"NaN", {{"ValueZoomCamera", engine::StoredValue(std::nanf(""))}}, "not a finite number (\"ValueZoomCamera\")"},
+      {"infinity", {{"ValueZoomCamera", engine::StoredValue(HUGE_VALF)}}, "not a finite number"},
+  };
+  for (const Code& c : codes) {
+    SCOPED_TRACE(c.name);
+    const auto file = dir.path() / "code.txt";
+    WriteFile(file, engine::EncodeSaveCode(c.entries));
+    const ShellRun run = Shell(save_ + "import " + Quote(file.string()));
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find(c.error), std::string::npos) << run.output;
+    EXPECT_EQ(ReadFile(save), saved);
+  }
+  const ShellRun self = Shell(save_ + "export " + Quote(save.string()));
+  EXPECT_NE(self.status, 0);
+  EXPECT_NE(self.output.find("is the save itself"), std::string::npos) << self.output;
+  EXPECT_EQ(ReadFile(save), saved);
+  const auto other = dir.path() / "notes.txt";
+  WriteFile(other, "mine");
+  const ShellRun asked = Shell(save_ + "export " + Quote(other.string()));
+  EXPECT_NE(asked.status, 0);
+  EXPECT_NE(asked.output.find("exists: give another file, or --force"), std::string::npos) << asked.output;
+  EXPECT_EQ(ReadFile(other), "mine");
+  EXPECT_EQ(Shell(save_ + "export " + Quote(other.string()) + " --force").status, 0);
+  EXPECT_EQ(ReadFile(other).rfind("FT1_", 0), 0u);
 }
