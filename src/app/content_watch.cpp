@@ -172,7 +172,7 @@ bool ContentWatch::React(const Snapshot& before, const Snapshot& now) {
   }
   // Checked in a world of its own first: a broken edit must not take the running game down.
   // That world's game and ad controller are its own; the running world keeps its own.
-  std::vector<engine::ContentError> found = game::ValidateContent(content_);
+  std::vector<engine::ContentError> found = game::ValidateContent(content_, /*tables=*/false);
   if (!found.empty()) {
     std::vector<std::string> problems;
     for (const auto& p : found) problems.push_back(p.ToString());

@@ -15,6 +15,8 @@ int RunValidate(Args args) {
         "\n"
         "Loads the content folder DIR (default: the project's content) without touching any\n"
         "save, checks it, and prints every problem as FILE: JSON-PATH: what is wrong.\n"
+        "The designer's tables (DIR/tables/) are checked too, and that the scene is what\n"
+        "they make: tables/FILE: line N: column: what is wrong.\n"
         "Exits 0 when the content is sound, 1 otherwise.\n",
         stdout);
     return 0;

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "engine/audio.h"
+#include "engine/haptics.h"
 #include "engine/clock.h"
 #include "engine/component.h"
 #include "engine/input.h"
@@ -109,6 +110,7 @@ class World {
   InputInjector& injector() { return injector_; }
   Audio& audio() { return audio_; }
   const Audio& audio() const { return audio_; }
+  Haptics& haptics() { return haptics_; }
   Screen& screen() { return screen_; }
   Scheduler& scheduler() { return scheduler_; }
   // The saved-state store and the analytics sink of this launch; the front end sets them
@@ -228,6 +230,7 @@ class World {
   Input input_;
   InputInjector injector_{input_};
   Audio audio_;
+  Haptics haptics_;
   Screen screen_;
   Scheduler scheduler_;
   SavedStore* store_ = nullptr;

@@ -61,4 +61,19 @@ TEST(BalanceCompare, ATableEditShowsAsMinutesBesideTheShippedContent) {
   fs::remove_all(dir);
 }
 
+// The progress line: on a terminal it is written over in place and cleared before the
+// report; into a pipe or a file nothing of it is written.
+TEST(BalanceCompare, AProgressLineShowsOnATerminalOnly) {
+  const std::string balance = Quote(FIRETOWN_BINARY) + " balance --cities 1";
+  ShellRun piped = Shell(balance);
+  ASSERT_EQ(piped.status, 0) << piped.output;
+  EXPECT_EQ(piped.output.find("\r"), std::string::npos);
+  // script(1) gives the command a terminal of its own.
+  ShellRun terminal = Shell("script -qec " + Quote(balance) + " /dev/null");
+  ASSERT_EQ(terminal.status, 0) << terminal.output;
+  EXPECT_NE(terminal.output.find("\r\033[Kfiretown balance: city 1 of 4, "), std::string::npos) << terminal.output;
+  EXPECT_NE(terminal.output.find("\r\033[Kcity 0 (Maple Street) finished"), std::string::npos)
+      << "cleared before the next line of the report";
+}
+
 }  // namespace

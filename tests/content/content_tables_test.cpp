@@ -126,4 +126,28 @@ TEST_F(ContentCopy, ABrokenTableIsRefusedWithItsFileAndField) {
   }
 }
 
+// firetown validate reads the tables too: a broken cell is refused with its file, line and
+// column, and a table changed without regenerating with the scene's field it disagrees with.
+TEST_F(ContentCopy, ValidateChecksTheTablesAndThatTheSceneIsWhatTheyMake) {
+  const std::string validate = Quote(kBinary) + " validate " + Quote(copy_.dir().string());
+  EXPECT_EQ(Shell(validate).status, 0);
+  Edit(At("tables/buildings.csv"), "0,Corner Bakery,Bakery_Management,500,2,15,", "0,Corner Bakery,Bakery_Management,500,2,20,");
+  Edit(At("tables/pacing.json"), "\"speedUp\": 4.0", "\"speedUp\": 5.0");
+  ShellRun run = Shell(validate);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.output.find("tables/buildings.csv: line 2: profit: 20 here, but the scene has 15 "
+                            "(Cities/City0/Buildings/B0#BuildingManager.profitBuilding): regenerate"),
+            std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("tables/pacing.json: /speedUp: 5 here, but the scene has 4"), std::string::npos) << run.output;
+
+  Edit(At("tables/quests.csv"), ",Manager,1,Ava Brooks", ",Managers,1,Ava Brooks");
+  Edit(At("tables/roster.csv"), "name,class,country,skills", "name,class,country");
+  run = Shell(validate);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.output.find("tables/quests.csv: line 2: reward: 'Managers' is not a reward"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("tables/roster.csv: line 1: the columns must be name,class,country,skills"), std::string::npos)
+      << run.output;
+}
+
 }  // namespace

@@ -118,7 +118,9 @@ TEST(ContentMutator, EveryMutationIsALocatedErrorOrAGameThatRuns) {
   TempDir dir;
   const fs::path content = dir.path() / "content";
   fs::copy(source, content, fs::copy_options::recursive);
-  const std::regex located(R"(^(scene/[^:]+\.json|roster\.json|sprites\.json|sounds\.json|scene): \S)");
+  // A scene value that no longer agrees with its table is placed by the table's line (and
+  // names the scene's field).
+  const std::regex located(R"(^(scene/[^:]+\.json|roster\.json|sprites\.json|sounds\.json|scene|tables/[^:]+\.(csv|json)): \S)");
   std::mt19937 random(1215);
   int errors = 0, ran = 0, unlocated = 0;
   for (int i = 0; i < mutations; ++i) {

@@ -189,7 +189,10 @@ void BuildingManager::FireOut() {
   GameManager* gm = GameManager::Of(world());
   runTimeBurning = 0;
   setFireTime = false;
-  if (gm != nullptr) gm->PlayOneShot(gm->clipBuildingFinish);
+  if (gm != nullptr) {
+    gm->PlayOneShot(gm->clipBuildingFinish);
+    gm->Vibrate(gm->timeVibrateFireOut);
+  }
   ChangeBuildingState(BuildingState::light);
   // Its onlookers cheer, quests count it and the tutorial moves on.
   Emit(*world(), FirePutOut{idBuilding, &listPeoples});

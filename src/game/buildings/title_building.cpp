@@ -107,6 +107,7 @@ void TitleBuilding::ButEarn() {
   Emit(*world(), PlayerActed{PlayerAction::CollectMoney, myBuilding->idBuilding});
   if (gm->isPressCameraMove || !IsShown(butEarn)) return;
   gm->PlayOneShot(gm->clipGetCash);
+  gm->Vibrate(gm->timeVibrateCollect);
   const std::string paid = myBuilding->SetClickEarnMoney();
   SetShown(butEarn, false);
   const engine::Vec2 pointer = world()->input().mousePosition();

@@ -20,6 +20,7 @@
 #include "game/buildings/building_manager.h"
 #include "game/cities/bank_truck_manager.h"
 #include "game/cities/level_map.h"
+#include "game/content_check/tables_check.h"
 #include "game/core/game_manager.h"
 #include "game/fire/fire_car_manager.h"
 #include "game/roads/graph.h"
@@ -508,7 +509,7 @@ std::vector<ContentError> CheckGameContent(engine::World& world, const engine::L
   return std::move(cx.problems);
 }
 
-std::vector<ContentError> ValidateContent(const std::filesystem::path& contentDir) {
+std::vector<ContentError> ValidateContent(const std::filesystem::path& contentDir, bool tables) {
   engine::RegisterEngineComponents();
   RegisterGameComponents();
   engine::MemoryStore store;
@@ -521,6 +522,10 @@ std::vector<ContentError> ValidateContent(const std::filesystem::path& contentDi
   RecipeNames recipes = ReadRecipeNames(contentDir, problems);
   if (load.ok()) {
     auto found = CheckGameContent(world, load, recipes);
+    problems.insert(problems.end(), found.begin(), found.end());
+  }
+  if (tables) {
+    auto found = CheckTables(contentDir, load.ok() ? &world : nullptr);
     problems.insert(problems.end(), found.begin(), found.end());
   }
   return problems;
@@ -542,6 +547,9 @@ int RunValidate(const std::filesystem::path& contentDir, std::ostream& out) {
     auto found = CheckGameContent(world, load, recipes);
     problems.insert(problems.end(), found.begin(), found.end());
   }
+  // The designer's tables, and whether the scene is what they make.
+  auto tables = CheckTables(contentDir, load.ok() ? &world : nullptr);
+  problems.insert(problems.end(), tables.begin(), tables.end());
   for (const auto& p : problems) out << p.ToString() << "\n";
   if (!problems.empty()) {
     out << problems.size() << (problems.size() == 1 ? " problem" : " problems") << " in " << contentDir.string()

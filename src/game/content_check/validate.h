@@ -22,8 +22,9 @@ namespace game {
 int RunValidate(const std::filesystem::path& contentDir, std::ostream& out);
 
 // The same checks without printing: every problem of `contentDir`, empty when it is sound
-// (a running game checks an edited content with it before loading it).
-std::vector<engine::ContentError> ValidateContent(const std::filesystem::path& contentDir);
+// (a running game checks an edited content with it before loading it; it leaves out the
+// tables, which the generator checked when it made the content).
+std::vector<engine::ContentError> ValidateContent(const std::filesystem::path& contentDir, bool tables = true);
 
 // The names sprites.json and sounds.json define; unset when the file is absent.
 struct RecipeNames {

@@ -40,6 +40,7 @@ GameManager::GameManager() {
   RegisterCall("ButRemoveAd", &GameManager::ButRemoveAd);
   RegisterCall("ButMusicChange", &GameManager::ButMusicChange);
   RegisterCall("ButSoundChange", &GameManager::ButSoundChange);
+  RegisterCall("ButVibrationChange", &GameManager::ButVibrationChange);
   RegisterCall("ResetSaveData", &GameManager::ResetSaveData);
   RegisterCall("SendTimePlay", &GameManager::SendTimePlay);
   RegisterCall("UpdateTextIncome", &GameManager::UpdateTextIncome);
@@ -113,6 +114,7 @@ void GameManager::LoadSettings() {
   RestoreCameraZoom();
   volumeMusic = ReadFlag(store(), kKeyVolumeMusic, volumeMusic);
   volumeSound = ReadFlag(store(), kKeyVolumeSound, volumeSound);
+  vibrationOn = ReadFlag(store(), kKeyVibration, vibrationOn);
   UpdateMusic();
   UpdateSound();
 }
@@ -288,6 +290,10 @@ void GameManager::Reflect(engine::Reflector& r) {
   r.Field("imageSound", imageSound);
   r.Field("volumeMusic", volumeMusic);
   r.Field("volumeSound", volumeSound);
+  r.Field("vibrationOn", vibrationOn);
+  r.Field("timeVibrateCollect", timeVibrateCollect);
+  r.Field("timeVibrateFireOut", timeVibrateFireOut);
+  r.Field("timeVibrateReward", timeVibrateReward);
 
   r.Field("listRunProfit", listRunProfit);
   r.Field("textIncomeMoney", textIncomeMoney);

@@ -156,6 +156,12 @@ class GameManager : public engine::Behaviour<GameManager> {
   engine::Image* imageSound = nullptr;
   int volumeMusic = 1;  // 1 on, 0 off
   int volumeSound = 1;
+  // Vibration on a collect, a fire put out and a reward, where the device has a motor: 1 on,
+  // 0 off; felt only while the sound effects are on too. Each pulse's length in ms.
+  int vibrationOn = 1;
+  int timeVibrateCollect = 15;
+  int timeVibrateFireOut = 40;
+  int timeVibrateReward = 30;
 
   // ---- income ----
   std::vector<RunTimeProfit> listRunProfit;  // every building of every city, in load order
@@ -282,6 +288,9 @@ class GameManager : public engine::Behaviour<GameManager> {
   void ButSoundChange();
   void UpdateSound();
   void PlayOneShot(const std::string& audioPlay);
+  void ButVibrationChange();
+  // A pulse of that many ms when vibration and the sound effects are both on.
+  void Vibrate(int milliseconds);
   // "OldTime" = now, flushed: offline earnings count from the last pause, resume or quit.
   void SaveLeaveTime();
   void SendTimePlay();

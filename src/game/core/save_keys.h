@@ -27,6 +27,7 @@ inline constexpr const char* kKeyLevelFireman = "LevelFireman";
 inline constexpr const char* kKeyStarFireman = "StarFireman";
 inline constexpr const char* kKeyVolumeMusic = "VolumeMusic";
 inline constexpr const char* kKeyVolumeSound = "VolumeSound";
+inline constexpr const char* kKeyVibration = "Vibration";  // int 1 on (default), 0 off
 inline constexpr const char* kKeyValueZoomCamera = "ValueZoomCamera";
 inline constexpr const char* kKeyOldTime = "OldTime";
 // Seconds of double income left (a float; 0 when it is off), so a relaunch keeps the boost.

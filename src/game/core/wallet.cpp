@@ -251,6 +251,18 @@ void GameManager::ButSoundChange() {
   store().Flush();
 }
 
+void GameManager::ButVibrationChange() {
+  vibrationOn = 1 - vibrationOn;
+  store().SetInt(kKeyVibration, vibrationOn);
+  store().Flush();
+}
+
+void GameManager::Vibrate(int milliseconds) {
+  if (vibrationOn != 1 || volumeSound != 1) return;
+  engine::World* w = world();
+  if (w != nullptr) w->haptics().Pulse(milliseconds, w->time().time);
+}
+
 void GameManager::UpdateSound() { SetSprite(imageSound, volumeSound == 1 ? soundOn : soundOff); }
 
 void GameManager::PlayOneShot(const std::string& audioPlay) {

@@ -406,6 +406,7 @@ void BoxShopLootBox::ButConfirmCard() {
   if (dealPending) {
     dealPending = false;
     gm->PlayOneShot(gm->clipGetReward);
+    gm->Vibrate(gm->timeVibrateReward);
     // The lock state counts as it is now: a manager dealt twice is unlocked by its first card.
     for (size_t i = 0; i < listRewardManager.size(); ++i)
       reward_apply::Manager(*gm, listRewardManager[i], i < listRewardLevel.size() ? listRewardLevel[i] : 0);

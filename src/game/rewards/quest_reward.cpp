@@ -69,6 +69,7 @@ void Rewards::ClaimQuest(int indexQuest) {
 
   Emit(*game_.world(), PlayerActed{PlayerAction::ClaimQuest, indexQuest});
   game_.PlayOneShot(game_.clipGetReward);
+  game_.Vibrate(game_.timeVibrateReward);
   quest.isDone = 1;
   city->SaveQuest(indexQuest);
 

@@ -272,7 +272,10 @@ engine::Routine BoxSpinWheel::SpinTheWheel(float time, float maxAngle) {
 }
 
 void BoxSpinWheel::PlayAnimationShow() {
-  if (GameManager::Of(world()) != nullptr) GameManager::Of(world())->PlayOneShot(GameManager::Of(world())->clipRewardWheel);
+  if (GameManager* gm = GameManager::Of(world())) {
+    gm->PlayOneShot(gm->clipRewardWheel);
+    gm->Vibrate(gm->timeVibrateReward);
+  }
   if (engine::Animator* animator = containResult != nullptr ? containResult->GetComponent<engine::Animator>() : nullptr)
     animator->SetTrigger("TriPlay");
 }

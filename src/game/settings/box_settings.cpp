@@ -41,6 +41,7 @@ BoxSettings::BoxSettings() {
   RegisterCall("ButCloseBox", &BoxSettings::ButCloseBox);
   RegisterCall("ButMusic", &BoxSettings::ButMusic);
   RegisterCall("ButSound", &BoxSettings::ButSound);
+  RegisterCall("ButVibration", &BoxSettings::ButVibration);
   RegisterCall("ButExport", &BoxSettings::ButExport);
   RegisterCall("ButImport", &BoxSettings::ButImport);
   RegisterCall("ButRestore", &BoxSettings::ButRestore);
@@ -58,6 +59,8 @@ void BoxSettings::Reflect(engine::Reflector& r) {
   r.Field("boxSettings", boxSettings);
   r.Field("textMusic", textMusic);
   r.Field("textSound", textSound);
+  r.Field("textVibration", textVibration);
+  r.Field("butVibration", butVibration);
   r.Field("butRestore", butRestore);
   r.Field("textMessage", textMessage);
   r.Field("textStorage", textStorage);
@@ -104,6 +107,9 @@ void BoxSettings::RefreshSettings() {
   if (gm != nullptr) {
     SetText(textMusic, gm->volumeMusic == 1 ? "MUSIC: ON" : "MUSIC: OFF");
     SetText(textSound, gm->volumeSound == 1 ? "SOUND: ON" : "SOUND: OFF");
+    // Vibration goes with the sound effects: with them off it is off and its switch rests.
+    SetText(textVibration, gm->volumeSound == 1 && gm->vibrationOn == 1 ? "VIBRATION: ON" : "VIBRATION: OFF");
+    Enable(butVibration, gm->volumeSound == 1);
   }
   engine::SaveKeeper* keeper = world()->saveKeeper();
   Enable(butRestore, keeper != nullptr && !keeper->Backups().empty());
@@ -132,6 +138,15 @@ void BoxSettings::ButSound() {
   if (GameManager* gm = GameManager::Of(world())) gm->ButSoundChange();
   RefreshSettings();
   Tap(world());  // heard only when sound is now on
+}
+
+void BoxSettings::ButVibration() {
+  GameManager* gm = GameManager::Of(world());
+  if (gm == nullptr || gm->volumeSound != 1) return;
+  gm->ButVibrationChange();
+  RefreshSettings();
+  Tap(world());
+  gm->Vibrate(gm->timeVibrateCollect);  // a taste of it when turned on
 }
 
 void BoxSettings::ButExport() {

@@ -1,7 +1,7 @@
 #pragma once
 // The settings panel and the two panels it leads to, all run by one component that stays
 // active (so it can open the restore panel on the first frame after a damaged save):
-//   settings    music and sound switches, Export (the save code to the clipboard), Import
+//   settings    music, sound and vibration switches, Export (the save code to the clipboard), Import
 //               (a pasted code, shown and confirmed), Restore a backup, Reset progress
 //               (confirmed, with a backup taken first), the storage note and the version;
 //   restore     one backup at a time (date, money, city, managers), older / newer, restore;
@@ -26,6 +26,8 @@ class BoxSettings : public engine::Behaviour<BoxSettings> {
   engine::Object* boxSettings = nullptr;
   engine::Text* textMusic = nullptr;
   engine::Text* textSound = nullptr;
+  engine::Text* textVibration = nullptr;
+  engine::Button* butVibration = nullptr;  // interactable while the sound effects are on
   engine::Button* butRestore = nullptr;  // interactable while there is a backup
   engine::Text* textMessage = nullptr;   // what the last button did
   engine::Text* textStorage = nullptr;
@@ -55,6 +57,7 @@ class BoxSettings : public engine::Behaviour<BoxSettings> {
   void ButCloseBox();
   void ButMusic();
   void ButSound();
+  void ButVibration();
   void ButExport();
   void ButImport();
   void ButRestore();

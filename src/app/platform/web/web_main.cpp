@@ -38,6 +38,18 @@ constexpr double kSoundSliceMs = 6;
 
 enum class Stage { WaitingForStorage, Running, Failed };
 
+// A phone's vibration motor through the page: only once the player has touched the page (a
+// browser refuses it before and says so in the console), and nothing where there is none.
+EM_JS(void, firetown_js_vibrate, (int milliseconds), {
+  if (!navigator.vibrate) return;
+  if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return;
+  try { navigator.vibrate(milliseconds); } catch (e) {}
+});
+
+struct WebHaptics : engine::HapticsBackend {
+  void Vibrate(int milliseconds) override { firetown_js_vibrate(milliseconds); }
+};
+
 struct WebApp {
   Stage stage = Stage::WaitingForStorage;
   std::unique_ptr<Session> session;
@@ -45,6 +57,7 @@ struct WebApp {
   std::unique_ptr<audio::OpenAlBackend> sound;
   WebInput input;
   WebClipboard clipboard;
+  WebHaptics haptics;
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = 0;
   double lastMs = 0;
   double cssW = 1, cssH = 1;
@@ -57,6 +70,15 @@ struct WebApp {
 };
 
 WebApp* gApp = nullptr;
+
+// A new world (the start, a restart, an import): it learns the clips' lengths and vibrates
+// through the page.
+void AttachWorld() {
+  WebApp& app = *gApp;
+  if (!app.session || !app.session->running()) return;
+  if (app.sound) app.sound->ReportLengths(app.session->world().audio());
+  app.session->world().haptics().SetBackend(&app.haptics);
+}
 
 EM_JS(void, firetown_js_status, (const char* text), {
   if (Module.setStatus) Module.setStatus(UTF8ToString(text));
@@ -198,7 +220,7 @@ bool Start() {
     Fail("the game could not start:\n" + all);
     return false;
   }
-  if (app.sound) app.sound->ReportLengths(app.session->world().audio());
+  AttachWorld();
   app.resolutionScale = 1;
   SizeCanvas();
   firetown_js_status("");
@@ -251,7 +273,7 @@ void Tick() {
   session.Frame(dt);
   if (session.running() && session.launches() != launches) {
     // A restore or an import started the game again on the new save.
-    if (app.sound) app.sound->ReportLengths(session.world().audio());
+    AttachWorld();
     app.resolutionScale = 1;
     SizeCanvas();
   }
@@ -262,6 +284,7 @@ void Tick() {
       Fail("the game could not restart");
       return;
     }
+    AttachWorld();
     app.resolutionScale = 1;
     SizeCanvas();
   }
@@ -289,7 +312,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void firetown_page_shown() {
     Fail("the game could not start again");
     return;
   }
-  if (gApp->sound) gApp->sound->ReportLengths(gApp->session->world().audio());
+  AttachWorld();
   gApp->resolutionScale = 1;
   gApp->lastMs = emscripten_get_now();
   SizeCanvas();
