@@ -19,6 +19,7 @@
 #include "game/core/save_keys.h"
 #include "game/fire/fire_car_manager.h"
 #include "game/buildings/fire_man_manager.h"
+#include "game/fire/fire_dispatch.h"
 #include "store/temp_dir.h"
 
 namespace {
@@ -75,12 +76,12 @@ void BM_FrameFiresAndTrucks(benchmark::State& state) {
   for (size_t i = 0; i < city.levelBuildings.size() && i < 5; ++i)
     city.levelBuildings[i]->ChangeBuildingState(game::BuildingState::burnt);
   // Set alight behind the button's back: it is told, as the fire button would.
-  launch.gm->UpdateButtonFirecarState();
+  game::FireDispatch::Of(*launch.gm).UpdateButtonFirecarState();
   for (int call = 0; call < 4; ++call) {
-    launch.gm->ButCallFirecar();
+    game::FireDispatch::Of(*launch.gm).ButCallFirecar();
     launch.Run(185);  // the spawn timer makes the next truck after three seconds
   }
-  launch.gm->ButCallFirecar();
+  game::FireDispatch::Of(*launch.gm).ButCallFirecar();
   launch.Run(2);
   int moving = 0;
   int firemen = 0;

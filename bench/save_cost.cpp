@@ -28,8 +28,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-int Burning() {
-  game::GameManager* gm = game::GameManager::instane;
+int Burning(app::Session& session) {
+  game::GameManager* gm = game::GameManager::Of(&session.world());
   game::City* city = gm ? gm->GetCurrentCity() : nullptr;
   if (city == nullptr) return 0;
   int burning = 0;
@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
   play.lastCity = 0;
   play.maxMinutes = minutes;
   play.beforeFrame = [&] {
-    burningBefore = Burning();
+    burningBefore = Burning(session);
     secondsBefore = session.seconds();
     ioBefore = bench::ReadIoCounts().frameThreadNanos;
     frameStart = Clock::now();
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     const double frameMs = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
     const double saveMs = static_cast<double>(bench::ReadIoCounts().frameThreadNanos - ioBefore) / 1e6;
     all.Add(frameMs, saveMs, session.seconds());
-    if (session.running() && Burning() < burningBefore) afterFire = 3;
+    if (session.running() && Burning(session) < burningBefore) afterFire = 3;
     if (afterFire > 0) {
       fires.Add(frameMs, saveMs, session.seconds());
       --afterFire;

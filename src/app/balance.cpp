@@ -534,7 +534,7 @@ bool Player::UpgradeBuilding(BuildingManager* building, int times) {
 bool Player::UpgradeManagerOf(BuildingManager* building) {
   GameManager* g = gm();
   const game::ManagerCharacter* m = building->Manager();
-  if (m == nullptr || !Affordable(game::StaffRoster(*g).GetManagerMoneyUpgrade(m->level, m->idManager))) return false;
+  if (m == nullptr || !Affordable(game::StaffRoster::Of(*g).GetManagerMoneyUpgrade(m->level, m->idManager))) return false;
   if (!PressInWorld(building->myTitle->earnState->GetComponent<engine::Button>())) return false;
   if (PressByName(g->boxBuildingUpgrade, "ButUpdateManager")) {
     PressByName(g->boxManagerUpgrade, "ButUpgrade");
@@ -546,7 +546,7 @@ bool Player::UpgradeManagerOf(BuildingManager* building) {
 
 bool Player::UpgradeCrew() {
   GameManager* g = gm();
-  if (!Affordable(game::StaffRoster(*g).GetFiremanMoneyUpgrade())) return false;
+  if (!Affordable(game::StaffRoster::Of(*g).GetFiremanMoneyUpgrade())) return false;
   if (!PressByName(world().Find("Canvas"), "ButFiremanUpgrade")) return false;
   PressByName(g->boxFiremanUpgrade, "ButUpgrade");
   PressByName(g->boxFiremanUpgrade, "ButCloseBox");
@@ -763,7 +763,7 @@ bool Player::Invest() {
     options.push_back({upgrade, ((income + Amount(b->profitBuilding)) / nextCycle - income / cycle) * (questWants ? 20 : 1),
                        [this, b] { return UpgradeBuilding(b, levelsAtOnce_); }, questWants});
     if (const game::ManagerCharacter* m = b->Manager()) {
-      const double price = Amount(game::StaffRoster(*g).GetManagerMoneyUpgrade(m->level, m->idManager));
+      const double price = Amount(game::StaffRoster::Of(*g).GetManagerMoneyUpgrade(m->level, m->idManager));
       double gain = Amount(g->GetManagerMoneyIncome(1, m->idManager)) / cycle;
       if (m->level < b->levelManagerCanAuto) gain += income / cycle;  // it will collect by itself
       const bool managerQuest = QuestOpen(game::TypeQuest::UpgradeManager, m->idManager);
@@ -800,7 +800,7 @@ bool Player::Invest() {
   // Cheap extras while saving: the fire crew, whose level shortens every fire. A level now
   // and then, so that the crew's ever cheaper levels (against a growing wallet) never eat
   // the savings for the next building.
-  const double crew = Amount(game::StaffRoster(*g).GetFiremanMoneyUpgrade());
+  const double crew = Amount(game::StaffRoster::Of(*g).GetFiremanMoneyUpgrade());
   if (saving) return false;  // the crew's level brings no fire sooner
   if (crew <= money() * 0.01 && now() >= nextCrew_ && UpgradeCrew()) {
     nextCrew_ = now() + 30;

@@ -31,6 +31,7 @@
 #include "game/cities/level_map.h"
 #include "game/core/game_manager.h"
 #include "game/core/save_keys.h"
+#include "game/fire/fire_dispatch.h"
 
 namespace app {
 namespace {
@@ -221,8 +222,8 @@ void KeepFiveFires(Launch& launch) {
       lit = true;
     }
   // Set alight behind the button's back: it is told, as the fire button would.
-  if (lit) launch.gm().UpdateButtonFirecarState();
-  if (launch.gm().canCallFirecar) launch.gm().ButCallFirecar();
+  if (lit) game::FireDispatch::Of(launch.gm()).UpdateButtonFirecarState();
+  if (launch.gm().canCallFirecar) game::FireDispatch::Of(launch.gm()).ButCallFirecar();
 }
 
 Figures Measure(const std::string& name, Launch& launch, int frames, const std::function<void()>& inside) {

@@ -1,6 +1,7 @@
 // The ad controller: its first loads, the banner and interstitials under the ad-free flag,
 // rewarded videos earned or closed early, blocked ads and a second controller.
 #include "ads/ads_fixture.h"
+#include "game/cities/city_flow.h"
 
 namespace ads_test {
 namespace {
@@ -31,7 +32,7 @@ TEST_F(AdsTest, AdFreeStopsBannerAndInterstitialsButNotRewardedVideos) {
 
 TEST_F(AdsTest, EveryCityLoadShowsALoadedInterstitialAndItsCloseLoadsAFreshOne) {
   Start();
-  gm->LoadLevelMap();
+  game::CityFlow::Of(*gm).LoadLevelMap();
   ASSERT_TRUE(Showing());
   EXPECT_EQ(network.overlay().format, engine::AdFormat::Interstitial);
   Seconds(3);
@@ -42,7 +43,7 @@ TEST_F(AdsTest, EveryCityLoadShowsALoadedInterstitialAndItsCloseLoadsAFreshOne) 
   Frames(1);
   EXPECT_TRUE(ads->CheckHaveInterAds());
   // Handlers are attached once however often a city loads.
-  gm->LoadLevelMap();
+  game::CityFlow::Of(*gm).LoadLevelMap();
   EXPECT_EQ(ads->interstitial->OnAdClosed.subscriberCount(), 1);
 }
 
@@ -50,7 +51,7 @@ TEST_F(AdsTest, ACityLoadWhileTheInterstitialIsStillLoadingShowsNothingAndStarts
   network.settings.loadSeconds = 5;
   Start();
   auto first = ads->interstitial;
-  gm->LoadLevelMap();
+  game::CityFlow::Of(*gm).LoadLevelMap();
   EXPECT_FALSE(Showing());
   EXPECT_NE(ads->interstitial, first);
 }
@@ -58,7 +59,7 @@ TEST_F(AdsTest, ACityLoadWhileTheInterstitialIsStillLoadingShowsNothingAndStarts
 TEST_F(AdsTest, RemovingAdsDuringARunStopsInterstitialsAndTheBannerStaysUntilRestart) {
   Start();
   gm->ButRemoveAd();
-  gm->LoadLevelMap();
+  game::CityFlow::Of(*gm).LoadLevelMap();
   EXPECT_FALSE(Showing());
   EXPECT_TRUE(ads->bannerView->onScreen());
   // Rewarded offers keep working.

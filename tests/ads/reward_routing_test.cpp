@@ -2,6 +2,7 @@
 // grants through its owner, and the analytics event that follows.
 #include "ads/ads_fixture.h"
 #include "game/core/scene_helpers.h"
+#include "game/rewards/rewards.h"
 
 namespace ads_test {
 namespace {
@@ -105,7 +106,7 @@ TEST_F(AdsTest, TheComeBackOfferShowsTwiceTheAmountInShortFormWithTheDollar) {
   Start();
   gm->boxComeBack->SetActive(true);
   gm->moneyComeBack = "1250000";
-  gm->ButX2WatchAdComeBack();
+  game::Rewards::Of(*gm).ButX2WatchAdComeBack();
   EXPECT_EQ(gm->typeReward, 5);
   EXPECT_EQ(textReward->text, "+" + game::ShortAmount("2500000", true));
   EXPECT_EQ(textReward->text.substr(0, 2), "+$");

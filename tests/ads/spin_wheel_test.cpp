@@ -8,11 +8,13 @@
 #include "game/cities/level_map.h"
 #include "game/core/scene_helpers.h"
 #include "game/rewards/spin_wheel.h"
+#include "game/rewards/rewards.h"
 
 namespace ads_test {
 namespace {
 
 using game::BoxSpinWheel;
+using game::Rewards;
 
 class WheelTest : public AdsTest {
  public:
@@ -78,7 +80,7 @@ class WheelTest : public AdsTest {
   engine::Image* SegmentImage(int segment) { return wheel->listPrize[segment]->Child(1)->GetComponent<engine::Image>(); }
   void Open(int spins) {
     gm->totalWheel = spins;
-    gm->ButSpinWheel();
+    Rewards::Of(*gm).ButSpinWheel();
     Frames(1);
   }
   // Taps, then runs 1/60 s frames until the prize is paid; returns the frames the spin took.
@@ -332,7 +334,7 @@ TEST_F(WheelTest, TheLightRingRunsItsWholeCycleAndStartsAgain) {
 TEST_F(WheelTest, TheWheelButtonOpensTheWheelOrOffersASpinForAnAd) {
   Start();
   gm->totalWheel = 0;
-  gm->ButSpinWheel();
+  Rewards::Of(*gm).ButSpinWheel();
   EXPECT_EQ(gm->typeReward, 3);
   EXPECT_TRUE(gm->boxConfirmWatchAd->activeSelf());
   EXPECT_FALSE(gm->boxSpinWheel->activeSelf());

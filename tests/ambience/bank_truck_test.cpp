@@ -8,6 +8,7 @@
 #include "ambience/ambience_town.h"
 #include "engine/log.h"
 #include "game/bignum/string_math.h"
+#include "game/cities/city_flow.h"
 
 using namespace ambiencetest;
 
@@ -142,7 +143,7 @@ TEST(BankTruck, WandersBetweenRandomNodes) {
 TEST(BankTruck, OnlyTheCurrentCityIsRewarded) {
   AmbienceTown town(2);
   town.gm->indexLevelMap = 1;
-  town.gm->LoadLevelMap();
+  game::CityFlow::Of(*town.gm).LoadLevelMap();
   town.Earn("7");
   town.Frame();
   ASSERT_TRUE(town.c(0).label->butEarn->activeSelf());

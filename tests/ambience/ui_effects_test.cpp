@@ -66,7 +66,7 @@ TEST(Badge, TheGamesBadgeAwardStartsTheFlight) {
   town.gm->preBadge = preBadge;
   town.gm->containBadge = town.canvas;
   town.Frame();
-  game::CityFlow(*town.gm).ShowBadge();
+  game::CityFlow::Of(*town.gm).ShowBadge();
   engine::Object* badge = town.world.Find("Canvas/Badge");
   ASSERT_NE(badge, nullptr);
   EXPECT_EQ(badge->GetComponent<engine::Image>()->sprite, "BadgeStreet");

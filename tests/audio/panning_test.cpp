@@ -68,8 +68,8 @@ std::vector<float> MixOfAFireAt(float viewportX, float& seenAt) {
     // The first building of the city is in the middle of the view: the camera steps aside
     // (as a drag moves it) until the building stands at viewportX.
     const engine::Camera* camera = world.mainCamera();
-    game::BuildingManager* pick = game::GameManager::instane->GetCurrentCity()->levelBuildings.at(0);
-    engine::Object* rig = game::GameManager::instane->myCamera->object();
+    game::BuildingManager* pick = game::GameManager::Of(&world)->GetCurrentCity()->levelBuildings.at(0);
+    engine::Object* rig = game::GameManager::Of(&world)->myCamera->object();
     auto seen = [&] { return camera->WorldToViewportPoint(pick->object()->position()).x; };
     const float x0 = seen();
     rig->SetPosition(rig->position() + engine::Vec3{1, 0, 0});
@@ -80,7 +80,7 @@ std::vector<float> MixOfAFireAt(float viewportX, float& seenAt) {
     seenAt = seen();
     // The street's murmur sits in the middle: without it the fire is all there is to hear.
     game::Soundscape* town = nullptr;
-    engine::Object* top = game::GameManager::instane->object();
+    engine::Object* top = game::GameManager::Of(&world)->object();
     for (size_t i = 0; i < top->ChildCount(); ++i)
       if (auto* found = top->Child(i)->GetComponent<game::Soundscape>()) town = found;
     EXPECT_NE(town, nullptr);

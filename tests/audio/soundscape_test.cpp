@@ -67,7 +67,7 @@ TEST(Soundscape, EachCityHasItsTuneAndAChangeCrossFades) {
   ASSERT_NE(town.music.Last(Kind::Play, "MusicHarbor"), nullptr);
 
   town.music.events.clear();
-  game::CityFlow(town.gm()).ChangeLevelMapIndex(2);
+  game::CityFlow::Of(town.gm()).ChangeLevelMapIndex(2);
   town.Run(1.25);
   const auto* in = town.music.Last(Kind::Play, "MusicDowntown");
   ASSERT_NE(in, nullptr);
@@ -86,7 +86,7 @@ TEST(Soundscape, EachCityHasItsTuneAndAChangeCrossFades) {
   // With the music switch off a change only picks the tune the switch will start.
   town.gm().ButMusicChange();
   town.music.events.clear();
-  game::CityFlow(town.gm()).ChangeLevelMapIndex(0);
+  game::CityFlow::Of(town.gm()).ChangeLevelMapIndex(0);
   town.Run(0.5);
   EXPECT_TRUE(town.music.events.empty());
   town.gm().ButMusicChange();
@@ -99,7 +99,7 @@ TEST(Soundscape, TheWheelKeepsItsTuneThroughACityChange) {
   engine::AudioSource* bg = town.gm().myAudioBackground;
   bg->CrossFade(town.gm().clipSpinWheel, 0.5f);  // as the wheel does when it opens
   town.music.events.clear();
-  game::CityFlow(town.gm()).ChangeLevelMapIndex(1);
+  game::CityFlow::Of(town.gm()).ChangeLevelMapIndex(1);
   town.Run(0.5);
   EXPECT_EQ(bg->clip, "SpinWheel");
   EXPECT_EQ(town.music.Last(Kind::Play, "MusicHarbor"), nullptr);

@@ -42,9 +42,9 @@ TEST_F(CityFlow, LoadingShowsTheCityAndReportsProgress) {
 TEST_F(CityFlow, FinishingTheFirstCityAwardsItsBadgeThenGuidesToTheNext) {
   ThreeCities(setup);
   Launch();
-  Rewards(gm()).ClaimQuest(0);
+  Rewards::Of(gm()).ClaimQuest(0);
   EXPECT_FALSE(sign->activeSelf());
-  Rewards(gm()).ClaimQuest(1);
+  Rewards::Of(gm()).ClaimQuest(1);
   EXPECT_TRUE(sign->activeSelf());
   EXPECT_TRUE(lockAll->activeSelf());
   EXPECT_EQ(store.GetInt(kKeyIndexBadge, -1), 0);
@@ -62,7 +62,7 @@ TEST_F(CityFlow, FinishingTheFirstCityAwardsItsBadgeThenGuidesToTheNext) {
   EXPECT_FALSE(lockAll->activeSelf());
 
   // The change-city button now moves on.
-  gm().ButChangeLevelMap();
+  game::CityFlow::Of(gm()).ButChangeLevelMap();
   EXPECT_EQ(gm().indexLevelMap, 1);
   EXPECT_FALSE(sign->activeSelf());
   EXPECT_FALSE(nextLevel->activeSelf());
@@ -86,7 +86,7 @@ TEST_F(CityFlow, LaterCitiesUnlockInputWithTheBadgeAndTheLastShowsNoSign) {
   store.SetInt(KeyUnlockLevelMap(0), 1);
   store.SetInt(KeyNewMap(0), 1);
   Launch();
-  Rewards(gm()).ClaimQuest(0);
+  Rewards::Of(gm()).ClaimQuest(0);
   EXPECT_TRUE(sign->activeSelf());
   Run(1.6f);
   EXPECT_EQ(gm().iconBadge->sprite, "Badge1");
@@ -94,9 +94,9 @@ TEST_F(CityFlow, LaterCitiesUnlockInputWithTheBadgeAndTheLastShowsNoSign) {
   Run(3.5f);
   EXPECT_FALSE(nextLevel->activeSelf());  // the guide is the first city's only
 
-  gm().ButChangeLevelMap();  // the sign is shown: on to the last city
+  game::CityFlow::Of(gm()).ButChangeLevelMap();  // the sign is shown: on to the last city
   EXPECT_EQ(gm().indexLevelMap, 2);
-  Rewards(gm()).ClaimQuest(0);
+  Rewards::Of(gm()).ClaimQuest(0);
   EXPECT_FALSE(sign->activeSelf());
   EXPECT_FALSE(lockAll->activeSelf());
   EXPECT_EQ(store.GetInt(kKeyIndexBadge, -1), 1);
@@ -109,11 +109,11 @@ TEST_F(CityFlow, AFinishedCityWhoseSignWasUsedAwardsNoBadgeAgain) {
   Launch();  // finished but never left: the sign comes back at start
   EXPECT_TRUE(sign->activeSelf());
   Run(5);  // badge and guide; input is locked until then
-  gm().ButChangeLevelMap();
+  game::CityFlow::Of(gm()).ButChangeLevelMap();
   ASSERT_EQ(gm().indexLevelMap, 1);
 
   // Back to the first city through the map: nothing is awarded there again.
-  gm().ButChangeLevelMap();
+  game::CityFlow::Of(gm()).ButChangeLevelMap();
   ASSERT_TRUE(globalMapObject->activeSelf());
   globalMap->ButOpenLevelMap(0);
   EXPECT_EQ(gm().indexLevelMap, 0);
@@ -126,7 +126,7 @@ TEST_F(CityFlow, GlobalMapReopensVisitedCitiesOnly) {
   store.SetInt(KeyUnlockLevelMap(1), 1);
   Launch();
   // Neither guide nor sign: the button opens the map.
-  gm().ButChangeLevelMap();
+  game::CityFlow::Of(gm()).ButChangeLevelMap();
   EXPECT_TRUE(globalMapObject->activeSelf());
   engine::Image* first = globalMap->listLevelShow[0];
   engine::Image* second = globalMap->listLevelShow[1];
@@ -154,7 +154,7 @@ TEST_F(CityFlow, GlobalMapReopensVisitedCitiesOnly) {
   EXPECT_EQ(camera->object()->position().x, 5);
 
   // The current city opens again and is loaded again.
-  gm().ButChangeLevelMap();
+  game::CityFlow::Of(gm()).ButChangeLevelMap();
   globalMap->ButOpenLevelMap(1);
   EXPECT_EQ(Count("progress"), loads + 2);
   EXPECT_EQ(LastEvent().params.at("level"), "2");
@@ -165,10 +165,10 @@ TEST_F(CityFlow, AnUnvisitedCityStartsAtTheOrigin) {
   store.SetFloat(KeyPointXLevelMap(0), 9);
   store.SetInt(KeyUnlockLevelMap(2), 1);
   Launch();
-  game::CityFlow(gm()).ChangeLevelMapIndex(2);
+  game::CityFlow::Of(gm()).ChangeLevelMapIndex(2);
   EXPECT_EQ(camera->object()->position().x, 0);
   EXPECT_EQ(camera->object()->position().z, 0);
-  game::CityFlow(gm()).ChangeLevelMapIndex(7);  // no such city
+  game::CityFlow::Of(gm()).ChangeLevelMapIndex(7);  // no such city
   EXPECT_EQ(gm().indexLevelMap, 2);
 }
 

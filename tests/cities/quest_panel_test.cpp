@@ -26,7 +26,7 @@ TEST_F(QuestPanel, ShowsTheFirstThreeOpenQuestsAndTheNextOneAfterAClaim) {
   EXPECT_LT(Rows()[1]->object()->GetComponent<engine::RectTransform>()->anchoredPosition.y,
             Rows()[0]->object()->GetComponent<engine::RectTransform>()->anchoredPosition.y);
 
-  Rewards(gm()).ClaimQuest(1);
+  Rewards::Of(gm()).ClaimQuest(1);
   EXPECT_EQ(ShownQuests(), (std::vector<int>{0, 2, 3}));
   EXPECT_EQ(gm().currentProcessQuest, 1);
   EXPECT_EQ(gm().textProcessQuest->text, "1/5");

@@ -38,7 +38,7 @@ TEST_F(QuestReward, ManagerCardUnlocksOrRaisesTheLevelAndSavesTheRoster) {
   const std::string& profit = gm().listRunProfit.at(town->b(1).indexRunProfit).profit;
   const std::string profitBefore = profit;
 
-  Rewards(gm()).ClaimQuest(0);
+  Rewards::Of(gm()).ClaimQuest(0);
   EXPECT_TRUE(gm().listManager[0].unlocked);
   EXPECT_EQ(gm().listManager[0].level, 3);
   EXPECT_EQ(store.GetInt(KeyManagerUnlock(0), 0), 1);
@@ -47,7 +47,7 @@ TEST_F(QuestReward, ManagerCardUnlocksOrRaisesTheLevelAndSavesTheRoster) {
   EXPECT_EQ(ShownCard()->iconCard->sprite, "Full2");
   EXPECT_EQ(ShownCard()->borderCard->sprite, "BorderEpic");
 
-  Rewards(gm()).ClaimQuest(1);
+  Rewards::Of(gm()).ClaimQuest(1);
   EXPECT_EQ(gm().listManager[1].level, 6);
   EXPECT_EQ(store.GetInt(KeyManagerLevel(1), 0), 6);
   EXPECT_EQ(ShownCard()->textValue->text, "+2 level");
@@ -56,7 +56,7 @@ TEST_F(QuestReward, ManagerCardUnlocksOrRaisesTheLevelAndSavesTheRoster) {
   EXPECT_EQ(profit, town->b(1).GetBuildingIncome());
 
   // A manager the roster does not have: the claim stands, nothing is paid.
-  Rewards(gm()).ClaimQuest(2);
+  Rewards::Of(gm()).ClaimQuest(2);
   EXPECT_EQ(city(0).listQuest[2].isDone, 1);
   EXPECT_EQ(ShownCard()->textValue->text, "");  // the card as the template shows it
 }
@@ -82,7 +82,7 @@ TEST_F(QuestReward, GoldDiamondAndWheelCardsByAmount) {
   for (int k = 0; k < static_cast<int>(cases.size()); ++k) {
     const Case& c = cases[k];
     SCOPED_TRACE(c.pack + " " + std::to_string(c.value));
-    Rewards(gm()).ClaimQuest(k);
+    Rewards::Of(gm()).ClaimQuest(k);
     (c.reward == TypeReward::Gold ? gold : c.reward == TypeReward::Diamond ? diamonds : wheels) += c.value;
     ASSERT_NE(ShownCard(), nullptr);
     EXPECT_EQ(ShownCard()->textValue->text, "+" + std::to_string(c.value));
@@ -101,7 +101,7 @@ TEST_F(QuestReward, MoneyIsSixtyToAHundredIncomeCycles) {
                   {}};
   Launch();
   const std::string before = gm().totalMoney;
-  Rewards(gm()).ClaimQuest(0);  // nothing earns yet: the reward is 0
+  Rewards::Of(gm()).ClaimQuest(0);  // nothing earns yet: the reward is 0
   EXPECT_EQ(gm().totalMoney, before);
   EXPECT_EQ(ShownCard()->textValue->text, "+$0");
 
@@ -109,7 +109,7 @@ TEST_F(QuestReward, MoneyIsSixtyToAHundredIncomeCycles) {
   earning.isRun = true;
   earning.profit = "100";
   gm().listRunProfit.push_back(earning);
-  Rewards(gm()).ClaimQuest(1);
+  Rewards::Of(gm()).ClaimQuest(1);
   const std::string paid = StringMath::TruSoNguyen(gm().totalMoney, before);
   const std::vector<std::string> amounts = {"6000", "7000", "8000", "10000"};
   const auto roll = std::find(amounts.begin(), amounts.end(), paid) - amounts.begin();
@@ -124,8 +124,8 @@ TEST_F(QuestReward, MoneyIsSixtyToAHundredIncomeCycles) {
 TEST_F(QuestReward, ClaimIsSavedAtOnceAndTheCardGoesAfterTwoSeconds) {
   setup.quests = {{Q(TypeQuest::CallFiretruck, 1, 1), Q(TypeQuest::CallFiretruck, 1, 0)}, {}};
   Launch();
-  Rewards(gm()).ClaimQuest(0);
-  Rewards(gm()).ClaimQuest(0);  // a second press before the row goes pays nothing more
+  Rewards::Of(gm()).ClaimQuest(0);
+  Rewards::Of(gm()).ClaimQuest(0);  // a second press before the row goes pays nothing more
   EXPECT_EQ(gm().totalGold, "10");
   EXPECT_EQ(store.GetInt(KeyQuestIsDone("City0", 0), 0), 1);
   EXPECT_TRUE(Played("GetReward"));
@@ -148,13 +148,13 @@ TEST_F(QuestReward, CardsOfEarlierClaimsAreShownAgainNotCopied) {
                    Q(TypeQuest::CallFiretruck, 1, 1, TypeReward::Gold, 7), Q(TypeQuest::CallFiretruck, 1, 0)},
                   {}};
   Launch();
-  Rewards(gm()).ClaimQuest(0);
-  Rewards(gm()).ClaimQuest(1);
+  Rewards::Of(gm()).ClaimQuest(0);
+  Rewards::Of(gm()).ClaimQuest(1);
   int both = rewards->ChildCount();
   EXPECT_EQ(ShownCard()->object()->name(), "Card1");
   Run(2.2f);
   EXPECT_EQ(ShownCard(), nullptr);
-  Rewards(gm()).ClaimQuest(2);
+  Rewards::Of(gm()).ClaimQuest(2);
   EXPECT_EQ(rewards->ChildCount(), both) << "a put-away card is shown again";
   EXPECT_EQ(ShownCard()->object()->name(), "Card2");
   EXPECT_EQ(ShownCard()->textValue->text, "+7") << "filled for this claim";
@@ -175,7 +175,7 @@ TEST_F(QuestReward, ClaimsEndTheTutorialStepsThatAskForThem) {
                     {}};
     Launch();
     gm().tutorialStep = c.step;
-    Rewards(gm()).ClaimQuest(c.quest);
+    Rewards::Of(gm()).ClaimQuest(c.quest);
     EXPECT_EQ(gm().tutorialStep, c.after);
   }
 }

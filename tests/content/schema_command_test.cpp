@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "store/temp_dir.h"
 #include "support/shell.h"
 
 namespace {
@@ -41,10 +42,11 @@ TEST(SchemaCommand, TheGeneratorStopsOnAFieldTheCodeDoesNotKnow) {
 
   nlohmann::json schema = Schema();
   schema["components"]["GameManager"]["fields"].erase("moneyCallFirecar");
-  const auto path = std::filesystem::temp_directory_path() / "firetown-schema-without-field.json";
+  // In a folder of this run's own: two runs on one machine must not share the file.
+  const TempDir dir("firetown-schema");
+  const auto path = dir.path() / "schema-without-field.json";
   std::ofstream(path) << schema.dump();
   const ShellRun run = Shell(command + " --schema " + Quote(path.string()));
-  std::filesystem::remove(path);
   EXPECT_NE(run.status, 0);
   EXPECT_NE(run.output.find("/Game#GameManager: field moneyCallFirecar is not reflected"), std::string::npos)
       << run.output;

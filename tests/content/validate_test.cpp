@@ -321,7 +321,8 @@ TEST(Validate, PrintsEveryProblemNotOnlyTheFirst) {
 
 TEST(Validate, TheDefaultContentIsSound) {
   std::filesystem::path dir = std::filesystem::path(FIRETOWN_SOURCE_DIR) / "content";
-  if (!std::filesystem::exists(dir / "scene")) GTEST_SKIP() << "no default content yet";
+  // The game ships this content: a missing scene is a failure, not a pass.
+  ASSERT_TRUE(std::filesystem::is_directory(dir / "scene")) << dir / "scene" << " is missing";
   std::ostringstream out;
   EXPECT_EQ(game::RunValidate(dir, out), 0) << out.str();
 }

@@ -11,6 +11,7 @@
 
 using namespace core_test;
 using game::GameManager;
+using game::Rewards;
 using game::RunTimeProfit;
 
 namespace {
@@ -103,7 +104,7 @@ TEST_F(CoreTest, AutomaticPayoutsDoubleIncomeQuestProgressAndTheEarnEffect) {
   AddRecord("100", 1, true, true, scene.mesh);
   Frames(1);
   gm->listRunProfit[0].running = 0;
-  gm->RewardXIncome();
+  Rewards::Of(*gm).RewardXIncome();
   Frames(1, 1.0f);
   EXPECT_EQ(gm->totalMoney, "10200");
   EXPECT_EQ(scene.city->listQuest[0].currentValue, 100);
@@ -206,7 +207,7 @@ TEST_F(CoreTest, AwayTenSecondsOffersTheAutomaticIncome) {
   EXPECT_EQ(CountSound(gm->clipButtonTap), 1);
 
   const std::string before = gm->totalMoney;
-  gm->ButCloseBoxComeBack();
+  Rewards::Of(*gm).ButCloseBoxComeBack();
   EXPECT_EQ(gm->totalMoney, game::StringMath::CongSoNguyen(before, "1330"));
   EXPECT_FALSE(ui.boxComeBack->activeSelf());
   EXPECT_FALSE(store().IsDirty("TotalMoney"));
@@ -271,14 +272,14 @@ TEST_F(CoreTest, DoublingTwicePaysFourTimesAndClosesThePanel) {
     ASSERT_EQ(gm->moneyComeBack, "1000");
     const std::string before = gm->totalMoney;
     auto diamond = [&] {
-      gm->ButX2DiamondComeBack();
+      Rewards::Of(*gm).ButX2DiamondComeBack();
       EXPECT_FALSE(ui.butX2Diamond->object()->activeSelf());
     };
     auto advert = [&] {
-      gm->ButX2WatchAdComeBack();
+      Rewards::Of(*gm).ButX2WatchAdComeBack();
       EXPECT_EQ(gm->typeReward, 5);
       EXPECT_TRUE(ui.boxConfirmWatchAd->activeSelf());
-      gm->RewardX2ComeBack();
+      Rewards::Of(*gm).RewardX2ComeBack();
       EXPECT_FALSE(ui.butX2WatchAd->object()->activeSelf());
     };
     if (diamondFirst) diamond(); else advert();
@@ -293,7 +294,7 @@ TEST_F(CoreTest, DoublingTwicePaysFourTimesAndClosesThePanel) {
     EXPECT_EQ(store().GetString("TotalDiamond", ""), "50");
     EXPECT_EQ(CountSound(gm->clipXIncome), 2);
     // An advertisement reward arriving late pays nothing more.
-    gm->RewardX2ComeBack();
+    Rewards::Of(*gm).RewardX2ComeBack();
     EXPECT_EQ(gm->totalMoney, game::StringMath::CongSoNguyen(before, "4000"));
   }
 }
@@ -304,12 +305,12 @@ TEST_F(CoreTest, DiamondDoublingNeedsTheFullPrice) {
   Launch();
   AddRecord("10", 1, true, true);
   Seconds(6, 0.5f);
-  gm->ButX2DiamondComeBack();
+  Rewards::Of(*gm).ButX2DiamondComeBack();
   EXPECT_EQ(gm->moneyComeBack, "1000");
   EXPECT_EQ(gm->totalDiamond, "99");
   EXPECT_TRUE(ui.butX2Diamond->object()->activeSelf());
   gm->totalDiamond = "100";  // an exact balance is enough
-  gm->ButX2DiamondComeBack();
+  Rewards::Of(*gm).ButX2DiamondComeBack();
   EXPECT_EQ(gm->moneyComeBack, "2000");
   EXPECT_EQ(gm->totalDiamond, "0");
 }
@@ -317,11 +318,11 @@ TEST_F(CoreTest, DiamondDoublingNeedsTheFullPrice) {
 TEST_F(CoreTest, TimedDoubleIncomeDrainsItsRingAndEnds) {
   Launch();
   Frames(1);
-  gm->ButXIncome();
+  Rewards::Of(*gm).ButXIncome();
   EXPECT_EQ(gm->typeReward, 4);
   EXPECT_TRUE(ui.boxConfirmWatchAd->activeSelf());
   ui.boxConfirmWatchAd->SetActive(false);
-  gm->RewardXIncome();
+  Rewards::Of(*gm).RewardXIncome();
   EXPECT_TRUE(gm->isXIncome);
   EXPECT_TRUE(ui.cooldownXIncome->object()->activeSelf());
   EXPECT_FALSE(ui.iconAdsXIncome->activeSelf());
@@ -329,7 +330,7 @@ TEST_F(CoreTest, TimedDoubleIncomeDrainsItsRingAndEnds) {
   EXPECT_FLOAT_EQ(ui.cooldownXIncome->fillAmount, 1);
 
   gm->typeReward = 0;
-  gm->ButXIncome();  // nothing while it runs
+  Rewards::Of(*gm).ButXIncome();  // nothing while it runs
   EXPECT_EQ(gm->typeReward, 0);
   EXPECT_FALSE(ui.boxConfirmWatchAd->activeSelf());
 

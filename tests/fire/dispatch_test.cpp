@@ -56,8 +56,8 @@ TEST_F(Dispatch, ButtonStateTable) {
     if (row.burning) t().Burn(1);
     if (!row.idleTruck) t().truck->stateCar = 2;
     t().city->runSpawnFirecar = row.spawnRuns;
-    if (row.gold) t().gm->RewardGoldTruck();
-    t().gm->UpdateButtonFirecarState();
+    if (row.gold) game::FireDispatch::Of(*t().gm).RewardGoldTruck();
+    game::FireDispatch::Of(*t().gm).UpdateButtonFirecarState();
     EXPECT_EQ(t().gm->canCallFirecar, row.ready);
     EXPECT_EQ(t().gm->processFirecar->fillAmount, row.ready ? 1.0f : 0.0f);
     EXPECT_EQ(t().gm->textNameFirecar->object()->activeSelf(), !row.ready);
@@ -129,8 +129,8 @@ TEST(DispatchWallet, ACallWritesTheWalletOnce) {
     auto* confirm = panel->AddComponent<BoxConfirmFire>();
     town.Frame();
     town.Burn(0);
-    if (c.gold) town.gm->RewardGoldTruck();
-    town.gm->UpdateButtonFirecarState();
+    if (c.gold) game::FireDispatch::Of(*town.gm).RewardGoldTruck();
+    game::FireDispatch::Of(*town.gm).UpdateButtonFirecarState();
     ASSERT_TRUE(town.gm->canCallFirecar);
     confirm->costFireFight = "1500";
     log.commits.clear();
@@ -283,8 +283,8 @@ TEST_F(Dispatch, CrewSizes) {
     t().city->listQuest = {quest};
     t().gm->usingBoost = c.boost;
     t().Burn(0);
-    if (c.gold) t().gm->RewardGoldTruck();
-    t().gm->UpdateButtonFirecarState();
+    if (c.gold) game::FireDispatch::Of(*t().gm).RewardGoldTruck();
+    game::FireDispatch::Of(*t().gm).UpdateButtonFirecarState();
     ASSERT_TRUE(t().gm->canCallFirecar);
     t().Call();
     EXPECT_EQ(t().gm->totalMoney, c.gold ? "10000" : "9000");
@@ -312,7 +312,7 @@ TEST_F(Dispatch, FourthFiremanReplacesTheOldest) {
   std::vector<FireManManager*> arrived;
   for (int call = 0; call < 4; ++call) {
     SCOPED_TRACE(call);
-    t().gm->UpdateButtonFirecarState();
+    game::FireDispatch::Of(*t().gm).UpdateButtonFirecarState();
     ASSERT_TRUE(t().gm->canCallFirecar);
     t().Call();
     t().Run(6);
@@ -342,7 +342,7 @@ TEST_F(Dispatch, BoostedTruckIntoOneFreeSlotRemovesOneOldFireman) {
   ASSERT_EQ(t().b(0).listIndexPointFireman.size(), 2u);
   FireManManager* oldest = t().b(0).myFireman[0].Get();
   FireManManager* second = t().b(0).myFireman[1].Get();
-  t().gm->UpdateButtonFirecarState();
+  game::FireDispatch::Of(*t().gm).UpdateButtonFirecarState();
   t().Call();
   t().Run(8);
   const BuildingManager& b = t().b(0);
@@ -359,25 +359,25 @@ TEST_F(Dispatch, NearestBuildingChoice) {
   Make({.buildings = 3});
   t().Burn(2);
   t().Burn(1);
-  EXPECT_EQ(FireDispatch(*t().gm).GetTargetBuilding(), &t().b(1));
+  EXPECT_EQ(FireDispatch::Of(*t().gm).GetTargetBuilding(), &t().b(1));
   // Equal lengths: the earlier building in the list wins. Building 2 gets A's node too.
   t().b(2).myNode = t().b(1).myNode;
-  EXPECT_EQ(FireDispatch(*t().gm).GetTargetBuilding(), &t().b(1));
+  EXPECT_EQ(FireDispatch::Of(*t().gm).GetTargetBuilding(), &t().b(1));
   // A building at the start node measures 0 and beats every positive length.
   t().b(2).myNode = t().node("Node1");
-  EXPECT_EQ(FireDispatch(*t().gm).GetTargetBuilding(), &t().b(2));
+  EXPECT_EQ(FireDispatch::Of(*t().gm).GetTargetBuilding(), &t().b(2));
   // A building whose node cannot be reached from the start also measures 0.
   t().b(2).myNode = t().node("C");
   t().node("B")->m_Connections.clear();
-  EXPECT_EQ(FireDispatch(*t().gm).GetTargetBuilding(), &t().b(2));
+  EXPECT_EQ(FireDispatch::Of(*t().gm).GetTargetBuilding(), &t().b(2));
   // Fully registered buildings are no candidates.
   t().b(2).numberFiremanRegister = 4;
   t().b(1).numberFiremanRegister = 4;
-  EXPECT_EQ(FireDispatch(*t().gm).GetTargetBuilding(), nullptr);
+  EXPECT_EQ(FireDispatch::Of(*t().gm).GetTargetBuilding(), nullptr);
   EXPECT_FALSE(t().gm->CheckBuildingBurning());
-  EXPECT_EQ(FireDispatch(*t().gm).GetBuildingState(BuildingState::burnt), t().b(1).object());
-  EXPECT_EQ(FireDispatch(*t().gm).GetBuildingState(BuildingState::clean), t().b(0).object());
-  EXPECT_EQ(FireDispatch(*t().gm).GetBuildingState(BuildingState::light), nullptr);
+  EXPECT_EQ(FireDispatch::Of(*t().gm).GetBuildingState(BuildingState::burnt), t().b(1).object());
+  EXPECT_EQ(FireDispatch::Of(*t().gm).GetBuildingState(BuildingState::clean), t().b(0).object());
+  EXPECT_EQ(FireDispatch::Of(*t().gm).GetBuildingState(BuildingState::light), nullptr);
 }
 
 TEST_F(Dispatch, DispatchWithoutCandidateChangesNothingButTheCallStillCharges) {
@@ -402,7 +402,7 @@ TEST_F(Dispatch, TutorialStepFourFollowsTheFirstBuildingsTruck) {
     t().gm->tutorialStep = step;
     t().gm->usingBoost = true;
     t().b(0).numberFireman = 2;
-    t().gm->ButFireCar();
+    game::FireDispatch::Of(*t().gm).ButFireCar();
     EXPECT_EQ(t().b(0).numberFiremanRegister, 2);
     EXPECT_EQ(t().gm->tutorialStep, step == 4 ? 5 : 3);
     EXPECT_EQ(t().camera->isFollow, step == 4);
@@ -417,7 +417,7 @@ TEST_F(Dispatch, TutorialCameraGoesHomeWhenTheCountIsComplete) {
   t().Burn(0);
   t().gm->tutorialStep = 5;
   t().b(0).numberFireman = 1;
-  t().gm->ButFireCar();
+  game::FireDispatch::Of(*t().gm).ButFireCar();
   t().Run(4);
   EXPECT_TRUE(t().b(0).setFireTime);
   EXPECT_TRUE(t().camera->isMovePoint || t().camera->object()->position() == engine::Vec3(0, 0, 0));

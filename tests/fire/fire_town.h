@@ -27,6 +27,7 @@
 #include "game/fire/fire_components.h"
 #include "game/buildings/fire_man_manager.h"
 #include "game/roads/graph.h"
+#include "game/fire/fire_dispatch.h"
 
 namespace firetest {
 
@@ -85,9 +86,9 @@ class FireTown {
   // that follows re-evaluates the call button.
   void Burn(int i) {
     b(i).ChangeBuildingState(BuildingState::burnt);
-    gm->UpdateButtonFirecarState();
+    FireDispatch::Of(*gm).UpdateButtonFirecarState();
   }
-  void Call() { gm->ButCallFirecar(); }
+  void Call() { FireDispatch::Of(*gm).ButCallFirecar(); }
   const std::string& Message() const { return gm->textMessageFirecar->text; }
 
  private:

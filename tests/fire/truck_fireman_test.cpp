@@ -5,6 +5,7 @@
 #include "engine/log.h"
 #include "fire/fire_town.h"
 #include "game/fire/follower.h"
+#include "game/fire/fire_dispatch.h"
 
 using namespace firetest;
 
@@ -130,8 +131,8 @@ TEST_F(Trip, CrewLeavesHalfASecondApartAndTheGoldTruckStandsLonger) {
 TEST_F(Trip, SpawnedCopyStartsIdleAndPlain) {
   Make();
   t().Burn(0);
-  t().gm->RewardGoldTruck();
-  t().gm->UpdateButtonFirecarState();
+  game::FireDispatch::Of(*t().gm).RewardGoldTruck();
+  game::FireDispatch::Of(*t().gm).UpdateButtonFirecarState();
   t().Call();
   t().Run(2.6f);  // the gold truck has dropped its crew and stands
   ASSERT_TRUE(t().truck->standCar);
@@ -151,7 +152,7 @@ TEST_F(Trip, SpawnedCopyStartsIdleAndPlain) {
   EXPECT_NE(copy->goldTruckSkin, t().truck->goldTruckSkin);  // its own skins, not the original's
   // Its first frame does not undo a dispatch made before it.
   t().Burn(1);
-  t().gm->ButFireCar();
+  game::FireDispatch::Of(*t().gm).ButFireCar();
   ASSERT_EQ(copy->stateCar, 1);
   t().Frame();
   EXPECT_EQ(copy->stateCar, 1);
@@ -189,7 +190,7 @@ TEST_F(Trip, FireOutSendsTheFiremenAway) {
   t().gm->usingBoost = true;
   t().b(0).timeBurning = 6;
   for (int call = 0; call < 2; ++call) {
-    t().gm->UpdateButtonFirecarState();
+    game::FireDispatch::Of(*t().gm).UpdateButtonFirecarState();
     ASSERT_TRUE(t().gm->canCallFirecar);
     t().Call();
     t().Run(3.1f);
@@ -252,7 +253,7 @@ TEST_F(Trip, RestartMidFireRestoresSprayersAndRefundsTheRoad) {
   t().Run(3.1f);
   ASSERT_EQ(t().b(0).countFireman, 1);
   const int slot = t().b(0).listIndexPointFireman[0];
-  t().gm->UpdateButtonFirecarState();
+  game::FireDispatch::Of(*t().gm).UpdateButtonFirecarState();
   t().Call();
   t().Run(0.5f);  // the second truck is on the road
   EXPECT_EQ(t().gm->totalMoney, "8000");
@@ -272,7 +273,7 @@ TEST_F(Trip, RestartMidFireRestoresSprayersAndRefundsTheRoad) {
   EXPECT_EQ(back->nowAniName, "IdleWater");
   EXPECT_TRUE(back->waterGun->activeSelf());
   EXPECT_EQ(back->object()->parent(), b.pointFireMan->Child(slot));
-  t().gm->UpdateButtonFirecarState();
+  game::FireDispatch::Of(*t().gm).UpdateButtonFirecarState();
   EXPECT_TRUE(t().gm->canCallFirecar);
 }
 

@@ -17,6 +17,7 @@
 #include "game/dump.h"
 #include "game/core/run_time_profit.h"
 #include "game/core/scene_helpers.h"
+#include "game/rewards/rewards.h"
 #include "rewards/default_game.h"
 
 namespace rewards_test {
@@ -35,7 +36,7 @@ class LootBox : public DefaultGame {
     ASSERT_NE(gm->boxShopLootBox, nullptr);
     shop = gm->boxShopLootBox->GetComponent<BoxShopLootBox>();
     ASSERT_NE(shop, nullptr);
-    gm->ButShopLootBox();
+    game::Rewards::Of(*gm).ButShopLootBox();
     Frame();  // the panel's first frame
   }
 

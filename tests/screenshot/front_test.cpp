@@ -8,6 +8,7 @@
 
 #include "app/platform/front.h"
 #include "app/session.h"
+#include "store/temp_dir.h"
 #include "xvfb.h"
 
 namespace {
@@ -15,9 +16,10 @@ namespace {
 TEST(Front, RenderResolutionRequestScalesTheTarget) {
   Xvfb xvfb;
   ASSERT_TRUE(xvfb.ok()) << "Xvfb did not start; scripts/deps.sh test installs it";
+  const TempDir saves("firetown-front");  // before the session, so it goes after it
   app::SessionOptions options;
   options.content = std::filesystem::path(FIRETOWN_SOURCE_DIR) / "tests/screenshot/town";
-  options.save = std::filesystem::temp_directory_path() / ("firetown-front-" + std::to_string(::getpid()) + ".db");
+  options.save = saves.path() / "save.db";
   options.manualClock = true;
   options.clockStart = 1700000000;
   app::Session session(options);

@@ -4,6 +4,7 @@
 
 #include "engine/store/memory_store.h"
 #include "staff/staff_town.h"
+#include "game/staff/staff_roster.h"
 
 namespace staff_test {
 namespace {
@@ -23,7 +24,7 @@ struct ManagerListTest : ::testing::Test {
 TEST_F(ManagerListTest, RowsShowOwnedManagersInRosterOrder) {
   options.before = [](Town& t) { t.b(2).idManager = 3; };  // in the second city
   StaffTown t(store, options);
-  t.gm().ButManagerList();
+  game::StaffRoster::Of(t.gm()).ButManagerList();
   EXPECT_TRUE(IsShown(t.p.list->object()));
   EXPECT_EQ(t.p.list->myBoxBuildingUpgrade, nullptr);
   std::vector<ItemManager*> rows = t.Rows();
@@ -45,7 +46,7 @@ TEST_F(ManagerListTest, RowsShowOwnedManagersInRosterOrder) {
   EXPECT_FALSE(IsShown(t.p.list->showNoManager));
 
   // Opening again replaces the rows rather than adding to them.
-  t.gm().ButManagerList();
+  game::StaffRoster::Of(t.gm()).ButManagerList();
   t.town->Frame();
   EXPECT_EQ(t.Rows().size(), 3u);
   EXPECT_EQ(t.p.rows->ChildCount(), 4);
@@ -54,7 +55,7 @@ TEST_F(ManagerListTest, RowsShowOwnedManagersInRosterOrder) {
 TEST_F(ManagerListTest, WithNoOwnedManagerOnlyTheEmptyMessageShows) {
   for (ManagerCharacter& m : options.roster) m.unlocked = false;
   StaffTown t(store, options);
-  t.gm().ButManagerList();
+  game::StaffRoster::Of(t.gm()).ButManagerList();
   EXPECT_TRUE(t.Rows().empty());
   EXPECT_FALSE(IsShown(t.p.list->showList));
   EXPECT_TRUE(IsShown(t.p.list->showNoManager));
@@ -62,7 +63,7 @@ TEST_F(ManagerListTest, WithNoOwnedManagerOnlyTheEmptyMessageShows) {
 
 TEST_F(ManagerListTest, BrowsingOpensTheCardOverTheList) {
   StaffTown t(store, options);
-  t.gm().ButManagerList();
+  game::StaffRoster::Of(t.gm()).ButManagerList();
   t.Rows()[1]->ButItemClick();
   EXPECT_TRUE(IsShown(t.p.card->object()));
   EXPECT_TRUE(IsShown(t.p.list->object()));
@@ -140,7 +141,7 @@ TEST_F(ManagerListTest, ABusyManagerMovesOnlyAfterTheQuestionIsConfirmed) {
 TEST_F(ManagerListTest, RefreshingARowPushesTheChangeIntoItsBuilding) {
   options.before = [](Town& t) { t.b(1).idManager = 2; };
   StaffTown t(store, options);
-  t.gm().ButManagerList();
+  game::StaffRoster::Of(t.gm()).ButManagerList();
   t.m(2).level = 7;
   t.m(2).star = 1;
   t.p.list->UpdateItemManager(2);

@@ -30,11 +30,11 @@ TEST(Roster, AuthoredValuesUntilChangedThenTheSavedValuesWin) {
     t.m(12).level = 9;
     t.m(12).star = 4;
     t.m(12).unlocked = false;
-    t.gm().UpdateLevelManager(12);
-    StaffRoster(t.gm()).UpdateStarManager(12);
-    t.gm().UpdateUnlockManager(12);
+    game::StaffRoster::Of(t.gm()).UpdateLevelManager(12);
+    StaffRoster::Of(t.gm()).UpdateStarManager(12);
+    game::StaffRoster::Of(t.gm()).UpdateUnlockManager(12);
     t.m(1).unlocked = true;
-    t.gm().UpdateUnlockManager(1);
+    game::StaffRoster::Of(t.gm()).UpdateUnlockManager(1);
   }
   store.SimulateCrash();  // each write was flushed at once
   EXPECT_EQ(store.GetInt("ManagerLevel12", 0), 9);
@@ -59,12 +59,12 @@ TEST(Roster, MoneyFormulasAreThePerLevelBaseTimesTheLevel) {
   GameManager& gm = t.gm();
   EXPECT_EQ(gm.GetManagerMoneyIncome(0, 0), "0");
   EXPECT_EQ(gm.GetManagerMoneyIncome(4, 0), "100");
-  EXPECT_EQ(StaffRoster(gm).GetManagerMoneyUpgrade(1, 0), "500");
-  EXPECT_EQ(StaffRoster(gm).GetManagerMoneyUpgrade(2, 0), "1000");
+  EXPECT_EQ(StaffRoster::Of(gm).GetManagerMoneyUpgrade(1, 0), "500");
+  EXPECT_EQ(StaffRoster::Of(gm).GetManagerMoneyUpgrade(2, 0), "1000");
   EXPECT_EQ(gm.GetManagerMoneyIncome(10, 1), "1234567890123456789012345678900");
   // A corrupt negative level must not become a minus sign in a money string.
   EXPECT_EQ(gm.GetManagerMoneyIncome(-3, 0), "0");
-  EXPECT_EQ(StaffRoster(gm).GetManagerMoneyUpgrade(5, 7), "0");  // no such manager
+  EXPECT_EQ(StaffRoster::Of(gm).GetManagerMoneyUpgrade(5, 7), "0");  // no such manager
 }
 
 TEST(Roster, ChangesReachEveryBuildingTheManagerRunsInEveryCity) {
@@ -83,8 +83,8 @@ TEST(Roster, ChangesReachEveryBuildingTheManagerRunsInEveryCity) {
   EXPECT_EQ(t.gm().listRunProfit[t.b(2).indexRunProfit].profit, "150");
   t.m(0).level = 3;
   t.m(0).star = 2;
-  t.gm().UpdateIncomeBuilding(0);
-  StaffRoster(t.gm()).UpdateCooldownBuilding(0);
+  game::StaffRoster::Of(t.gm()).UpdateIncomeBuilding(0);
+  StaffRoster::Of(t.gm()).UpdateCooldownBuilding(0);
   for (int i : {0, 2}) {
     const RunTimeProfit& record = t.gm().listRunProfit[t.b(i).indexRunProfit];
     EXPECT_EQ(record.profit, "250") << i;            // 100 + 50 x 3
@@ -96,8 +96,8 @@ TEST(Roster, ChangesReachEveryBuildingTheManagerRunsInEveryCity) {
 
   // A manager running nothing changes nothing, and -1 is nobody.
   t.gm().listManager.push_back(Entry(2, "50", "300", 9, 5, true));
-  t.gm().UpdateIncomeBuilding(2);
-  StaffRoster(t.gm()).UpdateCooldownBuilding(-1);
+  game::StaffRoster::Of(t.gm()).UpdateIncomeBuilding(2);
+  StaffRoster::Of(t.gm()).UpdateCooldownBuilding(-1);
   EXPECT_EQ(other.profit, "150");
   EXPECT_FLOAT_EQ(other.totalTime, 10.0f);
 }

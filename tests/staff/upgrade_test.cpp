@@ -4,6 +4,7 @@
 
 #include "engine/store/memory_store.h"
 #include "game/staff/staff_helpers.h"
+#include "game/staff/staff_roster.h"
 #include "staff/staff_town.h"
 
 namespace staff_test {
@@ -64,7 +65,7 @@ TEST_F(CardTest, FillsTheWholeCard) {
 
 TEST_F(CardTest, ALevelCostsTheBaseTimesTheLevelAndExactMoneyIsEnough) {
   StaffTown t(store, options);
-  t.gm().ButManagerList();  // browse: the list is beneath the card
+  game::StaffRoster::Of(t.gm()).ButManagerList();  // browse: the list is beneath the card
   t.Rows()[0]->ButItemClick();
   BoxManagerUpgrade& card = *t.p.card;
   t.gm().totalMoney = "1499";
@@ -120,7 +121,7 @@ TEST_F(CardTest, ACardOverAnUnrelatedBuildingPanelDoesNotMoveTheManager) {
 
 TEST_F(CardTest, AStarCostsOneHundredGoldUpToFive) {
   StaffTown t(store, options);
-  t.gm().ButManagerList();
+  game::StaffRoster::Of(t.gm()).ButManagerList();
   t.Rows()[0]->ButItemClick();  // 4 stars, runs building 0
   BoxManagerUpgrade& card = *t.p.card;
   t.gm().totalGold = "99";
@@ -158,7 +159,7 @@ struct CrewTest : ::testing::Test {
 TEST_F(CrewTest, ShowsAndBuysCrewLevels) {
   StaffTown t(store, options);
   GameManager& gm = t.gm();
-  gm.ButFiremanUpgrade();
+  game::StaffRoster::Of(gm).ButFiremanUpgrade();
   BoxFiremanUpgrade& crew = *t.p.crew;
   EXPECT_TRUE(IsShown(crew.object()));
   EXPECT_EQ(crew.textLevel->text, "1");
@@ -192,7 +193,7 @@ TEST_F(CrewTest, FourStarsReachFiveAndTheBoostStaysOnAfterARestart) {
   {
     StaffTown t(store, options);
     GameManager& gm = t.gm();
-    gm.ButFiremanUpgrade();
+    game::StaffRoster::Of(gm).ButFiremanUpgrade();
     BoxFiremanUpgrade& crew = *t.p.crew;
     EXPECT_EQ(t.LitStars(crew.listStars, true), 1);
     gm.totalGold = "450";
@@ -215,7 +216,7 @@ TEST_F(CrewTest, FourStarsReachFiveAndTheBoostStaysOnAfterARestart) {
   EXPECT_EQ(again.gm().starFireman, 5);
   EXPECT_TRUE(again.gm().usingBoost);
   SetShown(again.p.crew->butUseBoost, true);
-  again.gm().ButFiremanUpgrade();
+  game::StaffRoster::Of(again.gm()).ButFiremanUpgrade();
   EXPECT_FALSE(IsShown(again.p.crew->butUseBoost));
   EXPECT_FALSE(IsShown(again.p.crew->butUpgradeStar));
 }
@@ -230,7 +231,7 @@ TEST(StaffTutorial, EachControlEndsItsStepOnly) {
       {10, [](StaffTown& t) { t.OpenListFor(0); t.Rows()[0]->ButItemClick(); }},
       {12, [](StaffTown& t) { game::Emit(t.town->world, game::ManagerCardAsked{0}); t.p.card->ButUpgrade(); }},
       {13, [](StaffTown& t) { game::Emit(t.town->world, game::ManagerCardAsked{0}); t.p.card->ButCloseBox(); }},
-      {17, [](StaffTown& t) { t.gm().ButFiremanUpgrade(); }},
+      {17, [](StaffTown& t) { game::StaffRoster::Of(t.gm()).ButFiremanUpgrade(); }},
       {18, [](StaffTown& t) { t.p.crew->CallStart(); t.p.crew->ButUpgrade(); }},
       {19, [](StaffTown& t) { t.p.crew->CallStart(); t.p.crew->ButCloseBox(); }},
   };

@@ -16,6 +16,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/save_keys.h"
 #include "game/soundscape.h"
+#include "game/fire/fire_dispatch.h"
 
 namespace app::audio {
 namespace {
@@ -109,7 +110,7 @@ bool PlayCity(SoundReport& report, const fs::path& content, const fs::path& save
       nextCall = t + 1;
     }
     if (burning && t >= nextCall && burning->numberFiremanRegister < burning->numberFireman) {
-      gm->ButCallFirecar();  // the call button: refused while no truck is ready; tried again soon
+      game::FireDispatch::Of(*gm).ButCallFirecar();  // the call button: refused while no truck is ready; tried again soon
       nextCall = t + 0.5;
     }
     session.Frame(1.0f / 60);

@@ -6,6 +6,7 @@
 
 #include "app/render/font.h"
 #include "app/render/sprites.h"
+#include "engine/file_bytes.h"
 #include "engine/log.h"
 
 namespace app::render {
@@ -170,10 +171,10 @@ std::vector<Face> FacesOf(const std::string& which, Vec3 lo, Vec3 hi) {
 void MeshLibrary::Load(const std::filesystem::path& file, std::vector<std::string>& problems) {
   LoadJson(json::parse(kFallbacks), problems);
   // The fallbacks stand under their own names; a content recipe of the same name wins.
-  std::ifstream in(file);
-  if (!in) return;
+  std::string text;
+  if (!engine::ReadWholeFile(file, text)) return;
   try {
-    LoadJson(json::parse(in), problems);
+    LoadJson(json::parse(text), problems);
   } catch (const std::exception& e) {
     problems.push_back(file.string() + ": " + e.what());
   }

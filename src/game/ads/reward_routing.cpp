@@ -11,6 +11,8 @@
 #include "game/core/game_manager.h"
 #include "game/core/scene_helpers.h"
 #include "game/rewards/loot_box.h"
+#include "game/rewards/rewards.h"
+#include "game/fire/fire_dispatch.h"
 
 namespace game {
 
@@ -64,15 +66,15 @@ void AdController::RewardVideo() {
       break;
     case kOfferWheelSpin:
       game->wallet().Earn(Currency::Spins, "1");
-      game->ButSpinWheel();  // now opens the wheel
+      Rewards::Of(*game).ButSpinWheel();  // now opens the wheel
       placement = "Reward wheel spin";
       break;
     case kOfferDoubleIncome:
-      game->RewardXIncome();
+      Rewards::Of(*game).RewardXIncome();
       placement = "Reward x income";
       break;
     case kOfferDoubleComeBack:
-      game->RewardX2ComeBack();
+      Rewards::Of(*game).RewardX2ComeBack();
       placement = "Reward x come back";
       break;
     case kOfferBankTruck:
@@ -80,7 +82,7 @@ void AdController::RewardVideo() {
       placement = "Reward bank truck";
       break;
     case kOfferGoldTruck:
-      game->RewardGoldTruck();
+      FireDispatch::Of(*game).RewardGoldTruck();
       placement = "Reward gold truck";
       break;
     default:

@@ -52,7 +52,7 @@ void BoxGlobalMap::ButOpenLevelMap(int indexLevel) {
   // An entry without a lock cover cannot be told locked; it stays closed.
   engine::Object* lock = LockCover(entry);
   if (lock == nullptr || lock->activeSelf()) return;
-  if (GameManager::Of(world()) != nullptr) CityFlow(*GameManager::Of(world())).ChangeLevelMapIndex(indexLevel);
+  if (GameManager::Of(world()) != nullptr) CityFlow::Of(*GameManager::Of(world())).ChangeLevelMapIndex(indexLevel);
   ButCloseBox();
 }
 

@@ -1,4 +1,5 @@
 // The city flow (city_flow.h); then GameManager's names for it, which content binds.
+#include "game/core/held_service.h"
 #include "game/cities/city_flow.h"
 
 #include <string>
@@ -17,8 +18,11 @@
 #include "game/core/game_manager.h"
 #include "game/core/save_keys.h"
 #include "game/core/scene_helpers.h"
+#include "game/fire/fire_dispatch.h"
 
 namespace game {
+
+CityFlow& CityFlow::Of(GameManager& game) { return HeldService<CityFlow>(game); }
 
 namespace {
 
@@ -54,7 +58,7 @@ void CityFlow::LoadLevelMap() {
   game_.limitZAxis = city->limitZAxis;
   // The city's trucks serve the call button.
   game_.myFireCar = &city->GetListFireCar();
-  game_.UpdateButtonFirecarState();
+  FireDispatch::Of(game_).UpdateButtonFirecarState();
   game_.PlaceCameraInCity();
   SetText(game_.textMap, city->nameMap);
   game_.store().SetInt(KeyUnlockLevelMap(game_.indexLevelMap), 1);
@@ -150,9 +154,9 @@ void CityFlow::ChangeLevelMapIndex(int indexLoad) {
 
 // ---- GameManager's names for the city flow ----
 
-void GameManager::LoadLevelMap() { CityFlow(*this).LoadLevelMap(); }
-void GameManager::ButChangeLevelMap() { CityFlow(*this).ButChangeLevelMap(); }
-void GameManager::ShowBadgeLevel() { CityFlow(*this).ShowBadgeLevel(); }
-void GameManager::ShowGuideNextCity() { CityFlow(*this).ShowGuideNextCity(); }
+void GameManager::LoadLevelMap() { CityFlow::Of(*this).LoadLevelMap(); }
+void GameManager::ButChangeLevelMap() { CityFlow::Of(*this).ButChangeLevelMap(); }
+void GameManager::ShowBadgeLevel() { CityFlow::Of(*this).ShowBadgeLevel(); }
+void GameManager::ShowGuideNextCity() { CityFlow::Of(*this).ShowGuideNextCity(); }
 
 }  // namespace game

@@ -4,7 +4,7 @@
 //
 // Its state stays in GameManager's fields (indexLevelMap, listShowNewMap, signNewMap, ...),
 // which content and saves name; the flow is a view on them, like the wallet:
-//   CityFlow(*gm).ChangeLevelMapIndex(2);
+//   CityFlow::Of(*gm).ChangeLevelMapIndex(2);
 // GameManager keeps the names content binds and the start-up calls (LoadLevelMap,
 // ButChangeLevelMap, ShowBadgeLevel, ShowGuideNextCity) and hands them here.
 namespace game {
@@ -17,7 +17,8 @@ void ListenForQuestPanel(GameManager& game);
 
 class CityFlow {
  public:
-  explicit CityFlow(GameManager& game) : game_(game) {}
+  // The game's one CityFlow, made with it and held by its world (core/held_service.h).
+  static CityFlow& Of(GameManager& game);
 
   // Shows the current city alone: its trucks serve the call button, the camera goes to its
   // stored place, its quests are listed; then the CityShown fact.
@@ -37,6 +38,9 @@ class CityFlow {
   void ShowGuideNextCity();
 
  private:
+  template <class Service>
+  friend Service& HeldService(GameManager& game);
+  explicit CityFlow(GameManager& game) : game_(game) {}
   GameManager& game_;
 };
 

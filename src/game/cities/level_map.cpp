@@ -9,6 +9,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/scene_helpers.h"
 #include "game/fire/fire_car_manager.h"
+#include "game/fire/fire_dispatch.h"
 
 namespace game {
 
@@ -33,7 +34,7 @@ void LevelMap::RunSpawnFirecar() {
   }
   if (gm != nullptr) {
     gm->myFireCar = &listFireCar;
-    gm->UpdateButtonFirecarState();
+    FireDispatch::Of(*gm).UpdateButtonFirecarState();
   }
 }
 

@@ -124,7 +124,7 @@ void GameManager::ShowQuest() {
   SetText(textProcessQuest, std::to_string(currentProcessQuest) + "/" + std::to_string(maxProcessQuest));
   SetFill(imgProcessQuest,
           maxProcessQuest > 0 ? static_cast<float>(currentProcessQuest) / static_cast<float>(maxProcessQuest) : 1.0f);
-  CityFlow(*this).TestCityCompletion();
+  CityFlow::Of(*this).TestCityCompletion();
 }
 
 void GameManager::UpdateQuest() {

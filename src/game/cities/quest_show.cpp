@@ -18,7 +18,7 @@ QuestShow::QuestShow() {
 }
 
 void QuestShow::ClaimQuest() {
-  if (GameManager::Of(world()) != nullptr) Rewards(*GameManager::Of(world())).ClaimQuest(indexQuest);
+  if (GameManager::Of(world()) != nullptr) Rewards::Of(*GameManager::Of(world())).ClaimQuest(indexQuest);
 }
 
 void QuestShow::MoveToTarget() {
@@ -26,9 +26,9 @@ void QuestShow::MoveToTarget() {
   if (gm == nullptr || !TutorialAllows(GameManager::Of(world()), PlayerAction::GoToQuest, indexQuest)) return;
   if (pointTarget == nullptr) {
     switch (typeQuest) {
-      case TypeQuest::UpgradeBuilding: pointTarget = FireDispatch(*gm).GetBuildingState(BuildingState::light); break;
-      case TypeQuest::ExtinguishFire: pointTarget = FireDispatch(*gm).GetBuildingState(BuildingState::burnt); break;
-      case TypeQuest::BurningBuilding: pointTarget = FireDispatch(*gm).GetBuildingState(BuildingState::clean); break;
+      case TypeQuest::UpgradeBuilding: pointTarget = FireDispatch::Of(*gm).GetBuildingState(BuildingState::light); break;
+      case TypeQuest::ExtinguishFire: pointTarget = FireDispatch::Of(*gm).GetBuildingState(BuildingState::burnt); break;
+      case TypeQuest::BurningBuilding: pointTarget = FireDispatch::Of(*gm).GetBuildingState(BuildingState::clean); break;
       default: break;
     }
   }

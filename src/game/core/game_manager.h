@@ -1,8 +1,10 @@
 #pragma once
 // The one central component of the game scene and the face content binds: its reflected
 // fields, its handler names and GameManager::instane keep the names the scene and the saves
-// use. It loads the saved state when created and runs the game's per-frame loop; its parts are
-// services of their own, views on its fields:
+// use. It loads the saved state when created and runs the game's per-frame loop, in the steps
+// the game's top composes (GameSteps, game/game_sequence.cpp); its parts are services of their
+// own, views on its fields made once per game and held by its world (core/held_service.h;
+// reach one with X::Of(gm), the wallet with gm.wallet()):
 //   Wallet        core/wallet.h         every spend and earn, the truck-fee escrow
 //   FireDispatch  fire/fire_dispatch.h  the call button and the dispatch of trucks
 //   CityFlow      cities/city_flow.h    showing and changing cities, the badge
@@ -20,12 +22,11 @@
 //   camera_input.cpp  the camera's touch and mouse input
 //   buildings/building_manager.cpp  loading every city's buildings
 //   fire/dispatch.cpp, cities/city_flow.cpp, rewards/*.cpp, staff/roster.cpp, staff/crew.cpp
-//                     the names content binds and the folders below call, handed to the
-//                     services
-//   ads/reward_routing.cpp  the watch-ad offer panel
+//                     the names content binds and the start-up calls, handed to the services
 //   cities/           the quest panel, the bank truck's reward
-// Only the declarations live here, so those folders include core and never the reverse;
-// the city itself is read through core/city.h.
+// Only the declarations live here, so those folders include core and never the reverse (the
+// linker holds them to it: each folder is a library of its own); the city itself is read
+// through core/city.h. Game code finds its game with GameManager::Of(world()).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -272,8 +273,8 @@ class GameManager : public engine::Behaviour<GameManager> {
   City* GetCurrentCity() const;
 
   // ---- wallet ----
-  // Every spend and earn goes through it (wallet.h).
-  Wallet wallet();
+  // Every spend and earn goes through it (wallet.h); made once, held by the world.
+  Wallet& wallet();
   // Store, flush and show a balance as it stands (the wallet's Commit).
   void UpdateMoney();
   void UpdateGold();
@@ -373,8 +374,8 @@ class GameManager : public engine::Behaviour<GameManager> {
   void OpenWatchAdOffer(int code, const std::string& valueReward);  // code: a WatchAdOffer
 
   // ---- staff (staff/staff_roster.h) ----
-  // The crew price field and the names content binds and the folders below call; the roster
-  // itself is the StaffRoster service, which these hand to (staff/roster.cpp, crew.cpp).
+  // The crew price field and the names content binds and the rewards name; the roster itself
+  // is the StaffRoster service, which these hand to (staff/roster.cpp, crew.cpp).
   std::string upgradeFireman = "1000";  // price of a crew level, per level
   void UpdateLevelManager(int indexManager);
   void UpdateUnlockManager(int indexManager);

@@ -14,6 +14,8 @@
 #include "game/core/game_manager.h"
 #include "game/core/save_keys.h"
 #include "game/core/wallet.h"
+
+#include "game/core/held_service.h"
 #include "game/core/scene_helpers.h"
 
 namespace game {
@@ -70,7 +72,7 @@ void GameManager::LoadData() {
 
 // ---- the wallet ---------------------------------------------------------------------------
 
-Wallet GameManager::wallet() { return Wallet(*this); }
+Wallet& GameManager::wallet() { return HeldService<Wallet>(*this); }
 
 namespace {
 

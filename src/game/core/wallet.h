@@ -17,7 +17,7 @@ class GameManager;
 
 class Wallet {
  public:
-  explicit Wallet(GameManager& game) : game_(game) {}
+  // The game's one wallet: GameManager::wallet().
 
   // Whether the balance covers amount (money strings; spins as a decimal count).
   bool CanPay(Currency currency, const std::string& amount) const;
@@ -42,6 +42,9 @@ class Wallet {
   void Commit(Currency currency);
 
  private:
+  template <class Service>
+  friend Service& HeldService(GameManager& game);
+  explicit Wallet(GameManager& game) : game_(game) {}
   std::string& Balance(Currency currency);
   GameManager& game_;
 };

@@ -10,6 +10,7 @@
 #include "engine/store/store.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "game/core/held_service.h"
 #include "game/ambience/ui_effects.h"
 #include "game/bignum/string_math.h"
 #include "game/buildings/building_manager.h"
@@ -23,6 +24,8 @@
 #include "game/fire/fire_dispatch.h"
 
 namespace game {
+
+FireDispatch& FireDispatch::Of(GameManager& game) { return HeldService<FireDispatch>(game); }
 
 namespace {
 
@@ -43,7 +46,7 @@ bool NeedsFiremen(const BuildingManager* building) {
          building->numberFiremanRegister < building->numberFireman;
 }
 
-// Steps 1 and 2 of the dispatch: the first building in need with the strictly shortest route
+// The building a call serves: the first building in need with the strictly shortest route
 // from the start node of the city's scene truck. An unreachable building measures 0.
 BuildingManager* NearestInNeed(const City& city) {
   BuildingManager* best = nullptr;
@@ -221,14 +224,14 @@ void FireDispatch::RewardGoldTruck() {
 
 // ---- GameManager's names for the dispatch, bound by content and used below the fire code ----
 
-void GameManager::UpdateButtonFirecarState() { FireDispatch(*this).UpdateButtonFirecarState(); }
-void GameManager::ButCallFirecar() { FireDispatch(*this).ButCallFirecar(); }
-bool GameManager::CallTruck(const std::string& price) { return FireDispatch(*this).CallTruck(price); }
-void GameManager::ButFireCar() { FireDispatch(*this).ButFireCar(); }
+void GameManager::UpdateButtonFirecarState() { FireDispatch::Of(*this).UpdateButtonFirecarState(); }
+void GameManager::ButCallFirecar() { FireDispatch::Of(*this).ButCallFirecar(); }
+bool GameManager::CallTruck(const std::string& price) { return FireDispatch::Of(*this).CallTruck(price); }
+void GameManager::ButFireCar() { FireDispatch::Of(*this).ButFireCar(); }
 bool GameManager::CheckBuildingBurning() const {
-  return FireDispatch(const_cast<GameManager&>(*this)).CheckBuildingBurning();  // reads only
+  return FireDispatch::Of(const_cast<GameManager&>(*this)).CheckBuildingBurning();  // reads only
 }
-void GameManager::ButGoldTruck() { FireDispatch(*this).ButGoldTruck(); }
-void GameManager::RewardGoldTruck() { FireDispatch(*this).RewardGoldTruck(); }
+void GameManager::ButGoldTruck() { FireDispatch::Of(*this).ButGoldTruck(); }
+void GameManager::RewardGoldTruck() { FireDispatch::Of(*this).RewardGoldTruck(); }
 
 }  // namespace game

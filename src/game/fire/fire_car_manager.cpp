@@ -162,7 +162,7 @@ void FireCarManager::Update() {
     isBusy = false;
     if (GameManager::Of(world()) != nullptr) GameManager::Of(world())->UpdateButtonFirecarState();
   } else if (where == "NodeEnd") {
-    if (GameManager::Of(world()) != nullptr) FireDispatch(*GameManager::Of(world())).ListCarRemove(this);
+    if (GameManager::Of(world()) != nullptr) FireDispatch::Of(*GameManager::Of(world())).ListCarRemove(this);
     if (canDestroy) world()->Destroy(self);
   } else {
     DropCrew();

@@ -6,9 +6,9 @@
 // Its state stays in GameManager's fields (butFireCar, moneyCallFirecar, isGoldTruck,
 // canCallFirecar, myFireCar, ...), which content, saves and the dump name; the dispatch is a
 // view on them, like the wallet:
-//   FireDispatch(*gm).UpdateButtonFirecarState();
-// GameManager keeps the handler names content binds (ButCallFirecar, ButFireCar, ...) and the
-// two calls the buildings below make (CallTruck, CheckBuildingBurning), and hands them here.
+//   FireDispatch::Of(*gm).UpdateButtonFirecarState();
+// GameManager keeps the handler names content binds (ButCallFirecar, ButFireCar, ...) and
+// hands them here; the fire confirmation below asks for its truck with TruckCallAsked.
 #include <string>
 
 namespace engine {
@@ -24,7 +24,8 @@ enum class BuildingState;
 
 class FireDispatch {
  public:
-  explicit FireDispatch(GameManager& game) : game_(game) {}
+  // The game's one FireDispatch, made with it and held by its world (core/held_service.h).
+  static FireDispatch& Of(GameManager& game);
 
   // The call button: ready exactly when no truck is on its way out, the price is covered
   // (or a gold truck is pending), an idle truck waits and a building lacks firemen.
@@ -48,6 +49,9 @@ class FireDispatch {
   void RewardGoldTruck();  // the next call is free, with a full crew
 
  private:
+  template <class Service>
+  friend Service& HeldService(GameManager& game);
+  explicit FireDispatch(GameManager& game) : game_(game) {}
   GameManager& game_;
 };
 

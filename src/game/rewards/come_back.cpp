@@ -186,17 +186,17 @@ void Rewards::RunTimeXIncome() {
 
 // ---- GameManager's names, which content binds and its frame loop calls ----
 
-void GameManager::ComputeOfflineEarnings() { Rewards(*this).ComputeOfflineEarnings(); }
-void GameManager::ShowBoxComeBack() { Rewards(*this).ShowBoxComeBack(); }
-void GameManager::ButCloseBoxComeBack() { Rewards(*this).ButCloseBoxComeBack(); }
-void GameManager::ButX2DiamondComeBack() { Rewards(*this).ButX2DiamondComeBack(); }
-void GameManager::ButX2WatchAdComeBack() { Rewards(*this).ButX2WatchAdComeBack(); }
-void GameManager::RewardX2ComeBack() { Rewards(*this).RewardX2ComeBack(); }
-void GameManager::ButXIncome() { Rewards(*this).ButXIncome(); }
-void GameManager::RewardXIncome() { Rewards(*this).RewardXIncome(); }
-void GameManager::RunTimeXIncome() { Rewards(*this).RunTimeXIncome(); }
-void GameManager::OfferOfflineEarningsOnResume() { Rewards(*this).OfferOfflineEarningsOnResume(); }
-void GameManager::SaveTimeXIncome() { Rewards(*this).SaveTimeXIncome(); }
-void GameManager::LoadTimeXIncome() { Rewards(*this).LoadTimeXIncome(); }
+void GameManager::ComputeOfflineEarnings() { Rewards::Of(*this).ComputeOfflineEarnings(); }
+void GameManager::ShowBoxComeBack() { Rewards::Of(*this).ShowBoxComeBack(); }
+void GameManager::ButCloseBoxComeBack() { Rewards::Of(*this).ButCloseBoxComeBack(); }
+void GameManager::ButX2DiamondComeBack() { Rewards::Of(*this).ButX2DiamondComeBack(); }
+void GameManager::ButX2WatchAdComeBack() { Rewards::Of(*this).ButX2WatchAdComeBack(); }
+void GameManager::RewardX2ComeBack() { Rewards::Of(*this).RewardX2ComeBack(); }
+void GameManager::ButXIncome() { Rewards::Of(*this).ButXIncome(); }
+void GameManager::RewardXIncome() { Rewards::Of(*this).RewardXIncome(); }
+void GameManager::RunTimeXIncome() { Rewards::Of(*this).RunTimeXIncome(); }
+void GameManager::OfferOfflineEarningsOnResume() { Rewards::Of(*this).OfferOfflineEarningsOnResume(); }
+void GameManager::SaveTimeXIncome() { Rewards::Of(*this).SaveTimeXIncome(); }
+void GameManager::LoadTimeXIncome() { Rewards::Of(*this).LoadTimeXIncome(); }
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "game/core/events.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_helpers.h"
+#include "game/staff/staff_roster.h"
 
 namespace game {
 
@@ -70,14 +71,14 @@ bool Manager(GameManager& gm, int indexManager, int levels) {
   ManagerCharacter& manager = gm.listManager[indexManager];
   if (manager.unlocked) {
     manager.level = AddSaturated(manager.level, levels);
-    gm.UpdateLevelManager(indexManager);
-    gm.UpdateIncomeBuilding(indexManager);
+    StaffRoster::Of(gm).UpdateLevelManager(indexManager);
+    StaffRoster::Of(gm).UpdateIncomeBuilding(indexManager);
     City* city = gm.GetCurrentCity();
     if (city != nullptr && ApplyQuestProgress(*city, TypeQuest::UpgradeManager, indexManager, 1))
       Emit(*gm.world(), QuestsChanged{});
   } else {
     manager.unlocked = true;
-    gm.UpdateUnlockManager(indexManager);
+    StaffRoster::Of(gm).UpdateUnlockManager(indexManager);
   }
   return true;
 }

@@ -17,6 +17,7 @@
 #include "game/core/events.h"
 #include "game/rewards/loot_box.h"
 #include "game/rewards/rewards.h"
+#include "game/staff/staff_roster.h"
 
 namespace game {
 
@@ -109,12 +110,12 @@ void Rewards::ClaimQuest(int indexQuest) {
       if (manager.unlocked) {
         const int levels = RewardAmount(quest);
         manager.level = manager.level > INT_MAX - levels ? INT_MAX : manager.level + levels;
-        game_.UpdateLevelManager(index);
-        game_.UpdateIncomeBuilding(index);
+        StaffRoster::Of(game_).UpdateLevelManager(index);
+        StaffRoster::Of(game_).UpdateIncomeBuilding(index);
         cardText("+" + std::to_string(levels) + " level");
       } else {
         manager.unlocked = true;
-        game_.UpdateUnlockManager(index);
+        StaffRoster::Of(game_).UpdateUnlockManager(index);
         cardText("NEW");
       }
       cardIcon(manager.iconFull);

@@ -6,9 +6,9 @@
 // Its state stays in GameManager's fields (moneyComeBack, timeLeaved, isXIncome,
 // containQuestReward, boxShopLootBox, ...), which content, saves and the dump name; the
 // rewards are a view on them, like the wallet:
-//   Rewards(*gm).ClaimQuest(0);
+//   Rewards::Of(*gm).ClaimQuest(0);
 // GameManager keeps the handler names content binds (ShowBoxComeBack, ButXIncome,
-// ButSpinWheel, ...) and the calls its own frame loop makes (ComputeOfflineEarnings,
+// ButSpinWheel, ...) and the steps the game's sequence runs (ComputeOfflineEarnings,
 // RunTimeXIncome), and hands them here.
 #include <string>
 
@@ -22,7 +22,8 @@ class GameManager;
 
 class Rewards {
  public:
-  explicit Rewards(GameManager& game) : game_(game) {}
+  // The game's one Rewards, made with it and held by its world (core/held_service.h).
+  static Rewards& Of(GameManager& game);
 
   // Saves the claim, then pays the quest's reward to the wallet or the roster while its card
   // shows for two seconds; a claimed quest or an index naming none pays nothing.
@@ -57,6 +58,9 @@ class Rewards {
   void LoadTimeXIncome();
 
  private:
+  template <class Service>
+  friend Service& HeldService(GameManager& game);
+  explicit Rewards(GameManager& game) : game_(game) {}
   void ShowMoneyComeBack();
   void TurnXIncomeOn(float secondsLeft);
   void DoubleComeBack(engine::Button* used, engine::Button* other);

@@ -18,6 +18,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/scene_helpers.h"
 #include "game/rewards/rewards.h"
+#include "game/staff/staff_roster.h"
 
 namespace game {
 
@@ -71,7 +72,7 @@ void Rewards::ButSpinWheel() {
   }
 }
 
-void GameManager::ButSpinWheel() { Rewards(*this).ButSpinWheel(); }
+void GameManager::ButSpinWheel() { Rewards::Of(*this).ButSpinWheel(); }
 
 // ---- BoxSpinWheel -------------------------------------------------------------------------
 
@@ -298,13 +299,13 @@ void BoxSpinWheel::SetRewardSpinWheel(int indexReward) {
       ManagerCharacter& manager = gm->listManager[m];
       if (!manager.unlocked) {
         manager.unlocked = true;
-        gm->UpdateUnlockManager(m);
+        StaffRoster::Of(*gm).UpdateUnlockManager(m);
         return;
       }
       // Levels stop at the largest int instead of wrapping to a negative saved level.
       manager.level = static_cast<int>(std::min<int64_t>(INT32_MAX, static_cast<int64_t>(manager.level) + SmallAmount(value)));
-      gm->UpdateLevelManager(m);
-      gm->UpdateIncomeBuilding(m);
+      StaffRoster::Of(*gm).UpdateLevelManager(m);
+      StaffRoster::Of(*gm).UpdateIncomeBuilding(m);
       CountQuests(*gm, TypeQuest::UpgradeManager, 1,
                   [m](const QuestInfor& quest) { return quest.idSpecial == m || quest.idSpecial == -1; });
       break;

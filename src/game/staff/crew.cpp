@@ -39,6 +39,6 @@ std::string StaffRoster::GetFiremanMoneyUpgrade() const {
 
 // ---- GameManager's names, which content binds and the buildings call ----
 
-void GameManager::ButFiremanUpgrade() { StaffRoster(*this).ButFiremanUpgrade(); }
+void GameManager::ButFiremanUpgrade() { StaffRoster::Of(*this).ButFiremanUpgrade(); }
 
 }  // namespace game

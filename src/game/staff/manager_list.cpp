@@ -90,8 +90,8 @@ void BoxManagerList::UpdateItemManager(int indexManager) {
       break;
     }
   }
-  gm->UpdateIncomeBuilding(indexManager);
-  StaffRoster(*gm).UpdateCooldownBuilding(indexManager);
+  StaffRoster::Of(*gm).UpdateIncomeBuilding(indexManager);
+  StaffRoster::Of(*gm).UpdateCooldownBuilding(indexManager);
 }
 
 void BoxManagerList::ButManagerClick(int indexManager) {

@@ -9,6 +9,7 @@
 #include "engine/object.h"
 #include "engine/store/store.h"
 #include "engine/world.h"
+#include "game/core/held_service.h"
 #include "game/bignum/string_math.h"
 #include "game/buildings/building_manager.h"
 #include "game/core/city.h"
@@ -20,6 +21,8 @@
 #include "game/staff/staff_roster.h"
 
 namespace game {
+
+StaffRoster& StaffRoster::Of(GameManager& game) { return HeldService<StaffRoster>(game); }
 
 namespace {
 
@@ -97,10 +100,10 @@ void StaffRoster::ButManagerList() {
 
 // ---- GameManager's names, which content binds and the folders below call ----
 
-void GameManager::LoadManager() { StaffRoster(*this).LoadManager(); }
-void GameManager::UpdateLevelManager(int indexManager) { StaffRoster(*this).UpdateLevelManager(indexManager); }
-void GameManager::UpdateUnlockManager(int indexManager) { StaffRoster(*this).UpdateUnlockManager(indexManager); }
-void GameManager::UpdateIncomeBuilding(int idManager) { StaffRoster(*this).UpdateIncomeBuilding(idManager); }
-void GameManager::ButManagerList() { StaffRoster(*this).ButManagerList(); }
+void GameManager::LoadManager() { StaffRoster::Of(*this).LoadManager(); }
+void GameManager::UpdateLevelManager(int indexManager) { StaffRoster::Of(*this).UpdateLevelManager(indexManager); }
+void GameManager::UpdateUnlockManager(int indexManager) { StaffRoster::Of(*this).UpdateUnlockManager(indexManager); }
+void GameManager::UpdateIncomeBuilding(int idManager) { StaffRoster::Of(*this).UpdateIncomeBuilding(idManager); }
+void GameManager::ButManagerList() { StaffRoster::Of(*this).ButManagerList(); }
 
 }  // namespace game

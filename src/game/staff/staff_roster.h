@@ -7,10 +7,10 @@
 // Its state stays in GameManager's fields (listManager, levelFireman, starFireman,
 // upgradeFireman, boxManagerList, ...), which content, saves and the dump name; the roster is
 // a view on them, like the wallet:
-//   StaffRoster(*gm).UpdateStarManager(3);
+//   StaffRoster::Of(*gm).UpdateStarManager(3);
 // GameManager keeps the handler names content binds (ButManagerList, ButFiremanUpgrade) and
-// the calls the folders below make (the rewards and quest rewards granting a manager, a
-// building reading its manager's income), and hands them here.
+// the roster names the rewards use, and hands them here; a manager's income, which the
+// buildings below read, is GameManager's own (GetManagerMoneyIncome, core/income.cpp).
 #include <string>
 
 namespace game {
@@ -19,7 +19,8 @@ class GameManager;
 
 class StaffRoster {
  public:
-  explicit StaffRoster(GameManager& game) : game_(game) {}
+  // The game's one StaffRoster, made with it and held by its world (core/held_service.h).
+  static StaffRoster& Of(GameManager& game);
 
   // The saved level, stars and ownership; the authored values are the defaults, and a stored
   // value out of range reads as the default with a warning.
@@ -44,6 +45,9 @@ class StaffRoster {
   void ButFiremanUpgrade();  // the crew panel
 
  private:
+  template <class Service>
+  friend Service& HeldService(GameManager& game);
+  explicit StaffRoster(GameManager& game) : game_(game) {}
   GameManager& game_;
 };
 

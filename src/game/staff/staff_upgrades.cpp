@@ -43,7 +43,7 @@ void BoxManagerUpgrade::ShowFigures() {
   const ManagerCharacter& m = gm->listManager[myIndexManager];
   SetText(textLevel, std::to_string(m.level));
   SetText(textIncome, ShortAmount(gm->GetManagerMoneyIncome(m.level, myIndexManager), true));
-  SetText(textUpgrade, ShortAmount(StaffRoster(*gm).GetManagerMoneyUpgrade(m.level, myIndexManager), true));
+  SetText(textUpgrade, ShortAmount(StaffRoster::Of(*gm).GetManagerMoneyUpgrade(m.level, myIndexManager), true));
   ShowStars(listStars, m.star, true);
   SetShown(butUpgradeStar, m.star < kMaxStars);
 }
@@ -79,11 +79,11 @@ void BoxManagerUpgrade::ButUpgrade() {
   Emit(*world(), PlayerActed{PlayerAction::UpgradeManager, myIndexManager});
   ManagerCharacter& m = gm->listManager[myIndexManager];
   if (m.level == INT_MAX) return;  // the saved level cannot grow further
-  const std::string cost = StaffRoster(*gm).GetManagerMoneyUpgrade(m.level, myIndexManager);
+  const std::string cost = StaffRoster::Of(*gm).GetManagerMoneyUpgrade(m.level, myIndexManager);
   if (!gm->wallet().Spend(Currency::Money, cost)) return;
   gm->PlayOneShot(gm->clipUpgradeManager);
   m.level += 1;
-  gm->UpdateLevelManager(myIndexManager);
+  StaffRoster::Of(*gm).UpdateLevelManager(myIndexManager);
   ShowFigures();
 
   // The panels beneath take the new level; the buildings it runs follow in any case.
@@ -100,7 +100,7 @@ void BoxManagerUpgrade::ButUpgrade() {
     list->UpdateItemManager(myIndexManager);
     pushed = true;
   }
-  if (!pushed) gm->UpdateIncomeBuilding(myIndexManager);
+  if (!pushed) StaffRoster::Of(*gm).UpdateIncomeBuilding(myIndexManager);
   CountQuestProgress(*gm, TypeQuest::UpgradeManager, myIndexManager, 1);
 }
 
@@ -112,7 +112,7 @@ void BoxManagerUpgrade::UpgradeStar() {
   if (!gm->wallet().Spend(Currency::Gold, kStarPrice)) return;
   gm->PlayOneShot(gm->clipUpgradeStar);
   m.star += 1;
-  StaffRoster(*gm).UpdateStarManager(myIndexManager);
+  StaffRoster::Of(*gm).UpdateStarManager(myIndexManager);
   ShowStars(listStars, m.star, true);
   SetShown(butUpgradeStar, m.star < kMaxStars);
 
@@ -127,7 +127,7 @@ void BoxManagerUpgrade::UpgradeStar() {
     list->UpdateItemManager(myIndexManager);
     pushed = true;
   }
-  if (!pushed) StaffRoster(*gm).UpdateCooldownBuilding(myIndexManager);
+  if (!pushed) StaffRoster::Of(*gm).UpdateCooldownBuilding(myIndexManager);
 }
 
 void BoxManagerUpgrade::ButCloseBox() {
@@ -172,7 +172,7 @@ void BoxFiremanUpgrade::CallStart() {
   SetText(textLevel, std::to_string(gm->levelFireman));
   SetText(textSpeedMove, SpeedText(gm->GetSpeedMoveFireman()) + "m/s");
   SetText(textSpeedFire, SpeedText(gm->GetSpeedFightFireman()) + "s/B");
-  SetText(textUpgrade, ShortAmount(StaffRoster(*gm).GetFiremanMoneyUpgrade(), true));
+  SetText(textUpgrade, ShortAmount(StaffRoster::Of(*gm).GetFiremanMoneyUpgrade(), true));
   ShowStarsAndButton();
   SetShown(butUseBoost, !gm->usingBoost);
 }
@@ -182,15 +182,15 @@ void BoxFiremanUpgrade::ButUpgrade() {
   if (gm == nullptr) return;
   Emit(*world(), PlayerActed{PlayerAction::UpgradeCrew});
   if (gm->levelFireman == INT_MAX) return;
-  const std::string price = StaffRoster(*gm).GetFiremanMoneyUpgrade();
+  const std::string price = StaffRoster::Of(*gm).GetFiremanMoneyUpgrade();
   if (!gm->wallet().Spend(Currency::Money, price)) return;
   gm->PlayOneShot(gm->clipUpgradeFireman);
   gm->levelFireman += 1;
-  StaffRoster(*gm).UpdateFiremanData();
+  StaffRoster::Of(*gm).UpdateFiremanData();
   SetText(textLevel, std::to_string(gm->levelFireman));
   SetText(textSpeedMove, SpeedText(gm->GetSpeedMoveFireman()) + "m/s");
   SetText(textSpeedFire, SpeedText(gm->GetSpeedFightFireman()) + "s/Building");
-  SetText(textUpgrade, ShortAmount(StaffRoster(*gm).GetFiremanMoneyUpgrade(), true));
+  SetText(textUpgrade, ShortAmount(StaffRoster::Of(*gm).GetFiremanMoneyUpgrade(), true));
 }
 
 void BoxFiremanUpgrade::UpgradeStar() {
@@ -200,7 +200,7 @@ void BoxFiremanUpgrade::UpgradeStar() {
   if (!gm->wallet().Spend(Currency::Gold, kStarPrice)) return;
   gm->PlayOneShot(gm->clipUpgradeStar);
   gm->starFireman += 1;
-  StaffRoster(*gm).UpdateFiremanData();
+  StaffRoster::Of(*gm).UpdateFiremanData();
   ShowStarsAndButton();
 }
 

@@ -355,6 +355,8 @@ int main() {
   attrs.antialias = EM_FALSE;
   attrs.alpha = EM_FALSE;
   attrs.preserveDrawingBuffer = EM_TRUE;  // the page's tests read the canvas back
+  // The renderer uses WebGL 2's core only; turning every extension on costs the start ~25 ms.
+  attrs.enableExtensionsByDefault = EM_FALSE;
   app.gl = emscripten_webgl_create_context(kCanvas, &attrs);
   if (app.gl <= 0) {
     Fail("this browser has no WebGL 2");
