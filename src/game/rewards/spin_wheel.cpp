@@ -169,7 +169,7 @@ void BoxSpinWheel::DealSegment(int segment) {
       valuePrize.push_back(std::to_string(n));
       const ManagerCharacter& manager = gm.listManager[e];
       SetSprite(image, manager.iconHeadNoBG);
-      SetText(text, manager.unlocked ? "+" + std::to_string(n) + " level" : "NEW");
+      SetText(text, manager.unlocked ? PlusCount(n, "level", "levels") : "NEW");
       break;
     }
     case kMoney: {
