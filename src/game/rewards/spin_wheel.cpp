@@ -1,5 +1,7 @@
 #include "game/rewards/spin_wheel.h"
 
+#include <cstdint>
+
 #include <algorithm>
 #include <string>
 
@@ -300,7 +302,8 @@ void BoxSpinWheel::SetRewardSpinWheel(int indexReward) {
         StaffRoster::Of(*gm).UpdateUnlockManager(m);
         return;
       }
-      manager.level += static_cast<int>(SmallAmount(value));
+      // Levels stop at the largest int instead of wrapping to a negative saved level.
+      manager.level = static_cast<int>(std::min<int64_t>(INT32_MAX, static_cast<int64_t>(manager.level) + SmallAmount(value)));
       StaffRoster::Of(*gm).UpdateLevelManager(m);
       StaffRoster::Of(*gm).UpdateIncomeBuilding(m);
       CountQuests(*gm, TypeQuest::UpgradeManager, 1,
