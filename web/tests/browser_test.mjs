@@ -7,8 +7,8 @@
 // first phone the load runs with the CPU throttled 4x (a mid-range phone) and the time to the
 // first interactive frame is held to its limit, and the guide is followed on to the call for
 // the fire engines. On the first phone also: the save kept in the browser's
-// storage across a reload, a pinch and the wheel zooming, a damaged save refused, the game
-// started with no network from the service worker's cache, a new build replacing the cached
+// storage across a reload, a pinch and the wheel zooming, a damaged save refused, the page
+// installable as Chromium sees it, the game started with no network from the service worker's cache, a new build replacing the cached
 // one on the next start, a save code exported by the native game imported through the
 // settings panel (its city and money shown, every key as the native game wrote it), exported
 // again and read back by the native game, and a damaged save kept while the restore panel
@@ -426,6 +426,9 @@ async function keepsAndUpdates(opened, port) {
   });
   check(siteList.files.filter((f) => f !== 'service_worker.js').every((f) => cached.files.includes('/' + f)) && cached.controlled,
         `the service worker holds the game's files (${cached.keys}: ${cached.files.length} files)`);
+  // Chromium's own view of the page as an app to install (manifest, icons, worker).
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  check(installabilityErrors.length === 0, `the page installs as an app (${installabilityErrors.map((e) => e.errorId).join(', ') || 'no installability errors'})`);
   await stopServer();
   await page.reload();
   s = await p.waitFor('a launch with no network', (s) => s.store && s.store.NumberPlayGame === 3);
