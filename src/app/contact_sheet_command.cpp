@@ -196,9 +196,9 @@ int RunContactSheet(const std::string& out, Args& args) {
   auto label = [&](const std::string& text, engine::Vec2 at, int size, Color colour, float boxWidth) {
     engine::Object* o = world.Create(text, canvasObj);
     auto* rt = o->AddComponent<engine::RectTransform>();
-    rt->anchorMin = rt->anchorMax = {0, 0};
-    rt->anchoredPosition = at;
-    rt->sizeDelta = {boxWidth, static_cast<float>(size) * 1.5f};
+    rt->SetAnchors({0, 0}, {0, 0});
+    rt->SetAnchoredPosition(at);
+    rt->SetSizeDelta({boxWidth, static_cast<float>(size) * 1.5f});
     auto* t = o->AddComponent<engine::Text>();
     t->text = text;
     t->fontSize = size;

@@ -265,18 +265,18 @@ void ContentWatch::ShowProblems() {
     engine::Object* band = world.Create("Band", overlay);
     auto* rect = band->AddComponent<engine::RectTransform>();
     // A band across the top of the screen; it takes no touches.
-    rect->anchorMin = {0, 1};
-    rect->anchorMax = {1, 1};
-    rect->pivot = {0.5f, 1};
-    rect->anchoredPosition = {0, -8};
+    rect->SetAnchorMin({0, 1});
+    rect->SetAnchorMax({1, 1});
+    rect->SetPivot({0.5f, 1});
+    rect->SetAnchoredPosition({0, -8});
     auto* back = band->AddComponent<engine::Image>();
     back->color = engine::Color(0.45f, 0.05f, 0.05f, 0.92f);
     back->raycastTarget = false;
     engine::Object* label = world.Create("Text", band);
     auto* labelRect = label->AddComponent<engine::RectTransform>();
-    labelRect->anchorMin = {0, 0};
-    labelRect->anchorMax = {1, 1};
-    labelRect->sizeDelta = {-28, -20};
+    labelRect->SetAnchorMin({0, 0});
+    labelRect->SetAnchorMax({1, 1});
+    labelRect->SetSizeDelta({-28, -20});
     auto* text = label->AddComponent<engine::Text>();
     text->fontSize = 26;
     text->alignment = engine::TextAnchor::UpperLeft;
@@ -284,7 +284,7 @@ void ContentWatch::ShowProblems() {
     text->minFontSize = 12;
   }
   if (engine::Object* band = world.Find(std::string(kOverlayName) + "/Band"))
-    if (auto* rect = band->GetComponent<engine::RectTransform>()) rect->sizeDelta = {-16, std::min(1000.0f, 33.0f * lines + 24)};
+    if (auto* rect = band->GetComponent<engine::RectTransform>()) rect->SetSizeDelta({-16, std::min(1000.0f, 33.0f * lines + 24)});
   if (auto* text = overlay->GetComponentInChildren<engine::Text>(true)) text->text = shown;
 }
 

@@ -84,6 +84,12 @@ constinit inline TypeKey kTypeKey<Component>{nullptr, 0, false};
 template <class T>
 concept KeyedComponent = std::is_same_v<typename T::KeyedSelf, T>;
 
+// What the UI's rectangles were made from (World::uiStamp): equal stamps, same rectangles.
+struct UiStamp {
+  uint64_t scene = ~0ull, changes = ~0ull;
+  bool operator==(const UiStamp&) const = default;
+};
+
 // The UI parts that the UI passes look for on an object (Component::UiParts, Object::HasUiPart).
 enum UiPart : uint32_t {
   kUiSafeArea = 1,

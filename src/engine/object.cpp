@@ -141,6 +141,7 @@ void Object::SetLocalScale(Vec3 local) {
   if (local == localScale_) return;
   localScale_ = local;
   LocalChanged();
+  if (rectTransform_ != nullptr) world_->NoteUiChange();  // a UI rectangle scales with it
 }
 
 const Object::WorldCache& Object::Cached() const {

@@ -15,6 +15,7 @@ namespace engine {
 class Canvas;
 class RectTransform;
 
+
 class Object {
  public:
   ~Object();
@@ -140,6 +141,16 @@ class Object {
 
   const std::shared_ptr<const void>& lifeToken() const { return lifeToken_; }
 
+  // The object's UI placement as last made (ui.cpp), in canvas units with the scale it
+  // carries, and the stamp it was made at.
+  struct UiPlacement {
+    UiStamp stamp;
+    Rect rect;
+    Vec2 scale{1, 1};
+    float pixelsPerUnit = 1;
+  };
+  UiPlacement& uiPlacement() const { return uiPlacement_; }
+
  private:
   friend class World;
   Object(World* world, std::string name);
@@ -170,6 +181,7 @@ class Object {
   Quat localRotation_;
   Vec3 localScale_ = Vec3::One();
   mutable WorldCache cache_;
+  mutable UiPlacement uiPlacement_;
   bool activeSelf_ = true;
   bool dying_ = false;
   Object* parent_ = nullptr;  // the world root for top-level objects

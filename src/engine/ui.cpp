@@ -44,13 +44,14 @@ void Canvas::OnDisable() { world()->RemoveCanvas(this); }
 namespace {
 
 struct Placement {
-  Rect rect;       // canvas units
+  Rect rect;         // canvas units
   Vec2 scale{1, 1};  // accumulated localScale
+  float pixelsPerUnit = 1;  // the canvas's scale factor (1 when not under a canvas)
 };
 
 Placement CanvasPlacement(const Canvas& canvas) {
   Vec2 size = canvas.size();
-  return {{0, 0, size.x, size.y}, {1, 1}};
+  return {{0, 0, size.x, size.y}, {1, 1}, canvas.ScaleFactor()};
 }
 
 // An object under a canvas, placed in its parent's placement.
@@ -63,28 +64,39 @@ Placement PlaceIn(const Placement& parent, const Object& object) {
       float s = canvas ? canvas->ScaleFactor() : 1;
       Rect px = UiSafeAreaPixels(*object.world(), safe->avoidBanners);
       Rect area{px.x / s, px.y / s, px.width / s, px.height / s};
-      return {Intersect(parent.rect, area), parent.scale};
+      return {Intersect(parent.rect, area), parent.scale, parent.pixelsPerUnit};
     }
   }
   if (rt == nullptr) return parent;
   auto unscale = [](float v, float s) { return s == 0 ? 0 : v / s; };
   Vec2 parentSize{unscale(parent.rect.width, parent.scale.x), unscale(parent.rect.height, parent.scale.y)};
-  Vec2 span = rt->anchorMax - rt->anchorMin;
-  Vec2 size{span.x * parentSize.x + rt->sizeDelta.x, span.y * parentSize.y + rt->sizeDelta.y};
-  Vec2 reference{LerpUnclamped(rt->anchorMin.x, rt->anchorMax.x, rt->pivot.x) * parentSize.x,
-                 LerpUnclamped(rt->anchorMin.y, rt->anchorMax.y, rt->pivot.y) * parentSize.y};
-  Vec2 pivotLocal = reference + rt->anchoredPosition;
+  Vec2 span = rt->anchorMax() - rt->anchorMin();
+  Vec2 size{span.x * parentSize.x + rt->sizeDelta().x, span.y * parentSize.y + rt->sizeDelta().y};
+  Vec2 reference{LerpUnclamped(rt->anchorMin().x, rt->anchorMax().x, rt->pivot().x) * parentSize.x,
+                 LerpUnclamped(rt->anchorMin().y, rt->anchorMax().y, rt->pivot().y) * parentSize.y};
+  Vec2 pivotLocal = reference + rt->anchoredPosition();
   Vec2 pivotCanvas{parent.rect.x + pivotLocal.x * parent.scale.x, parent.rect.y + pivotLocal.y * parent.scale.y};
   Vec2 scale{parent.scale.x * std::fabs(object.localScale().x), parent.scale.y * std::fabs(object.localScale().y)};
   Vec2 scaledSize{size.x * scale.x, size.y * scale.y};
-  return {{pivotCanvas.x - scaledSize.x * rt->pivot.x, pivotCanvas.y - scaledSize.y * rt->pivot.y, scaledSize.x, scaledSize.y},
-          scale};
+  return {{pivotCanvas.x - scaledSize.x * rt->pivot().x, pivotCanvas.y - scaledSize.y * rt->pivot().y, scaledSize.x, scaledSize.y},
+          scale, parent.pixelsPerUnit};
+}
+
+// Kept on the object while the world's UI stamp stays the same (World::uiStamp): a label's
+// rectangle read by the layout, the step-aside and the renderer is made once.
+Placement Place(const Object& object, const UiStamp& stamp) {
+  if (const Canvas* canvas = object.canvas()) return CanvasPlacement(*canvas);
+  if (object.parent() == nullptr) return {};  // not under a canvas
+  Object::UiPlacement& kept = object.uiPlacement();
+  if (kept.stamp == stamp) return {kept.rect, kept.scale, kept.pixelsPerUnit};
+  Placement p = PlaceIn(Place(*object.parent(), stamp), object);
+  kept = {stamp, p.rect, p.scale, p.pixelsPerUnit};
+  return p;
 }
 
 Placement Place(const Object& object) {
-  if (const Canvas* canvas = object.canvas()) return CanvasPlacement(*canvas);
-  if (object.parent() == nullptr) return {};  // not under a canvas
-  return PlaceIn(Place(*object.parent()), object);
+  if (object.world() == nullptr) return {};
+  return Place(object, object.world()->uiStamp());
 }
 
 }  // namespace
@@ -98,15 +110,13 @@ Vec2 UiLocalSize(const Object& object) {
 
 Vec2 UiPixelsPerUnit(const Object& object) {
   Placement p = Place(object);
-  Canvas* canvas = UiCanvasOf(object);
-  float s = canvas ? canvas->ScaleFactor() : 1;
-  return {p.scale.x * s, p.scale.y * s};
+  return {p.scale.x * p.pixelsPerUnit, p.scale.y * p.pixelsPerUnit};
 }
 
 Rect UiScreenRect(const Object& object) {
-  Rect r = UiCanvasRect(object);
-  Canvas* canvas = UiCanvasOf(object);
-  float s = canvas ? canvas->ScaleFactor() : 1;
+  Placement p = Place(object);
+  const Rect& r = p.rect;
+  const float s = p.pixelsPerUnit;
   return {r.x * s, r.y * s, r.width * s, r.height * s};
 }
 
@@ -174,12 +184,21 @@ void Canvas::Reflect(Reflector& r) {
   r.Field("sortingOrder", sortingOrder);
 }
 
+void RectTransform::Set(Vec2& field, Vec2 value) {
+  if (field == value) return;
+  field = value;
+  if (World* w = world()) w->NoteUiChange();
+}
+
 void RectTransform::Reflect(Reflector& r) {
-  r.Field("anchorMin", anchorMin);
-  r.Field("anchorMax", anchorMax);
-  r.Field("pivot", pivot);
-  r.Field("anchoredPosition", anchoredPosition);
-  r.Field("sizeDelta", sizeDelta);
+  // Content and clones write here before anything is placed; a later write (a reload) comes
+  // with a change of the scene, which makes every rectangle again.
+  r.Field("anchorMin", anchorMin_);
+  r.Field("anchorMax", anchorMax_);
+  r.Field("pivot", pivot_);
+  r.Field("anchoredPosition", anchoredPosition_);
+  r.Field("sizeDelta", sizeDelta_);
+  if (World* w = world()) w->NoteUiChange();
 }
 
 void Text::Reflect(Reflector& r) {

@@ -53,19 +53,38 @@ class Canvas : public Behaviour<Canvas> {
 
 // Placement inside the parent rectangle (the canvas, or the nearest ancestor with a
 // RectTransform). Objects without one take their parent's rectangle.
+// Its values are set through the setters, which tell the world that the UI moved (a
+// rectangle that changed is made again, everything else is kept: World::uiStamp).
 class RectTransform : public Behaviour<RectTransform> {
  public:
-  Vec2 anchorMin{0.5f, 0.5f};
-  Vec2 anchorMax{0.5f, 0.5f};
-  Vec2 pivot{0.5f, 0.5f};
-  Vec2 anchoredPosition;        // pivot offset from the anchors' reference point
-  Vec2 sizeDelta{100, 100};     // size beyond the anchors' span
+  const Vec2& anchorMin() const { return anchorMin_; }
+  const Vec2& anchorMax() const { return anchorMax_; }
+  const Vec2& pivot() const { return pivot_; }
+  const Vec2& anchoredPosition() const { return anchoredPosition_; }  // pivot offset from the anchors' reference point
+  const Vec2& sizeDelta() const { return sizeDelta_; }                // size beyond the anchors' span
+  void SetAnchorMin(Vec2 v) { Set(anchorMin_, v); }
+  void SetAnchorMax(Vec2 v) { Set(anchorMax_, v); }
+  void SetAnchors(Vec2 min, Vec2 max) {
+    Set(anchorMin_, min);
+    Set(anchorMax_, max);
+  }
+  void SetPivot(Vec2 v) { Set(pivot_, v); }
+  void SetAnchoredPosition(Vec2 v) { Set(anchoredPosition_, v); }
+  void SetSizeDelta(Vec2 v) { Set(sizeDelta_, v); }
 
   // In canvas units from the canvas' lower-left corner; the object's localScale (x, y)
   // and its ancestors' scale the rectangle about its pivot.
   Rect CanvasRect() const;
   Rect ScreenRect() const;
   void Reflect(Reflector& r) override;
+
+ private:
+  void Set(Vec2& field, Vec2 value);
+  Vec2 anchorMin_{0.5f, 0.5f};
+  Vec2 anchorMax_{0.5f, 0.5f};
+  Vec2 pivot_{0.5f, 0.5f};
+  Vec2 anchoredPosition_;
+  Vec2 sizeDelta_{100, 100};
 };
 
 // The rectangle of any object under a canvas (its RectTransform's, else its parent's).

@@ -83,17 +83,17 @@ struct Placed : Scratch<Object*> {
 // A child's size in its parent's local units, as its RectTransform gives it now.
 Vec2 SizeIn(const Object& child, Vec2 parentSize) {
   const auto* rt = child.GetComponent<RectTransform>();
-  Vec2 span = rt->anchorMax - rt->anchorMin;
-  return {span.x * parentSize.x + rt->sizeDelta.x, span.y * parentSize.y + rt->sizeDelta.y};
+  Vec2 span = rt->anchorMax() - rt->anchorMin();
+  return {span.x * parentSize.x + rt->sizeDelta().x, span.y * parentSize.y + rt->sizeDelta().y};
 }
 
 // Puts a child's rectangle with its upper-left corner at (x, y) below and right of the
 // group's upper-left corner.
 void PlaceAt(Object& child, float x, float y, Vec2 size) {
   auto* rt = child.GetComponent<RectTransform>();
-  rt->anchorMin = rt->anchorMax = {0, 1};
-  rt->sizeDelta = size;
-  rt->anchoredPosition = {x + rt->pivot.x * size.x, -(y + (1 - rt->pivot.y) * size.y)};
+  rt->SetAnchors({0, 1}, {0, 1});
+  rt->SetSizeDelta(size);
+  rt->SetAnchoredPosition({x + rt->pivot().x * size.x, -(y + (1 - rt->pivot().y) * size.y)});
 }
 
 int AlignRow(TextAnchor a) { return static_cast<int>(a) / 3; }  // 0 upper, 1 middle, 2 lower
@@ -291,28 +291,32 @@ bool Covered(const Rect& mine, const Rect& theirs) {
 }  // namespace
 
 namespace {
-// The HUD's touch targets, gathered once per frame for all labels that ask.
+// The HUD's touch targets, gathered at most once per frame for all labels that ask, and not
+// again while the UI stays the same.
 const std::vector<Rect>& TargetsOf(Object& root) {
   struct Cached {
     Weak<Object> root;
     const World* world = nullptr;
     int64_t frame = -1;
+    UiStamp stamp;
     std::vector<Rect> rects;
   };
   static std::vector<Cached> cache;
-  const World* world = root.world();
+  World* world = root.world();
   int64_t frame = world->time().frameCount;
+  UiStamp stamp = world->uiStamp();
   for (Cached& c : cache)
     if (c.root.Get() == &root && c.world == world) {
-      if (c.frame != frame) {
+      if (c.frame != frame && !(c.stamp == stamp)) {
         c.rects.clear();
         ShownControlRects(root, c.rects, true);
-        c.frame = frame;
+        c.stamp = world->uiStamp();
       }
+      c.frame = frame;
       return c.rects;
     }
   std::erase_if(cache, [](const Cached& c) { return c.root.Get() == nullptr; });
-  cache.push_back({&root, world, frame, {}});
+  cache.push_back({&root, world, frame, stamp, {}});
   ShownControlRects(root, cache.back().rects, true);
   return cache.back().rects;
 }
@@ -320,18 +324,25 @@ const std::vector<Rect>& TargetsOf(Object& root) {
 
 void HideUnderControls::LateUpdate() {
   Object* self = object();
-  std::vector<Rect>& mine = mine_;
-  mine.clear();
-  ShownControlRects(*self, mine, false);
-  bool under = false;
-  for (Object* root : controls) {
-    if (!root || !root->activeInHierarchy() || mine.empty()) continue;
-    for (const Rect& b : TargetsOf(*root))
-      for (const Rect& a : mine) under = under || Covered(a, b);
-  }
-  hidden_ = under;
   auto* group = self->GetComponent<CanvasGroup>();
   if (!group) group = self->AddComponent<CanvasGroup>();
+  // Whether it is covered hangs only on rectangles and what is shown: while the UI stays the
+  // same, so does the answer, and only the fade goes on.
+  const UiStamp stamp = world()->uiStamp();
+  if (!(stamp == seen_)) {
+    std::vector<Rect>& mine = mine_;
+    mine.clear();
+    ShownControlRects(*self, mine, false);
+    bool under = false;
+    for (Object* root : controls) {
+      if (!root || !root->activeInHierarchy() || mine.empty()) continue;
+      for (const Rect& b : TargetsOf(*root))
+        for (const Rect& a : mine) under = under || Covered(a, b);
+    }
+    hidden_ = under;
+    seen_ = world()->uiStamp();
+  }
+  const bool under = hidden_;
   group->blocksRaycasts = !under;
   float dt = world()->time().unscaledDeltaTime;
   float step = fadeTime > 0 ? dt / fadeTime : 1;
@@ -404,8 +415,10 @@ void ScrollRect::MoveContent(Vec2 px) {
   Vec2 ppu = UiPixelsPerUnit(*content->parent());
   if (!horizontal) px.x = 0;
   if (!vertical) px.y = 0;
-  if (ppu.x > 0) rt->anchoredPosition.x += px.x / ppu.x;
-  if (ppu.y > 0) rt->anchoredPosition.y += px.y / ppu.y;
+  Vec2 at = rt->anchoredPosition();
+  if (ppu.x > 0) at.x += px.x / ppu.x;
+  if (ppu.y > 0) at.y += px.y / ppu.y;
+  rt->SetAnchoredPosition(at);
 }
 
 void ScrollRect::BeginDrag() {
@@ -562,9 +575,11 @@ void LayOut(Object& o) {
   if (fitter && fitter->enabled() && rt && o.parent()) {
     Vec2 want = group->PreferredSize(o);
     Vec2 parentSize = UiLocalSize(*o.parent());
-    Vec2 span = rt->anchorMax - rt->anchorMin;
-    if (fitter->horizontalFit == FitMode::PreferredSize) rt->sizeDelta.x = want.x - span.x * parentSize.x;
-    if (fitter->verticalFit == FitMode::PreferredSize) rt->sizeDelta.y = want.y - span.y * parentSize.y;
+    Vec2 span = rt->anchorMax() - rt->anchorMin();
+    Vec2 size = rt->sizeDelta();
+    if (fitter->horizontalFit == FitMode::PreferredSize) size.x = want.x - span.x * parentSize.x;
+    if (fitter->verticalFit == FitMode::PreferredSize) size.y = want.y - span.y * parentSize.y;
+    rt->SetSizeDelta(size);
   }
   group->Arrange(o, UiLocalSize(o));
 }
@@ -600,10 +615,16 @@ std::vector<UiControl> UiShownControls(World& world) {
 }
 
 void UiLayout(World& world) {
+  // Nothing the layout reads changed since the last pass began: it would place everything
+  // where it is. A pass that moves something changes the stamp, so the next one runs and
+  // settles what the first moved (a group sized by its parent's group).
+  const UiStamp before = world.uiStamp();
+  if (world.uiLayoutStamp() == before) return;
   for (int i = 0; i < world.TopLevelCount(); ++i) {
     Object* top = world.TopLevel(i);
     if (top->canvas()) LayOut(*top);
   }
+  world.uiLayoutStamp() = before;
 }
 
 }  // namespace engine

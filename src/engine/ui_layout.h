@@ -175,6 +175,7 @@ class HideUnderControls : public Behaviour<HideUnderControls> {
 
  private:
   bool hidden_ = false;
+  UiStamp seen_;            // the UI as hidden_ was worked out from
   std::vector<Rect> mine_;  // kept between frames: no allocation per frame
 };
 

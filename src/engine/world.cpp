@@ -274,24 +274,27 @@ void World::Frame(float dt) {
 }
 
 void World::RunDestruction() {
-  // Timed destructions that are due join this frame's.
-  std::vector<PendingDestroy> timed;
-  timed.swap(timedDestroys_);
-  for (auto& t : timed) {
-    if (t.at > time_.time) {
-      timedDestroys_.push_back(t);
+  // Timed destructions that are due join this frame's; the rest stay where they are, so a
+  // pending one costs a frame nothing (Destroy without a delay never adds to this list).
+  size_t kept = 0;
+  for (size_t i = 0; i < timedDestroys_.size(); ++i) {
+    if (timedDestroys_[i].at > time_.time) {
+      if (kept != i) timedDestroys_[kept] = std::move(timedDestroys_[i]);
+      ++kept;
       continue;
     }
-    if (Object* o = t.object.Get()) Destroy(o);
+    if (Object* o = timedDestroys_[i].object.Get()) Destroy(o);
   }
-  // OnDisable / OnDestroy may destroy more: keep going until nothing is left.
+  timedDestroys_.erase(timedDestroys_.begin() + static_cast<long>(kept), timedDestroys_.end());
+  // OnDisable / OnDestroy may destroy more: keep going until nothing is left. The two lists
+  // trade buffers, so once grown they allocate nothing.
   while (!destroyQueue_.empty()) {
-    std::vector<PendingDestroy> batch;
-    batch.swap(destroyQueue_);
-    for (auto& d : batch) {
+    destroyBatch_.swap(destroyQueue_);
+    for (auto& d : destroyBatch_) {
       if (Object* o = d.object.Get()) DestroyObjectNow(o);
       if (Component* c = d.component.Get()) DestroyComponentNow(c);
     }
+    destroyBatch_.clear();
   }
   if (freedSlots_ > 0) {
     components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
@@ -418,6 +421,17 @@ void World::ApplicationQuit() {
 }
 
 // ---- services ---------------------------------------------------------------------------
+
+UiStamp World::uiStamp() {
+  const Rect safe = UiSafeAreaPixels(*this, true);
+  const float now[10] = {static_cast<float>(screen_.width), static_cast<float>(screen_.height), screen_.safeLeft,
+                         screen_.safeTop, screen_.safeRight, screen_.safeBottom, safe.x, safe.y, safe.width, safe.height};
+  if (!std::equal(std::begin(now), std::end(now), std::begin(screenSeen_))) {
+    std::copy(std::begin(now), std::end(now), std::begin(screenSeen_));
+    ++uiChanges_;
+  }
+  return {sceneVersion_, uiChanges_};
+}
 
 Camera* World::mainCamera() const { return mainCamera_.Get(); }
 

@@ -152,6 +152,15 @@ class World {
   // of what hangs on the structure (UI hit testing) compare it.
   uint64_t sceneVersion() const { return sceneVersion_; }
   void NoteSceneChange() { ++sceneVersion_; }
+  // What the UI's rectangles hang on: the scene's structure, every RectTransform value, the
+  // scale of objects with one, the screen's size and safe area and the banners on screen.
+  // While it stays the same, rectangles, the layout and the labels' step-aside are kept.
+  // A canvas's own settings are read as they are; change them before the UI is placed.
+  UiStamp uiStamp();
+  void NoteUiChange() { ++uiChanges_; }
+  // The stamp the UI layout pass last started from (UiLayout skips a pass that would start
+  // from the same).
+  UiStamp& uiLayoutStamp() { return uiLayoutStamp_; }
   // Enabled canvases, in the order they were enabled (Canvas keeps it).
   const std::vector<Canvas*>& canvases() const { return canvases_; }
   void AddCanvas(Canvas* canvas);
@@ -219,6 +228,7 @@ class World {
   uint64_t nextCreationIndex_ = 1;
   std::vector<PendingDestroy> destroyQueue_;
   std::vector<PendingDestroy> timedDestroys_;
+  std::vector<PendingDestroy> destroyBatch_;
   int deferDepth_ = 0;
   std::vector<Weak<Object>> deferred_;
   FrameStep step_ = FrameStep::Idle;
@@ -240,6 +250,10 @@ class World {
   Clipboard* clipboard_ = nullptr;
   Weak<Camera> mainCamera_;
   uint64_t sceneVersion_ = 0;
+  uint64_t uiChanges_ = 0;
+  UiStamp uiLayoutStamp_;
+  // The screen as the UI last saw it: size, insets, and the safe area less the banners.
+  float screenSeen_[10] = {-1};
   std::vector<Canvas*> canvases_;
   std::unique_ptr<UiPointerState> ui_;
 };

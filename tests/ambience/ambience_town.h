@@ -139,7 +139,7 @@ class AmbienceTown {
     gm->boxConfirmWatchAd = C(canvas, "BoxConfirmWatchAd", false);
     engine::Object* slot = C(canvas, "IconBadge");
     auto* slotRect = slot->AddComponent<engine::RectTransform>();
-    slotRect->anchoredPosition = {300, 500};
+    slotRect->SetAnchoredPosition({300, 500});
     gm->iconBadge = slot->AddComponent<engine::Image>();
 
     for (int i = 0; i < count; ++i) {

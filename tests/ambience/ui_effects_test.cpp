@@ -25,7 +25,7 @@ TEST(Badge, FliesToTheSlotAfterShowing) {
   holder->SetLocalScale({2, 2, 1});
   engine::Object* badge = Child(town.world, holder, "Badge");
   auto* rect = badge->AddComponent<engine::RectTransform>();
-  rect->anchoredPosition = {-100, -200};  // (-200, -400) on the canvas; the slot is at (300, 500)
+  rect->SetAnchoredPosition({-100, -200});  // (-200, -400) on the canvas; the slot is at (300, 500)
   auto* picture = badge->AddComponent<engine::Image>();
   auto* animator = badge->AddComponent<engine::Animator>();
   animator->clips = {{"Show", 0.8f, 1, false}, {"Hide", 0.5f, 1, false}};
@@ -37,7 +37,7 @@ TEST(Badge, FliesToTheSlotAfterShowing) {
 
   town.Run(0.7f);
   EXPECT_FALSE(effect->mesMove);
-  EXPECT_EQ(rect->anchoredPosition, (engine::Vec2{-100, -200}));
+  EXPECT_EQ(rect->anchoredPosition(), (engine::Vec2{-100, -200}));
   town.Run(0.14f);
   ASSERT_TRUE(effect->mesMove);
   EXPECT_EQ(animator->CurrentClip(0), "Hide");
@@ -191,13 +191,13 @@ TEST(GuideHole, FollowsItsControlAndClosesWhenItHides) {
   AmbienceTown town;
   engine::Object* control = Child(town.world, town.canvas, "Target");
   auto* place = control->AddComponent<engine::RectTransform>();
-  place->anchoredPosition = {100, 50};
-  place->sizeDelta = {80, 40};
+  place->SetAnchoredPosition({100, 50});
+  place->SetSizeDelta({80, 40});
   engine::Object* box = Child(town.world, town.canvas, "Box");
   auto* full = box->AddComponent<engine::RectTransform>();
-  full->anchorMin = {0, 0};
-  full->anchorMax = {1, 1};
-  full->sizeDelta = {0, 0};
+  full->SetAnchorMin({0, 0});
+  full->SetAnchorMax({1, 1});
+  full->SetSizeDelta({0, 0});
   engine::Object* hole = Child(town.world, box, "Hole");
   hole->AddComponent<engine::RectTransform>();
   engine::Object* ring = Child(town.world, box, "Ring");
@@ -217,7 +217,7 @@ TEST(GuideHole, FollowsItsControlAndClosesWhenItHides) {
   };
   town.Frame();
   expectAround("at first");
-  place->anchoredPosition = {-200, 300};
+  place->SetAnchoredPosition({-200, 300});
   town.Frame();
   expectAround("after it moved");
   control->SetActive(false);
@@ -231,7 +231,7 @@ TEST(GuideHole, FollowsItsControlAndClosesWhenItHides) {
 TEST(RewardLooks, NeverTakeATapAndGoAway) {
   AmbienceTown town;
   engine::Object* button = Child(town.world, town.canvas, "Button");
-  button->AddComponent<engine::RectTransform>()->sizeDelta = {200, 100};
+  button->AddComponent<engine::RectTransform>()->SetSizeDelta({200, 100});
   button->AddComponent<engine::Image>();
   auto* press = button->AddComponent<engine::Button>();
   town.Frame();

@@ -119,18 +119,18 @@ TEST_F(LabelTest, LabelFollowsItsBuildingOnScreen) {
   engine::RectTransform* rect = town.label(0).myRect;
   ASSERT_NE(rect, nullptr);
   // The camera looks straight down at the origin; the label's anchor is 2 units "up" on screen.
-  const engine::Vec2 start = rect->anchoredPosition;
+  const engine::Vec2 start = rect->anchoredPosition();
   EXPECT_NEAR(start.x, 0, 1e-3);
   EXPECT_GT(start.y, 0);
   engine::Object* rig = town.camera->object();
   rig->SetLocalPosition({-5, rig->localPosition().y, rig->localPosition().z});  // pan: the building moves right on screen
   town.Frame();
-  EXPECT_GT(rect->anchoredPosition.x, start.x + 1);
-  const float panned = rect->anchoredPosition.x;
+  EXPECT_GT(rect->anchoredPosition().x, start.x + 1);
+  const float panned = rect->anchoredPosition().x;
   town.camera->orthographicSize *= 2;  // zoom out: everything closer to the centre
   town.Frame();
-  EXPECT_LT(rect->anchoredPosition.x, panned);
-  EXPECT_GT(rect->anchoredPosition.x, 0);
+  EXPECT_LT(rect->anchoredPosition().x, panned);
+  EXPECT_GT(rect->anchoredPosition().x, 0);
 }
 
 TEST_F(LabelTest, SpeedUpSwapsTheEarnBars) {

@@ -180,7 +180,7 @@ class CityGame : public ::testing::Test {
     // The quest panel: the row template first, hidden.
     rows = Child(canvas, "Rows");
     engine::Object* row = Child(rows, "Row", false);
-    row->AddComponent<engine::RectTransform>()->sizeDelta = {400, 80};
+    row->AddComponent<engine::RectTransform>()->SetSizeDelta({400, 80});
     auto* show = row->AddComponent<QuestShow>();
     show->textName = TextUnder(row, "Name");
     show->iconQuest = ImageUnder(row, "Icon");

@@ -23,8 +23,8 @@ TEST_F(QuestPanel, ShowsTheFirstThreeOpenQuestsAndTheNextOneAfterAClaim) {
   // Rows are named after their quest and stack downwards.
   ASSERT_EQ(Rows().size(), 3u);
   EXPECT_EQ(Rows()[1]->object()->name(), "Row1");
-  EXPECT_LT(Rows()[1]->object()->GetComponent<engine::RectTransform>()->anchoredPosition.y,
-            Rows()[0]->object()->GetComponent<engine::RectTransform>()->anchoredPosition.y);
+  EXPECT_LT(Rows()[1]->object()->GetComponent<engine::RectTransform>()->anchoredPosition().y,
+            Rows()[0]->object()->GetComponent<engine::RectTransform>()->anchoredPosition().y);
 
   Rewards::Of(gm()).ClaimQuest(1);
   EXPECT_EQ(ShownQuests(), (std::vector<int>{0, 2, 3}));

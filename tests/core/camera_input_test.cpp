@@ -383,9 +383,9 @@ TEST_F(CameraTest, PressesOnControlsInTheDragAreaAreTheControls) {
   auto place = [&](const char* name, Vec2 centre) {
     engine::Object* o = world->Create(name, canvas);
     auto* rect = o->AddComponent<engine::RectTransform>();
-    rect->anchorMin = rect->anchorMax = {0, 0};
-    rect->anchoredPosition = centre;
-    rect->sizeDelta = {100, 100};
+    rect->SetAnchors({0, 0}, {0, 0});
+    rect->SetAnchoredPosition(centre);
+    rect->SetSizeDelta({100, 100});
     o->AddComponent<engine::Image>();
     return o;
   };

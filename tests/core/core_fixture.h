@@ -119,8 +119,9 @@ class CoreTest : public ::testing::Test {
     // and a slider follows any press on it.
     engine::Object* slider = object("SliderZoom");
     auto* sliderRect = slider->AddComponent<engine::RectTransform>();
-    sliderRect->anchorMin = sliderRect->anchorMax = sliderRect->pivot = {0, 0};
-    sliderRect->sizeDelta = {4, 4};
+    sliderRect->SetAnchors({0, 0}, {0, 0});
+    sliderRect->SetPivot({0, 0});
+    sliderRect->SetSizeDelta({4, 4});
     ui.sliderZoom = slider->AddComponent<engine::Slider>();
 
     ui.boxComeBack = object("BoxComeBack");

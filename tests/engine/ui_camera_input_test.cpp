@@ -72,8 +72,8 @@ struct UiFixture : ::testing::Test {
   Object* Box(const char* name, Object* parent, Vec2 pos, Vec2 size) {
     Object* o = world.Create(name, parent);
     auto* rt = o->AddComponent<RectTransform>();
-    rt->anchoredPosition = pos;
-    rt->sizeDelta = size;
+    rt->SetAnchoredPosition(pos);
+    rt->SetSizeDelta(size);
     o->AddComponent<Image>();
     return o;
   }
@@ -84,8 +84,8 @@ struct UiFixture : ::testing::Test {
     canvas->AddComponent<Canvas>();
     Object* backdrop = Box("Backdrop", canvas, {}, {});
     auto* rt = backdrop->GetComponent<RectTransform>();
-    rt->anchorMin = {0, 0};
-    rt->anchorMax = {1, 1};
+    rt->SetAnchorMin({0, 0});
+    rt->SetAnchorMax({1, 1});
     backdrop->GetComponent<Image>()->raycastTarget = false;
     lower = Box("Lower", backdrop, {0, 0}, {200, 100})->AddComponent<Button>();
     lower->onClick = [this] { ++lowerClicks; };

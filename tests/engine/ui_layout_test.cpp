@@ -32,8 +32,8 @@ struct LayoutFixture : ::testing::Test {
                Vec2 pivot = {0.5f, 0.5f}) {
     Object* o = world.Create(name, parent);
     auto* rt = o->AddComponent<RectTransform>();
-    rt->anchorMin = anchorMin, rt->anchorMax = anchorMax, rt->pivot = pivot;
-    rt->anchoredPosition = pos, rt->sizeDelta = size;
+    rt->SetAnchors(anchorMin, anchorMax), rt->SetPivot(pivot);
+    rt->SetAnchoredPosition(pos), rt->SetSizeDelta(size);
     return o;
   }
   Object* Row(const char* name, Object* parent, Vec2 size, const char* call) {
@@ -136,10 +136,10 @@ TEST_F(LayoutFixture, GroupsPlaceActiveChildrenWithPaddingSpacingAndAlignment) {
   EXPECT_NEAR(UiCanvasRect(*c2).height, 300, 0.01f);
   // Rows and columns share one routine: each axis keeps its own alignment and size control.
   h->childControlHeight = false, h->childAlignment = TextAnchor::LowerRight, h->paddingBottom = 7;
-  for (Object* c : {c1, c2}) c->GetComponent<RectTransform>()->sizeDelta = {200, 10};  // control wrote 300
+  for (Object* c : {c1, c2}) c->GetComponent<RectTransform>()->SetSizeDelta({200, 10});  // control wrote 300
   v->childControlWidth = true, v->childAlignment = TextAnchor::LowerLeft;
   list->GetComponent<ContentSizeFitter>()->SetEnabled(false);
-  list->GetComponent<RectTransform>()->sizeDelta = {400, 600};
+  list->GetComponent<RectTransform>()->SetSizeDelta({400, 600});
   Frames();
   R = UiCanvasRect(*row);
   EXPECT_NEAR(UiCanvasRect(*c2).xMax(), R.xMax(), 0.01f);

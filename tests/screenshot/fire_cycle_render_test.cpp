@@ -74,10 +74,10 @@ TEST(FireCycleRender, BurntThenLitThenTheMoneyTextChanges) {
   // The wallet's text along the top of the screen.
   engine::Object* moneyObject = town.gm->textTotalMoney->object();
   auto* rt = moneyObject->AddComponent<engine::RectTransform>();
-  rt->anchorMin = {0, 1};
-  rt->anchorMax = {1, 1};
-  rt->pivot = {0.5f, 1};
-  rt->sizeDelta = {0, 120};
+  rt->SetAnchorMin({0, 1});
+  rt->SetAnchorMax({1, 1});
+  rt->SetPivot({0.5f, 1});
+  rt->SetSizeDelta({0, 120});
   town.gm->textTotalMoney->fontSize = 64;
   Clickable(town.label(0).butFire, town.label(0), "ButFire", {0.2f, 0.45f, 0.9f, 1});
   Clickable(town.label(0).butEarn, town.label(0), "ButEarn", {0.3f, 0.8f, 0.3f, 1});

@@ -71,9 +71,9 @@ int Count(const app::render::Bitmap& b, engine::Rect r, F f) {
 engine::Object* UiObject(engine::World& w, const char* name, engine::Object* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
   engine::Object* o = w.Create(name, parent);
   auto* rt = o->AddComponent<engine::RectTransform>();
-  rt->anchorMin = rt->anchorMax = anchor;
-  rt->anchoredPosition = pos;
-  rt->sizeDelta = size;
+  rt->SetAnchors(anchor, anchor);
+  rt->SetAnchoredPosition(pos);
+  rt->SetSizeDelta(size);
   return o;
 }
 
@@ -151,10 +151,10 @@ class RenderTest : public ::testing::Test {
     canvas_ = canvasObj->AddComponent<engine::Canvas>();
     engine::Object* top = world_->Create("TopBar", canvasObj);
     auto* rt = top->AddComponent<engine::RectTransform>();
-    rt->anchorMin = {0, 1};
-    rt->anchorMax = {1, 1};
-    rt->pivot = {0.5f, 1};
-    rt->sizeDelta = {0, 110};
+    rt->SetAnchorMin({0, 1});
+    rt->SetAnchorMax({1, 1});
+    rt->SetPivot({0.5f, 1});
+    rt->SetSizeDelta({0, 110});
     top->AddComponent<engine::Image>()->sprite = "Panel";
     money_ = UiObject(*world_, "Money", top, {0, 0.5f}, {200, 0}, {360, 100});
     auto* text = money_->AddComponent<engine::Text>();

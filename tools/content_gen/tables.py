@@ -125,7 +125,8 @@ def _read_csv(f, name, columns):
     """The rows as (line number, dict) after the header, which must name exactly `columns`."""
     path = os.path.join(f.folder, name)
     try:
-        with open(path, encoding="utf-8", newline="") as fh:
+        # utf-8-sig: a spreadsheet may save the file with a byte-order mark.
+        with open(path, encoding="utf-8-sig", newline="") as fh:
             lines = list(csv.reader(fh))
     except FileNotFoundError:
         f.add(name, None, "", "missing (every table of content/tables/ is needed)")

@@ -1,19 +1,19 @@
 // The browser build end to end in headless Chromium, on phone screens. First the page's whole
 // download, counted from the deployable site as a server that compresses nothing sends it
-// and gzipped, against its budget. Then for each phone the
-// page loads at the device's pixel density with touch and safe-area insets, the guide's
-// welcome is tapped away, sound starts with that touch, the first fire is set by touch, and
-// hiding the page pauses the game; the console holds nothing but warnings on the way. On the
-// first phone the load runs with the CPU throttled 4x (a mid-range phone) and the time to the
-// first interactive frame is held to its limit, and the guide is followed on to the call for
-// the fire engines. On the first phone also: the save kept in the browser's
-// storage across a reload, a pinch and the wheel zooming, a damaged save refused, the page
-// installable as Chromium sees it, the game started with no network from the service worker's cache, a new build replacing the cached
-// one on the next start, a save code exported by the native game imported through the
-// settings panel (its city and money shown, every key as the native game wrote it), exported
-// again and read back by the native game, and a damaged save kept while the restore panel
-// offers a backup. Last, Lighthouse (mobile) on the served page: best practices 100,
-// accessibility at least 95, no text left to compress and no enormous payload.
+// and gzipped, against its budget; then the first interactive frame of a load with the CPU
+// throttled 4x (a mid-range phone), against its limit. Then for each phone the page loads
+// at the device's pixel density with touch and safe-area insets, the guide's welcome is
+// tapped away, sound starts with that touch, the first fire is set by touch, and hiding the
+// page pauses the game; the console holds nothing but warnings on the way. On the first
+// phone the guide is followed on to the call for the fire engines, and also: the save kept
+// in the browser's storage across a reload, a pinch and the wheel zooming, the page
+// installable as Chromium sees it, the game started with no network from the service
+// worker's cache, a new build replacing the cached one on the next start, a save code
+// exported by the native game imported through the settings panel (its city and money
+// shown, every key as the native game wrote it), exported again and read back by the native
+// game, and a damaged save kept while the restore panel offers a backup. Last, Lighthouse
+// (mobile) on the served page: best practices 100, accessibility at least 95, no text left
+// to compress and no enormous payload.
 //
 // Usage: node web/tests/browser_test.mjs BUILD_APP_DIR [--screenshots DIR] [--only NAME] [--native FIRETOWN] [--no-lighthouse]
 // BUILD_APP_DIR holds the build's site/ and site.json (build-web/src/app). Chromium comes from PATH.
@@ -270,7 +270,10 @@ async function pinch(page, cdp, box) {
 async function measureFirstFrame(phone, url) {
   console.log(`# the first interactive frame, ${phone.name} at ${phone.dpr}x, CPU throttled 4x`);
   const times = [];
-  for (let attempt = 0; attempt < 5; ++attempt) {
+  const busy = () => loadavg()[0] / cpus().length > 0.5;
+  // A busy machine's figure is reported only (below), so it gets fewer tries.
+  const attempts = busy() ? 3 : 5;
+  for (let attempt = 0; attempt < attempts; ++attempt) {
     const { context, page, cdp, errors } = await openPhone(phone);
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
     await page.goto(url);
@@ -290,8 +293,7 @@ async function measureFirstFrame(phone, url) {
   // On a busy machine (the test command builds the other halves beside this one) a figure
   // over the limit is the machine's, not the page's: with more running than half the cores
   // it is reported, not judged.
-  const load = loadavg()[0] / cpus().length;
-  if (best > limits.firstFrameMs && load > 0.5) console.log(`  not judged: ${what}, with the machine busy (load ${loadavg()[0].toFixed(1)} on ${cpus().length} cores)`);
+  if (best > limits.firstFrameMs && busy()) console.log(`  not judged: ${what}, with the machine busy (load ${loadavg()[0].toFixed(1)} on ${cpus().length} cores)`);
   else check(best <= limits.firstFrameMs, what);
 }
 

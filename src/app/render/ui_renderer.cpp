@@ -147,21 +147,26 @@ void RadialFill(Emitter& e, const Rect& r, const Uv& uv, Rgba8 c, float amount, 
   int steps = std::max(4, static_cast<int>(std::ceil(amount * 48)));
   Vec2 centre{0.5f, 0.5f};
   auto P = [&](Vec2 f) { return Vec2{r.x + f.x * r.width, r.y + f.y * r.height}; };
-  // Corner angles must be hit exactly so the rectangle's corners stay square.
-  std::vector<float> angles;
-  for (int i = 0; i <= steps; ++i) angles.push_back(start + sweep * static_cast<float>(i) / steps);
+  // Corner angles must be hit exactly so the rectangle's corners stay square. At most 49
+  // steps and the four corners (a sweep is under a full turn): kept on the stack, as this
+  // runs for every radial fill of every drawn frame.
+  float angles[64];
+  size_t count = 0;
+  for (int i = 0; i <= steps; ++i) angles[count++] = start + sweep * static_cast<float>(i) / steps;
   for (int k = 0; k < 4; ++k) {
     float corner = engine::kPi / 4 + k * engine::kPi / 2;
     for (int wrap = -2; wrap <= 2; ++wrap) {
       float a = corner + wrap * 2 * engine::kPi;
-      if ((sweep < 0 && a < start && a > start + sweep) || (sweep > 0 && a > start && a < start + sweep)) angles.push_back(a);
+      if (count < std::size(angles) &&
+          ((sweep < 0 && a < start && a > start + sweep) || (sweep > 0 && a > start && a < start + sweep)))
+        angles[count++] = a;
     }
   }
   if (sweep < 0)
-    std::sort(angles.begin(), angles.end(), std::greater<float>());
+    std::sort(angles, angles + count, std::greater<float>());
   else
-    std::sort(angles.begin(), angles.end());
-  for (size_t i = 0; i + 1 < angles.size(); ++i) {
+    std::sort(angles, angles + count);
+  for (size_t i = 0; i + 1 < count; ++i) {
     Vec2 a = EdgePoint(angles[i]), b = EdgePoint(angles[i + 1]);
     e.Tri(P(centre), P(a), P(b), uv.At(0.5f, 0.5f), uv.At(a.x, a.y), uv.At(b.x, b.y), c);
   }
@@ -327,7 +332,7 @@ void UiRenderer::DrawWorldSpace(engine::World& world, Batch& batch, int height) 
     if (p.z < camera->nearClip || p.z > camera->farClip) continue;
     float k = unit * std::fabs(o.lossyScale().x);
     Vec2 size{220, 70};
-    if (auto* rt = o.GetComponent<engine::RectTransform>()) size = rt->sizeDelta;
+    if (auto* rt = o.GetComponent<engine::RectTransform>()) size = rt->sizeDelta();
     float fade = 1;
     if (floating && floating->life > 0) {
       const float t = engine::Clamp01(static_cast<float>((now - floating->startTime) / floating->life));

@@ -18,7 +18,7 @@ namespace {
 // The pivot point of a rectangle in canvas units: where it is, for the flight.
 engine::Vec2 PivotPoint(const engine::RectTransform& rect) {
   const engine::Rect r = rect.CanvasRect();
-  return {r.x + r.width * rect.pivot.x, r.y + r.height * rect.pivot.y};
+  return {r.x + r.width * rect.pivot().x, r.y + r.height * rect.pivot().y};
 }
 
 // The scale of the rectangles above `object` up to its canvas: a move of its anchored
@@ -93,9 +93,10 @@ void TutorialFocus::LateUpdate() {
   auto place = [&](engine::Vec2 at, engine::Vec2 size) {
     for (engine::RectTransform* r : {hole, frame}) {
       if (r == nullptr) continue;
-      r->anchorMin = r->anchorMax = r->pivot = {0, 0};
-      r->anchoredPosition = at;
-      r->sizeDelta = size;
+      r->SetAnchors({0, 0}, {0, 0});
+      r->SetPivot({0, 0});
+      r->SetAnchoredPosition(at);
+      r->SetSizeDelta(size);
     }
   };
   if (found == nullptr || found->isDying() || !found->activeInHierarchy()) {
@@ -161,7 +162,7 @@ void ShowBadgeEffect::Update() {
   // In canvas units, whatever the scale of the container the badge was copied under.
   const engine::Vec2 scale = ParentScale(*pointMe->object());
   if (scale.x == 0 || scale.y == 0) return;
-  pointMe->anchoredPosition += engine::Vec2{moved.x / scale.x, moved.y / scale.y};
+  pointMe->SetAnchoredPosition(pointMe->anchoredPosition() + engine::Vec2{moved.x / scale.x, moved.y / scale.y});
   engine::Vec3 flat = pointMe->object()->localPosition();
   flat.z = 0;
   pointMe->object()->SetLocalPosition(flat);

@@ -33,7 +33,7 @@ TitleBuilding::TitleBuilding() {
 void TitleBuilding::Place() {
   const GameManager* gm = GameManager::Of(world());
   if (gm == nullptr || pointTarget == nullptr || myRect == nullptr) return;
-  myRect->anchoredPosition = gm->WorldToUI(pointTarget->position());
+  myRect->SetAnchoredPosition(gm->WorldToUI(pointTarget->position()));
 }
 
 void TitleBuilding::Start() {

@@ -99,7 +99,7 @@ void GameManager::ShowQuest() {
       copy->SetName(templ->name() + std::to_string(k));
       if (auto* rect = copy->GetComponent<engine::RectTransform>()) {
         const auto* from = templ->GetComponent<engine::RectTransform>();
-        rect->anchoredPosition.y = from->anchoredPosition.y - static_cast<float>(rows) * (from->sizeDelta.y + kRowGap);
+        rect->SetAnchoredPosition({rect->anchoredPosition().x, from->anchoredPosition().y - static_cast<float>(rows) * (from->sizeDelta().y + kRowGap)});
       }
       copy->SetActive(true);
       ++rows;

@@ -31,7 +31,7 @@ void TitleBankTruck::Reflect(engine::Reflector& r) {
 void TitleBankTruck::Place() {
   const GameManager* gm = GameManager::Of(world());
   if (gm == nullptr || pointTarget == nullptr || myRect == nullptr) return;
-  myRect->anchoredPosition = gm->WorldToUI(pointTarget->position());
+  myRect->SetAnchoredPosition(gm->WorldToUI(pointTarget->position()));
 }
 
 void TitleBankTruck::Start() {

@@ -80,6 +80,8 @@ class TableCheck {
     std::vector<std::string> header;
     while (std::getline(in, text)) {
       ++n;
+      // A spreadsheet may save the file with a byte-order mark.
+      if (n == 1 && text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
       std::vector<std::string> cells = SplitCsv(text);
       if (n == 1) {
         if (cells != columns) {
