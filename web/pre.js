@@ -1,6 +1,7 @@
 // Runs inside the game's script before it starts (linked with --pre-js). The save's storage
-// starts loading from IndexedDB as the runtime comes up, while the data unpacks and the
-// renderer starts, so the game's first frame seldom waits for it.
+// is read from IndexedDB before main runs: IndexedDB answers between tasks, and main's long
+// start (the renderer) would hold its answers back, so the game starts once it has them. A
+// browser whose storage does not answer in time starts anyway; the game then waits for it.
 Module['firetownMountStorage'] = function(path) {
   if (Module.firetownStorage) return;  // already loading
   Module.firetownStorage = { state: 0, busy: false, again: false, synced: 0, failed: 0 };
@@ -12,9 +13,18 @@ Module['firetownMountStorage'] = function(path) {
     Module.firetownStorage.state = -1;
     return;
   }
+  var waiting = true;
+  var go = function() {
+    if (!waiting) return;
+    waiting = false;
+    removeRunDependency('firetown-storage');
+  };
+  addRunDependency('firetown-storage');
+  setTimeout(go, 3000);
   FS.syncfs(true, function(err) {
     if (err) console.error('firetown: the saved game could not be read from the browser: ' + err);
     Module.firetownStorage.state = err ? -1 : 1;
+    go();
   });
 };
 Module['preRun'] = Module['preRun'] || [];

@@ -125,6 +125,7 @@ class Player {
   bool HandleTutorial();
   bool HandlePanels();
   bool ClaimQuests();
+  bool FoldQuests(bool open);
   bool CollectCash();
   bool FightFires();
   bool Invest();
@@ -272,8 +273,10 @@ bool Player::PressInWorld(engine::Button* button) {
     const engine::Vec2 seen = engine::UiScreenRect(*button->object()).center();
     if (std::abs(seen.x - last.x) < 2 && std::abs(seen.y - last.y) < 2) break;  // the camera is at its limit
     last = seen;
-    // Drag the ground (from a spot with no button on it) so that the label comes to the middle.
-    const engine::Vec2 middle{width() * 0.5f, height() * 0.5f};
+    // Drag the ground (from a spot with no button on it) so that the label comes to the
+    // middle, or, coming up from below, above it: the quest panel and the bottom bar cover
+    // the lower part of the street view.
+    const engine::Vec2 middle{width() * 0.5f, height() * (seen.y < height() * 0.5f ? 0.6f : 0.5f)};
     engine::Vec2 move = middle - seen;
     const float limit = std::min(width(), height()) * 0.6f;
     const float length = std::sqrt(move.x * move.x + move.y * move.y);
@@ -462,7 +465,19 @@ bool Player::HandlePanels() {
   return false;
 }
 
+// The quest rows cover the lower street: a player folds them while nothing waits to be
+// claimed and opens them again when a quest is done (or a "go" button is wanted).
+bool Player::FoldQuests(bool open) {
+  engine::Object* rows = gm()->containQuest;
+  if (rows == nullptr || gm()->tutorialStep > 0 || rows->activeSelf() == open) return false;
+  engine::Object* panel = rows->parent();
+  return Press(FindButton(panel, "ButShowHideQuests"));
+}
+
 bool Player::ClaimQuests() {
+  bool claimable = false;
+  for (const game::QuestInfor* q : OpenQuests()) claimable = claimable || q->currentValue >= q->targetValue;
+  if (FoldQuests(claimable)) return true;
   for (engine::Button* b : FindButtons(gm()->containQuest, "ClaimQuest")) {
     const auto* row = b->object()->GetComponentInParent<game::QuestShow>();
     const int quest = row ? row->indexQuest : -1;
@@ -743,6 +758,7 @@ bool Player::Invest() {
                            auto* fire = b->myTitle ? b->myTitle->butFire->GetComponent<engine::Button>() : nullptr;
                            if (PressInWorld(fire)) return true;
                            // Out of reach by dragging: a quest's "go" button takes the camera there.
+                           FoldQuests(true);
                            for (engine::Button* go : FindButtons(gm()->containQuest, "MoveToTarget"))
                              if (Press(go)) {
                                Wait(1.5);

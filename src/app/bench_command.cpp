@@ -574,7 +574,7 @@ int RunBench(Args args) {
     if (f.drawn) std::printf(" %6.0f %10.1f %10.1f %8.0f", f.drawCallsMedian, f.renderMedianUs, f.renderP99Us, f.renderAllocsMedian);
     std::printf("\n");
   }
-  std::printf("game seconds per second: %.0f (one game hour in %.2f s)\n", speed, speed > 0 ? 3600 / speed : 0);
+  if (speed > 0) std::printf("game seconds per second: %.0f (one game hour in %.2f s)\n", speed, 3600 / speed);
   std::printf("peak resident memory: %ld kB\n", rss);
   std::printf("cold start from process launch to the first frame (median of 5): %.1f ms headless\n", headless.totalMs);
   std::printf("  headless: launch %.1f ms, boot %.1f ms, first frame %.1f ms\n", headless.launchMs, headless.bootMs,

@@ -142,6 +142,11 @@ std::string SaveCodeOf(const std::filesystem::path& save, std::string& warning) 
 }
 
 std::optional<nlohmann::json> ReadScriptFile(const std::string& file, const char* command) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) {
+    std::fprintf(stderr, "firetown %s: the script %s is a folder, not a file\n", command, file.c_str());
+    return std::nullopt;
+  }
   std::ifstream in(file);
   if (!in) {
     std::fprintf(stderr, "firetown %s: cannot read script %s\n", command, file.c_str());

@@ -14,6 +14,7 @@
 #include "app/save_files.h"
 #include "engine/clock.h"
 #include "engine/store/backups.h"
+#include "engine/store/paths.h"
 #include "engine/store/save_code.h"
 #include "engine/store/save_hold.h"
 #include "engine/store/sqlite_store.h"
@@ -36,7 +37,9 @@ const char* kSaveHelp =
     "  restore N                     put backup N in the save's place (also when the save is\n"
     "                                damaged); the save it replaces is kept as a backup, or\n"
     "                                moved aside as save.damaged-DATE.db when damaged\n"
-    "  export [FILE]                 the save as a one-line save code, to FILE or the output\n"
+    "  export [FILE] [--force]       the save as a one-line save code, to FILE or the output;\n"
+    "                                an existing FILE is replaced only with --force, and never\n"
+    "                                the save itself\n"
     "  import FILE                   replace the save with the code in FILE ('-' reads the\n"
     "                                input); the save it replaces is kept as a backup first\n"
     "\n"
@@ -96,6 +99,7 @@ int RunSave(Args args) {
   auto path = args.Value("--save");
   std::filesystem::path save = path ? std::filesystem::path(*path) : DefaultSave();
   const std::filesystem::path content = args.Value("--content").value_or(DefaultContentDir().string());
+  const bool force = args.Flag("--force");
   std::vector<std::string> rest = args.Rest();
   if (rest.empty()) {
     throw UsageError("an action is needed: list, get, set, delete, delete-all, backups, restore, export or import");
@@ -189,7 +193,24 @@ int RunSave(Args args) {
     return 1;
   }
   if (!readOnly) RefuseIfHeld(save);
-  auto store = engine::SqliteStore::Open(save);
+  if (force && action != "export") throw UsageError("--force goes with export only");
+  if (action == "export" && rest.size() == 2) {
+    // Checked before the save is opened: nothing is read or written for a refused target.
+    const std::filesystem::path target = rest[1];
+    std::error_code ec;
+    const auto resolved = engine::ResolvedSavePath(target);
+    const auto own = engine::ResolvedSavePath(save);
+    for (const char* suffix : {"", "-wal", "-shm", ".lock"}) {
+      if (resolved == std::filesystem::path(own.string() + suffix))
+        throw UsageError("'" + rest[1] + "' is the save itself (or its journal): export the code to another file");
+    }
+    if (std::filesystem::exists(std::filesystem::symlink_status(target, ec)) && !force)
+      throw UsageError("'" + rest[1] + "' exists: give another file, or --force to replace it");
+  }
+  // Reading commands open the save read-only: nothing in it or beside it changes.
+  engine::SqliteStore::Options options;
+  options.readOnly = readOnly;
+  auto store = engine::SqliteStore::Open(save, options);
 
   if (action == "list") {
     for (const auto& entry : store->List())

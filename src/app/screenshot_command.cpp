@@ -9,6 +9,7 @@
 #include "app/dump.h"
 #include "app/platform/front.h"
 #include "app/recording.h"
+#include "app/render/font.h"
 #include "app/render/png.h"
 #include "app/script.h"
 #include "app/session.h"
@@ -51,6 +52,7 @@ const char* kScreenshotHelp =
 
 int RunScreenshot(Args args) {
   if (auto sheet = args.Value("--contact-sheet")) return RunContactSheet(*sheet, args);
+  SetTextFitter(&render::FitWithDefaultFont);
   if (args.Flag("--help") || args.Flag("-h")) {
     std::fputs(kScreenshotHelp, stdout);
     return 0;

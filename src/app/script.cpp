@@ -238,6 +238,7 @@ void ScriptRunner::StepOnce(int number, const json& step) {
   const json& value = step.begin().value();
 
   if (kind == "restart") {
+    if (value != true) throw ScriptError(number, "\"restart\" must be true");
     if (!session_.Restart()) {
       std::string reason = "restart failed";
       for (const auto& e : session_.errors()) reason += "\n" + e;
@@ -488,6 +489,9 @@ void ScriptRunner::Expect(int number, const json& expectation) {
     if (!expectation.contains(bound)) continue;
     checked = true;
     Decimal a = ToDecimal(*actual), b = ToDecimal(expectation[bound]);
+    // A bound of "nan" or "inf" compares as nothing and would pass every value.
+    if (b.ok && !b.isInteger && !std::isfinite(b.value))
+      throw ScriptError(number, std::string(bound) + " must be a finite number, got " + expectation[bound].dump());
     if (!a.ok || !b.ok) throw ScriptError(number, std::string(bound) + " compares numbers; " + path + " is " + actual->dump());
     int c = Compare(a, b);
     bool ok = std::string(bound) == "at_least" ? c >= 0 : c <= 0;

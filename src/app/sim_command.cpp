@@ -6,6 +6,7 @@
 #include "app/dump.h"
 #include "app/launch.h"
 #include "app/paths.h"
+#include "app/render/font.h"
 #include "app/script.h"
 #include "app/session.h"
 
@@ -43,6 +44,7 @@ int RunSim(Args args) {
     std::fputs(kSimHelp, stdout);
     return 0;
   }
+  SetTextFitter(&render::FitWithDefaultFont);
   ScriptedLaunch launch = ReadScriptedLaunch(args);
   SessionOptions& options = launch.options;
   options.holder = "firetown sim";

@@ -170,13 +170,23 @@ void Object::SetRotation(Quat world) {
 
 Vec3 Object::lossyScale() const { return Cached().lossyScale; }
 
+namespace {
+// A level that neither turns nor scales (most containers) only moves: skipping the rotation
+// and the scale there gives the same numbers, for less work on every walker's step.
+bool Plain(const Quat& rotation, const Vec3& scale) {
+  return rotation.x == 0 && rotation.y == 0 && rotation.z == 0 && rotation.w == 1 && scale == Vec3::One();
+}
+}  // namespace
+
 Vec3 Object::TransformPoint(Vec3 local) const {
-  Vec3 p = localPosition_ + localRotation_ * Scale(localScale_, local);
+  Vec3 p = Plain(localRotation_, localScale_) ? localPosition_ + local
+                                              : localPosition_ + localRotation_ * Scale(localScale_, local);
   return parent_ == nullptr ? p : parent_->TransformPoint(p);
 }
 
 Vec3 Object::InverseTransformPoint(Vec3 world) const {
   Vec3 p = parent_ == nullptr ? world : parent_->InverseTransformPoint(world);
+  if (Plain(localRotation_, localScale_)) return p - localPosition_;
   Vec3 unrotated = localRotation_.Inverse() * (p - localPosition_);
   auto divide = [](float v, float s) { return s == 0 ? 0 : v / s; };
   return {divide(unrotated.x, localScale_.x), divide(unrotated.y, localScale_.y), divide(unrotated.z, localScale_.z)};

@@ -96,6 +96,7 @@ void RegisterEngineComponents() {
   ComponentRegistry::Register<ParticleEmitter>("ParticleEmitter");
   ComponentRegistry::Register<WorldText>("WorldText");
   ComponentRegistry::Register<CoinBurst>("CoinBurst");
+  ComponentRegistry::Register<EffectsLayer>("EffectsLayer");
   ComponentRegistry::Register<RoadNetwork>("RoadNetwork");
   ComponentRegistry::Register<UiPulse>("UiPulse");
 }

@@ -159,6 +159,14 @@ class CoinBurst : public Behaviour<CoinBurst> {
   bool CoinAt(int i, double now, Vec2 target, Vec2& at, float& scale) const;
 };
 
+// Where the UI pass draws the screen effects (coin bursts, tap ripples and speed lines): over
+// what comes before this object in its canvas (the HUD), under what comes after it (the
+// panels), so an effect never covers an open panel's text. Without one they go on top.
+class EffectsLayer : public Behaviour<EffectsLayer> {
+ public:
+  void Reflect(Reflector& r) override { (void)r; }
+};
+
 // The roads of a city as segments on the ground, `width` wide.
 class RoadNetwork : public Behaviour<RoadNetwork> {
  public:

@@ -281,12 +281,10 @@ void ShownControlRects(const Object& o, std::vector<Rect>& out, bool anyTarget) 
   for (int i = 0; i < o.ChildCount(); ++i) ShownControlRects(*o.Child(i), out, anyTarget);
 }
 
-// Covered enough to be unreadable and untappable: more than half of it is under the other.
-// A label partly under a column's edge stays, and its uncovered part takes taps.
+// A label and the HUD never share a pixel: touching edges are fine, any overlap hides it.
 bool Covered(const Rect& mine, const Rect& theirs) {
   Rect both = Intersect(mine, theirs);
-  float area = mine.width * mine.height;
-  return area > 0 && both.width * both.height > 0.5f * area;
+  return mine.width > 0 && mine.height > 0 && both.width > 0.5f && both.height > 0.5f;
 }
 }  // namespace
 
@@ -346,7 +344,8 @@ void HideUnderControls::LateUpdate() {
   group->blocksRaycasts = !under;
   float dt = world()->time().unscaledDeltaTime;
   float step = fadeTime > 0 ? dt / fadeTime : 1;
-  group->alpha = under ? std::max(0.0f, group->alpha - step) : std::min(1.0f, group->alpha + step);
+  // Out at once (it must not show through the HUD for a frame), back in with a fade.
+  group->alpha = under ? 0.0f : std::min(1.0f, group->alpha + step);
 }
 
 void HideUnderControls::Reflect(Reflector& r) {
@@ -611,6 +610,38 @@ std::vector<UiControl> UiShownControls(World& world) {
   });
   std::vector<UiControl> out;
   for (Canvas* canvas : canvases) CollectControls(*canvas->object(), out, true);
+  return out;
+}
+
+namespace {
+void CollectTexts(Object& o, const Canvas& canvas, std::vector<UiText>& out, bool root, float alpha) {
+  if (!o.activeSelf() || o.isDying()) return;
+  if (!root && o.GetComponent<Canvas>()) return;
+  if (auto* g = o.GetComponent<CanvasGroup>(); g && g->enabled()) {
+    alpha *= Clamp01(g->alpha);
+    if (alpha <= 0.004f) return;  // as the renderer: not drawn at all
+  }
+  if (auto* t = o.GetComponent<Text>(); t && t->enabled() && !t->shown().empty() && t->color.a * alpha > 0) {
+    Rect r = Intersect(UiScreenRect(o), UiClipRect(o));
+    if (r.width > 0 && r.height > 0) {
+      const float scale = canvas.ScaleFactor();  // as the renderer sizes text
+      const float size = static_cast<float>(t->fontSize) * scale;
+      const float least = t->bestFit ? std::min(size, static_cast<float>(std::max(1, t->minFontSize)) * scale) : size;
+      out.push_back({&o, t, r, size, least});
+    }
+  }
+  for (int i = 0; i < o.ChildCount(); ++i) CollectTexts(*o.Child(i), canvas, out, false, alpha);
+}
+}  // namespace
+
+std::vector<UiText> UiShownTexts(World& world) {
+  std::vector<Canvas*> canvases;
+  for (Component* c : world.Components())
+    if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && canvas->isActiveAndEnabled() && !canvas->isDying())
+      canvases.push_back(canvas);
+  std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::vector<UiText> out;
+  for (Canvas* canvas : canvases) CollectTexts(*canvas->object(), *canvas, out, true, 1);
   return out;
 }
 

@@ -162,9 +162,10 @@ float UiGroupAlpha(const Object& object);
 bool UiBlocksRaycasts(const Object& object);
 
 // A world label (over a building or a vehicle) that steps aside for the HUD: while any of
-// its shown buttons is more than half covered by anything that
-// takes touches under one of `controls` (a button, a panel's backdrop), it fades out and
-// lets touches through (through a CanvasGroup on its object, added when missing).
+// its shown buttons overlaps, by a single pixel, anything that takes touches under one of
+// `controls` (a button, the top bar, a panel's backdrop), it is hidden at once and lets
+// touches through (through a CanvasGroup on its object, added when missing); it fades back
+// in over fadeTime once clear.
 class HideUnderControls : public Behaviour<HideUnderControls> {
  public:
   std::vector<Object*> controls;  // roots of the HUD groups to keep clear of
@@ -199,6 +200,20 @@ struct UiControl {
   bool interactable = true;
 };
 std::vector<UiControl> UiShownControls(World& world);
+
+// A text on screen: every active, enabled, non-empty Text under a canvas that is not faded
+// out (CanvasGroup alpha) nor scrolled out of its mask, in drawing order. `pixelSize` is its
+// font size in screen pixels before any shrink-to-fit; `minPixelSize` the least that
+// shrinking may take it to (equal to pixelSize without bestFit). The app measures the size
+// drawn between the two.
+struct UiText {
+  Object* object = nullptr;
+  const Text* text = nullptr;
+  Rect rect;  // screen pixels, clipped by the masks above it
+  float pixelSize = 0;
+  float minPixelSize = 0;
+};
+std::vector<UiText> UiShownTexts(World& world);
 
 // The rectangle the masks above an object leave visible, in screen pixels (the whole plane
 // when no mask is above it). Hit testing and drawing use it.

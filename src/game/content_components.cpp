@@ -61,6 +61,7 @@ void RegisterContentComponents() {
   ComponentRegistry::Register<ShowFPS>("ShowFPS");
   ComponentRegistry::Register<CountUpAmount>("CountUpAmount");
   ComponentRegistry::Register<TutorialFocus>("TutorialFocus");
+  ComponentRegistry::Register<UiMotion>("UiMotion");
   ComponentRegistry::Register<ShadowDistance>("ShadowDistance");
 }
 

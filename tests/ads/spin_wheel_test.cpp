@@ -256,7 +256,7 @@ TEST_F(WheelTest, DealtPrizesStayInTheirRanges) {
           const int n = std::stoi(value);
           EXPECT_TRUE(n >= 1 && n <= 4) << n;
           const bool unlocked = gm->listManager[wheel->indexPrize[i]].unlocked;
-          EXPECT_EQ(text, unlocked ? "+" + value + " level" : "NEW");
+          EXPECT_EQ(text, unlocked ? "+" + value + (value == "1" ? " level" : " levels") : "NEW");
           EXPECT_EQ(SegmentImage(i)->sprite, "Head" + std::to_string(wheel->indexPrize[i]));
           break;
         }

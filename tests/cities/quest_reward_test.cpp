@@ -50,7 +50,7 @@ TEST_F(QuestReward, ManagerCardUnlocksOrRaisesTheLevelAndSavesTheRoster) {
   Rewards::Of(gm()).ClaimQuest(1);
   EXPECT_EQ(gm().listManager[1].level, 6);
   EXPECT_EQ(store.GetInt(KeyManagerLevel(1), 0), 6);
-  EXPECT_EQ(ShownCard()->textValue->text, "+2 level");
+  EXPECT_EQ(ShownCard()->textValue->text, "+2 levels");
   EXPECT_EQ(ShownCard()->borderCard->sprite, "BorderLegendary");
   EXPECT_NE(profit, profitBefore);
   EXPECT_EQ(profit, town->b(1).GetBuildingIncome());
@@ -85,7 +85,9 @@ TEST_F(QuestReward, GoldDiamondAndWheelCardsByAmount) {
     Rewards::Of(gm()).ClaimQuest(k);
     (c.reward == TypeReward::Gold ? gold : c.reward == TypeReward::Diamond ? diamonds : wheels) += c.value;
     ASSERT_NE(ShownCard(), nullptr);
-    EXPECT_EQ(ShownCard()->textValue->text, "+" + std::to_string(c.value));
+    // Spins say so; gold and diamonds show their pack.
+    const std::string unit = c.reward == TypeReward::Wheel ? (c.value == 1 ? " spin" : " spins") : "";
+    EXPECT_EQ(ShownCard()->textValue->text, "+" + std::to_string(c.value) + unit);
     EXPECT_EQ(ShownCard()->iconCard->sprite, c.pack);
     EXPECT_EQ(ShownCard()->borderCard->sprite, c.border);
   }

@@ -326,7 +326,7 @@ TEST_F(CoreTest, TimedDoubleIncomeDrainsItsRingAndEnds) {
   EXPECT_TRUE(gm->isXIncome);
   EXPECT_TRUE(ui.cooldownXIncome->object()->activeSelf());
   EXPECT_FALSE(ui.iconAdsXIncome->activeSelf());
-  EXPECT_FALSE(ui.textXIncome->activeSelf());
+  EXPECT_TRUE(ui.textXIncome->activeSelf()) << "\"x2\" stays on the disc while it runs";
   EXPECT_FLOAT_EQ(ui.cooldownXIncome->fillAmount, 1);
 
   gm->typeReward = 0;

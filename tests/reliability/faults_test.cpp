@@ -10,6 +10,10 @@
 #include <iterator>
 #include <string>
 
+#include <cmath>
+
+#include "engine/store/save_code.h"
+#include "engine/store/save_hold.h"
 #include "store/temp_dir.h"
 #include "support/run_sql.h"
 #include "support/shell.h"
@@ -259,4 +263,164 @@ TEST(DiskTrouble, AFullOrReadOnlyDiskIsNotADamagedSave) {
   for (const char* suffix : {"-wal", "-shm"}) std::filesystem::remove(save.string() + suffix);
   ASSERT_EQ(Shell("mount -o remount,ro " + Quote(disk.at.string())).status, 0);
   ExpectRefusedNotDamaged(save, "", "read-only disk");
+}
+
+namespace {
+
+struct BadScript {
+  const char* name;
+  std::string text;
+  const char* error;  // what the output must say
+};
+
+}  // namespace
+
+// Scripts the runner used to take the wrong way: too deep for the stack, bounds that compare
+// as nothing, a false restart, a key given twice, a folder.
+TEST(ScriptFaults, EachIsRefusedWithItsPlace) {
+  TempDir dir;
+  const std::string deep = std::string(300, '[') + std::string(300, ']');
+  const BadScript cases[] = {
+      {"deep dump", "{\"steps\": [{\"dump\": " + deep + "}]}", "line 1, column 274: not valid JSON: nested deeper than 256"},
+      {"deep expect", "{\"steps\": [{\"expect\": {\"path\": \"time\", \"equals\": " + deep + "}}]}",
+       "nested deeper than 256 levels"},
+      {"nan bound", R"({"steps": [{"expect": {"path": "time.frame", "at_least": "nan"}}]})",
+       "step 1: at_least must be a finite number, got \"nan\""},
+      {"inf bound", R"({"steps": [{"expect": {"path": "time.frame", "at_most": "inf"}}]})",
+       "step 1: at_most must be a finite number"},
+      {"restart false", R"({"steps": [{"restart": false}]})", "step 1: \"restart\" must be true"},
+      {"duplicated key", "{\"steps\": [\n  {\"frames\": 1, \"frames\": 2}\n]}",
+       "line 2, column 17: not valid JSON: the key \"frames\" is given twice in one object"},
+  };
+  for (const BadScript& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto script = dir.path() / "s.json";
+    WriteFile(script, c.text);
+    const ShellRun run = Sim(dir.path() / "save.db", "--script " + Quote(script.string()));
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find(c.error), std::string::npos) << run.output;
+  }
+  const ShellRun folder = Sim(dir.path() / "save.db", "--script " + Quote(dir.path().string()));
+  EXPECT_EQ(folder.status, 1);
+  EXPECT_NE(folder.output.find("is a folder, not a file"), std::string::npos) << folder.output;
+}
+
+// A save code may hold only what the game could have written, and an export never writes
+// over the save, nor over another file unasked.
+TEST(SaveCodeFaults, AForeignKeyOrNumberIsRefusedAndExportKeepsFiles) {
+  TempDir dir;
+  const auto save = dir.path() / "save.db";
+  ASSERT_EQ(Sim(save, "").status, 0);
+  const std::string saved = ReadFile(save);
+  const std::string save_ = kBinary + " save --save " + Quote(save.string()) + " ";
+  struct Code {
+    const char* name;
+    engine::SaveEntries entries;
+    const char* error;
+  };
+  const Code codes[] = {
+      {"key not UTF-8", {{"Total\xff\xfeMoney", engine::StoredValue(int32_t{1})}}, "a key that is not text"},
+      {"NaN", {{"ValueZoomCamera", engine::StoredValue(std::nanf(""))}}, "not a finite number (\"ValueZoomCamera\")"},
+      {"infinity", {{"ValueZoomCamera", engine::StoredValue(HUGE_VALF)}}, "not a finite number"},
+  };
+  for (const Code& c : codes) {
+    SCOPED_TRACE(c.name);
+    const auto file = dir.path() / "code.txt";
+    WriteFile(file, engine::EncodeSaveCode(c.entries));
+    const ShellRun run = Shell(save_ + "import " + Quote(file.string()));
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find(c.error), std::string::npos) << run.output;
+    EXPECT_EQ(ReadFile(save), saved);
+  }
+  const ShellRun self = Shell(save_ + "export " + Quote(save.string()));
+  EXPECT_NE(self.status, 0);
+  EXPECT_NE(self.output.find("is the save itself"), std::string::npos) << self.output;
+  EXPECT_EQ(ReadFile(save), saved);
+  const auto other = dir.path() / "notes.txt";
+  WriteFile(other, "mine");
+  const ShellRun asked = Shell(save_ + "export " + Quote(other.string()));
+  EXPECT_NE(asked.status, 0);
+  EXPECT_NE(asked.output.find("exists: give another file, or --force"), std::string::npos) << asked.output;
+  EXPECT_EQ(ReadFile(other), "mine");
+  EXPECT_EQ(Shell(save_ + "export " + Quote(other.string()) + " --force").status, 0);
+  EXPECT_EQ(ReadFile(other).rfind("FT1_", 0), 0u);
+}
+
+// The lock beside a save: never a file the game did not make, never through a link, and
+// matched on the file a link names, so a held save is refused whatever path reaches it.
+TEST(SaveLock, ForeignFilesLinksAndHeldSaves) {
+  TempDir dir;
+  const auto gemfile = dir.path() / "Gemfile";
+  WriteFile(gemfile, "source 'https://rubygems.org'\n");
+  WriteFile(dir.path() / "Gemfile.lock", "GEM\n  specs:\n");
+  const ShellRun foreign = Sim(gemfile, "");
+  EXPECT_EQ(foreign.status, 1) << foreign.output;
+  EXPECT_NE(foreign.output.find("is not the game's lock file: it is left as it is"), std::string::npos) << foreign.output;
+  EXPECT_EQ(ReadFile(dir.path() / "Gemfile.lock"), "GEM\n  specs:\n");
+
+  const auto save = dir.path() / "s.db";
+  ASSERT_EQ(Sim(save, "").status, 0);
+  const auto target = dir.path() / "precious.txt";
+  WriteFile(target, "keep me");
+  std::filesystem::remove(save.string() + ".lock");
+  std::filesystem::create_symlink(target, save.string() + ".lock");
+  const ShellRun linked = Sim(save, "");
+  EXPECT_EQ(linked.status, 1) << linked.output;
+  EXPECT_NE(linked.output.find("is a link, not the game's lock file"), std::string::npos) << linked.output;
+  EXPECT_EQ(ReadFile(target), "keep me");
+  std::filesystem::remove(save.string() + ".lock");
+
+  // A running game holds the save; a path through a link to it is the same save.
+  const auto alias = dir.path() / "alias.db";
+  std::filesystem::create_symlink(save, alias);
+  auto hold = engine::SaveHold::Take(save, "the test's game");
+  const ShellRun second = Sim(alias, "");
+  EXPECT_EQ(second.status, 1) << second.output;
+  EXPECT_NE(second.output.find("is in use by a running game (the test's game"), std::string::npos) << second.output;
+  const ShellRun set = Shell(kBinary + " save --save " + Quote(alias.string()) + " set TotalWheel int 5");
+  EXPECT_NE(set.status, 0);
+  EXPECT_NE(set.output.find("in use by a running game"), std::string::npos) << set.output;
+  const std::string saved = ReadFile(save);
+  const ShellRun fresh = Sim(save, "--fresh");
+  EXPECT_EQ(fresh.status, 1) << fresh.output;
+  EXPECT_NE(fresh.output.find("in use by a running game"), std::string::npos) << fresh.output;
+  EXPECT_EQ(ReadFile(save), saved);
+
+  // A save path that is a link to nothing is refused, not made a new game somewhere else.
+  const auto dangling = dir.path() / "dangling.db";
+  std::filesystem::create_symlink(dir.path() / "moved-away.db", dangling);
+  const ShellRun nowhere = Sim(dangling, "");
+  EXPECT_EQ(nowhere.status, 1) << nowhere.output;
+  EXPECT_NE(nowhere.output.find("moved-away.db', which does not exist"), std::string::npos) << nowhere.output;
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "moved-away.db"));
+}
+
+// Counts at the largest int, pressed through the real buttons: the building's upgrade button
+// leaves the level there (no wrap, no charge), and the save summary names the city after it.
+TEST(Overflow, AnUpgradeAtTheLargestLevelAndTheLastCityIndex) {
+  TempDir dir;
+  const auto save = dir.path() / "save.db";
+  const std::string content = Quote(std::string(FIRETOWN_SOURCE_DIR) + "/content");
+  ASSERT_EQ(Sim(save, "", content).status, 0);
+  const std::string save_ = kBinary + " save --save " + Quote(save.string()) + " ";
+  const std::string money(60, '9');
+  for (const std::string& set : {std::string("BuildingState0 int 2"), std::string("BuildingLevel0 int 2147483647"),
+                                 std::string("NumberPlayGame int 5"), "TotalMoney string " + money})
+    ASSERT_EQ(Shell(save_ + "set " + set).status, 0) << set;
+  const auto script = dir.path() / "s.json";
+  WriteFile(script, R"({"steps": [{"wait": 1},
+      {"click": "Canvas/Labels/City0/Label0/EarnState"},
+      {"click": "Canvas/Panels/BoxBuildingUpgrade/Window/ButUpgrade"},
+      {"click": "Canvas/Panels/BoxBuildingUpgrade/Window/ButUpgrade"}]})");
+  const ShellRun run = Sim(save, "--script " + Quote(script.string()), content);
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(Shell(save_ + "get BuildingLevel0").output, "2147483647\n");
+  EXPECT_EQ(Shell(save_ + "get TotalMoney").output, money + "\n") << "nothing is charged for no upgrade";
+
+  // The last city index through an import, whose summary counts cities from 1.
+  const auto code = dir.path() / "code.txt";
+  WriteFile(code, engine::EncodeSaveCode(engine::SaveEntries{{"IndexLevelMap", engine::StoredValue(INT32_MAX)}}));
+  const ShellRun import = Shell(save_ + "import " + Quote(code.string()) + " --content " + kSmallContent);
+  EXPECT_EQ(import.status, 0) << import.output;
+  EXPECT_NE(import.output.find("city 2147483648"), std::string::npos) << import.output;
 }

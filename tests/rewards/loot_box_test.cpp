@@ -161,7 +161,7 @@ TEST_F(LootBox, EveryDealStaysWithinItsBoxLimits) {
           if (m.unlocked) {
             EXPECT_GE(granted, 1);
             EXPECT_LE(granted, box.levelMax);
-            EXPECT_EQ(text, "+" + std::to_string(granted) + " level");
+            EXPECT_EQ(text, "+" + std::to_string(granted) + (granted == 1 ? " level" : " levels"));
             levels.insert(granted);
           } else {
             EXPECT_EQ(granted, 0);

@@ -237,9 +237,9 @@ namespace {
 // screen, and every panel window fits.
 TEST_F(DefaultContent, MainScreenControlsFitAPortraitPhone) {
   const std::vector<std::string> controls = {
-      "TopBar", "CityTitle", "Settings/ButMusic", "Settings/ButSound", "Settings/ButRemoveAd",
+      "TopBar", "CityTitle", "ButSettings",
       "SideButtons/ButManagers", "SideButtons/ButShop", "SideButtons/ButWheel", "SideButtons/ButMap",
-      "SideButtons/ButGoldTruck", "SideRight/ButXIncome", "SideRight/ButZoomIn", "SideRight/SliderZoom",
+      "SideButtons/ButGoldTruck", "SideRight/ButXIncome", "SideRight/ButZoomIn",
       "SideRight/ButZoomOut", "QuestPanel", "ButFireman", "CallButton"};
   engine::UiLayout(world);  // the columns are placed by their layout groups
   std::vector<engine::Rect> rects;

@@ -1,9 +1,12 @@
 // Every panel of the default content on five screens (tall phones with a notch, the
 // reference phone, a tablet, a landscape window), driven through the real executable like a
-// finger and checked from the dump's `ui` list: nothing that takes a touch leaves the screen
-// or its safe area, no two controls of one panel overlap, every row of the 20-manager list
-// and every card of a 3-card deal can be reached, and the come-back offer opens on top of its
-// box and pays twice the amount shown.
+// finger and checked from the dump's `ui`, `shownTexts` and `effects` lists: nothing that
+// takes a touch leaves the screen or its safe area, no two controls of one panel overlap,
+// every text is 12 logical pixels at least and every control 44 across, no world label shares
+// a pixel with the HUD (the street dragged about too), no coin flies over an open panel, the
+// quest panel folds to a strip and back, every row of the 20-manager list and every card of a
+// 3-card deal can be reached, and the come-back offer opens on top of its box and pays twice
+// the amount shown.
 //
 // The panels are a table: how a finger opens each from the town, and how it closes it again.
 // Opening checks that the panel came up, closing that its close button was on top. The one
@@ -152,9 +155,52 @@ std::vector<std::pair<std::string, Box>> Controls(const json& state, const std::
   return out;
 }
 
+// Readable and tappable on a phone, in the screen's logical pixels (the dump's pixels at a
+// device pixel ratio of 1): every shown text at 12 px at least, every control 44 px across its
+// smaller side. A row partly scrolled out of its list is cut by the list's window and is
+// measured only when it is wholly inside it.
+const float kMinTextPx = 12, kMinControlPx = 44;
+
+void CheckSizes(const json& state) {
+  for (const json& t : state["shownTexts"])
+    EXPECT_GE(t["px"].get<float>(), kMinTextPx) << t["path"] << " \"" << t["text"].get<std::string>() << "\"";
+  std::vector<Box> scrolls;
+  for (const json& c : state["ui"])
+    if (c["kind"] == "scroll") scrolls.push_back(BoxOf(c["rect"]));
+  for (const json& c : state["ui"]) {
+    if (c["kind"] == "scroll") continue;
+    const Box b = BoxOf(c["rect"]);
+    bool cut = false;
+    for (const Box& view : scrolls) {
+      const bool inside = b.x > view.x + 0.5f && b.y > view.y + 0.5f && b.xMax() < view.xMax() - 0.5f && b.yMax() < view.yMax() - 0.5f;
+      if (Overlap(b, view) && !inside) cut = true;
+    }
+    if (!cut) EXPECT_GE(std::min(b.w, b.h), kMinControlPx) << c["path"] << " is " << b.w << "x" << b.h;
+  }
+}
+
+// No world label shares a pixel with the HUD's controls or its top bar while it takes touches
+// (a label that stepped aside is left out of `ui`).
+void CheckLabelsClearOfHud(const json& state, const Box& topBar) {
+  std::vector<std::pair<std::string, Box>> hud = Controls(state, "Canvas/HUD/");
+  hud.push_back({"Canvas/HUD/TopBar", topBar});
+  for (const auto& [path, label] : Controls(state, "Canvas/Labels/"))
+    for (const auto& [hudPath, b] : hud) EXPECT_FALSE(Overlap(label, b)) << path << " under " << hudPath;
+}
+
+// Screen effects (coins, tap ripples) are drawn under every open panel: the panel's controls
+// all come after the effects in drawing order.
+void CheckEffectsUnder(const json& state, const std::string& prefix) {
+  const size_t under = state["effects"]["drawnAfter"].get<size_t>();
+  const json& ui = state["ui"];
+  for (size_t i = 0; i < ui.size() && i < under; ++i)
+    EXPECT_NE(ui[i]["path"].get<std::string>().rfind(prefix, 0), 0u) << ui[i]["path"] << " is drawn under the effects";
+}
+
 void CheckPanel(const Screen& s, const json& state, const std::string& prefix, const std::string& what) {
   SCOPED_TRACE(Name(s) + " " + what);
   ASSERT_TRUE(state.is_object()) << "no dump";
+  CheckSizes(state);
   auto controls = Controls(state, prefix);
   ASSERT_FALSE(controls.empty()) << "nothing under " << prefix;
   const Box safe = SafeBox(s);
@@ -254,6 +300,27 @@ TEST(LayoutOnEveryScreen, EveryPanelFitsAndEveryListIsReachable) {
       if (!p.flag.empty()) steps.push_back(Expect(FlagPath(p.flag), false));
     }
 
+    // The quest panel folds to its strip and opens again.
+    steps.push_back({{"where", kHud + "TopBar"}});
+    steps.push_back({{"where", kHud + "QuestPanel"}});
+    steps.push_back(Click(kHud + "QuestPanel/Header"));
+    steps.push_back(Frames(2));
+    steps.push_back(Dump("folded"));
+    steps.push_back({{"where", kHud + "QuestPanel"}});
+    steps.push_back(Click(kHud + "QuestPanel/Header"));
+    steps.push_back(Frames(2));
+    steps.push_back(Dump("unfolded"));
+    // The street dragged about from its open middle, so labels meet the HUD's edges.
+    const json middle = {s.w * 0.5f, s.h * 0.62f};
+    const float reach = std::min(s.w, s.h) * 0.35f;
+    const float moves[][2] = {{1, 0}, {0, -1}, {-1, 0}, {-1, 0}, {0, 1}, {0, 1}, {1, 0}};
+    for (size_t k = 0; k < std::size(moves); ++k) {
+      const json to = {s.w * 0.5f + moves[k][0] * reach, s.h * 0.62f + moves[k][1] * reach};
+      steps.push_back({{"drag", {{"from", middle}, {"to", to}, {"seconds", 0.3}}}});
+      steps.push_back(Frames(50));
+      steps.push_back(Dump("pan" + std::to_string(k)));
+    }
+
     // The 20-row list, by slow drags of half a window each, so no row is flung past unseen.
     const float scale = std::min(s.w / 720.0f, s.h / 1280.0f);
     const float cx = s.w * 0.5f;
@@ -290,8 +357,14 @@ TEST(LayoutOnEveryScreen, EveryPanelFitsAndEveryListIsReachable) {
         if (w["where"] == path) out.push_back(w);
       return out;
     };
+    const std::vector<json> bars = wheresOf(kHud + "TopBar");
+    ASSERT_EQ(bars.size(), 1u);
+    const Box topBar = BoxOf(bars[0]["rect"]);
     for (const PanelCase& p : table) {
       CheckPanel(s, run.dumps[p.name], p.prefix, p.name);
+      SCOPED_TRACE(p.name);
+      CheckLabelsClearOfHud(run.dumps[p.name], topBar);
+      if (!p.flag.empty()) CheckEffectsUnder(run.dumps[p.name], p.prefix);
       if (p.rows.empty()) continue;
       // Rows copied into a list each get a place of their own, not one spot for all.
       auto where = wheresOf(p.rows);
@@ -301,6 +374,28 @@ TEST(LayoutOnEveryScreen, EveryPanelFitsAndEveryListIsReachable) {
       for (size_t i = 0; i < rows.size(); ++i)
         for (size_t j = i + 1; j < rows.size(); ++j)
           EXPECT_FALSE(Overlap(BoxOf(rows[i]["rect"]), BoxOf(rows[j]["rect"]))) << p.rows << ": " << rows[i]["name"] << " and " << rows[j]["name"];
+    }
+
+
+    // Folded, the quest panel is its one-line strip: no rows, the strip's button still there.
+    {
+      const json& folded = run.dumps["folded"];
+      EXPECT_TRUE(Controls(folded, kHud + "QuestPanel/Rows/").empty()) << "rows shown while folded";
+      EXPECT_EQ(Controls(folded, kHud + "QuestPanel/Header").size(), 1u);
+      const std::vector<json> panel = wheresOf(kHud + "QuestPanel");
+      ASSERT_EQ(panel.size(), 2u);
+      const Box open = BoxOf(panel[0]["rect"]), strip = BoxOf(panel[1]["rect"]);
+      EXPECT_LT(strip.h, open.h * 0.4f) << "the folded panel is a strip";
+      EXPECT_NEAR(strip.y, open.y, 1) << "it folds down onto its bottom edge";
+      EXPECT_GE(Controls(run.dumps["unfolded"], kHud + "QuestPanel/Rows/").size(), 2u) << "the rows come back";
+      CheckPanel(s, folded, kHud, "quests folded");
+    }
+    for (size_t k = 0; k < 7; ++k) {
+      const json& state = run.dumps["pan" + std::to_string(k)];
+      SCOPED_TRACE("pan " + std::to_string(k));
+      ASSERT_TRUE(state.is_object());
+      CheckSizes(state);
+      CheckLabelsClearOfHud(state, topBar);
     }
 
     // Every one of the 20 rows is seen whole inside the list's window at some point.
@@ -413,13 +508,29 @@ TEST(LayoutOnEveryScreen, TheComeBackOfferOpensOnTopAndPaysTwiceTheShownAmount) 
     PrepareSave(s, save, away);
     // The ad's close box: 96 pixels, 24 from the top-right corner.
     json closeAd = {{"tap", {s.w - 72, s.h - 72}}};
-    SimRun run = Sim(s, save,
-                     {{{"wait", 6}}, Dump("box"), Click(window + "ButX2WatchAd"), Frames(2), Dump("offer"),
+    // The managed bakery keeps collecting under the open box: its coins are drawn under it.
+    json steps = {{{"wait", 6}}, Dump("box")};
+    for (int k = 0; k < 24; ++k) {
+      steps.push_back(Frames(15));
+      steps.push_back(Dump("coins" + std::to_string(k)));
+    }
+    for (const json& step : json::array(
+             {Click(window + "ButX2WatchAd"), Frames(2), Dump("offer"),
                       // A click lands only on what is on top at the button's centre.
                       Click(kPanels + "BoxConfirmWatchAd/Window/ButConfirm"), {{"wait", 16}}, closeAd, Frames(3),
-                      Dump("doubled"), Click(window + "ButCollect"), Frames(2), Dump("after")});
+                      Dump("doubled"), Click(window + "ButCollect"), Frames(2), Dump("after")}))
+      steps.push_back(step);
+    SimRun run = Sim(s, save, steps);
     ASSERT_EQ(run.status, 0) << run.output.substr(0, 2000);
     CheckPanel(s, run.dumps["box"], kPanels + "BoxComeBack/", "come-back box");
+    int coins = 0;
+    for (int k = 0; k < 24; ++k) {
+      const json& state = run.dumps["coins" + std::to_string(k)];
+      ASSERT_TRUE(state.is_object());
+      CheckEffectsUnder(state, kPanels + "BoxComeBack/");
+      for (const json& e : state["effects"]["shown"]) coins += e["kind"] == "coins";
+    }
+    EXPECT_GT(coins, 0) << "the bakery's coins were not seen: the check under the box saw nothing";
     CheckPanel(s, run.dumps["offer"], kPanels + "BoxConfirmWatchAd/", "offer over the box");
     // The offer is drawn above the box: its controls come later in drawing order.
     const json& ui = run.dumps["offer"]["ui"];

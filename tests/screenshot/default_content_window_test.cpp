@@ -152,7 +152,10 @@ TEST(DefaultContentInTheWindow, FirstFireBurnsLightsPaysAndTheCallButtonChangesF
   const json& money = where["Canvas/HUD/TopBar/MoneyBox/TextTotalMoney"]["rect"];
   // The building's body and roof (its floating label sits above).
   Box aroundB0{b0[0].get<float>() - 70, b0[1].get<float>() - 35, 140, 145};
-  Box callBox{call[0].get<float>(), call[1].get<float>(), call[2].get<float>(), call[3].get<float>()};
+  // The round button's inner square: its corners show the street, where people walk.
+  const float callInset = call[2].get<float>() * 0.15f;
+  Box callBox{call[0].get<float>() + callInset, call[1].get<float>() + callInset, call[2].get<float>() - 2 * callInset,
+              call[3].get<float>() - 2 * callInset};
   Box moneyBox{money[0].get<float>(), money[1].get<float>(), money[2].get<float>(), money[3].get<float>()};
   const json& earn = where["Canvas/Labels/City0/Label0/ButEarn"]["rect"];
   const float tapX = earn[0].get<float>() + earn[2].get<float>() / 2, tapY = earn[1].get<float>() + earn[3].get<float>() / 2;

@@ -33,7 +33,7 @@ TEST_F(ManagerListTest, RowsShowOwnedManagersInRosterOrder) {
   EXPECT_EQ(rows[1]->indexManager, 2);
   EXPECT_EQ(rows[2]->indexManager, 3);
   EXPECT_EQ(rows[0]->textClass->text, "LEGENDARY");
-  EXPECT_EQ(rows[0]->textLevel->text, "Lv: 3");
+  EXPECT_EQ(rows[0]->textLevel->text, "Level 3");
   EXPECT_EQ(t.LitStars(rows[0]->listStars, false), 2);
   EXPECT_EQ(rows[0]->iconManager->sprite, "Full0");
   EXPECT_EQ(rows[0]->flagManager->sprite, "FlagA");
@@ -146,7 +146,7 @@ TEST_F(ManagerListTest, RefreshingARowPushesTheChangeIntoItsBuilding) {
   t.m(2).star = 1;
   t.p.list->UpdateItemManager(2);
   ItemManager* row = t.Rows()[1];
-  EXPECT_EQ(row->textLevel->text, "Lv: 7");
+  EXPECT_EQ(row->textLevel->text, "Level 7");
   EXPECT_EQ(t.LitStars(row->listStars, false), 1);
   const RunTimeProfit& record = t.gm().listRunProfit[t.b(1).indexRunProfit];
   EXPECT_EQ(record.profit, "450");  // 100 + 50 x 7

@@ -87,7 +87,7 @@ TEST_F(CardTest, ALevelCostsTheBaseTimesTheLevelAndExactMoneyIsEnough) {
   EXPECT_EQ(store.GetInt("ManagerLevel0", 0), 3);
   EXPECT_EQ(store.GetString("TotalMoney", ""), "0");
   // From the browse list: the row and the building follow, only UpgradeManager counts.
-  EXPECT_EQ(t.Rows()[0]->textLevel->text, "Lv: 3");
+  EXPECT_EQ(t.Rows()[0]->textLevel->text, "Level 3");
   EXPECT_EQ(t.gm().listRunProfit[t.b(0).indexRunProfit].profit, "250");
   EXPECT_EQ(Progress(t), (std::vector<int64_t>{2, 2, 0, 0}));
 }
@@ -163,8 +163,8 @@ TEST_F(CrewTest, ShowsAndBuysCrewLevels) {
   BoxFiremanUpgrade& crew = *t.p.crew;
   EXPECT_TRUE(IsShown(crew.object()));
   EXPECT_EQ(crew.textLevel->text, "1");
-  EXPECT_EQ(crew.textSpeedMove->text, "0.33m/s");
-  EXPECT_EQ(crew.textSpeedFire->text, "0.5s/B");
+  EXPECT_EQ(crew.textSpeedMove->text, "+0.33 m/s");
+  EXPECT_EQ(crew.textSpeedFire->text, "-0.5 s per fire");
   EXPECT_EQ(crew.textUpgrade->text, "$1.0K");
 
   gm.totalMoney = "999";
@@ -175,8 +175,8 @@ TEST_F(CrewTest, ShowsAndBuysCrewLevels) {
   EXPECT_EQ(gm.totalMoney, "0");
   EXPECT_EQ(gm.levelFireman, 2);
   EXPECT_EQ(crew.textLevel->text, "2");
-  EXPECT_EQ(crew.textSpeedMove->text, "0.67m/s");
-  EXPECT_EQ(crew.textSpeedFire->text, "1s/Building");
+  EXPECT_EQ(crew.textSpeedMove->text, "+0.67 m/s");
+  EXPECT_EQ(crew.textSpeedFire->text, "-1 s per fire");
   EXPECT_EQ(crew.textUpgrade->text, "$2.0K");
   EXPECT_EQ(gm.textLevelFireman->text, "Level 2");
   store.SimulateCrash();
@@ -185,7 +185,7 @@ TEST_F(CrewTest, ShowsAndBuysCrewLevels) {
   gm.upgradeFireman = "250";  // a designer price
   gm.levelFireman = 15;
   crew.CallStart();
-  EXPECT_EQ(crew.textSpeedMove->text, "5m/s");
+  EXPECT_EQ(crew.textSpeedMove->text, "+5 m/s");
   EXPECT_EQ(crew.textUpgrade->text, "$3.7K");  // 250 x 15 = 3750
 }
 

@@ -23,6 +23,8 @@ def canvas():
         node("BoxNextLevel", rt(0, 1, 130, -640, 360, 120, 0, 1), image("Bubble", WHITE, False), active=False,
              children=[label("Text", rt_full(12), "A new city is waiting! Tap CITIES.", 26, DARK),
                        pic("Arrow", rt(0, 0.5, -50, 0, 60, 60, 0.5, 0.5), "IconArrowLeft")]),
+        # Coins and tap ripples are drawn here: over the HUD, under every panel.
+        node("Effects", rt_full(), None, comp("EffectsLayer")),
         node("Panels", rt_full(), None, children=on_top(panels() + panels_more())),
         node("QuestRewards", rt(0.5, 0.5, 0, 120, 220, 290), None, children=[reward_card]),
         node("ContainBadge", rt_full(), None),

@@ -9,6 +9,12 @@ BUILDING_COLORS = ["#E8D3A9", "#F2B5A0", "#B9D7EA", "#F6E27F", "#C9E4C5", "#E5C1
                    "#F4C7A1", "#BFD1E5", "#EAD9C9", "#D7E8B5", "#F0C0C0"]
 
 
+
+# Units of street the camera may go south of the southernmost building (see limitZAxis).
+SOUTH_REACH = 10
+# And north of the northernmost: its label, floating above it, must clear the top bar whole.
+NORTH_REACH = 8
+
 def skill_icon(skill):
     return "Building" + skill.replace("_Management", "")
 
@@ -200,13 +206,17 @@ def city_scene(ci):
     # the camera mostly pans sideways. To the north it must reach the last row of buildings:
     # a tall building's label floats well above it, and with the camera held short of its
     # site the label stays under the top bar where no finger can press it.
-    north = max(half_h * 0.8, max(s["z"] for s in sites) + 2)
+    north = max(half_h * 0.8, max(s["z"] for s in sites) + NORTH_REACH)
     # Sideways likewise: the outermost buildings stand past the last street, and with the
     # camera stopped short of them their labels stay behind the side buttons.
     east = max(half_w - 2, max(abs(s["x"]) for s in sites))
+    # To the south, past the first row: the quest panel and the bottom bar cover the lower
+    # part of a phone's view, so the camera goes far enough for the southernmost label to
+    # come up into the open street above them.
+    south = max(half_h * 0.4 + 4, -min(s["z"] for s in sites) + SOUTH_REACH)
     level = comp("LevelMap", nameMap=info["name"], iconBadge=info["badge"],
                  myTitleBankTruck="Canvas/Labels/%s/BankTruckLabel" % info["obj"],
-                 limitXAxis=[-east, east], limitZAxis=[-(half_h * 0.4 + 4), north],
+                 limitXAxis=[-east, east], limitZAxis=[-south, north],
                  levelBuildings=bpaths, levelCar=truck_path, listQuest=quests)
     city = obj(info["obj"], [level],
                [ground, roads, station_obj, scenery, obj("Buildings", children=buildings),

@@ -1,6 +1,6 @@
 """The panels: building, manager, crew, shop, wheel, come-back, settings and save care."""
 import math
-from .scene import comp
+from .scene import comp, handler
 from .tables import CITY_INFO, GAME
 from .widgets import DARK, DIM, FONT_BIG, FONT_MID, GM, WHITE, btn, button, close_button, hgroup, image, label, node, pic, rt, rt_full, scroll_view, stars, window
 
@@ -9,7 +9,7 @@ def stat_row(name, y, caption, value, icon):
     return pic(name, rt(0.5, 1, 0, y, 560, 70, 0.5, 1), "PanelRow", children=[
         pic("Icon", rt(0, 0.5, 10, 0, 54, 54, 0, 0.5), icon),
         label("Caption", rt(0, 0.5, 76, 0, 240, 60, 0, 0.5), caption, 26, "#5C6784", "MiddleLeft"),
-        label("Value", rt(1, 0.5, -14, 0, 240, 60, 1, 0.5), value, FONT_MID, DARK, "MiddleRight")])
+        label("Value", rt(1, 0.5, -14, 0, 250, 60, 1, 0.5), value, FONT_MID, DARK, "MiddleRight", fit=24)])
 
 
 def panels():
@@ -44,7 +44,7 @@ def panels():
         window(p, 660, 900, "BUILDING", [
             pic("IconBuilding", rt(0, 1, 40, -120, 200, 200, 0, 1), "BuildingBakery"),
             pic("LevelBadge", rt(0, 1, 180, -120, 96, 96, 0, 1), "BadgeRed", children=[
-                label("Caption", rt(0.5, 1, 0, -4, 96, 28, 0.5, 1), "LV", 20),
+                label("Caption", rt(0.5, 1, 0, -2, 96, 30, 0.5, 1), "LEVEL", 24),
                 label("TextLevel", rt(0.5, 0, 0, 8, 96, 52, 0.5, 0), "1", FONT_BIG)]),
             pic("IconAutoEarn", rt(0, 1, 40, -330, 200, 44, 0, 1), "BadgeAuto", active=False, children=[
                 label("Caption", rt_full(), "AUTO EARN", 22)]),
@@ -76,21 +76,24 @@ def panels():
                     # 128 high: a part of the seventh row shows, so the list reads as one to scroll.
                     node("Item", rt(0.5, 1, 0, 0, 620, 128, 0.5, 1), image("PanelRow", WHITE, True),
                          button(item + "#ItemManager", "ButItemClick"),
-                         comp("ItemManager", textClass=item + "/TextClass", textLevel=item + "/TextLevel",
+                         comp("ItemManager", textName=item + "/TextName", textClass=item + "/TextClass",
+                              textLevel=item + "/TextLevel",
                               listStars=[item + "/Stars/Star%d" % k for k in range(5)],
                               flagManager=item + "/Flag", iconManager=item + "/IconManager",
                               showWorking=item + "/ShowWorking"),
                          children=[
                         pic("IconManager", rt(0, 0.5, 10, 0, 116, 116, 0, 0.5), "ManagerEmpty"),
-                        label("TextClass", rt(0, 1, 140, -8, 240, 40, 0, 1), "NORMAL", 26, DARK, "MiddleLeft"),
-                        label("TextLevel", rt(0, 0, 140, 10, 200, 40, 0, 0), "Lv: 1", 26, DARK, "MiddleLeft"),
+                        # Who, then the rarity and the level under it.
+                        label("TextName", rt(0, 1, 140, -6, 250, 40, 0, 1), "Manager", 28, DARK, "MiddleLeft", fit=24),
+                        label("TextClass", rt(0, 0.5, 140, -2, 240, 34, 0, 0.5), "NORMAL", 24, "#5C6784", "MiddleLeft"),
+                        label("TextLevel", rt(0, 0, 140, 8, 200, 36, 0, 0), "Level 1", 24, DARK, "MiddleLeft"),
                         node("StarsBack", rt(0, 0.5, 380, 0, 200, 40, 0, 0.5), None, children=[
                             pic("Star%d" % k, rt(0, 0.5, k * 40, 0, 36, 36, 0, 0.5), "StarEmpty") for k in range(5)]),
                         node("Stars", rt(0, 0.5, 380, 0, 200, 40, 0, 0.5), None, children=[
                             pic("Star%d" % k, rt(0, 0.5, k * 40, 0, 36, 36, 0, 0.5), "Star", active=False) for k in range(5)]),
                         pic("Flag", rt(1, 1, -12, -12, 60, 40, 1, 1), "Flag0"),
-                        pic("ShowWorking", rt(1, 0, -12, 12, 130, 34, 1, 0), "BadgeAuto", active=False, children=[
-                            label("Caption", rt_full(), "WORKING", 20)])])]),
+                        pic("ShowWorking", rt(1, 0, -12, 10, 150, 38, 1, 0), "BadgeAuto", active=False, children=[
+                            label("Caption", rt_full(), "WORKING", 24)])])]),
             label("ShowNoManager", rt(0.5, 0.5, 0, 0, 560, 200), "No managers yet!\nWin them from quests, loot boxes and the wheel.",
                   FONT_MID, DARK, active=False),
             close_button(p + "#BoxManagerList")])]))
@@ -121,12 +124,12 @@ def panels():
             pic("Flag", rt(0, 1, 200, -116, 66, 44, 0, 1), "Flag0"),
             label("TextClass", rt(1, 1, -40, -120, 320, 50, 1, 1), "NORMAL", FONT_BIG, "#3C8DDE", "MiddleRight"),
             pic("LevelBadge", rt(1, 1, -40, -180, 120, 96, 1, 1), "BadgeRed", children=[
-                label("Caption", rt(0.5, 1, 0, -4, 120, 28, 0.5, 1), "LV", 20),
+                label("Caption", rt(0.5, 1, 0, -2, 120, 30, 0.5, 1), "LEVEL", 24),
                 label("TextLevel", rt(0.5, 0, 0, 8, 120, 52, 0.5, 0), "1", FONT_BIG)]),
             node("Stars", rt(0.5, 1, 0, -380, 320, 60, 0.5, 1), None, children=stars(w + "/Stars")),
             scroll_view("Skills", rt(0.5, 1, 0, -450, 560, 130, 0.5, 1), w + "/Skills", spacing=5, rows=[
                 pic("Skill", rt(0.5, 1, 0, 0, 560, 40, 0.5, 1), "PanelRow", children=[
-                    label("Text", rt_full(), "Bakery Management", 22, DARK)])]),
+                    label("Text", rt_full(), "Bakery Management", 24, DARK)])]),
             stat_row("RowIncome", -590, "INCOME / CYCLE", "$0", "IconCoin"),
             btn("ButUpgradeStar", rt(0.5, 0, -150, 40, 260, 110, 0.5, 0), "ButtonYellow", p + "#BoxManagerUpgrade",
                 "UpgradeStar", children=[label("Caption", rt(0.5, 1, 0, -6, 250, 44, 0.5, 1), "+1 STAR", FONT_MID),
@@ -147,11 +150,11 @@ def panels():
         window(p, 660, 960, "FIRE CREW", [
             pic("Icon", rt(0, 1, 40, -116, 200, 200, 0, 1), "IconFireman"),
             pic("LevelBadge", rt(1, 1, -40, -130, 120, 96, 1, 1), "BadgeRed", children=[
-                label("Caption", rt(0.5, 1, 0, -4, 120, 28, 0.5, 1), "LV", 20),
+                label("Caption", rt(0.5, 1, 0, -2, 120, 30, 0.5, 1), "LEVEL", 24),
                 label("TextLevel", rt(0.5, 0, 0, 8, 120, 52, 0.5, 0), "1", FONT_BIG)]),
             node("Stars", rt(0.5, 1, 90, -250, 320, 60, 0.5, 1), None, children=stars(w + "/Stars")),
-            stat_row("RowSpeed", -340, "TRUCK SPEED", "0m/s", "IconFireTruck"),
-            stat_row("RowFire", -420, "FIRE TIME", "0s/B", "IconClock"),
+            stat_row("RowSpeed", -340, "TRUCK SPEED", "+0 m/s", "IconFireTruck"),
+            stat_row("RowFire", -420, "FIRE TIME", "-0 s per fire", "IconClock"),
             btn("ButUseBoost", rt(0.5, 1, 0, -510, 520, 96, 0.5, 1), "ButtonBlue", p + "#BoxFiremanUpgrade", "ButUseBoost",
                 children=[label("Caption", rt_full(), "CREW BOOST: 2 FIREMEN PER TRUCK", 24)]),
             btn("ButUpgradeStar", rt(0.5, 0, -150, 40, 260, 110, 0.5, 0), "ButtonYellow", p + "#BoxFiremanUpgrade",
@@ -170,20 +173,31 @@ def save_care():
     T = P + "#BoxSettings"
     s, r, c = P + "/BoxSettings/Window", P + "/BoxRestore/Window", P + "/BoxSaveConfirm/Window"
     def wide(name, y, sprite, method, caption):
-        return btn(name, rt(0.5, 1, 0, y, 540, 84, 0.5, 1), sprite, T, method, caption, FONT_MID)
+        return btn(name, rt(0.5, 1, 0, y, 540, 88, 0.5, 1), sprite, T, method, caption, FONT_MID)
+    def switch(name, x, method, target, caption, icon):
+        return btn(name, rt(0.5, 1, x, -112, 184, 120, 0.5, 1), "ButtonBlue", target, method, children=[
+            pic("Icon", rt(0.5, 1, 0, -6, 60, 60, 0.5, 1), icon),
+            label("Caption", rt(0.5, 0, 0, 6, 176, 44, 0.5, 0), caption, 24, WHITE, fit=24)])
     settings = node("BoxSettings", rt_full(), None, active=False, children=[
         pic("Dim", rt_full(), "", DIM, raycast=True),
-        window(P + "/BoxSettings", 620, 900, "SETTINGS", [
-            btn("ButMusic", rt(0.5, 1, -140, -116, 260, 80, 0.5, 1), "ButtonBlue", T, "ButMusic", "MUSIC: ON", 28),
-            btn("ButSound", rt(0.5, 1, 140, -116, 260, 80, 0.5, 1), "ButtonBlue", T, "ButSound", "SOUND: ON", 28),
-            label("SaveTitle", rt(0.5, 1, 0, -206, 540, 40, 0.5, 1), "YOUR SAVE", 26, "#8C6A00"),
-            wide("ButExport", -250, "ButtonGreen", "ButExport", "EXPORT SAVE CODE"),
-            wide("ButImport", -342, "ButtonGreen", "ButImport", "IMPORT SAVE CODE"),
-            wide("ButRestore", -434, "ButtonYellow", "ButRestore", "RESTORE A BACKUP"),
-            wide("ButReset", -526, "ButtonRed", "ButReset", "RESET PROGRESS"),
-            label("TextMessage", rt(0.5, 1, 0, -618, 560, 140, 0.5, 1), "", 24, DARK),
-            label("TextStorage", rt(0.5, 0, 0, 74, 560, 40, 0.5, 0), "", 22, "#5C6784"),
-            label("TextVersion", rt(0.5, 0, 0, 30, 560, 40, 0.5, 0), "Firetown", 22, "#5C6784"),
+        window(P + "/BoxSettings", 620, 1060, "SETTINGS", [
+            # Music, sound and no-ads: what the HUD's edge held once.
+            switch("ButMusic", -196, "ButMusic", T, "MUSIC: ON", "MusicOn"),
+            switch("ButSound", 0, "ButSound", T, "SOUND: ON", "SoundOn"),
+            switch("ButRemoveAd", 196, "ButRemoveAd", GM, "NO ADS", "IconNoAds"),
+            node("Zoom", rt(0.5, 1, 0, -250, 540, 88, 0.5, 1), None, children=[
+                label("Caption", rt(0, 0.5, 0, 0, 130, 60, 0, 0.5), "ZOOM", 26, "#8C6A00", "MiddleLeft"),
+                node("SliderZoom", rt(1, 0.5, -10, 0, 390, 88, 1, 0.5), image("BarBack", [1, 1, 1, 0], True),
+                     comp("Slider", minValue=0.0, maxValue=1.0, wholeNumbers=False, interactable=True,
+                          handlers=[handler(GM, "SliderZoomChange")]))]),
+            label("SaveTitle", rt(0.5, 1, 0, -348, 540, 40, 0.5, 1), "YOUR SAVE", 26, "#8C6A00"),
+            wide("ButExport", -394, "ButtonGreen", "ButExport", "EXPORT SAVE CODE"),
+            wide("ButImport", -490, "ButtonGreen", "ButImport", "IMPORT SAVE CODE"),
+            wide("ButRestore", -586, "ButtonYellow", "ButRestore", "RESTORE A BACKUP"),
+            wide("ButReset", -682, "ButtonRed", "ButReset", "RESET PROGRESS"),
+            label("TextMessage", rt(0.5, 1, 0, -776, 560, 120, 0.5, 1), "", 24, DARK),
+            label("TextStorage", rt(0.5, 0, 0, 70, 560, 40, 0.5, 0), "", 24, "#5C6784"),
+            label("TextVersion", rt(0.5, 0, 0, 28, 560, 40, 0.5, 0), "Firetown", 24, "#5C6784"),
             close_button(T)])])
     restore = node("BoxRestore", rt_full(), None, active=False, children=[
         pic("Dim", rt_full(), "", DIM, raycast=True),
@@ -193,10 +207,10 @@ def save_care():
                 label("TextBackupNumber", rt(0.5, 1, 0, -14, 520, 44, 0.5, 1), "NEWEST BACKUP 1 OF 1", 26, "#8C6A00"),
                 label("TextBackupDate", rt(0.5, 1, 0, -66, 520, 50, 0.5, 1), "", FONT_MID, DARK),
                 label("TextBackupSummary", rt(0.5, 1, 0, -130, 520, 60, 0.5, 1), "", FONT_MID, DARK)]),
-            btn("ButNewer", rt(0.5, 1, -140, -500, 250, 72, 0.5, 1), "ButtonGrey", T, "ButNewer", "< NEWER", 26),
-            btn("ButOlder", rt(0.5, 1, 140, -500, 250, 72, 0.5, 1), "ButtonGrey", T, "ButOlder", "OLDER >", 26),
+            btn("ButNewer", rt(0.5, 1, -140, -496, 250, 88, 0.5, 1), "ButtonGrey", T, "ButNewer", "< NEWER", 26),
+            btn("ButOlder", rt(0.5, 1, 140, -496, 250, 88, 0.5, 1), "ButtonGrey", T, "ButOlder", "OLDER >", 26),
             btn("ButRestoreBackup", rt(0.5, 0, 0, 122, 360, 88, 0.5, 0), "ButtonGreen", T, "ButRestoreBackup", "RESTORE"),
-            btn("ButNewGame", rt(0.5, 0, 0, 26, 360, 80, 0.5, 0), "ButtonRed", T, "ButNewGame", "NEW GAME", active=False),
+            btn("ButNewGame", rt(0.5, 0, 0, 22, 360, 88, 0.5, 0), "ButtonRed", T, "ButNewGame", "NEW GAME", active=False),
             btn("ButClose", rt(1, 1, -20, -20, 84, 84, 1, 1), "ButtonClose", T, "ButCloseRestore")])])
     confirm = node("BoxSaveConfirm", rt_full(), None, active=False, children=[
         pic("Dim", rt_full(), "", DIM, raycast=True),
@@ -233,6 +247,20 @@ def card(name, path, active=True):
         pic("Border", rt_full(), "CardBorderNormal"),
         pic("Icon", rt(0.5, 0.5, 0, 24, 150, 150), "MoneyPackA"),
         label("TextValue", rt(0.5, 0, 0, 20, 190, 44, 0.5, 0), "+0", FONT_MID, DARK)])
+
+
+# The opened loot box: the chest below the cards, its lid flying off, the cards rising.
+LOOT = dict(box_y=-170, cards_y=180, button_y=-420, lid_seconds=0.35, rise_seconds=0.45)
+
+
+def opened_box(kind):
+    lid = pic("Lid", rt(0.5, 0.5, 0, 32, 170, 48), "LootBoxLid" + kind)
+    lid["components"].append(comp("UiMotion", fromOffset=[0.0, 0.0], toOffset=[70.0, 130.0], fromAngle=0.0,
+                                  toAngle=-32.0, delay=0.1, duration=LOOT["lid_seconds"]))
+    box = pic("Effect%sBox" % kind, rt(0.5, 0.5, 0, LOOT["box_y"], 320, 320), "LootBox%sOpen" % kind, active=False,
+              children=[lid])
+    box["components"].append(comp("UiMotion", fromScale=0.6, toScale=1.0, duration=0.25))
+    return box
 
 
 def panels_more():
@@ -274,11 +302,13 @@ def panels_more():
             close_button(p + "#BoxShopLootBox")]),
         node("BoxReward", rt_full(), None, active=False, children=[
             pic("Dim", rt_full(), "", [0, 0, 0, 0.8], raycast=True),
-            pic("EffectFreeBox", rt(0.5, 0.5, 0, 330, 300, 300), "LootBoxFreeOpen", active=False),
-            pic("EffectBlueBox", rt(0.5, 0.5, 0, 330, 300, 300), "LootBoxBlueOpen", active=False),
-            pic("EffectGoldBox", rt(0.5, 0.5, 0, 330, 300, 300), "LootBoxGoldOpen", active=False),
-            node("ContainCard", rt(0.5, 0.5, 0, 0, 680, 300), hgroup(20, "MiddleCenter"), children=[card("Card", r + "/ContainCard/Card")]),
-            btn("ButConfirmCard", rt(0.5, 0.5, 0, -260, 320, 100), "ButtonGreen", p + "#BoxShopLootBox",
+            opened_box("Free"), opened_box("Blue"), opened_box("Gold"),
+            # The cards rise out of the open box into their row.
+            node("ContainCard", rt(0.5, 0.5, 0, LOOT["cards_y"], 680, 300), hgroup(20, "MiddleCenter"),
+                 comp("UiMotion", fromOffset=[0.0, float(LOOT["box_y"] - LOOT["cards_y"])], toOffset=[0.0, 0.0],
+                      fromScale=0.2, toScale=1.0, delay=LOOT["lid_seconds"] * 0.6, duration=LOOT["rise_seconds"]),
+                 children=[card("Card", r + "/ContainCard/Card")]),
+            btn("ButConfirmCard", rt(0.5, 0.5, 0, LOOT["button_y"], 320, 100), "ButtonGreen", p + "#BoxShopLootBox",
                 "ButConfirmCard", "COLLECT", FONT_BIG)])]))
 
     # Spin wheel: eight segments, segment i drawn at -45 i degrees so that stop k (wheel at
@@ -366,8 +396,8 @@ def panels_more():
                             button(p + "#BoxGlobalMap", "ButOpenLevelMap%d" % i), children=[
             pic("Lock", rt_full(), "MapLock", [0.1, 0.1, 0.15, 0.75], children=[
                 pic("Padlock", rt(0.5, 0.5, 0, 0, 90, 90), "IconLock")]),
-            pic("Current", rt(1, 1, -12, -12, 150, 44, 1, 1), "BadgeRed", active=False, children=[
-                label("Caption", rt_full(), "YOU ARE HERE", 18)]),
+            pic("Current", rt(1, 1, -12, -12, 220, 44, 1, 1), "BadgeRed", active=False, children=[
+                label("Caption", rt_full(), "YOU ARE HERE", 24)]),
             label("Name", rt(0, 0, 20, 14, 400, 50, 0, 0), info["name"], FONT_MID, WHITE, "MiddleLeft"),
             pic("Badge", rt(1, 0, -14, 14, 70, 70, 1, 0), info["badge"])]))
     out.append(node("BoxGlobalMap", rt_full(), comp("BoxGlobalMap",

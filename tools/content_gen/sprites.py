@@ -101,6 +101,7 @@ def sprites():
         L("ring", rect=[18, 6, 28, 36], thickness=6, fill="#FFD23F"),
         L("roundrect", rect=[12, 26, 40, 32], radius=6, fill="#FFD23F", outline="#7A4B00", outlineWidth=3),
         L("circle", rect=[28, 36, 8, 8], fill="#7A4B00")])
+    icon("IconFold", "#3D405B", "▼", gsize=30)
     icon("IconArrowRight", "#2B2D42", "➜")
     icon("IconArrowLeft", "#2B2D42", "⬅")
     s["IconX2"] = dict(size=128, layers=[L("circle", fill="#FF9A5C", gradient="#E0482A", outline="#8C2A16", outlineWidth=6),
@@ -215,9 +216,17 @@ def sprites():
                  L("rect", rect=[58, 50, 12, 66], fill="#2B2D42", opacity=0.5)]
         s["LootBox" + kind] = dict(size=128, layers=chest + [
             L("roundrect", rect=[10, 30, 108, 28], radius=10, fill=c, outline="#2B2D42", outlineWidth=4)])
+        # Opened: the chest's body in a burst of light (its lid is a sprite of its own, which
+        # flies off as the box opens), a glow spilling from its mouth.
         s["LootBox" + kind + "Open"] = dict(size=256, layers=[
             L("star", points=12, innerRatio=0.6, fill="#FFF1A8", opacity=0.8),
-            L("roundrect", rect=[64, 120, 128, 90], radius=14, fill=c, outline="#2B2D42", outlineWidth=6)])
+            L("circle", rect=[78, 96, 100, 44], fill="#FFFFFF", opacity=0.7),
+            L("roundrect", rect=[64, 120, 128, 90], radius=14, fill=c, gradient="#FFFFFF", outline="#2B2D42", outlineWidth=6),
+            L("rect", rect=[120, 120, 16, 90], fill="#2B2D42", opacity=0.45),
+            L("roundrect", rect=[112, 140, 32, 26], radius=6, fill="#FFD23F", outline="#2B2D42", outlineWidth=4)])
+        s["LootBoxLid" + kind] = dict(size=[144, 40], layers=[
+            L("roundrect", rect=[2, 2, 140, 36], radius=12, fill=c, gradient="#FFFFFF", outline="#2B2D42", outlineWidth=5),
+            L("rect", rect=[64, 2, 16, 36], fill="#2B2D42", opacity=0.45)])
     s["WheelRim"] = dict(size=512, layers=[L("circle", fill="#F2A900", outline="#7A4B00", outlineWidth=10),
                                            L("circle", inset=36, fill="#3A2A6B")])
     s["WheelSlice"] = dict(size=[200, 240], layers=[L("polygon", points=[[100, 240], [0.5, 0.5], [199.5, 0.5]], fill="#FFFFFF")])

@@ -3,8 +3,9 @@ from .scene import comp
 from .widgets import DARK, FONT_MID, GM, WHITE, btn, image, label, node, pic, rt, rt_full
 
 
-# The 19 guide boxes: text, the hand (anchor, offset, rotation: 0 points up, 180 down) and
-# the bubble's height above the screen centre. Steps 1 and 14 carry their own button. The
+# The 19 guide boxes: text, the hand (anchor, offset, rotation: 0 points up, 180 down: its
+# first place, before the box's focus sets it beside the control) and the bubble's height
+# above the screen centre (moved past the control and the hand when it would cover them). Steps 1 and 14 carry their own button. The
 # hands sit beside their control, never on it, and nothing else on these boxes takes touches
 # except the speed-up step's: the camera ignores taps then, so the box itself takes them.
 UP, DOWN = 0.0, 180.0
@@ -74,7 +75,8 @@ def tutorial():
             box_path = "Canvas/Tutorial/" + name
             kids.append(node("Hole", rt(0, 0, 0, 0, 0, 0, 0, 0), image("", [0, 0, 0, 0], False),
                              comp("TutorialFocus", target=TUTORIAL_TARGETS[field], padding=12.0,
-                                  frame=box_path + "/Ring#RectTransform"), children=[
+                                  frame=box_path + "/Ring#RectTransform", hand=box_path + "/Hand#RectTransform",
+                                  handGap=6.0, bubble=box_path + "/Bubble#RectTransform"), children=[
                 node("Cutout", rt(0.5, 0.5, 0, 0, 6000, 6000), comp("CutoutMashUI", sprite="", color=[0, 0, 0, 0.3],
                                                                      raycastTarget=False, stencilComparison=6))]))
             kids.append(node("Ring", rt(0, 0, 0, 0, 0, 0, 0, 0), comp("UiPulse", kind="ring", color="#FFE066", period=1.0)))

@@ -442,4 +442,35 @@ void Font::EndFrame() {
     it = frame_ - it->second.lastFrame > kKeep ? layouts_.erase(it) : std::next(it);
 }
 
+// Shrink to fit: the largest size, down to the minimum, at which the text's longest line
+// fits the width and its lines the height.
+float FitTextSize(const engine::Text& text, float size, float minSize, const engine::Rect& rect, Font& font) {
+  float widest = 0;
+  int lines = 0;
+  std::string_view all = text.shown();
+  for (size_t start = 0; start <= all.size();) {
+    size_t end = all.find('\n', start);
+    std::string_view line = all.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    widest = std::max(widest, font.Width(line, size));
+    ++lines;
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  float k = 1;
+  if (widest > rect.width && widest > 0) k = std::min(k, rect.width / widest);
+  float tall = font.LineHeight(size) * static_cast<float>(lines);
+  if (tall > rect.height && tall > 0) k = std::min(k, rect.height / tall);
+  return std::max(minSize, size * k * 0.98f);
+}
+
+
+float FitWithDefaultFont(const engine::Text& text, float size, float minSize, const engine::Rect& rect) {
+  // Measuring needs only the advances; the glyphs land in an atlas of its own, never drawn.
+  static Atlas atlas(1024);
+  static Font font;
+  static const bool loaded = font.Load(DefaultFontPath(), atlas);
+  if (!loaded) return minSize;
+  return FitTextSize(text, size, minSize, rect, font);
+}
+
 }  // namespace app::render

@@ -105,6 +105,14 @@ class Font {
   ~Font();
 };
 
+// Shrink to fit (a Text's bestFit): the largest size from `size` down to `minSize` (pixels)
+// at which the text's longest line fits the rectangle's width and its lines its height.
+float FitTextSize(const engine::Text& text, float size, float minSize, const engine::Rect& rect, Font& font);
+
+// The same with the game's font, loaded on first use: how the dump learns the drawn size of
+// a headless text (app/dump.h's TextFitter).
+float FitWithDefaultFont(const engine::Text& text, float size, float minSize, const engine::Rect& rect);
+
 // UTF-8 to code points; a bad byte becomes U+FFFD.
 std::u32string DecodeUtf8(std::string_view text);
 // The font the game uses: DejaVu Sans from fonts-dejavu-core (the bold face for `bold`).

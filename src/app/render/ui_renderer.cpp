@@ -205,27 +205,6 @@ bool IsMaskOfCutout(const engine::Object& object) {
   return false;
 }
 
-// Shrink to fit: the largest size, down to the minimum, at which the text's longest line
-// fits the width and its lines the height.
-float FitSize(const engine::Text& text, float size, float minSize, const Rect& rect, Font& font) {
-  float widest = 0;
-  int lines = 0;
-  std::string_view all = text.shown();
-  for (size_t start = 0; start <= all.size();) {
-    size_t end = all.find('\n', start);
-    std::string_view line = all.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-    widest = std::max(widest, font.Width(line, size));
-    ++lines;
-    if (end == std::string_view::npos) break;
-    start = end + 1;
-  }
-  float k = 1;
-  if (widest > rect.width && widest > 0) k = std::min(k, rect.width / widest);
-  float tall = font.LineHeight(size) * static_cast<float>(lines);
-  if (tall > rect.height && tall > 0) k = std::min(k, rect.height / tall);
-  return std::max(minSize, size * k * 0.98f);
-}
-
 Color Mul(Color a, float k, float alpha = 1) { return {a.r * k, a.g * k, a.b * k, a.a * alpha}; }
 
 Color Greyed(Color c) {
@@ -249,8 +228,10 @@ void UiRenderer::Draw(engine::World& world, Batch& batch, int width, int height)
     return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder : a->creationIndex() < b->creationIndex();
   });
   DrawWorldSpace(world, batch, height);
+  frameHeight_ = height;
+  effectsDrawn_ = false;
   for (engine::Canvas* canvas : canvases) DrawTree(*canvas->object(), *canvas, batch, true, nullptr, 1);
-  DrawEffects(world, batch, height);
+  if (!effectsDrawn_) DrawEffects(world, batch, height);
   DrawAds(world, batch, width, height);
 }
 
@@ -374,6 +355,11 @@ void UiRenderer::DrawTree(engine::Object& object, const engine::Canvas& canvas, 
     if (alpha <= 0.004f) return;
   }
   DrawObject(object, canvas, batch, clip, alpha);
+  if (!effectsDrawn_ && object.world() != nullptr)
+    if (auto* layer = object.GetComponent<engine::EffectsLayer>(); layer && layer->enabled()) {
+      DrawEffects(*object.world(), batch, frameHeight_);
+      effectsDrawn_ = true;
+    }
   // A mask clips everything under it (itself too is drawn whole: it is the window).
   Rect inner;
   if (auto* mask = object.GetComponent<engine::RectMask>(); mask && mask->enabled()) {
@@ -499,13 +485,16 @@ void UiRenderer::DrawObject(engine::Object& object, const engine::Canvas& canvas
   if (slider) {
     // The track is the slider's own image; its fill and handle follow the value.
     float t = engine::Clamp(slider->normalizedValue(), 0.0f, 1.0f);
-    float barH = rect.height * 0.45f;
+    // A slider's rectangle is its touch area: a finger-sized band, its bar a third of it.
+    float barH = rect.height * 0.32f;
     float y0 = rect.y + (rect.height - barH) * 0.5f;
     const AtlasRegion& w = atlas_.white();
+    if (!drawImage || image->color.a <= 0)
+      e.Quad({rect.x, y0}, {rect.xMax(), y0 + barH}, w.u0, w.v0, w.u1, w.v1, ToRgba8({0.17f, 0.18f, 0.26f, 0.85f * alpha}));
     Color fill = slider->interactable ? Color{1.0f, 0.78f, 0.2f, 1} : Color{0.6f, 0.6f, 0.6f, 1};
     e.Quad({rect.x, y0}, {rect.x + rect.width * t, y0 + barH}, w.u0, w.v0, w.u1, w.v1, ToRgba8(fill));
     const Sprite* knob = sprites_.Find("_disc");
-    float d = rect.height * 1.3f;
+    float d = rect.height * 0.8f;
     float cx = rect.x + rect.width * t, cy = rect.center().y;
     if (knob) {
       Uv uv = UvOf(knob->region);
@@ -519,7 +508,7 @@ void UiRenderer::DrawObject(engine::Object& object, const engine::Canvas& canvas
   if (drawText && text->color.a * alpha > 0) {
     ++elements_;
     float size = text->fontSize * scale;
-    if (text->bestFit) size = FitSize(*text, size, static_cast<float>(std::max(1, text->minFontSize)) * scale, rect, font_);
+    if (text->bestFit) size = FitTextSize(*text, size, static_cast<float>(std::max(1, text->minFontSize)) * scale, rect, font_);
     Color tc = text->color;
     tc.a *= alpha;
     for (const PlacedGlyph& g : font_.LayoutCached(text->shown(), size, rect, text->alignment, tc))

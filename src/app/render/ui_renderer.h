@@ -49,6 +49,8 @@ class UiRenderer {
   Font& font_;
   SpriteSet& sprites_;
   int elements_ = 0;
+  int frameHeight_ = 0;
+  bool effectsDrawn_ = false;  // this frame's effects went under the panels (EffectsLayer)
 };
 
 }  // namespace app::render

@@ -101,10 +101,56 @@ std::string LineAndColumn(std::string_view text, std::size_t position) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+// What the library accepts but a reader of this game's files must not: nesting so deep that
+// the recursive code after the parse (dumps, comparisons) would run out of stack, and a key
+// twice in one object, of which the library silently keeps the last. A scan of the text
+// finds both with their line and column; it leaves syntax errors to the parser.
+std::optional<JsonTextError> FindStructureProblem(std::string_view text) {
+  struct Container {
+    bool object;
+    bool expectKey;
+    std::vector<std::string_view> keys;
+  };
+  std::vector<Container> open;
+  auto place = [&](size_t at) { return LineAndColumn(text, at + 1); };
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"') {
+      const size_t start = i;
+      for (++i; i < text.size() && text[i] != '"'; ++i)
+        if (text[i] == '\\') ++i;
+      if (i >= text.size()) return std::nullopt;  // the parser words an unclosed string
+      if (!open.empty() && open.back().object && open.back().expectKey) {
+        const std::string_view key = text.substr(start + 1, i - start - 1);
+        for (std::string_view seen : open.back().keys) {
+          if (seen == key) return JsonTextError{place(start), "the key \"" + std::string(key) + "\" is given twice in one object"};
+        }
+        open.back().keys.push_back(key);
+        open.back().expectKey = false;
+      }
+    } else if (c == '{' || c == '[') {
+      if (open.size() >= kMaxJsonDepth) {
+        return JsonTextError{place(i), "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels"};
+      }
+      open.push_back({c == '{', c == '{', {}});
+    } else if (c == '}' || c == ']') {
+      if (open.empty()) return std::nullopt;
+      open.pop_back();
+    } else if (c == ',' && !open.empty() && open.back().object) {
+      open.back().expectKey = true;
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 JsonText ParseJsonText(std::string_view text) {
   JsonText result;
+  if (auto problem = FindStructureProblem(text)) {
+    result.error = std::move(problem);
+    return result;
+  }
   LocatingSax sax(result.doc);
   bool ok = false;
   std::string libraryMessage;

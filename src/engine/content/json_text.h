@@ -20,6 +20,9 @@ struct JsonText {
   std::optional<JsonTextError> error;
 };
 
+// Also refused, with their place: nesting deeper than kMaxJsonDepth and a key given twice in
+// one object.
+inline constexpr size_t kMaxJsonDepth = 256;
 JsonText ParseJsonText(std::string_view text);
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <cmath>
 
 #include "engine/store/file_store.h"
 
@@ -225,11 +226,26 @@ SaveEntries DecodeSaveCode(std::string_view pasted) {
   uint64_t rawSize = 0;
   if (!GetVarint(body, at, rawSize) || rawSize > kMaxRawSize) throw SaveCodeError("the save code is damaged: no size");
   const std::string raw = Decompress(body.substr(at), static_cast<size_t>(rawSize));
+  SaveEntries entries;
   try {
-    return FileStore::Parse(raw);
+    entries = FileStore::Parse(raw);
   } catch (const StoreError& e) {
     throw SaveCodeError(std::string("the save code holds no readable save: ") + e.what());
   }
+  // What the game could never have written is refused here, as `save set` refuses it: a key
+  // that is not text would break every later dump, a float that is not finite every sum.
+  size_t index = 0;
+  for (const auto& [key, value] : entries) {
+    ++index;
+    if (key.empty() || !IsValidUtf8(key)) {
+      throw SaveCodeError("the save code holds a key that is not text (key " + std::to_string(index) + " of " +
+                          std::to_string(entries.size()) + ")");
+    }
+    if (const auto* f = std::get_if<float>(&value); f && !std::isfinite(*f)) {
+      throw SaveCodeError("the save code holds a value that is not a finite number (\"" + key + "\")");
+    }
+  }
+  return entries;
 }
 
 }  // namespace engine

@@ -5,8 +5,6 @@
 #include "engine/log.h"
 
 namespace engine {
-namespace {
-
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool IsValidUtf8(std::string_view text) {
   size_t i = 0;
@@ -42,6 +40,8 @@ bool IsValidUtf8(std::string_view text) {
   }
   return true;
 }
+
+namespace {
 
 bool IsReadable(const StoredValue& value) {
   const auto* text = std::get_if<std::string>(&value);

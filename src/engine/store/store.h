@@ -42,6 +42,8 @@ using SaveEntries = std::map<std::string, StoredValue, std::less<>>;
 
 ValueType TypeOf(const StoredValue& value);
 const char* TypeName(ValueType type);  // "int", "float", "string"
+// Strict UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
+bool IsValidUtf8(std::string_view text);
 
 // A store that cannot be opened or written in a way the caller must hear about.
 class StoreError : public std::runtime_error {

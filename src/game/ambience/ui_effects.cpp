@@ -78,10 +78,59 @@ void CountUpAmount::LateUpdate() {
 
 // ---- the guide's hole ----
 
+void UiMotion::Reflect(engine::Reflector& r) {
+  r.Field("fromOffset", fromOffset);
+  r.Field("toOffset", toOffset);
+  r.Field("fromAngle", fromAngle);
+  r.Field("toAngle", toAngle);
+  r.Field("fromScale", fromScale);
+  r.Field("toScale", toScale);
+  r.Field("delay", delay);
+  r.Field("duration", duration);
+}
+
+void UiMotion::OnEnable() {
+  auto* rect = GetComponent<engine::RectTransform>();
+  if (rect == nullptr) return;
+  if (!moving_) home_ = rect->anchoredPosition;
+  moving_ = true;
+  startTime_ = world()->time().time;
+  Apply(0);
+}
+
+void UiMotion::OnDisable() {
+  if (!moving_) return;
+  Apply(1);
+  moving_ = false;
+  // Back where the content put it, so the next showing starts from the same place.
+  if (auto* rect = GetComponent<engine::RectTransform>()) rect->anchoredPosition = home_;
+}
+
+void UiMotion::Update() {
+  if (!moving_) return;
+  const double age = world()->time().time - startTime_ - delay;
+  Apply(duration > 0 ? engine::Clamp01(static_cast<float>(age / duration)) : 1.0f);
+}
+
+void UiMotion::Apply(float t) {
+  auto* rect = GetComponent<engine::RectTransform>();
+  if (rect == nullptr) return;
+  // Ease out with a small overshoot ("back"): things spring into place.
+  const float s = 1.4f, u = t - 1;
+  const float e = t >= 1 ? 1 : 1 + (s + 1) * u * u * u + s * u * u;
+  rect->anchoredPosition = home_ + fromOffset + (toOffset - fromOffset) * e;
+  const float scale = fromScale + (toScale - fromScale) * e;
+  object()->SetLocalScale({scale, scale, 1});
+  object()->SetLocalRotation(engine::Quat::Euler(0, 0, fromAngle + (toAngle - fromAngle) * e));
+}
+
 void TutorialFocus::Reflect(engine::Reflector& r) {
   r.Field("target", target);
   r.Field("padding", padding);
   r.Field("frame", frame);
+  r.Field("hand", hand);
+  r.Field("handGap", handGap);
+  r.Field("bubble", bubble);
 }
 
 void TutorialFocus::LateUpdate() {
@@ -108,8 +157,34 @@ void TutorialFocus::LateUpdate() {
   const engine::Rect box = engine::UiScreenRect(*parent);
   const engine::Vec2 k = engine::UiPixelsPerUnit(*parent);
   if (k.x <= 0 || k.y <= 0) return;
-  place({(want.x - box.x) / k.x - padding, (want.y - box.y) / k.y - padding},
-        {want.width / k.x + 2 * padding, want.height / k.y + 2 * padding});
+  const engine::Vec2 at{(want.x - box.x) / k.x - padding, (want.y - box.y) / k.y - padding};
+  const engine::Vec2 size{want.width / k.x + 2 * padding, want.height / k.y + 2 * padding};
+  place(at, size);
+  const engine::Vec2 room = engine::UiLocalSize(*parent);
+  // What the bubble must keep clear of: the hole, and the hand once it is placed.
+  float clearBottom = at.y, clearTop = at.y + size.y;
+  if (hand != nullptr) {
+    const engine::Vec2 h = hand->sizeDelta;  // unturned: the finger along its height
+    const bool above = at.y + size.y + handGap + h.y <= room.y;
+    const float centreY = above ? at.y + size.y + handGap + h.y * 0.5f : at.y - handGap - h.y * 0.5f;
+    hand->anchorMin = hand->anchorMax = {0, 0};
+    hand->pivot = {0.5f, 0.5f};
+    hand->anchoredPosition = {at.x + size.x * 0.5f, centreY};
+    hand->object()->SetLocalRotation(engine::Quat::Euler(0, 0, above ? 180.0f : 0.0f));
+    clearBottom = std::min(clearBottom, centreY - h.y * 0.5f);
+    clearTop = std::max(clearTop, centreY + h.y * 0.5f);
+  }
+  if (bubble != nullptr) {
+    // The content's place (anchored at the parent's centre), unless it overlaps.
+    const engine::Vec2 b = bubble->sizeDelta;
+    const float centre = room.y * bubble->anchorMin.y + bubble->anchoredPosition.y + b.y * (0.5f - bubble->pivot.y);
+    const float gap = 16;
+    if (centre + b.y * 0.5f > clearBottom - gap && centre - b.y * 0.5f < clearTop + gap) {
+      const float aboveCentre = clearTop + gap + b.y * 0.5f, belowCentre = clearBottom - gap - b.y * 0.5f;
+      const float moved = aboveCentre + b.y * 0.5f <= room.y ? aboveCentre : belowCentre;
+      bubble->anchoredPosition.y += moved - centre;
+    }
+  }
 }
 
 // ---- badge ----

@@ -88,8 +88,38 @@ class TutorialFocus : public engine::Behaviour<TutorialFocus> {
   std::string target;   // object path of the control, e.g. "Canvas/HUD/CallButton"
   float padding = 14;   // canvas units round the control
   engine::RectTransform* frame = nullptr;  // placed like the hole: the pulsing ring over the veil
+  // The pointing hand, set beside the hole (never on it): above it pointing down, or below
+  // pointing up when there is no room above. Null: the hand stays where the content put it.
+  engine::RectTransform* hand = nullptr;
+  float handGap = 6;  // canvas units between the fingertip and the hole
+  // The box's text bubble: kept where the content put it unless it would cover the hole or
+  // the hand, then moved just past them, to the side with room.
+  engine::RectTransform* bubble = nullptr;
   void LateUpdate() override;
   void Reflect(engine::Reflector& r) override;
+};
+
+// A UI element that moves into place each time it is shown: from `fromOffset` (canvas units
+// off its content place), `fromAngle` degrees and `fromScale` to `toOffset`, `toAngle` and
+// `toScale`, over `duration` seconds after `delay`, eased out with a little overshoot. The
+// opened loot box's lid flies up with it and the cards rise out of the box.
+class UiMotion : public engine::Behaviour<UiMotion> {
+ public:
+  engine::Vec2 fromOffset, toOffset;
+  float fromAngle = 0, toAngle = 0;
+  float fromScale = 1, toScale = 1;
+  float delay = 0;
+  float duration = 0.4f;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+  void Reflect(engine::Reflector& r) override;
+
+ private:
+  void Apply(float t);
+  engine::Vec2 home_;  // the content's place, kept while the motion runs
+  bool moving_ = false;
+  double startTime_ = 0;
 };
 
 class ShowFPS : public engine::Behaviour<ShowFPS> {

@@ -1,5 +1,7 @@
 #include "game/buildings/box_building_upgrade.h"
 
+#include <cstdint>
+
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/reflect.h"
@@ -57,6 +59,7 @@ void BoxBuildingUpgrade::ButUpgrade() {
   GameManager* gm = GameManager::Of(world());
   if (gm == nullptr || myBuilding == nullptr) return;
   Emit(*world(), PlayerActed{PlayerAction::UpgradeBuilding, myBuilding->idBuilding});
+  if (myBuilding->levelBuilding == INT32_MAX) return;  // the saved level cannot grow further
   const std::string price = myBuilding->GetMoneyUpgrade(myBuilding->levelBuilding);
   if (!gm->wallet().Spend(Currency::Money, price)) return;
   gm->PlayOneShot(gm->clipUpgradeBuilding);

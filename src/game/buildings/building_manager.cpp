@@ -194,12 +194,16 @@ void BuildingManager::FireOut() {
     gm->Vibrate(gm->timeVibrateFireOut);
   }
   ChangeBuildingState(BuildingState::light);
+  // The call button's caption said crews were on this fire: it says so no longer.
+  Emit(*world(), CallButtonStale{});
   // Its onlookers cheer, quests count it and the tutorial moves on.
   Emit(*world(), FirePutOut{idBuilding, &listPeoples});
   ShowEffectConfettis();
   if (RunTimeProfit* record = Record()) {
     record->running = 0;
     record->isRun = true;
+    // A managed building earns on its own again from now: the income per minute says so.
+    if (record->isAuto && gm != nullptr) gm->UpdateTextIncome();
   }
   for (size_t i = 0; i < myFireman.size(); ++i) {
     FireManManager* fireman = myFireman[i].Get();
@@ -253,7 +257,14 @@ void BuildingManager::DisableEffectConfettis() { SetShown(effectConfettis, false
 // ---- level and manager ------------------------------------------------------------------
 
 void BuildingManager::UpdateEarnAuto() {
-  if (RunTimeProfit* record = Record()) record->isAuto = GetEarnAuto();
+  RunTimeProfit* record = Record();
+  if (record == nullptr) return;
+  const bool was = record->isAuto;
+  record->isAuto = GetEarnAuto();
+  // An income that starts or stops shows in the income per minute now, not at the next
+  // 15-second refresh.
+  if (record->isAuto != was)
+    if (GameManager* gm = GameManager::Of(world())) gm->UpdateTextIncome();
 }
 
 void BuildingManager::UpdateLevelBuilding() {

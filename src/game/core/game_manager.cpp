@@ -311,6 +311,7 @@ void GameManager::Reflect(engine::Reflector& r) {
   r.Field("cooldownXIncome", cooldownXIncome);
   r.Field("iconAdsXIncome", iconAdsXIncome);
   r.Field("textXIncome", textXIncome);
+  r.Field("textTimeXIncome", textTimeXIncome);
   r.Field("isXIncome", isXIncome);
   r.Field("timeXIncome", timeXIncome);
   // The call button (FireDispatch)

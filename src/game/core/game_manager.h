@@ -182,6 +182,11 @@ class GameManager : public engine::Behaviour<GameManager> {
   engine::Image* cooldownXIncome = nullptr;
   engine::Object* iconAdsXIncome = nullptr;
   engine::Object* textXIncome = nullptr;
+  // The caption under the x2 button: the offer's length ("30 MIN"), and while the double
+  // income runs, the time it has left ("29:41").
+  engine::Text* textTimeXIncome = nullptr;
+  std::string captionXIncome;     // the content's caption, shown again when the boost ends
+  int shownSecondsXIncome = -1;   // the time left last written, so a frame writes nothing new
   bool isXIncome = false;
   float timeXIncome = 30;
 

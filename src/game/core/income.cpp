@@ -120,7 +120,9 @@ void GameManager::GetIncomePerMin() {
       moneyIncomePerMin.swap(total);
     }
   } else {
-    SetText(textIncomeMoney, ShortAmount(moneyIncomePerMin, true) + "/min");
+    // What the player earns: automatic income doubles while the x2 boost runs.
+    const std::string shown = isXIncome ? StringMath::NhanSoNguyen(moneyIncomePerMin, "2") : moneyIncomePerMin;
+    SetText(textIncomeMoney, ShortAmount(shown, true) + "/min");
     runGetMoneyIncome = false;
   }
   indexIncome += 1;

@@ -35,6 +35,10 @@ inline void SetFill(engine::Image* image, float fill) {
 }
 
 // The short display form of an amount, with the magnitude suffix; "$" in front when asked.
+// A reward line that says what it gives: "+1 level", "+3 spins".
+inline std::string PlusCount(long long n, std::string_view one, std::string_view many) {
+  return "+" + std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
 inline std::string ShortAmount(std::string_view amount, bool dollar) {
   return StringMath::StringToCurrentcy(amount, true, dollar)[0];
 }

@@ -35,10 +35,18 @@ constexpr const char* kNoFire = "No fires need extinguishing!";
 
 // The button's own caption while it cannot call: the reason in a word or two, so it never
 // claims a dispatch that is not happening.
-std::string NotReadyCaption(const std::string& message, const std::string& price) {
+// With a fire still burning whose crew is all there, "No fires" would be a lie.
+std::string NotReadyCaption(const std::string& message, const std::string& price, bool burning) {
   if (message == kNoMoney) return "Need " + price;
-  if (message == kNoFire) return "No fires";
+  if (message == kNoFire) return burning ? "Crews on it" : "No fires";
   return "Truck not ready";
+}
+
+bool AnyBurning(const City* city) {
+  if (city == nullptr) return false;
+  return std::any_of(city->levelBuildings.begin(), city->levelBuildings.end(), [](const BuildingManager* b) {
+    return b != nullptr && b->buildState == BuildingState::burnt;
+  });
 }
 
 bool NeedsFiremen(const BuildingManager* building) {
@@ -114,7 +122,8 @@ void FireDispatch::SetButCallState(bool stateInput, const std::string& messageSh
     SetFill(game_.processFirecar, 1);
   } else {
     SetShown(game_.textNameFirecar, true);
-    SetText(game_.textNameFirecar, NotReadyCaption(messageShow, ShortAmount(game_.moneyCallFirecar, true)));
+    SetText(game_.textNameFirecar, NotReadyCaption(messageShow, ShortAmount(game_.moneyCallFirecar, true),
+                                                   AnyBurning(game_.GetCurrentCity())));
     SetShown(game_.textMoneyFirecar, false);
     SetFill(game_.processFirecar, 0);
     SetText(game_.textMessageFirecar, messageShow);

@@ -2,7 +2,9 @@
 // diamonds and by an advertisement) and the timed double income; then GameManager's names for
 // them, which content binds and its frame loop calls.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <string>
 
@@ -150,7 +152,27 @@ void Rewards::TurnXIncomeOn(float secondsLeft) {
   SetFill(game_.cooldownXIncome, game_.timeXIncome > 0 ? secondsLeft / game_.timeXIncome : 1);
   SetShown(game_.cooldownXIncome, true);
   SetShown(game_.iconAdsXIncome, false);
-  SetShown(game_.textXIncome, false);
+  // "x2" stays on the disc while it runs (a blank disc read as broken), its caption counts
+  // down, and the income per minute shows the doubled rate at once.
+  if (game_.textTimeXIncome != nullptr && game_.captionXIncome.empty()) game_.captionXIncome = game_.textTimeXIncome->text;
+  game_.shownSecondsXIncome = -1;
+  ShowTimeLeftXIncome();
+  game_.UpdateTextIncome();
+}
+
+void Rewards::ShowTimeLeftXIncome() {
+  if (game_.textTimeXIncome == nullptr) return;
+  if (!game_.isXIncome) {
+    if (!game_.captionXIncome.empty()) game_.textTimeXIncome->text = game_.captionXIncome;
+    game_.shownSecondsXIncome = -1;
+    return;
+  }
+  const int left = static_cast<int>(std::ceil(std::max(0.0f, game_.runTimeXIncome)));
+  if (left == game_.shownSecondsXIncome) return;
+  game_.shownSecondsXIncome = left;
+  char text[16];
+  std::snprintf(text, sizeof text, "%d:%02d", left / 60, left % 60);
+  game_.textTimeXIncome->text = text;
 }
 
 void Rewards::SaveTimeXIncome() {
@@ -180,7 +202,9 @@ void Rewards::RunTimeXIncome() {
     SetShown(game_.iconAdsXIncome, true);
     SetShown(game_.textXIncome, true);
     SaveTimeXIncome();
+    game_.UpdateTextIncome();
   }
+  ShowTimeLeftXIncome();
   SetFill(game_.cooldownXIncome, game_.timeXIncome > 0 ? game_.runTimeXIncome / game_.timeXIncome : 0);
 }
 

@@ -350,7 +350,7 @@ void BoxShopLootBox::SetRewardCard(int typeBox) {
         std::string value = "NEW";
         if (manager.unlocked) {
           levels = random.Range(0, levelDraw) + 1;
-          value = "+" + std::to_string(levels) + " level";
+          value = PlusCount(levels, "level", "levels");
         }
         listRewardLevel.push_back(levels);
         view.Show(manager.iconFull, value, manager.classType);
@@ -380,7 +380,7 @@ void BoxShopLootBox::SetRewardCard(int typeBox) {
       default: {
         const int v = random.Range(0, wheelDraw) + 1;
         rewardWheel = AddSaturated(rewardWheel, v);
-        view.Show(view.iconWheelSpin, "+" + ShortAmount(std::to_string(v), false), ClassManager::Rare);
+        view.Show(view.iconWheelSpin, PlusCount(v, "spin", "spins"), ClassManager::Rare);
         break;
       }
     }

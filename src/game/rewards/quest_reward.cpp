@@ -112,7 +112,7 @@ void Rewards::ClaimQuest(int indexQuest) {
         manager.level = manager.level > INT_MAX - levels ? INT_MAX : manager.level + levels;
         StaffRoster::Of(game_).UpdateLevelManager(index);
         StaffRoster::Of(game_).UpdateIncomeBuilding(index);
-        cardText("+" + std::to_string(levels) + " level");
+        cardText(PlusCount(levels, "level", "levels"));
       } else {
         manager.unlocked = true;
         StaffRoster::Of(game_).UpdateUnlockManager(index);
@@ -158,7 +158,7 @@ void Rewards::ClaimQuest(int indexQuest) {
     case TypeReward::Wheel: {
       const int value = RewardAmount(quest);
       game_.wallet().Earn(Currency::Spins, std::to_string(value));
-      cardText("+" + ShortAmount(std::to_string(value), false));
+      cardText(PlusCount(value, "spin", "spins"));
       if (card != nullptr) cardIcon(card->iconWheelSpin);
       ShowRarity(card, ClassManager::Rare);
       break;

@@ -63,6 +63,7 @@ class Rewards {
   explicit Rewards(GameManager& game) : game_(game) {}
   void ShowMoneyComeBack();
   void TurnXIncomeOn(float secondsLeft);
+  void ShowTimeLeftXIncome();
   void DoubleComeBack(engine::Button* used, engine::Button* other);
   GameManager& game_;
 };

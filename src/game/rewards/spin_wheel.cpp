@@ -1,5 +1,7 @@
 #include "game/rewards/spin_wheel.h"
 
+#include <cstdint>
+
 #include <algorithm>
 #include <string>
 
@@ -167,7 +169,7 @@ void BoxSpinWheel::DealSegment(int segment) {
       valuePrize.push_back(std::to_string(n));
       const ManagerCharacter& manager = gm.listManager[e];
       SetSprite(image, manager.iconHeadNoBG);
-      SetText(text, manager.unlocked ? "+" + std::to_string(n) + " level" : "NEW");
+      SetText(text, manager.unlocked ? PlusCount(n, "level", "levels") : "NEW");
       break;
     }
     case kMoney: {
@@ -300,7 +302,8 @@ void BoxSpinWheel::SetRewardSpinWheel(int indexReward) {
         StaffRoster::Of(*gm).UpdateUnlockManager(m);
         return;
       }
-      manager.level += static_cast<int>(SmallAmount(value));
+      // Levels stop at the largest int instead of wrapping to a negative saved level.
+      manager.level = static_cast<int>(std::min<int64_t>(INT32_MAX, static_cast<int64_t>(manager.level) + SmallAmount(value)));
       StaffRoster::Of(*gm).UpdateLevelManager(m);
       StaffRoster::Of(*gm).UpdateIncomeBuilding(m);
       CountQuests(*gm, TypeQuest::UpgradeManager, 1,

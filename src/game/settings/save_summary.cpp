@@ -21,7 +21,7 @@ SaveSummary SummariseSave(const engine::SaveEntries& entries, const std::vector<
     if (const auto* index = std::get_if<int32_t>(&it->second)) summary.cityIndex = *index;
   }
   const bool named = summary.cityIndex >= 0 && static_cast<size_t>(summary.cityIndex) < cityNames.size();
-  summary.city = named ? cityNames[static_cast<size_t>(summary.cityIndex)] : "city " + std::to_string(summary.cityIndex + 1);
+  summary.city = named ? cityNames[static_cast<size_t>(summary.cityIndex)] : "city " + std::to_string(int64_t{summary.cityIndex} + 1);
   const std::string unlock = "ManagerUnlock";
   for (auto it = entries.lower_bound(unlock); it != entries.end() && it->first.rfind(unlock, 0) == 0; ++it) {
     const auto* owned = std::get_if<int32_t>(&it->second);

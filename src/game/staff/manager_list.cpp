@@ -36,7 +36,8 @@ void BoxManagerList::FillRow(ItemManager& row, int indexManager) {
   row.indexManager = indexManager;
   row.myBoxManagerList = this;
   SetText(row.textClass, ClassText(manager->classType));
-  SetText(row.textLevel, "Lv: " + std::to_string(manager->level));
+  SetText(row.textName, manager->nameManager);
+  SetText(row.textLevel, "Level " + std::to_string(manager->level));
   ShowStars(row.listStars, manager->star, false);
   SetSprite(row.iconManager, manager->iconFull);
   SetSprite(row.flagManager, CountryIcon(*gm, manager->flag));
@@ -85,7 +86,7 @@ void BoxManagerList::UpdateItemManager(int indexManager) {
       if (child == itemManager || child->isDying()) continue;
       ItemManager* row = child->GetComponent<ItemManager>();
       if (row == nullptr || row->indexManager != indexManager) continue;
-      SetText(row->textLevel, "Lv: " + std::to_string(manager->level));
+      SetText(row->textLevel, "Level " + std::to_string(manager->level));
       ShowStars(row->listStars, manager->star, false);
       break;
     }
@@ -154,6 +155,7 @@ void ItemManager::ButItemClick() {
 }
 
 void ItemManager::Reflect(engine::Reflector& r) {
+  r.Field("textName", textName);
   r.Field("textClass", textClass);
   r.Field("textLevel", textLevel);
   r.Field("listStars", listStars);

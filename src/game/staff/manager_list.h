@@ -43,6 +43,7 @@ class ItemManager : public engine::Behaviour<ItemManager> {
  public:
   ItemManager();
 
+  engine::Text* textName = nullptr;  // who the manager is (optional: rows without one show the class only)
   engine::Text* textClass = nullptr;
   engine::Text* textLevel = nullptr;
   std::vector<engine::Object*> listStars;  // picture k lit below the manager's stars

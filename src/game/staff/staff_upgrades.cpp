@@ -166,12 +166,18 @@ void BoxFiremanUpgrade::ShowStarsAndButton() {
   SetShown(butUpgradeStar, gm->starFireman < kMaxStars);
 }
 
+// What a level buys, one way before and after an upgrade: a bonus on the trucks' speed and
+// seconds taken off every fire ("+0.33 m/s", "-0.5 s per fire").
+void BoxFiremanUpgrade::ShowCrewBonuses(const GameManager& gm) {
+  SetText(textSpeedMove, "+" + SpeedText(gm.GetSpeedMoveFireman()) + " m/s");
+  SetText(textSpeedFire, "-" + SpeedText(gm.GetSpeedFightFireman()) + " s per fire");
+}
+
 void BoxFiremanUpgrade::CallStart() {
   GameManager* gm = GameManager::Of(world());
   if (gm == nullptr) return;
   SetText(textLevel, std::to_string(gm->levelFireman));
-  SetText(textSpeedMove, SpeedText(gm->GetSpeedMoveFireman()) + "m/s");
-  SetText(textSpeedFire, SpeedText(gm->GetSpeedFightFireman()) + "s/B");
+  ShowCrewBonuses(*gm);
   SetText(textUpgrade, ShortAmount(StaffRoster::Of(*gm).GetFiremanMoneyUpgrade(), true));
   ShowStarsAndButton();
   SetShown(butUseBoost, !gm->usingBoost);
@@ -188,8 +194,7 @@ void BoxFiremanUpgrade::ButUpgrade() {
   gm->levelFireman += 1;
   StaffRoster::Of(*gm).UpdateFiremanData();
   SetText(textLevel, std::to_string(gm->levelFireman));
-  SetText(textSpeedMove, SpeedText(gm->GetSpeedMoveFireman()) + "m/s");
-  SetText(textSpeedFire, SpeedText(gm->GetSpeedFightFireman()) + "s/Building");
+  ShowCrewBonuses(*gm);
   SetText(textUpgrade, ShortAmount(StaffRoster::Of(*gm).GetFiremanMoneyUpgrade(), true));
 }
 

@@ -8,6 +8,8 @@
 
 namespace game {
 
+class GameManager;
+
 class BoxManagerUpgrade : public engine::Behaviour<BoxManagerUpgrade> {
  public:
   BoxManagerUpgrade();
@@ -59,6 +61,7 @@ class BoxFiremanUpgrade : public engine::Behaviour<BoxFiremanUpgrade> {
 
  private:
   void ShowStarsAndButton();
+  void ShowCrewBonuses(const GameManager& gm);
 };
 
 }  // namespace game
