@@ -211,6 +211,17 @@ void AudioSource::LateUpdate() {
   }
 }
 
+void AudioSource::Resend(AudioBackend& backend) const {
+  if (!isPlaying()) return;
+  AudioEvent e = Event(AudioEvent::Kind::Play, clip, sentVolume_);
+  e.pan = sentPan_;
+  backend.OnEvent(e);
+}
+
+void ResendPlaying(World& world, AudioBackend& backend) {
+  for (AudioSource* source : world.Enabled<AudioSource>()) source->Resend(backend);
+}
+
 void AudioSource::Awake() {
   if (playOnAwake) Play();
 }

@@ -88,6 +88,7 @@ class Audio {
 
 class AudioSource : public Behaviour<AudioSource> {
  public:
+  using WorldListed = AudioSource;  // a sound device that opens late asks what plays (ResendPlaying)
   std::string clip;
   bool loop = false;
   float volume = 1;
@@ -109,6 +110,9 @@ class AudioSource : public Behaviour<AudioSource> {
   // Volume × fade × view, as the backend was last told.
   float heardVolume() const { return sentVolume_; }
   float fadeLevel() const { return fade_; }
+  // Tells a backend that came after the play what this source sounds now (nothing when it
+  // is silent); the world's history is left as it is.
+  void Resend(AudioBackend& backend) const;
   // How a spatial source at this world point is heard from the main camera: gain 0..1, pan.
   static void ViewGain(const World& world, Vec3 position, float& gain, float& pan);
 
@@ -133,6 +137,10 @@ class AudioSource : public Behaviour<AudioSource> {
   float viewGain_ = 1, pan_ = 0;
   float sentVolume_ = 0, sentPan_ = 0;
 };
+
+// A sound device opened after the world started (a page opens its sound after the first
+// frame): every enabled source that is playing starts again on it, as it sounds now.
+void ResendPlaying(World& world, AudioBackend& backend);
 
 }  // namespace engine
 

@@ -102,6 +102,23 @@ TEST(AudioSource, WorldSoundsFallQuieterAsTheCameraZoomsOut) {
   EXPECT_FLOAT_EQ((ZoomHearing{20, 20, 0.1f}.GainAt(30)), 1) << "no range: no fall-off";
 }
 
+TEST(AudioSource, ABackendThatComesLateHearsWhatPlaysNow) {
+  Scene s;
+  s.world.audio().SetBackend(nullptr);  // no device yet
+  AudioSource* tune = s.Source({}, false);
+  AudioSource* stopped = s.Source({});
+  tune->Play();
+  stopped->Play();
+  stopped->Stop();
+  s.world.Frame(0.016f);
+  ResendPlaying(s.world, s.backend);
+  ASSERT_EQ(s.backend.events.size(), 1u);
+  EXPECT_EQ(s.backend.events[0].kind, AudioEvent::Kind::Play);
+  EXPECT_EQ(s.backend.events[0].source, tune->creationIndex());
+  EXPECT_FLOAT_EQ(s.backend.events[0].volume, 0.8f);
+  EXPECT_EQ(s.world.audio().history().size(), 3u) << "the history holds only what the game did";
+}
+
 TEST(AudioSource, FadesAndCrossFadesRunOnTwoVoicesAndEndTheOldOne) {
   Scene s;
   AudioSource* music = s.Source({}, false);

@@ -240,6 +240,8 @@ void OpenSound() {
   if (app.session && app.session->running()) {
     app.session->SetAudioOutput(app.sound.get());
     app.sound->ReportLengths(app.session->world().audio());
+    // The tune and the town's loops started at boot, before there was a device to hear them.
+    engine::ResendPlaying(app.session->world(), *app.sound);
   }
 }
 
