@@ -353,17 +353,17 @@ TEST_F(LootBox, PinnedDealsOfTheSeed) {
   };
   const Deal deals[] = {
       {0, {{"ManagerFull4", "+1 level"}}, "0", 0, 0, 0},
-      {1, {{"ManagerFull16", "+2 level"}}, "0", 0, 0, 0},
+      {1, {{"ManagerFull16", "+2 levels"}}, "0", 0, 0, 0},
       {2, {{"DiamondPackA", "+10"}, {"GoldPackC", "+54"}}, "0", 54, 10, 0},
       {0, {{"ManagerFull1", "NEW"}, {"ManagerFull0", "+1 level"}}, "0", 0, 0, 0},
-      {1, {{"ManagerFull3", "NEW"}, {"IconWheelSpin", "+1"}}, "0", 0, 0, 1},
+      {1, {{"ManagerFull3", "NEW"}, {"IconWheelSpin", "+1 spin"}}, "0", 0, 0, 1},
       {2, {{"MoneyPackD", "+$100.0K"}, {"DiamondPackA", "+8"}}, "100000", 0, 8, 0},
       {0, {{"ManagerFull3", "NEW"}, {"GoldPackA", "+6"}}, "0", 6, 0, 0},
       {1, {{"MoneyPackB", "+$20.0K"}}, "20000", 0, 0, 0},
-      {2, {{"ManagerFull19", "NEW"}, {"IconWheelSpin", "+1"}}, "0", 0, 0, 1},
+      {2, {{"ManagerFull19", "NEW"}, {"IconWheelSpin", "+1 spin"}}, "0", 0, 0, 1},
       {0, {{"GoldPackA", "+10"}}, "0", 10, 0, 0},
-      {1, {{"DiamondPackA", "+7"}, {"MoneyPackC", "+$50.0K"}, {"IconWheelSpin", "+5"}}, "50000", 0, 7, 5},
-      {2, {{"GoldPackB", "+36"}, {"IconWheelSpin", "+3"}}, "0", 36, 0, 3},
+      {1, {{"DiamondPackA", "+7"}, {"MoneyPackC", "+$50.0K"}, {"IconWheelSpin", "+5 spins"}}, "50000", 0, 7, 5},
+      {2, {{"GoldPackB", "+36"}, {"IconWheelSpin", "+3 spins"}}, "0", 36, 0, 3},
   };
   for (size_t i = 0; i < gm->listManager.size(); i += 2) gm->listManager[i].unlocked = true;
   int n = 0;
