@@ -92,7 +92,7 @@ void UiMotion::Reflect(engine::Reflector& r) {
 void UiMotion::OnEnable() {
   auto* rect = GetComponent<engine::RectTransform>();
   if (rect == nullptr) return;
-  if (!moving_) home_ = rect->anchoredPosition;
+  if (!moving_) home_ = rect->anchoredPosition();
   moving_ = true;
   startTime_ = world()->time().time;
   Apply(0);
@@ -103,7 +103,7 @@ void UiMotion::OnDisable() {
   Apply(1);
   moving_ = false;
   // Back where the content put it, so the next showing starts from the same place.
-  if (auto* rect = GetComponent<engine::RectTransform>()) rect->anchoredPosition = home_;
+  if (auto* rect = GetComponent<engine::RectTransform>()) rect->SetAnchoredPosition(home_);
 }
 
 void UiMotion::Update() {
@@ -118,7 +118,7 @@ void UiMotion::Apply(float t) {
   // Ease out with a small overshoot ("back"): things spring into place.
   const float s = 1.4f, u = t - 1;
   const float e = t >= 1 ? 1 : 1 + (s + 1) * u * u * u + s * u * u;
-  rect->anchoredPosition = home_ + fromOffset + (toOffset - fromOffset) * e;
+  rect->SetAnchoredPosition(home_ + fromOffset + (toOffset - fromOffset) * e);
   const float scale = fromScale + (toScale - fromScale) * e;
   object()->SetLocalScale({scale, scale, 1});
   object()->SetLocalRotation(engine::Quat::Euler(0, 0, fromAngle + (toAngle - fromAngle) * e));
@@ -164,25 +164,25 @@ void TutorialFocus::LateUpdate() {
   // What the bubble must keep clear of: the hole, and the hand once it is placed.
   float clearBottom = at.y, clearTop = at.y + size.y;
   if (hand != nullptr) {
-    const engine::Vec2 h = hand->sizeDelta;  // unturned: the finger along its height
+    const engine::Vec2 h = hand->sizeDelta();  // unturned: the finger along its height
     const bool above = at.y + size.y + handGap + h.y <= room.y;
     const float centreY = above ? at.y + size.y + handGap + h.y * 0.5f : at.y - handGap - h.y * 0.5f;
-    hand->anchorMin = hand->anchorMax = {0, 0};
-    hand->pivot = {0.5f, 0.5f};
-    hand->anchoredPosition = {at.x + size.x * 0.5f, centreY};
+    hand->SetAnchors({0, 0}, {0, 0});
+    hand->SetPivot({0.5f, 0.5f});
+    hand->SetAnchoredPosition({at.x + size.x * 0.5f, centreY});
     hand->object()->SetLocalRotation(engine::Quat::Euler(0, 0, above ? 180.0f : 0.0f));
     clearBottom = std::min(clearBottom, centreY - h.y * 0.5f);
     clearTop = std::max(clearTop, centreY + h.y * 0.5f);
   }
   if (bubble != nullptr) {
     // The content's place (anchored at the parent's centre), unless it overlaps.
-    const engine::Vec2 b = bubble->sizeDelta;
-    const float centre = room.y * bubble->anchorMin.y + bubble->anchoredPosition.y + b.y * (0.5f - bubble->pivot.y);
+    const engine::Vec2 b = bubble->sizeDelta();
+    const float centre = room.y * bubble->anchorMin().y + bubble->anchoredPosition().y + b.y * (0.5f - bubble->pivot().y);
     const float gap = 16;
     if (centre + b.y * 0.5f > clearBottom - gap && centre - b.y * 0.5f < clearTop + gap) {
       const float aboveCentre = clearTop + gap + b.y * 0.5f, belowCentre = clearBottom - gap - b.y * 0.5f;
       const float moved = aboveCentre + b.y * 0.5f <= room.y ? aboveCentre : belowCentre;
-      bubble->anchoredPosition.y += moved - centre;
+      bubble->SetAnchoredPosition(bubble->anchoredPosition() + engine::Vec2{0, moved - centre});
     }
   }
 }
