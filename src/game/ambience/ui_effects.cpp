@@ -182,7 +182,7 @@ void TutorialFocus::LateUpdate() {
     if (centre + b.y * 0.5f > clearBottom - gap && centre - b.y * 0.5f < clearTop + gap) {
       const float aboveCentre = clearTop + gap + b.y * 0.5f, belowCentre = clearBottom - gap - b.y * 0.5f;
       const float moved = aboveCentre + b.y * 0.5f <= room.y ? aboveCentre : belowCentre;
-      bubble->SetAnchoredPosition(bubble->anchoredPosition() + engine::Vec2{0, moved - centre});
+      bubble->SetAnchoredPosition({bubble->anchoredPosition().x, bubble->anchoredPosition().y + moved - centre});
     }
   }
 }
