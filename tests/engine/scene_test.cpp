@@ -186,8 +186,13 @@ TEST(Scene, TypeListsStayTrueThroughEnableDisableAndDestroy) {
     for (auto* c : view) out.push_back(c);
     return out;
   };
+  // Dropped before a frame frees them: a destroyed object, or one made under it since.
   auto alive = [&] {
-    std::erase_if(objects, [&](Object* o) { return o->isDying(); });
+    std::erase_if(objects, [&](Object* o) {
+      for (Object* up = o; up != nullptr; up = up->parent())
+        if (up->isDying()) return true;
+      return false;
+    });
   };
   auto pick = [&]() -> Object* { return objects[static_cast<size_t>(random.Range(0, static_cast<int>(objects.size())))]; };
   auto pickComponent = [&]() -> Component* {
@@ -239,8 +244,8 @@ TEST(Scene, TypeListsStayTrueThroughEnableDisableAndDestroy) {
         }
         break;
       default:
-        world.Frame(1.0f / 60);
         alive();
+        world.Frame(1.0f / 60);
         break;
     }
     ASSERT_EQ(listed(world.Enabled<Lamp>()), scan(&kTypeKey<Lamp>)) << "step " << step;

@@ -216,10 +216,11 @@ std::string_view DivideBySmall(std::string_view dividend, std::uint64_t divisor,
   std::size_t step = dividend.size() % kLimbDigits;
   if (step == 0) step = kLimbDigits;
   while (done < dividend.size()) {
-    // remainder < divisor < 10^9, so the shifted value stays below 10^18.
-    std::uint64_t value = remainder;
-    for (std::size_t i = 0; i < step; ++i) value *= 10;
-    value += ParseRun(dividend.data() + done, step);
+    // remainder < divisor < 10^9, so the shifted value stays below 10^18. One multiplication
+    // by 10^step, not a chain of step multiplications by ten.
+    static constexpr std::uint64_t kTens[10] = {1,         10,         100,         1'000,         10'000,
+                                                100'000,   1'000'000,  10'000'000,  100'000'000,   1'000'000'000};
+    std::uint64_t value = remainder * kTens[step] + ParseRun(dividend.data() + done, step);
     const std::uint32_t digits = std::uint32_t(value / divisor);
     if (step == kLimbDigits) {
       Write9(digits, buffer + done + step);
