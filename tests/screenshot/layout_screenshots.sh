@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Regenerates docs/screenshots/layout-*.png: the HUD, the 20-manager list, a 3-card deal,
-# the come-back box and its x2 offer on top, on a tall phone with a notch (390x844) and a
-# tablet (768x1024), through the real window (under Xvfb when there is no display).
+# Regenerates docs/screenshots/layout-*.png: the HUD (quests open, then folded to their strip),
+# the 20-manager list, a gold box opening (its lid flying off, the cards rising) and its
+# 3-card deal, the come-back box and its x2 offer on top, on a tall phone with a notch
+# (390x844), a tablet (768x1024) and a landscape window (1280x720), through the real window
+# (under Xvfb when there is no display).
 # Usage: tests/screenshot/layout_screenshots.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -31,15 +33,18 @@ shot() { # size safe-area name script
     --script "$tmp/script.json" --out "$out/layout-$3-$1.png" >/dev/null 2>&1
   echo "wrote $out/layout-$3-$1.png"
 }
-for screen in "390x844 0,47,0,34" "768x1024 0,24,0,20"; do
+for screen in "390x844 0,47,0,34" "768x1024 0,24,0,20" "1280x720 44,0,44,21"; do
   set -- $screen
   size=$1 safe=$2
   shot "$size" "$safe" hud '{"steps": [{"frames": 60}]}'
+  shot "$size" "$safe" quests-folded '{"steps": [{"frames": 30}, {"click": "Canvas/HUD/QuestPanel/Header"}, {"frames": 30}]}'
   shot "$size" "$safe" managers '{"steps": [{"frames": 30}, {"click": "Canvas/HUD/SideButtons/ButManagers"}, {"frames": 40}]}'
   # Seed 1's seventh gold box deals three cards: six are taken first.
   take='{"click": "'$P'/BoxShopLootBox/Window/GoldBox"}, {"frames": 5}, {"click": "'$P'/BoxShopLootBox/BoxReward/ButConfirmCard"}, '
   shot "$size" "$safe" deal '{"steps": [{"frames": 30}, {"click": "Canvas/HUD/SideButtons/ButShop"}, {"frames": 30}, '"$take$take$take$take$take$take"'
-    {"click": "'$P'/BoxShopLootBox/Window/GoldBox"}, {"frames": 40}]}'
+    {"click": "'$P'/BoxShopLootBox/Window/GoldBox"}, {"frames": 60}]}'
+  shot "$size" "$safe" opening '{"steps": [{"frames": 30}, {"click": "Canvas/HUD/SideButtons/ButShop"}, {"frames": 30}, '"$take$take$take$take$take$take"'
+    {"click": "'$P'/BoxShopLootBox/Window/GoldBox"}, {"frames": 24}]}'
   shot "$size" "$safe" comeback '{"steps": [{"wait": 6}, {"frames": 30}]}'
   shot "$size" "$safe" offer '{"steps": [{"wait": 6}, {"click": "'$P'/BoxComeBack/Window/ButX2WatchAd"}, {"frames": 40}]}'
 done
