@@ -372,6 +372,11 @@ TEST_F(LootBox, PinnedDealsOfTheSeed) {
       {2, {{"GoldPackB", "+36"}, {"IconWheelSpin", "+3 spins"}}, "0", 36, 0, 3},
   };
   for (size_t i = 0; i < gm->listManager.size(); i += 2) gm->listManager[i].unlocked = true;
+  // The rule's default reward sizes, whatever the content tunes them to.
+  gm->maxGoldReward = 100;
+  gm->maxDiamondReward = 40;
+  gm->maxUpgradeReward = 20;
+  gm->maxWheelReward = 10;
   int n = 0;
   for (const Deal& deal : deals) {
     SCOPED_TRACE("deal " + std::to_string(n++));
