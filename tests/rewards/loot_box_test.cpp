@@ -142,7 +142,6 @@ TEST_F(LootBox, EveryDealStaysWithinItsBoxLimits) {
       cardCounts.insert(static_cast<int>(cards.size()));
 
       size_t managerCard = 0;
-      std::string running = income, money = "0";
       int goldSum = 0, diamondSum = 0, wheelSum = 0;
       for (CardReward* card : cards) {
         const std::string& icon = card->iconCard->sprite;
@@ -174,10 +173,7 @@ TEST_F(LootBox, EveryDealStaysWithinItsBoxLimits) {
           EXPECT_TRUE(box.moneyFactors.count(factor)) << icon;
           EXPECT_EQ(static_cast<int>(card->tier), letter);
           factorsSeen.insert(factor);
-          // Each money card of a deal is the last one's amount times the factor again.
-          running = StringMath::NhanSoNguyen(running, std::to_string(factor));
-          money = StringMath::CongSoNguyen(money, running);
-          EXPECT_EQ(text, "+" + game::ShortAmount(running, true));
+          EXPECT_TRUE(text.starts_with("+$")) << text;  // the amounts: PinnedDealsOfTheSeed
         } else if (icon.starts_with("GoldPack") || icon.starts_with("DiamondPack")) {
           const bool isGold = icon.starts_with("GoldPack");
           const int v = std::stoi(text.substr(1));
@@ -202,7 +198,6 @@ TEST_F(LootBox, EveryDealStaysWithinItsBoxLimits) {
         }
       }
       EXPECT_EQ(managerCard, shop->listRewardManager.size());
-      EXPECT_EQ(shop->rewardMoney, money);
       EXPECT_EQ(shop->rewardGold, goldSum);
       EXPECT_EQ(shop->rewardDiamond, diamondSum);
       EXPECT_EQ(shop->rewardWheel, wheelSum);
@@ -342,6 +337,55 @@ TEST_F(LootBox, ANewDealFirstPaysOneStillOnTheTable) {
 }
 
 // Two money cards of one free box at money tier 0 pay ten and a hundred cycles of income.
+// The first deals of the default content on the fixture's seed, card by card, and what each
+// would pay: a change in the deal rules, the draws they make, the money cards' compounding or
+// the card texts shows here as a different table.
+TEST_F(LootBox, PinnedDealsOfTheSeed) {
+  struct Card {
+    const char* icon;
+    const char* text;
+  };
+  struct Deal {
+    int typeBox;
+    std::vector<Card> cards;
+    const char* money;
+    int gold, diamond, wheel;
+  };
+  const Deal deals[] = {
+      {0, {{"ManagerFull4", "+1 level"}}, "0", 0, 0, 0},
+      {1, {{"ManagerFull16", "+2 levels"}}, "0", 0, 0, 0},
+      {2, {{"DiamondPackA", "+10"}, {"GoldPackC", "+54"}}, "0", 54, 10, 0},
+      {0, {{"ManagerFull1", "NEW"}, {"ManagerFull0", "+1 level"}}, "0", 0, 0, 0},
+      {1, {{"ManagerFull3", "NEW"}, {"IconWheelSpin", "+1 spin"}}, "0", 0, 0, 1},
+      {2, {{"MoneyPackD", "+$100.0K"}, {"DiamondPackA", "+8"}}, "100000", 0, 8, 0},
+      {0, {{"ManagerFull3", "NEW"}, {"GoldPackA", "+6"}}, "0", 6, 0, 0},
+      {1, {{"MoneyPackB", "+$20.0K"}}, "20000", 0, 0, 0},
+      {2, {{"ManagerFull19", "NEW"}, {"IconWheelSpin", "+1 spin"}}, "0", 0, 0, 1},
+      {0, {{"GoldPackA", "+10"}}, "0", 10, 0, 0},
+      {1, {{"DiamondPackA", "+7"}, {"MoneyPackC", "+$50.0K"}, {"IconWheelSpin", "+5 spins"}}, "50000", 0, 7, 5},
+      {2, {{"GoldPackB", "+36"}, {"IconWheelSpin", "+3 spins"}}, "0", 36, 0, 3},
+  };
+  for (size_t i = 0; i < gm->listManager.size(); i += 2) gm->listManager[i].unlocked = true;
+  int n = 0;
+  for (const Deal& deal : deals) {
+    SCOPED_TRACE("deal " + std::to_string(n++));
+    SetIncome("1000");
+    shop->SetRewardCard(deal.typeBox);
+    const std::vector<CardReward*> cards = Cards();
+    ASSERT_EQ(cards.size(), deal.cards.size());
+    for (size_t c = 0; c < cards.size(); ++c) {
+      EXPECT_EQ(cards[c]->iconCard->sprite, deal.cards[c].icon) << "card " << c;
+      EXPECT_EQ(cards[c]->textValue->text, deal.cards[c].text) << "card " << c;
+    }
+    EXPECT_EQ(shop->rewardMoney, deal.money);
+    EXPECT_EQ(shop->rewardGold, deal.gold);
+    EXPECT_EQ(shop->rewardDiamond, deal.diamond);
+    EXPECT_EQ(shop->rewardWheel, deal.wheel);
+    shop->dealPending = false;
+    Frame();
+  }
+}
+
 TEST_F(LootBox, MoneyCardsCompoundWithinADeal) {
   SetIncome("37");
   bool seen = false;
@@ -352,11 +396,11 @@ TEST_F(LootBox, MoneyCardsCompoundWithinADeal) {
         cards[1]->iconCard->sprite == "MoneyPackA") {
       seen = true;
       EXPECT_EQ(cards[0]->textValue->text, "+$370");
-      EXPECT_EQ(cards[1]->textValue->text, "+" + game::ShortAmount("3700", true));
+      EXPECT_EQ(cards[1]->textValue->text, "+$3.7K");
       EXPECT_EQ(shop->rewardMoney, "4070");
       const std::string before = gm->totalMoney;
       shop->ButConfirmCard();
-      EXPECT_EQ(gm->totalMoney, StringMath::CongSoNguyen(before, "4070"));
+      EXPECT_EQ(gm->totalMoney, StringMath::CongSoNguyen(before, "4070"));  // 370 + 3700
     }
     shop->dealPending = false;
     Frame();

@@ -180,7 +180,7 @@ def save_care():
             label("Caption", rt(0.5, 0, 0, 6, 176, 44, 0.5, 0), caption, 24, WHITE, fit=24)])
     settings = node("BoxSettings", rt_full(), None, active=False, children=[
         pic("Dim", rt_full(), "", DIM, raycast=True),
-        window(P + "/BoxSettings", 620, 1060, "SETTINGS", [
+        window(P + "/BoxSettings", 620, 1156, "SETTINGS", [
             # Music, sound and no-ads: what the HUD's edge held once.
             switch("ButMusic", -196, "ButMusic", T, "MUSIC: ON", "MusicOn"),
             switch("ButSound", 0, "ButSound", T, "SOUND: ON", "SoundOn"),
@@ -190,12 +190,14 @@ def save_care():
                 node("SliderZoom", rt(1, 0.5, -10, 0, 390, 88, 1, 0.5), image("BarBack", [1, 1, 1, 0], True),
                      comp("Slider", minValue=0.0, maxValue=1.0, wholeNumbers=False, interactable=True,
                           handlers=[handler(GM, "SliderZoomChange")]))]),
-            label("SaveTitle", rt(0.5, 1, 0, -348, 540, 40, 0.5, 1), "YOUR SAVE", 26, "#8C6A00"),
-            wide("ButExport", -394, "ButtonGreen", "ButExport", "EXPORT SAVE CODE"),
-            wide("ButImport", -490, "ButtonGreen", "ButImport", "IMPORT SAVE CODE"),
-            wide("ButRestore", -586, "ButtonYellow", "ButRestore", "RESTORE A BACKUP"),
-            wide("ButReset", -682, "ButtonRed", "ButReset", "RESET PROGRESS"),
-            label("TextMessage", rt(0.5, 1, 0, -776, 560, 120, 0.5, 1), "", 24, DARK),
+            # A buzz on a collect, a fire put out and a reward (phones); rests while sound is off.
+            wide("ButVibration", -348, "ButtonBlue", "ButVibration", "VIBRATION: ON"),
+            label("SaveTitle", rt(0.5, 1, 0, -444, 540, 40, 0.5, 1), "YOUR SAVE", 26, "#8C6A00"),
+            wide("ButExport", -490, "ButtonGreen", "ButExport", "EXPORT SAVE CODE"),
+            wide("ButImport", -586, "ButtonGreen", "ButImport", "IMPORT SAVE CODE"),
+            wide("ButRestore", -682, "ButtonYellow", "ButRestore", "RESTORE A BACKUP"),
+            wide("ButReset", -778, "ButtonRed", "ButReset", "RESET PROGRESS"),
+            label("TextMessage", rt(0.5, 1, 0, -872, 560, 120, 0.5, 1), "", 24, DARK),
             label("TextStorage", rt(0.5, 0, 0, 70, 560, 40, 0.5, 0), "", 24, "#5C6784"),
             label("TextVersion", rt(0.5, 0, 0, 28, 560, 40, 0.5, 0), "Firetown", 24, "#5C6784"),
             close_button(T)])])
@@ -220,6 +222,7 @@ def save_care():
             btn("ButClose", rt(1, 1, -20, -20, 84, 84, 1, 1), "ButtonClose", T, "ButCloseConfirm")])])
     box = comp("BoxSettings",
                boxSettings=P + "/BoxSettings", textMusic=s + "/ButMusic/Caption", textSound=s + "/ButSound/Caption",
+               textVibration=s + "/ButVibration/Caption", butVibration=s + "/ButVibration",
                butRestore=s + "/ButRestore", textMessage=s + "/TextMessage", textStorage=s + "/TextStorage",
                textVersion=s + "/TextVersion",
                boxRestore=P + "/BoxRestore", textRestoreTitle=r + "/Header/Title", textRestoreInfo=r + "/TextRestoreInfo",
