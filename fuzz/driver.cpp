@@ -25,6 +25,12 @@ const char* const kTokens[] = {"1e999", "-1e999", "2147483648", "-2147483649", "
                                "-0", "NaN", "\"/\"", "\"//\"", "null", "[]", "{}", "\"\"", "0", "-1", "true",
                                "\"\\u0000\"", "\"\\ud800\"", "99999999999999999999999999999999", ",", "]", "}"};
 
+// Nesting far past what a reader of this game's files takes (the stack, not the syntax, is
+// what it tries), written in whole or as an opening only.
+std::string Deep(char open, char close, size_t levels, bool closed) {
+  return std::string(levels, open) + (closed ? std::string(levels, close) : std::string());
+}
+
 std::string Mutate(std::string input, std::mt19937& random) {
   auto pick = [&](size_t n) { return n == 0 ? size_t{0} : std::uniform_int_distribution<size_t>(0, n - 1)(random); };
   const int edits = 1 + static_cast<int>(pick(4));
@@ -37,8 +43,12 @@ std::string Mutate(std::string input, std::mt19937& random) {
       case 1:  // cut a stretch
         if (!input.empty()) input.erase(at, 1 + pick(16));
         break;
-      case 2:  // write a token in
-        input.insert(at, kTokens[pick(std::size(kTokens))]);
+      case 2:  // write a token in, now and then one nested thousands of levels deep
+        if (pick(16) == 0) {
+          input.insert(at, Deep('[', ']', 200 + pick(20000), pick(2) == 0));
+        } else {
+          input.insert(at, kTokens[pick(std::size(kTokens))]);
+        }
         break;
       case 3:  // repeat a stretch
         if (!input.empty()) {

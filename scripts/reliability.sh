@@ -13,11 +13,12 @@ trap 'rm -f "$log"' EXIT
 status=0
 FIRETOWN_RELIABILITY=full "$build/tests/test_reliability" >"$log" 2>&1 || status=$?
 grep -E "^\[  (PASSED|FAILED) |^figures:" "$log" || true
-for target in bignum content script; do
+for target in bignum content script savecode; do
   case $target in
     bignum) seeds=fuzz/seeds/bignum ;;
     content) seeds=tests/core/content/scene ;;
     script) seeds=tests/core/sims ;;
+    savecode) seeds=fuzz/seeds/savecode ;;
   esac
   "$build/fuzz/fuzz_$target" --seconds "$seconds" --seed "$RANDOM" "$seeds" >>"$log" 2>&1 || status=1
 done

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/store/sqlite_store.h"
+#include "reliability/scale.h"
 #include "store/temp_dir.h"
 #include "support/shell.h"
 
@@ -84,6 +85,26 @@ const std::optional<engine::StoredValue>& ValueFor(const BadValue& row, Kind kin
 
 class BadSavedValues : public ::testing::TestWithParam<BadValue> {};
 
+// The figures of every row run in this process, printed once at its end as the other
+// reliability runs print theirs.
+struct BadValueCounts {
+  int rows = 0, values = 0, started = 0, named = 0;
+};
+BadValueCounts gBadValues;
+
+class BadValueFigures : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    if (gBadValues.rows == 0) return;
+    reliability::Figures("bad values", std::to_string(gBadValues.values) + " bad stored values in " +
+                                           std::to_string(gBadValues.rows) + " saves, " +
+                                           std::to_string(gBadValues.started) + " saves played without a crash, " +
+                                           std::to_string(gBadValues.named) + " values named in a warning");
+  }
+};
+[[maybe_unused]] const ::testing::Environment* const kBadValueFigures =
+    ::testing::AddGlobalTestEnvironment(new BadValueFigures);
+
 TEST_P(BadSavedValues, TheGameRunsAndNamesEveryValueItCannotUse) {
   const BadValue& row = GetParam();
   TempDir dir;
@@ -98,8 +119,10 @@ TEST_P(BadSavedValues, TheGameRunsAndNamesEveryValueItCannotUse) {
       if (const auto* i = std::get_if<int32_t>(&*value)) store->SetInt(key.name, *i);
       if (const auto* f = std::get_if<float>(&*value)) store->SetFloat(key.name, *f);
       if (const auto* s = std::get_if<std::string>(&*value)) store->SetString(key.name, *s);
+      ++gBadValues.values;
     }
     ASSERT_TRUE(store->Flush());
+    ++gBadValues.rows;
   }
   const auto script = dir.path() / "play.json";
   // Taps on the town and the HUD, a restart that reads the save written back, more play.
@@ -109,8 +132,10 @@ TEST_P(BadSavedValues, TheGameRunsAndNamesEveryValueItCannotUse) {
                              " --seed 3 --clock 1700000000 --script " + Quote(script.string()));
   EXPECT_EQ(run.status, 0) << run.output.substr(0, 4000);
   EXPECT_EQ(run.output.find("runtime error"), std::string::npos) << run.output.substr(0, 4000);
+  if (run.status == 0 && run.output.find("runtime error") == std::string::npos) ++gBadValues.started;
   for (const Key& key : kKeys) {
     if (!ValueFor(row, key.kind)) continue;
+    if (run.output.find("saved value '" + std::string(key.name) + "'") != std::string::npos) ++gBadValues.named;
     bool mustWarn = false;
     for (Kind k : row.warnsFor) mustWarn |= k == key.kind;
     if (!mustWarn || !key.readAtStart) continue;

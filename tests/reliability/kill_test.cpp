@@ -42,18 +42,21 @@ pid_t StartSim(const std::string& save, const std::string& script, int seed, lon
 
 // What another program reading the save sees now: key -> value as text. Empty when the file
 // is not there yet or is busy.
-std::map<std::string, std::string> ReadCommitted(const std::string& save) {
+std::map<std::string, std::string> ReadCommitted(const std::string& save, bool* whole = nullptr) {
   std::map<std::string, std::string> rows;
   sqlite3* db = nullptr;
+  if (whole) *whole = false;
   if (sqlite3_open_v2(save.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
     sqlite3_busy_timeout(db, 1000);
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(db, "SELECT key, value FROM kv", -1, &statement, nullptr) == SQLITE_OK) {
-      while (sqlite3_step(statement) == SQLITE_ROW) {
+      int rc;
+      while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
         const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
         const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
         rows[key ? key : ""] = value ? value : "";
       }
+      if (whole) *whole = rc == SQLITE_DONE;
     }
     sqlite3_finalize(statement);
   }
@@ -84,7 +87,7 @@ TEST(KillTest, EveryKillLeavesASoundSaveThatKeepsWhatWasWritten) {
   std::mt19937 random(20261224);
   std::ofstream(script) << PlayScript(random).dump();
 
-  int survived = 0, lost = 0, sawData = 0;
+  int survived = 0, lost = 0, sawData = 0, compared = 0, valuesCompared = 0;
   long clock = 1700000000;
   for (int i = 0; i < kills; ++i) {
     SCOPED_TRACE("kill " + std::to_string(i + 1));
@@ -97,9 +100,16 @@ TEST(KillTest, EveryKillLeavesASoundSaveThatKeepsWhatWasWritten) {
     std::this_thread::sleep_for(std::chrono::milliseconds(readAt));
     const std::map<std::string, std::string> before = ReadCommitted(save);
     std::this_thread::sleep_for(std::chrono::milliseconds(killAfter));
-    kill(pid, SIGKILL);
+    // Stopped, the game commits nothing more: what a reader sees now is exactly what its
+    // commits wrote, and after the kill every one of those values must be there as it was.
+    kill(pid, SIGSTOP);
     int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_EQ(waitpid(pid, &status, WUNTRACED), pid);
+    bool frozenWhole = false;
+    const std::map<std::string, std::string> frozen =
+        WIFSTOPPED(status) ? ReadCommitted(save, &frozenWhole) : std::map<std::string, std::string>{};
+    kill(pid, SIGKILL);
+    if (WIFSTOPPED(status)) ASSERT_EQ(waitpid(pid, &status, 0), pid);
     if (!before.empty()) ++sawData;
 
     bool sound = false;
@@ -121,6 +131,23 @@ TEST(KillTest, EveryKillLeavesASoundSaveThatKeepsWhatWasWritten) {
         std::stol(after.at("NumberPlayGame")) < std::stol(before.at("NumberPlayGame")))
       ++missing;
     EXPECT_EQ(missing, 0) << "values read before the kill are gone";
+    int differing = 0;
+    if (frozenWhole && std::filesystem::exists(save)) {
+      ++compared;
+      for (const auto& [key, value] : frozen) {
+        auto it = after.find(key);
+        if (it == after.end() || it->second != value) {
+          ++differing;
+          ADD_FAILURE() << key << " was " << value << " when the game was killed, "
+                        << (it == after.end() ? std::string("and is gone") : "and is " + it->second) << " after";
+        }
+      }
+      for (const auto& [key, value] : after)
+        if (!frozen.contains(key)) ++differing;  // nothing uncommitted may appear either
+      valuesCompared += static_cast<int>(frozen.size());
+    }
+    EXPECT_EQ(differing, 0) << "the save after the kill is not what its commits wrote";
+    missing += differing;
     lost += missing;
 
     const ShellRun start = Shell(Quote(FIRETOWN_BINARY) + " sim --save " + Quote(save) + " --clock " +
@@ -130,8 +157,9 @@ TEST(KillTest, EveryKillLeavesASoundSaveThatKeepsWhatWasWritten) {
   }
   EXPECT_GT(sawData, kills / 2) << "most kills must come after the save holds data";
   reliability::Figures("kills", std::to_string(survived) + "/" + std::to_string(kills) + " survived, " +
-                                    std::to_string(lost) + " values lost, " + std::to_string(sawData) +
-                                    " kills after data was on disk");
+                                    std::to_string(lost) + " values lost or changed, " + std::to_string(sawData) +
+                                    " kills after data was on disk, " + std::to_string(compared) +
+                                    " saves compared value by value (" + std::to_string(valuesCompared) + " values)");
 }
 
 }  // namespace
