@@ -12,6 +12,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/store/save_code.h"
 #include "engine/store/save_hold.h"
 #include "store/temp_dir.h"
@@ -436,4 +438,59 @@ TEST(ValidateFaults, ACutOffModelsFileIsAProblem) {
   EXPECT_EQ(run.status, 1) << run.output;
   EXPECT_NE(run.output.find("models.json: "), std::string::npos) << run.output;
   EXPECT_EQ(run.output.find("content is sound"), std::string::npos) << run.output;
+}
+
+// Recipe and layout values of the wrong type or past any sane range: each was passed by
+// validate and failed later (a raw type error with no place, or a first fire that cannot be
+// clicked). Each must be refused naming its file and JSON path.
+TEST(ValidateFaults, BadRecipeAndLayoutNumbersAreRefusedWithTheirPlace) {
+  TempDir dir;
+  const auto content = dir.path() / "content";
+  std::filesystem::copy(std::string(FIRETOWN_SOURCE_DIR) + "/content", content, std::filesystem::copy_options::recursive);
+  // The camera's zoom range lives deep in the game object: found rather than pinned.
+  const nlohmann::json game = nlohmann::json::parse(ReadFile(content / "scene/00-game.json"));
+  std::string zoom;
+  const nlohmann::json flat = game.flatten();
+  const std::string tail = "/minMaxViewCam/0";
+  for (auto it = flat.begin(); it != flat.end(); ++it)
+    if (it.key().size() >= tail.size() && it.key().compare(it.key().size() - tail.size(), tail.size(), tail) == 0)
+      zoom = it.key().substr(0, it.key().size() - 2);
+  ASSERT_FALSE(zoom.empty());
+  struct Case {
+    std::string file;
+    std::string pointer;  // where the value goes; the message must name it (or `place`)
+    nlohmann::json value;
+    std::string place = "";
+  };
+  const std::string cities = "/objects/0/children/0/children/2";
+  const std::vector<Case> cases = {
+      {"sounds.json", "/clips/Siren/voices/0/volume", "loud"},
+      {"sounds.json", "/clips/Siren/voices/0/detune", {6, 1e300}, "/clips/Siren/voices/0/detune/1"},
+      {"sounds.json", "/clips/Siren/voices/0/wave", "hum"},
+      {"sounds.json", "/clips/Siren/reverb", "wet"},
+      {"sprites.json", "/sprites/ButtonRed/layers/0/radius", "26"},
+      {"sprites.json", "/sprites/ButtonRed/layers/0/fill", "#GG0000"},
+      {"sprites.json", "/sprites/ButtonRed/size/0", -5},
+      {"scene/10-cities.json", cities + "/position/0", 9.2e18},
+      {"scene/10-cities.json", cities + "/rotation", {0, -1e308, 0}, cities + "/rotation/1"},
+      {"scene/20-ui.json", "/objects/0/children/0/components/0/fields/anchorMin/0", -1e6},
+      {"scene/00-game.json", zoom + "/1", 1.8e19},
+      {"scene/00-game.json", zoom, {30.0, 20.0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file + " " + c.pointer);
+    const auto path = content / c.file;
+    const std::string original = ReadFile(path);
+    nlohmann::json doc = nlohmann::json::parse(original);
+    const nlohmann::json::json_pointer at(c.pointer);
+    ASSERT_TRUE(doc.contains(at.parent_pointer())) << "the fixture moved";
+    doc[at] = c.value;
+    WriteFile(path, doc.dump(1));
+    const ShellRun run = Shell(kBinary + " validate --content " + Quote(content.string()));
+    WriteFile(path, original);
+    const std::string expected = c.file + ": " + (c.place.empty() ? c.pointer : c.place) + ": ";
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find(expected), std::string::npos) << "expected " << expected << " in\n" << run.output;
+    EXPECT_EQ(run.output.find("content is sound"), std::string::npos) << run.output;
+  }
 }

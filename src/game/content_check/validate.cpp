@@ -1,4 +1,5 @@
 #include "game/content_check/validate.h"
+#include "game/content_check/recipes_check.h"
 
 #include <algorithm>
 #include <deque>
@@ -485,23 +486,25 @@ constexpr Check kChecks[] = {CheckGameManager,  CheckGameSettings, CheckGraphs, 
 
 RecipeNames ReadRecipeNames(const std::filesystem::path& contentDir, std::vector<ContentError>& problems) {
   RecipeNames names;
-  auto read = [&](const char* file, const char* key, std::optional<std::set<std::string>>& out) {
+  using Recipes = void (*)(const nlohmann::json&, std::vector<ContentError>&);
+  auto read = [&](const char* file, const char* key, std::optional<std::set<std::string>>& out, Recipes check) {
     engine::ContentFile f = engine::ReadContentFile(contentDir, file);
     if (!f.exists) return;  // nothing to check against
     if (f.error) return problems.push_back(*f.error);
     auto it = f.doc.is_object() ? f.doc.find(key) : f.doc.end();
     if (it == f.doc.end() || !it->is_object())
       return problems.push_back({file, "", std::string("expected an object {\"") + key + "\": {NAME: recipe, ...}}"});
+    if (check) check(f.doc, problems);
     out.emplace();
     for (auto e = it->begin(); e != it->end(); ++e) out->insert(e.key());
   };
-  read("sprites.json", "sprites", names.sprites);
-  read("sounds.json", "clips", names.clips);
+  read("sprites.json", "sprites", names.sprites, CheckSpriteRecipes);
+  read("sounds.json", "clips", names.clips, CheckSoundRecipes);
   // The models are named by the buildings' kinds in code, not in the scene: the file must
   // still read whole (a cut-off models.json otherwise fails only in the window).
   std::optional<std::set<std::string>> meshes, materials;
-  read("models.json", "meshes", meshes);
-  if (meshes) read("models.json", "materials", materials);
+  read("models.json", "meshes", meshes, nullptr);
+  if (meshes) read("models.json", "materials", materials, nullptr);
   return names;
 }
 
@@ -525,6 +528,7 @@ std::vector<ContentError> ValidateContent(const std::filesystem::path& contentDi
   engine::LoadResult load = engine::LoadScene(world, contentDir);
   std::vector<ContentError> problems = load.errors;
   RecipeNames recipes = ReadRecipeNames(contentDir, problems);
+  CheckLayoutNumbers(contentDir, problems);
   if (load.ok()) {
     auto found = CheckGameContent(world, load, recipes);
     problems.insert(problems.end(), found.begin(), found.end());
@@ -548,6 +552,7 @@ int RunValidate(const std::filesystem::path& contentDir, std::ostream& out) {
   engine::LoadResult load = engine::LoadScene(world, contentDir);
   std::vector<ContentError> problems = load.errors;
   RecipeNames recipes = ReadRecipeNames(contentDir, problems);
+  CheckLayoutNumbers(contentDir, problems);
   if (load.ok()) {
     auto found = CheckGameContent(world, load, recipes);
     problems.insert(problems.end(), found.begin(), found.end());
