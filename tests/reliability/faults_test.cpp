@@ -424,3 +424,16 @@ TEST(Overflow, AnUpgradeAtTheLargestLevelAndTheLastCityIndex) {
   EXPECT_EQ(import.status, 0) << import.output;
   EXPECT_NE(import.output.find("city 2147483648"), std::string::npos) << import.output;
 }
+
+// A models.json cut off is a located problem of the content, not "content is sound".
+TEST(ValidateFaults, ACutOffModelsFileIsAProblem) {
+  TempDir dir;
+  const auto content = dir.path() / "content";
+  std::filesystem::copy(std::string(FIRETOWN_SOURCE_DIR) + "/content", content, std::filesystem::copy_options::recursive);
+  const std::string models = ReadFile(content / "models.json");
+  WriteFile(content / "models.json", models.substr(0, models.size() / 2));
+  const ShellRun run = Shell(kBinary + " validate --content " + Quote(content.string()));
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("models.json: "), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("content is sound"), std::string::npos) << run.output;
+}

@@ -497,6 +497,11 @@ RecipeNames ReadRecipeNames(const std::filesystem::path& contentDir, std::vector
   };
   read("sprites.json", "sprites", names.sprites);
   read("sounds.json", "clips", names.clips);
+  // The models are named by the buildings' kinds in code, not in the scene: the file must
+  // still read whole (a cut-off models.json otherwise fails only in the window).
+  std::optional<std::set<std::string>> meshes, materials;
+  read("models.json", "meshes", meshes);
+  if (meshes) read("models.json", "materials", materials);
   return names;
 }
 
