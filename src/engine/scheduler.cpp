@@ -106,7 +106,17 @@ void Scheduler::Run(double now, int64_t frame) {
   // then by scheduling order. A call may schedule, cancel or destroy: work by order number
   // and look each one up again before running it.
   uint64_t firstNewOrder = nextOrder_;
+  // Buffers kept from step to step, so a step with a call due allocates nothing once warm.
+  // Taken out while in use: a nested step (another world's) starts from empty ones.
+  thread_local std::vector<std::tuple<double, uint64_t>> dueKept;
+  thread_local std::string nameKept;
   std::vector<std::tuple<double, uint64_t>> due;
+  due.swap(dueKept);
+  due.clear();
+  due.reserve(16);  // warmed in the first step, not in the first one that has a call due
+  std::string name;
+  name.swap(nameKept);
+  name.reserve(31);
   for (const auto& c : calls_)
     if (!c.cancelled && c.order < firstNewOrder && c.due <= now) due.emplace_back(c.due, c.order);
   std::sort(due.begin(), due.end());
@@ -114,7 +124,7 @@ void Scheduler::Run(double now, int64_t frame) {
     auto it = std::find_if(calls_.begin(), calls_.end(), [&, order = order](const Call& c) { return c.order == order; });
     if (it == calls_.end() || it->cancelled) continue;
     Component* target = it->target;
-    std::string name = it->name;
+    name.assign(it->name);  // a copy: the call may grow calls_ and move the names
     if (it->rate < 0) {
       it->cancelled = true;
     } else {
@@ -124,6 +134,8 @@ void Scheduler::Run(double now, int64_t frame) {
     if (target->isDying()) continue;
     target->SendCall(name);  // may push to calls_: `it` is not used past this point
   }
+  due.swap(dueKept);
+  name.swap(nameKept);
 
   // Routines: each resumes at most once per step, never in the frame it suspended in.
   size_t count = routines_.size();

@@ -41,19 +41,24 @@ TEST(BenchCommand, JsonHasEverySituationAndFigure) {
 }
 
 // A steady frame allocates nothing: a per-frame list or a sort's buffer creeps in easily
-// and costs every frame on a phone. Of 300 frames of each situation at rest, earning, on the
-// stress scene and with 300 walkers, fewer than one in a hundred may allocate (a periodic
-// text, a save checkpoint). Counts, not times. The fire situation is left out while trucks and firemen are still copied
+// and costs every frame on a phone. Of 1000 frames at rest and earning none may allocate; on
+// the stress scene and with 300 walkers fewer than one in a hundred may. Counts, not times. The fire situation is left out while trucks and firemen are still copied
 // from their templates per call.
 TEST(BenchCommand, SteadyFramesDoNotAllocate) {
-  ShellRun run = Shell(Quote(FIRETOWN_BINARY) + " bench --only idle,earning,stress,walkers --frames 300 --json", false);
+  // 1000 frames reach past the income text's 15 s refresh (a scheduled call).
+  ShellRun run = Shell(Quote(FIRETOWN_BINARY) + " bench --only idle,earning,stress,walkers --frames 1000 --json", false);
   ASSERT_EQ(run.status, 0) << run.output;
   // Held in a local: a range-for over a member of a temporary reads freed memory.
   const nlohmann::json report = nlohmann::json::parse(run.output);
   ASSERT_EQ(report.at("situations").size(), 4u);
   for (const auto& s : report.at("situations")) {
     EXPECT_EQ(s.at("allocs_p99").get<double>(), 0) << s.at("name");
-    EXPECT_LT(s.at("allocating_frames_share").get<double>(), 0.01) << s.at("name");
+    const std::string name = s.at("name");
+    // The quiet situations allocate in no frame at all; the stress scene still may, rarely.
+    if (name == "idle" || name == "earning")
+      EXPECT_EQ(s.at("allocs_max").get<double>(), 0) << name;
+    else
+      EXPECT_LT(s.at("allocating_frames_share").get<double>(), 0.01) << name;
   }
 }
 
