@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The reliability suite at its full counts (200 kills, 1,000 content mutations, 1,000 fuzzed
+# The reliability suite at its full counts (200 kills, 1,000 content mutations and 120 of the recipes, 1,000 fuzzed
 # scripts, every bad saved value and damaged file) with a long fuzz run of each target, then
 # the figures. CI runs the same suite with bounded counts inside scripts/test.sh.
 #   scripts/reliability.sh [BUILD_DIR] [FUZZ_SECONDS]   (defaults: build, 120)

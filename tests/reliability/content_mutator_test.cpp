@@ -1,7 +1,8 @@
 // The content mutator: the default content with one change made at random (a fixed seed), the
 // kinds of change a designer's slip makes: a field deleted, a value of another type, a
 // dangling or "/" reference, a huge number, a file cut off, a name used twice. Every result
-// must be a located error (FILE: PLACE: message) or a game that boots and plays.
+// must be a located error (FILE: PLACE: message) or content that works: a game that boots and
+// plays, and for the sound recipes clips that synthesise.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "game/content_check/validate.h"
 #include "reliability/scale.h"
 #include "store/temp_dir.h"
+#include "support/shell.h"
 
 namespace {
 
@@ -107,22 +109,25 @@ Mutation Mutate(const std::map<std::string, std::string>& files, std::mt19937& r
   return m;
 }
 
-TEST(ContentMutator, EveryMutationIsALocatedErrorOrAGameThatRuns) {
-  const int mutations = reliability::Count(300, 1000);
-  const fs::path source = fs::path(FIRETOWN_SOURCE_DIR) / "content";
-  std::map<std::string, std::string> files;  // the JSON the loader and the checks read
-  for (const auto& entry : fs::directory_iterator(source / "scene"))
-    files["scene/" + entry.path().filename().string()] = ReadText(entry.path());
-  for (const char* name : {"roster.json", "sprites.json", "sounds.json"}) files[name] = ReadText(source / name);
+struct Tally {
+  int errors = 0, ran = 0, unlocated = 0;
+};
 
+// Writes `mutations` mutations of `files` into a copy of the content, one at a time, and checks
+// each: validate names the file and place of every problem, or the content is usable. A sound
+// recipe validate accepts must also synthesise (`firetown sounds`, one second a city) without a
+// raw reader error; other content must boot and play a little.
+Tally RunMutations(const std::map<std::string, std::string>& files, int mutations, unsigned seed) {
+  const fs::path source = fs::path(FIRETOWN_SOURCE_DIR) / "content";
   TempDir dir;
   const fs::path content = dir.path() / "content";
   fs::copy(source, content, fs::copy_options::recursive);
   // A scene value that no longer agrees with its table is placed by the table's line (and
   // names the scene's field).
-  const std::regex located(R"(^(scene/[^:]+\.json|roster\.json|sprites\.json|sounds\.json|scene|tables/[^:]+\.(csv|json)): \S)");
-  std::mt19937 random(1215);
-  int errors = 0, ran = 0, unlocated = 0;
+  const std::regex located(
+      R"(^(scene/[^:]+\.json|roster\.json|sprites\.json|sounds\.json|models\.json|scene|tables/[^:]+\.(csv|json)): \S)");
+  std::mt19937 random(seed);
+  Tally tally;
   for (int i = 0; i < mutations; ++i) {
     const Mutation m = Mutate(files, random);
     SCOPED_TRACE("mutation " + std::to_string(i + 1) + ": " + m.file + ": " + m.kind);
@@ -130,7 +135,7 @@ TEST(ContentMutator, EveryMutationIsALocatedErrorOrAGameThatRuns) {
     std::ostringstream out;
     const int status = game::RunValidate(content, out);
     if (status != 0) {
-      ++errors;
+      ++tally.errors;
       std::istringstream lines(out.str());
       std::string line;
       int problems = 0;
@@ -138,11 +143,21 @@ TEST(ContentMutator, EveryMutationIsALocatedErrorOrAGameThatRuns) {
         if (line.empty() || line.find(" problem") != std::string::npos) continue;  // the summary
         ++problems;
         if (!std::regex_search(line, located)) {
-          ++unlocated;
+          ++tally.unlocated;
           ADD_FAILURE() << "an error without its place: " << line;
         }
       }
       EXPECT_GT(problems, 0) << out.str();
+    } else if (m.file == "sounds.json") {
+      // The synthesiser reads fields validate passed; its scratch saves stay in this folder.
+      const fs::path rendered = dir.path() / ("sounds-" + std::to_string(i));
+      const ShellRun run = Shell("TMPDIR=" + Quote(dir.path().string()) + " " + Quote(FIRETOWN_BINARY) +
+                                 " sounds --seconds 1 --content " + Quote(content.string()) + " --out " +
+                                 Quote(rendered.string()));
+      EXPECT_EQ(run.status, 0) << "validate passed but the recipes do not play:\n" << run.output;
+      EXPECT_EQ(run.output.find("type must be"), std::string::npos) << run.output;
+      fs::remove_all(rendered);
+      ++tally.ran;
     } else {
       // Sound content: the game boots on it and plays a little.
       app::SessionOptions options;
@@ -152,17 +167,42 @@ TEST(ContentMutator, EveryMutationIsALocatedErrorOrAGameThatRuns) {
       options.clockStart = 1700000000;
       options.openStore = [](const fs::path&) { return std::make_unique<engine::MemoryStore>(); };
       app::Session session(options);
-      ASSERT_TRUE(session.Boot()) << "validate passed but the game does not boot";
-      for (int f = 0; f < 120; ++f) session.Frame(1.0f / 60);
-      session.Quit();
-      ++ran;
+      if (session.Boot()) {
+        for (int f = 0; f < 120; ++f) session.Frame(1.0f / 60);
+        session.Quit();
+      } else {
+        ADD_FAILURE() << "validate passed but the game does not boot";
+      }
+      ++tally.ran;
     }
     std::ofstream(content / m.file, std::ios::binary | std::ios::trunc) << files.at(m.file);
   }
-  EXPECT_EQ(unlocated, 0);
-  reliability::Figures("content mutations", std::to_string(mutations) + " tried: " + std::to_string(errors) +
-                                                " located errors, " + std::to_string(ran) + " games that ran, " +
-                                                std::to_string(unlocated) + " unlocated, 0 crashes");
+  EXPECT_EQ(tally.unlocated, 0);
+  return tally;
+}
+
+std::string Summary(int mutations, const Tally& t) {
+  return std::to_string(mutations) + " tried: " + std::to_string(t.errors) + " located errors, " +
+         std::to_string(t.ran) + " that ran, " + std::to_string(t.unlocated) + " unlocated, 0 crashes";
+}
+
+TEST(ContentMutator, EveryMutationIsALocatedErrorOrAGameThatRuns) {
+  const int mutations = reliability::Count(300, 1000);
+  const fs::path source = fs::path(FIRETOWN_SOURCE_DIR) / "content";
+  std::map<std::string, std::string> files;  // the JSON the loader and the checks read
+  for (const auto& entry : fs::directory_iterator(source / "scene"))
+    files["scene/" + entry.path().filename().string()] = ReadText(entry.path());
+  for (const char* name : {"roster.json", "sprites.json", "sounds.json"}) files[name] = ReadText(source / name);
+  reliability::Figures("content mutations", Summary(mutations, RunMutations(files, mutations, 1215)));
+}
+
+// The recipe files alone, so each of their mutations is tried where they are used.
+TEST(ContentMutator, EveryRecipeMutationIsALocatedErrorOrARecipeThatWorks) {
+  const int mutations = reliability::Count(12, 120);
+  const fs::path source = fs::path(FIRETOWN_SOURCE_DIR) / "content";
+  std::map<std::string, std::string> files;
+  for (const char* name : {"sprites.json", "sounds.json", "models.json"}) files[name] = ReadText(source / name);
+  reliability::Figures("recipe mutations", Summary(mutations, RunMutations(files, mutations, 2417)));
 }
 
 }  // namespace
