@@ -163,16 +163,16 @@ def _enum(type_, field, record=None):
     return entry["enum"]
 
 
-def _json_fields(f, name, data, spec, where=""):
-    """Checks a JSON object against spec {field: (kind, minimum)}; returns the read values."""
+def _json_fields(f, name, data, expected, where=""):
+    """Checks a JSON object against expected {field: (kind, minimum)}; returns the read values."""
     out = {}
     if not isinstance(data, dict):
-        f.add(name, None, where or "", "must be an object with the fields %s" % ", ".join(spec))
+        f.add(name, None, where or "", "must be an object with the fields %s" % ", ".join(expected))
         return None
     for key in data:
-        if key not in spec:
-            f.add(name, None, where + key, "unknown field (known: %s)" % ", ".join(spec))
-    for key, (kind, minimum) in spec.items():
+        if key not in expected:
+            f.add(name, None, where + key, "unknown field (known: %s)" % ", ".join(expected))
+    for key, (kind, minimum) in expected.items():
         place = where + key
         if key not in data:
             f.add(name, None, place, "missing")
