@@ -331,7 +331,11 @@ void HideUnderControls::LateUpdate() {
     std::vector<Rect>& mine = mine_;
     mine.clear();
     ShownControlRects(*self, mine, false);
+    // Cut by the screen's edge reads as a stray "K" or "$3.1": hidden like one under the HUD.
+    const Screen& screen = world()->screen();
     bool under = false;
+    for (const Rect& a : mine)
+      under = under || a.x < -0.5f || a.y < -0.5f || a.xMax() > screen.width + 0.5f || a.yMax() > screen.height + 0.5f;
     for (Object* root : controls) {
       if (!root || !root->activeInHierarchy() || mine.empty()) continue;
       for (const Rect& b : TargetsOf(*root))

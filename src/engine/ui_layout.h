@@ -163,8 +163,8 @@ bool UiBlocksRaycasts(const Object& object);
 
 // A world label (over a building or a vehicle) that steps aside for the HUD: while any of
 // its shown buttons overlaps, by a single pixel, anything that takes touches under one of
-// `controls` (a button, the top bar, a panel's backdrop), it is hidden at once and lets
-// touches through (through a CanvasGroup on its object, added when missing); it fades back
+// `controls` (a button, the top bar, a panel's backdrop), or reaches past the screen's edge,
+// it is hidden at once and lets touches through (through a CanvasGroup on its object, added when missing); it fades back
 // in over fadeTime once clear.
 class HideUnderControls : public Behaviour<HideUnderControls> {
  public:

@@ -180,12 +180,15 @@ void CheckSizes(const json& state) {
 }
 
 // No world label shares a pixel with the HUD's controls or its top bar while it takes touches
-// (a label that stepped aside is left out of `ui`).
-void CheckLabelsClearOfHud(const json& state, const Box& topBar) {
+// (a label that stepped aside is left out of `ui`), and none is shown cut by the screen's edge.
+void CheckLabelsClearOfHud(const Screen& s, const json& state, const Box& topBar) {
   std::vector<std::pair<std::string, Box>> hud = Controls(state, "Canvas/HUD/");
   hud.push_back({"Canvas/HUD/TopBar", topBar});
-  for (const auto& [path, label] : Controls(state, "Canvas/Labels/"))
+  const Box whole{0, 0, static_cast<float>(s.w), static_cast<float>(s.h)};
+  for (const auto& [path, label] : Controls(state, "Canvas/Labels/")) {
     for (const auto& [hudPath, b] : hud) EXPECT_FALSE(Overlap(label, b)) << path << " under " << hudPath;
+    EXPECT_TRUE(Inside(label, whole)) << path << " cut by the screen's edge";
+  }
 }
 
 // Screen effects (coins, tap ripples) are drawn under every open panel: the panel's controls
@@ -363,7 +366,7 @@ TEST(LayoutOnEveryScreen, EveryPanelFitsAndEveryListIsReachable) {
     for (const PanelCase& p : table) {
       CheckPanel(s, run.dumps[p.name], p.prefix, p.name);
       SCOPED_TRACE(p.name);
-      CheckLabelsClearOfHud(run.dumps[p.name], topBar);
+      CheckLabelsClearOfHud(s, run.dumps[p.name], topBar);
       if (!p.flag.empty()) CheckEffectsUnder(run.dumps[p.name], p.prefix);
       if (p.rows.empty()) continue;
       // Rows copied into a list each get a place of their own, not one spot for all.
@@ -395,7 +398,7 @@ TEST(LayoutOnEveryScreen, EveryPanelFitsAndEveryListIsReachable) {
       SCOPED_TRACE("pan " + std::to_string(k));
       ASSERT_TRUE(state.is_object());
       CheckSizes(state);
-      CheckLabelsClearOfHud(state, topBar);
+      CheckLabelsClearOfHud(s, state, topBar);
     }
 
     // Every one of the 20 rows is seen whole inside the list's window at some point.
