@@ -105,20 +105,23 @@ int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int
 
 // Every sync of the process, SQLite's and the game's own, is counted (and timed on the frame
 // thread) here: the bench's definitions stand in front of the C library's.
+namespace bench {
+namespace {
+int CountedSync(int (*real)(int), int fd) {
+  Timed t(3);
+  ++gSyncs;
+  if (std::this_thread::get_id() == gFrameThread) ++gFrameSyncs;
+  return real(fd);
+}
+}  // namespace
+}  // namespace bench
 extern "C" int fsync(int fd) {
   static auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
-  bench::Timed t(3);
-  ++bench::gSyncs;
-  if (std::this_thread::get_id() == bench::gFrameThread) ++bench::gFrameSyncs;
-  return real(fd);
+  return bench::CountedSync(real, fd);
 }
 extern "C" int fdatasync(int fd) {
   static auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fdatasync"));
-
-  bench::Timed t(3);
-  ++bench::gSyncs;
-  if (std::this_thread::get_id() == bench::gFrameThread) ++bench::gFrameSyncs;
-  return real(fd);
+  return bench::CountedSync(real, fd);
 }
 
 namespace bench {

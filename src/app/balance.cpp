@@ -11,6 +11,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/balance_plot.h"
 #include "app/script.h"
 #include "engine/store/save_code.h"
 #include "engine/ads/ad_network.h"
@@ -65,8 +66,6 @@ using game::BuildingState;
 using game::GameManager;
 using nlohmann::json;
 
-double Amount(const std::string& money) { return money.empty() ? 0.0 : std::strtod(money.c_str(), nullptr); }
-
 bool Shown(const engine::Object* object) { return object != nullptr && object->activeInHierarchy(); }
 
 // Whether a button's content handlers call `method` (and, when given, on a component of
@@ -112,8 +111,8 @@ class Player {
   // ---- reading the game ----
   game::City* city() { return gm() ? gm()->GetCurrentCity() : nullptr; }
   std::vector<BuildingManager*> buildings();
-  double money() { return Amount(gm()->totalMoney); }
-  bool Affordable(const std::string& price) { return Amount(price) <= money(); }
+  double money() { return MoneyAmount(gm()->totalMoney); }
+  bool Affordable(const std::string& price) { return MoneyAmount(price) <= money(); }
   int QuestsClaimed();
   std::vector<const game::QuestInfor*> OpenQuests();  // the quest panel's rows: open, in list order
   bool QuestOpen(game::TypeQuest type, int id = -2);
@@ -501,7 +500,7 @@ bool Player::CollectCash() {
     if (b->myTitle != nullptr && Shown(b->myTitle->butEarn)) ready.push_back(b);
   // Those on screen first, then the richest.
   std::stable_sort(ready.begin(), ready.end(), [&](BuildingManager* a, BuildingManager* b) {
-    return Amount(a->GetBuildingIncome()) > Amount(b->GetBuildingIncome());
+    return MoneyAmount(a->GetBuildingIncome()) > MoneyAmount(b->GetBuildingIncome());
   });
   bool acted = false;
   for (BuildingManager* b : ready) {
@@ -565,8 +564,8 @@ bool Player::UpgradeCrew() {
 
 // The manager's worth on a building: what it adds per second, cycles shortened included.
 double ManagerWorth(const GameManager& g, const BuildingManager& b, const game::ManagerCharacter& m) {
-  const double own = Amount(b.GetMoneyIncome(b.levelBuilding));
-  const double add = Amount(g.GetManagerMoneyIncome(m.level, m.idManager));
+  const double own = MoneyAmount(b.GetMoneyIncome(b.levelBuilding));
+  const double add = MoneyAmount(g.GetManagerMoneyIncome(m.level, m.idManager));
   const double a = std::max(1.0, static_cast<double>(b.timeCooldown) - (b.levelBuilding - 1) / 5.0);
   const double cycle = std::max(1.0, a - 3.0 * m.star);
   return (own + add) / cycle - own / a;
@@ -609,7 +608,7 @@ bool Player::PlaceManager(bool transferAllowed) {
   if (!PressInWorld(where->myTitle->earnState->GetComponent<engine::Button>())) return false;
   // What the building earns a second before and after: a manager's worth, for the report.
   const auto rate = [](const BuildingManager& b) {
-    return Amount(b.GetBuildingIncome()) / std::max(1.0f, b.GetTimeCooldow(b.levelBuilding));
+    return MoneyAmount(b.GetBuildingIncome()) / std::max(1.0f, b.GetTimeCooldow(b.levelBuilding));
   };
   const bool firstManager = where->Manager() == nullptr;
   const double before = rate(*where);
@@ -641,8 +640,8 @@ bool Player::OpenBoxesForQuests() {
   if (!gold && !diamond) return false;
   auto* shop = g->boxShopLootBox ? g->boxShopLootBox->GetComponent<game::BoxShopLootBox>() : nullptr;
   if (shop == nullptr) return false;
-  const bool blue = Amount(g->totalGold) >= shop->costBlueBox;
-  const bool goldBox = Amount(g->totalDiamond) >= shop->costGoldBox;
+  const bool blue = MoneyAmount(g->totalGold) >= shop->costBlueBox;
+  const bool goldBox = MoneyAmount(g->totalDiamond) >= shop->costGoldBox;
   if (!blue && !goldBox) return false;
   return OpenBox(goldBox);
 }
@@ -652,7 +651,7 @@ bool Player::BoxQuestWaits() {
   if (!QuestOpen(game::TypeQuest::CollectGold) && !QuestOpen(game::TypeQuest::CollectDiamond)) return false;
   auto* shop = g->boxShopLootBox ? g->boxShopLootBox->GetComponent<game::BoxShopLootBox>() : nullptr;
   if (shop == nullptr || g->totalWheel > 0) return false;
-  return Amount(g->totalGold) < shop->costBlueBox && Amount(g->totalDiamond) < shop->costGoldBox;
+  return MoneyAmount(g->totalGold) < shop->costBlueBox && MoneyAmount(g->totalDiamond) < shop->costGoldBox;
 }
 
 bool Player::OpenBox(bool goldBox) {
@@ -671,8 +670,8 @@ bool Player::OpenBoxesWhenAffordable() {
   GameManager* g = gm();
   auto* shop = g->boxShopLootBox ? g->boxShopLootBox->GetComponent<game::BoxShopLootBox>() : nullptr;
   if (shop == nullptr) return false;
-  if (Amount(g->totalDiamond) >= shop->costGoldBox) return OpenBox(true);
-  if (Amount(g->totalGold) >= shop->costBlueBox) return OpenBox(false);
+  if (MoneyAmount(g->totalDiamond) >= shop->costGoldBox) return OpenBox(true);
+  if (MoneyAmount(g->totalGold) >= shop->costBlueBox) return OpenBox(false);
   return false;
 }
 
@@ -702,7 +701,7 @@ bool Player::WatchAds() {
   if (!g->isXIncome && Offer(FindButton(canvas, "ButXIncome"))) return true;
   game::TitleBankTruck* truck = city() ? city()->myTitleBankTruck : nullptr;
   const bool truckDue = options_.ads == AdStrategy::All || now() - lastSomeAd_ >= 300;
-  if (truckDue && truck != nullptr && Shown(truck->butEarn) && Amount(truck->moneyReward) > 0) {
+  if (truckDue && truck != nullptr && Shown(truck->butEarn) && MoneyAmount(truck->moneyReward) > 0) {
     if (Offer(FindButton(truck->object(), "ButWatchAdToGetMoney"), true)) {
       lastSomeAd_ = now();
       return true;
@@ -725,7 +724,7 @@ double Player::IncomePerSecond() {
   for (BuildingManager* b : buildings())
     if (b->buildState == BuildingState::light)
       if (const game::RunTimeProfit* record = b->Record())
-        perSecond += Amount(record->profit) / std::max(1.0, static_cast<double>(record->totalTime));
+        perSecond += MoneyAmount(record->profit) / std::max(1.0, static_cast<double>(record->totalTime));
   return perSecond;
 }
 
@@ -739,7 +738,7 @@ bool Player::HelpsSaveFor(double fireCost, double cost, double gain) {
 // The best use of money now: the next fire or an upgrade, by the seconds it takes to pay back.
 bool Player::Invest() {
   GameManager* g = gm();
-  const double call = Amount(g->moneyCallFirecar);
+  const double call = MoneyAmount(g->moneyCallFirecar);
   bool burning = false;
   for (BuildingManager* b : buildings()) burning |= b->buildState == BuildingState::burnt;
 
@@ -755,9 +754,9 @@ bool Player::Invest() {
   for (BuildingManager* b : buildings()) {
     const double a = std::max(1.0, static_cast<double>(b->timeCooldown));
     if (b->buildState == BuildingState::clean && !burning) {
-      const double cost = Amount(b->moneyBurnt) + b->numberFireman * call;
+      const double cost = MoneyAmount(b->moneyBurnt) + b->numberFireman * call;
       fire = static_cast<int>(options.size());
-      options.push_back({cost, Amount(b->profitBuilding) / a * 1.5, [this, b] {
+      options.push_back({cost, MoneyAmount(b->profitBuilding) / a * 1.5, [this, b] {
                            auto* fire = b->myTitle ? b->myTitle->butFire->GetComponent<engine::Button>() : nullptr;
                            if (PressInWorld(fire)) return true;
                            // Out of reach by dragging: a quest's "go" button takes the camera there.
@@ -775,15 +774,15 @@ bool Player::Invest() {
     if (b->buildState != BuildingState::light) continue;
     const game::RunTimeProfit* record = b->Record();
     const double cycle = record ? std::max(1.0, static_cast<double>(record->totalTime)) : a;
-    const double income = Amount(b->GetBuildingIncome());
-    const double upgrade = Amount(b->GetMoneyUpgrade(b->levelBuilding));
+    const double income = MoneyAmount(b->GetBuildingIncome());
+    const double upgrade = MoneyAmount(b->GetMoneyUpgrade(b->levelBuilding));
     const double nextCycle = std::max(1.0, cycle - 0.2);
     const bool questWants = QuestOpen(game::TypeQuest::UpgradeBuilding, b->idBuilding);
-    options.push_back({upgrade, ((income + Amount(b->profitBuilding)) / nextCycle - income / cycle) * (questWants ? 20 : 1),
+    options.push_back({upgrade, ((income + MoneyAmount(b->profitBuilding)) / nextCycle - income / cycle) * (questWants ? 20 : 1),
                        [this, b] { return UpgradeBuilding(b, levelsAtOnce_); }, questWants});
     if (const game::ManagerCharacter* m = b->Manager()) {
-      const double price = Amount(game::StaffRoster::Of(*g).GetManagerMoneyUpgrade(m->level, m->idManager));
-      double gain = Amount(g->GetManagerMoneyIncome(1, m->idManager)) / cycle;
+      const double price = MoneyAmount(game::StaffRoster::Of(*g).GetManagerMoneyUpgrade(m->level, m->idManager));
+      double gain = MoneyAmount(g->GetManagerMoneyIncome(1, m->idManager)) / cycle;
       if (m->level < b->levelManagerCanAuto) gain += income / cycle;  // it will collect by itself
       const bool managerQuest = QuestOpen(game::TypeQuest::UpgradeManager, m->idManager);
       if (managerQuest) gain *= 20;
@@ -819,7 +818,7 @@ bool Player::Invest() {
   // Cheap extras while saving: the fire crew, whose level shortens every fire. A level now
   // and then, so that the crew's ever cheaper levels (against a growing wallet) never eat
   // the savings for the next building.
-  const double crew = Amount(game::StaffRoster::Of(*g).GetFiremanMoneyUpgrade());
+  const double crew = MoneyAmount(game::StaffRoster::Of(*g).GetFiremanMoneyUpgrade());
   if (saving) return false;  // the crew's level brings no fire sooner
   if (crew <= money() * 0.01 && now() >= nextCrew_ && UpgradeCrew()) {
     nextCrew_ = now() + 30;

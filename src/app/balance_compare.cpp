@@ -9,49 +9,19 @@
 #include <unistd.h>
 
 #include "app/balance.h"
+#include "app/balance_plot.h"
 
 namespace app {
 namespace {
 
-double Amount(const std::string& money) { return money.empty() ? 0.0 : std::strtod(money.c_str(), nullptr); }
-
-std::string Fixed(double v, int decimals) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
-  return buffer;
-}
-
-// "$1.5K", "$20M": the axis labels, as the single run's plot writes them.
-std::string ShortDollars(double v) {
-  static const char* units[] = {"", "K", "M", "B", "T", "Qua", "Qui"};
-  int unit = 0;
-  while (v >= 1000 && unit < 6) {
-    v /= 1000;
-    ++unit;
-  }
-  return "$" + Fixed(v, v < 10 && unit > 0 ? 1 : 0) + units[unit];
-}
-
-std::string Escape(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '&') out += "&amp;";
-    else if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else if (c == '"') out += "&quot;";
-    else out += c;
-  }
-  return out;
-}
-
-std::string Minutes(double minutes) { return minutes < 0 ? "not finished" : Fixed(minutes, 1) + " min"; }
+std::string Minutes(double minutes) { return minutes < 0 ? "not finished" : FixedDecimals(minutes, 1) + " min"; }
 
 // "-2.2 min (-18%)": b against a.
 std::string Difference(double a, double b) {
   if (a < 0 || b < 0) return "-";
   const double d = b - a;
-  std::string text = (d > 0 ? "+" : "") + Fixed(d, 1) + " min";
-  if (a > 0) text += " (" + std::string(d > 0 ? "+" : "") + Fixed(100 * d / a, 0) + "%)";
+  std::string text = (d > 0 ? "+" : "") + FixedDecimals(d, 1) + " min";
+  if (a > 0) text += " (" + std::string(d > 0 ? "+" : "") + FixedDecimals(100 * d / a, 0) + "%)";
   return text;
 }
 
@@ -134,39 +104,15 @@ nlohmann::json BalanceCompareJson(const BalanceRun& a, const BalanceRun& b) {
 }
 
 std::string BalanceCompareSvg(const BalanceRun& a, const BalanceRun& b, const std::string& title) {
-  const double W = 960, H = 560, left = 80, right = 24, top = 70, bottom = 56;
-  const double plotW = W - left - right, plotH = H - top - bottom;
-  const double minutes = std::max(1.0, std::max(a.result.totalSeconds, b.result.totalSeconds) / 60);
   double high = 1;
   for (const BalanceRun* run : {&a, &b})
-    for (const BalanceSample& s : run->result.samples) high = std::max(high, Amount(s.money));
-  const int decades = std::max(1, static_cast<int>(std::ceil(std::log10(high))));
-  auto x = [&](double seconds) { return left + plotW * (seconds / 60) / minutes; };
-  auto y = [&](double amount) {
-    const double v = std::clamp(std::log10(std::max(amount, 1.0)), 0.0, static_cast<double>(decades));
-    return top + plotH * (1 - v / decades);
-  };
+    for (const BalanceSample& s : run->result.samples) high = std::max(high, MoneyAmount(s.money));
+  const MoneyPlot plot(560, 70, std::max(a.result.totalSeconds, b.result.totalSeconds), high);
+  const double left = MoneyPlot::kLeft, top = plot.top, plotH = plot.plotH;
+  auto x = [&](double seconds) { return plot.X(seconds); };
   std::ostringstream svg;
-  svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << W << "\" height=\"" << H << "\" viewBox=\"0 0 " << W << " "
-      << H << "\" font-family=\"DejaVu Sans, sans-serif\" font-size=\"12\">\n";
-  svg << "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
-  svg << "<text x=\"" << left << "\" y=\"24\" font-size=\"16\" font-weight=\"bold\">" << Escape(title) << "</text>\n";
-  for (int d = 0; d <= decades; ++d) {
-    const double yy = top + plotH * (1 - static_cast<double>(d) / decades);
-    svg << "<line x1=\"" << left << "\" y1=\"" << Fixed(yy, 1) << "\" x2=\"" << left + plotW << "\" y2=\"" << Fixed(yy, 1)
-        << "\" stroke=\"#dde\"/>\n";
-    if (decades <= 12 || d % 2 == 0)
-      svg << "<text x=\"" << left - 6 << "\" y=\"" << Fixed(yy + 4, 1) << "\" text-anchor=\"end\">" << ShortDollars(std::pow(10.0, d))
-          << "</text>\n";
-  }
-  const double step = minutes > 120 ? 20 : minutes > 60 ? 10 : minutes > 20 ? 5 : 1;
-  for (double m = 0; m <= minutes + 1e-9; m += step)
-    svg << "<text x=\"" << Fixed(x(m * 60), 1) << "\" y=\"" << top + plotH + 18 << "\" text-anchor=\"middle\">" << m
-        << "</text>\n";
-  svg << "<text x=\"" << left + plotW / 2 << "\" y=\"" << H - 12 << "\" text-anchor=\"middle\">minutes of play (money on a "
-      << "log scale; a dotted line where each city was finished)</text>\n";
-  svg << "<rect x=\"" << left << "\" y=\"" << top << "\" width=\"" << plotW << "\" height=\"" << plotH
-      << "\" fill=\"none\" stroke=\"#667\"/>\n";
+  plot.Open(svg, title);
+  plot.Axes(svg, "minutes of play (money on a log scale; a dotted line where each city was finished)");
   struct Look {
     const BalanceRun* run;
     const char* colour;
@@ -179,20 +125,20 @@ std::string BalanceCompareSvg(const BalanceRun& a, const BalanceRun& b, const st
     for (const BalanceCity& c : look.run->result.cities) {
       if (c.endSeconds < 0 || c.before) continue;
       const double xx = x(c.endSeconds);
-      svg << "<line x1=\"" << Fixed(xx, 1) << "\" y1=\"" << top << "\" x2=\"" << Fixed(xx, 1) << "\" y2=\"" << top + plotH
+      svg << "<line x1=\"" << FixedDecimals(xx, 1) << "\" y1=\"" << top << "\" x2=\"" << FixedDecimals(xx, 1) << "\" y2=\"" << top + plotH
           << "\" stroke=\"" << look.colour << "\" stroke-opacity=\"0.6\" stroke-dasharray=\"2 3\"/>\n";
-      svg << "<text x=\"" << Fixed(xx - 4, 1) << "\" y=\"" << Fixed(look.labelY, 1) << "\" text-anchor=\"end\" fill=\""
-          << look.colour << "\">" << Escape(c.name) << " " << Fixed(c.minutes(), 1) << "</text>\n";
+      svg << "<text x=\"" << FixedDecimals(xx - 4, 1) << "\" y=\"" << FixedDecimals(look.labelY, 1) << "\" text-anchor=\"end\" fill=\""
+          << look.colour << "\">" << EscapeXml(c.name) << " " << FixedDecimals(c.minutes(), 1) << "</text>\n";
     }
     svg << "<polyline fill=\"none\" stroke=\"" << look.colour << "\" stroke-width=\"2\"";
     if (*look.dash) svg << " stroke-dasharray=\"" << look.dash << "\"";
     svg << " points=\"";
-    for (const BalanceSample& s : look.run->result.samples) svg << Fixed(x(s.seconds), 1) << "," << Fixed(y(Amount(s.money)), 1) << " ";
+    for (const BalanceSample& s : look.run->result.samples) svg << FixedDecimals(x(s.seconds), 1) << "," << FixedDecimals(plot.Y(MoneyAmount(s.money)), 1) << " ";
     svg << "\"/>\n";
     svg << "<line x1=\"" << legendX << "\" y1=\"46\" x2=\"" << legendX + 28 << "\" y2=\"46\" stroke=\"" << look.colour
         << "\" stroke-width=\"3\"" << (*look.dash ? std::string(" stroke-dasharray=\"") + look.dash + "\"" : "") << "/>";
     const double total = TotalMinutes(look.run->result);
-    svg << "<text x=\"" << legendX + 34 << "\" y=\"50\">" << Escape(look.run->label) << ": " << Minutes(total) << "</text>\n";
+    svg << "<text x=\"" << legendX + 34 << "\" y=\"50\">" << EscapeXml(look.run->label) << ": " << Minutes(total) << "</text>\n";
     legendX += 440;
   }
   svg << "</svg>\n";

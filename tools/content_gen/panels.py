@@ -12,6 +12,17 @@ def stat_row(name, y, caption, value, icon):
         label("Value", rt(1, 0.5, -14, 0, 250, 60, 1, 0.5), value, FONT_MID, DARK, "MiddleRight", fit=24)])
 
 
+def upgrade_buttons(target):
+    """The +1 STAR and LEVEL UP buttons at the foot of an upgrade box, calling `target`."""
+    return [
+        btn("ButUpgradeStar", rt(0.5, 0, -150, 40, 260, 110, 0.5, 0), "ButtonYellow", target,
+            "UpgradeStar", children=[label("Caption", rt(0.5, 1, 0, -6, 250, 44, 0.5, 1), "+1 STAR", FONT_MID),
+                                     label("Cost", rt(0.5, 0, 0, 8, 250, 40, 0.5, 0), "100 GOLD", 24, "#7A4B00")]),
+        btn("ButUpgrade", rt(0.5, 0, 150, 40, 280, 110, 0.5, 0), "ButtonGreen", target,
+            "ButUpgrade", children=[label("Caption", rt(0.5, 1, 0, -6, 270, 44, 0.5, 1), "LEVEL UP", FONT_MID),
+                                    label("TextCost", rt(0.5, 0, 0, 8, 270, 40, 0.5, 0), "$0", 26, "#FFF6C9")])]
+
+
 def panels():
     P = "Canvas/Panels"
     out = []
@@ -131,12 +142,7 @@ def panels():
                 pic("Skill", rt(0.5, 1, 0, 0, 560, 40, 0.5, 1), "PanelRow", children=[
                     label("Text", rt_full(), "Bakery Management", 24, DARK)])]),
             stat_row("RowIncome", -590, "INCOME / CYCLE", "$0", "IconCoin"),
-            btn("ButUpgradeStar", rt(0.5, 0, -150, 40, 260, 110, 0.5, 0), "ButtonYellow", p + "#BoxManagerUpgrade",
-                "UpgradeStar", children=[label("Caption", rt(0.5, 1, 0, -6, 250, 44, 0.5, 1), "+1 STAR", FONT_MID),
-                                         label("Cost", rt(0.5, 0, 0, 8, 250, 40, 0.5, 0), "100 GOLD", 24, "#7A4B00")]),
-            btn("ButUpgrade", rt(0.5, 0, 150, 40, 280, 110, 0.5, 0), "ButtonGreen", p + "#BoxManagerUpgrade",
-                "ButUpgrade", children=[label("Caption", rt(0.5, 1, 0, -6, 270, 44, 0.5, 1), "LEVEL UP", FONT_MID),
-                                        label("TextCost", rt(0.5, 0, 0, 8, 270, 40, 0.5, 0), "$0", 26, "#FFF6C9")]),
+            *upgrade_buttons(p + "#BoxManagerUpgrade"),
             close_button(p + "#BoxManagerUpgrade")])]))
 
     # Fireman crew upgrade.
@@ -157,12 +163,7 @@ def panels():
             stat_row("RowFire", -420, "FIRE TIME", "-0 s per fire", "IconClock"),
             btn("ButUseBoost", rt(0.5, 1, 0, -510, 520, 96, 0.5, 1), "ButtonBlue", p + "#BoxFiremanUpgrade", "ButUseBoost",
                 children=[label("Caption", rt_full(), "CREW BOOST: 2 FIREMEN PER TRUCK", 24)]),
-            btn("ButUpgradeStar", rt(0.5, 0, -150, 40, 260, 110, 0.5, 0), "ButtonYellow", p + "#BoxFiremanUpgrade",
-                "UpgradeStar", children=[label("Caption", rt(0.5, 1, 0, -6, 250, 44, 0.5, 1), "+1 STAR", FONT_MID),
-                                         label("Cost", rt(0.5, 0, 0, 8, 250, 40, 0.5, 0), "100 GOLD", 24, "#7A4B00")]),
-            btn("ButUpgrade", rt(0.5, 0, 150, 40, 280, 110, 0.5, 0), "ButtonGreen", p + "#BoxFiremanUpgrade",
-                "ButUpgrade", children=[label("Caption", rt(0.5, 1, 0, -6, 270, 44, 0.5, 1), "LEVEL UP", FONT_MID),
-                                        label("TextCost", rt(0.5, 0, 0, 8, 270, 40, 0.5, 0), "$0", 26, "#FFF6C9")]),
+            *upgrade_buttons(p + "#BoxFiremanUpgrade"),
             close_button(p + "#BoxFiremanUpgrade")])]))
     return out
 

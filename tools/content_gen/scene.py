@@ -28,7 +28,7 @@ def handler(target, method):
     return {"target": target, "method": method}
 
 
-def check_scene(node, where="", template_calls=None):
+def check_scene(node, where=""):
     """Every field and handler of the scene must be one the code knows (check_fields)."""
     if isinstance(node, list):
         for x in node:
