@@ -53,6 +53,12 @@ const char* PlayerKindName(PlayerKind kind) {
   return "payback";
 }
 
+AdStrategy ParseAdStrategy(const std::string& name) {
+  for (AdStrategy strategy : {AdStrategy::None, AdStrategy::Some, AdStrategy::All})
+    if (name == AdStrategyName(strategy)) return strategy;
+  throw std::invalid_argument("--ads must be none, some or all");
+}
+
 PlayerKind ParsePlayerKind(const std::string& name) {
   for (PlayerKind kind : {PlayerKind::Payback, PlayerKind::Quests, PlayerKind::Boxes})
     if (name == PlayerKindName(kind)) return kind;

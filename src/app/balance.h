@@ -24,6 +24,8 @@ enum class AdStrategy {
   All,   // every watch-ad offer as soon as it is worth something
 };
 const char* AdStrategyName(AdStrategy strategy);
+// Throws std::invalid_argument for a name that is none of them.
+AdStrategy ParseAdStrategy(const std::string& name);
 
 // Kinds of players, for pacing that holds for each of them.
 enum class PlayerKind {

@@ -74,12 +74,8 @@ int RunBalance(Args args) {
   options.manualClock = true;
   options.clockStart = 1700000000;
   BalanceOptions balance;
-  const std::string ads = args.Value("--ads").value_or("none");
-  if (ads == "none") balance.ads = AdStrategy::None;
-  else if (ads == "some") balance.ads = AdStrategy::Some;
-  else if (ads == "all") balance.ads = AdStrategy::All;
-  else throw UsageError("--ads must be none, some or all");
   try {
+    balance.ads = ParseAdStrategy(args.Value("--ads").value_or("none"));
     balance.player = ParsePlayerKind(args.Value("--player").value_or("payback"));
   } catch (const std::invalid_argument& e) {
     throw UsageError(e.what());

@@ -14,17 +14,12 @@ SaveCare::~SaveCare() { FinishBackup(); }
 
 void SaveCare::StartBackup(engine::SavedStore& store, const char* why) {
   auto copy = store.BackgroundCopier();
-  const int64_t now = clock_.NowLocal();
   if (!copy) {
     // This backend copies on the frame thread (the browser's small file).
-    try {
-      shelf_.Take(store, now);
-    } catch (const engine::StoreError& e) {
-      engine::Log::Warning(std::string("no backup ") + why + ": " + e.what());
-    }
-    for (const std::string& problem : shelf_.TakeProblems()) engine::Log::Warning(problem);
+    TakeHere(store, why);
     return;
   }
+  const int64_t now = clock_.NowLocal();
   if (backupThread_.joinable()) {
     if (!backupDone_) return;  // the last one is still being copied: this one is not needed
     FinishBackup();
@@ -86,14 +81,19 @@ bool SaveCare::TakeBackup(const char* why) {
   // Asked for in a frame (the reset button backs up before it empties the save): the copy
   // must hold everything written so far.
   if (!store_->FlushNow()) return false;
+  return TakeHere(*store_, why);
+}
+
+bool SaveCare::TakeHere(engine::SavedStore& store, const char* why) {
+  bool taken = true;
   try {
-    shelf_.Take(*store_, clock_.NowLocal());
+    shelf_.Take(store, clock_.NowLocal());
   } catch (const engine::StoreError& e) {
     engine::Log::Warning(std::string("no backup ") + why + ": " + e.what());
-    return false;
+    taken = false;
   }
   for (const std::string& problem : shelf_.TakeProblems()) engine::Log::Warning(problem);
-  return true;
+  return taken;
 }
 
 void SaveCare::AddPlayTime(double seconds) {

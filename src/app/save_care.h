@@ -72,6 +72,8 @@ class SaveCare : public engine::SaveKeeper {
   struct NewGame {};
 
   bool TakeBackup(const char* why);
+  // A copy made on this thread, its faults logged; false when none was made.
+  bool TakeHere(engine::SavedStore& store, const char* why);
   // The launch's and the ten-minute backups are copied on a thread of their own, so the
   // frame never waits for the copy; a request, a restore or the end of the launch waits for
   // one under way (FinishBackup) and logs what it found.

@@ -356,29 +356,45 @@ def _city_of(f, name, n, text):
     return ci
 
 
+class _RowCheck:
+    """The checks of one CSV row: each fault is added with its place, and any fault marks the row bad."""
+
+    def __init__(self, f, table, n, row, bad=False):
+        self.f, self.table, self.n, self.row, self.bad = f, table, n, row, bad
+
+    def fault(self, col, what):
+        self.f.add(self.table, self.n, col, what)
+        self.bad = True
+
+    def filled(self, col):
+        if not self.row[col]:
+            self.fault(col, "empty")
+
+    def one_of(self, col, known, what):
+        if self.row[col] not in known:
+            self.fault(col, "'%s' is not %s (known: %s)" % (self.row[col], what, ", ".join(known)))
+
+    def whole(self, col, minimum):
+        v = _whole(self.row[col], minimum)
+        if v is None:
+            self.fault(col, "'%s' is not a whole number of %d or more" % (self.row[col], minimum))
+        return v
+
+
 def _buildings(f):
     skills = _enum("BuildingManager", "skillManagement")
     for n, row in _read_csv(f, "buildings.csv", BUILDING_COLUMNS):
         ci = _city_of(f, "buildings.csv", n, row["city"])
-        bad = False
-        if not row["name"]:
-            f.add("buildings.csv", n, "name", "empty")
-            bad = True
-        if row["business"] not in skills:
-            f.add("buildings.csv", n, "business", "'%s' is not a business (known: %s)" % (row["business"], ", ".join(skills)))
-            bad = True
+        check = _RowCheck(f, "buildings.csv", n, row)
+        check.filled("name")
+        check.one_of("business", skills, "a business")
         vals = {}
         for col, minimum in (("burnPrice", 0), ("firemen", 1), ("profit", 0), ("upgradePrice", 0), ("fireSeconds", 1)):
-            v = _whole(row[col], minimum)
-            if v is None:
-                f.add("buildings.csv", n, col, "'%s' is not a whole number of %d or more" % (row[col], minimum))
-                bad = True
-            vals[col] = v
+            vals[col] = check.whole(col, minimum)
         cd = _number(row["cycleSeconds"], 0.0, above=True)
         if cd is None:
-            f.add("buildings.csv", n, "cycleSeconds", "'%s' is not a number of seconds above 0" % row["cycleSeconds"])
-            bad = True
-        if ci is None or bad:
+            check.fault("cycleSeconds", "'%s' is not a number of seconds above 0" % row["cycleSeconds"])
+        if ci is None or check.bad:
             continue
         CITY_BUILDINGS[ci].append((row["name"], row["business"], vals["burnPrice"], vals["firemen"], vals["profit"],
                                    cd, vals["upgradePrice"], vals["fireSeconds"]))
@@ -399,24 +415,16 @@ def _roster(f):
     skills = _enum("BuildingManager", "skillManagement")
     countries = [c[0] for c in COUNTRIES]
     for n, row in _read_csv(f, "roster.csv", ROSTER_COLUMNS):
-        bad = False
-        if not row["name"]:
-            f.add("roster.csv", n, "name", "empty")
-            bad = True
-        if row["class"] not in MANAGER_CLASSES:
-            f.add("roster.csv", n, "class", "'%s' is not a class (known: %s)" % (row["class"], ", ".join(MANAGER_CLASSES)))
-            bad = True
-        if row["country"] not in countries:
-            f.add("roster.csv", n, "country", "'%s' is not a country with a flag (known: %s)"
-                  % (row["country"], ", ".join(countries)))
-            bad = True
+        check = _RowCheck(f, "roster.csv", n, row)
+        check.filled("name")
+        check.one_of("class", MANAGER_CLASSES, "a class")
+        check.one_of("country", countries, "a country with a flag")
         listed = row["skills"].split()
         unknown = [s for s in listed if s not in skills]
         if not listed or unknown:
-            f.add("roster.csv", n, "skills", "%s: the skills are businesses, separated by spaces (known: %s)"
-                  % ("'%s' is not a business" % unknown[0] if unknown else "empty", ", ".join(skills)))
-            bad = True
-        if not bad:
+            check.fault("skills", "%s: the skills are businesses, separated by spaces (known: %s)"
+                        % ("'%s' is not a business" % unknown[0] if unknown else "empty", ", ".join(skills)))
+        if not check.bad:
             ROSTER.append((row["name"], row["class"], countries.index(row["country"]), listed))
 
 
@@ -426,44 +434,29 @@ def _quests(f):
     managers = [r[0] for r in ROSTER]
     for n, row in _read_csv(f, "quests.csv", QUEST_COLUMNS):
         ci = _city_of(f, "quests.csv", n, row["city"])
-        bad = ci is None
-        if not row["text"]:
-            f.add("quests.csv", n, "text", "empty")
-            bad = True
-        if row["type"] not in types:
-            f.add("quests.csv", n, "type", "'%s' is not a quest type (known: %s)" % (row["type"], ", ".join(types)))
-            bad = True
-        if row["reward"] not in rewards:
-            f.add("quests.csv", n, "reward", "'%s' is not a reward (known: %s)" % (row["reward"], ", ".join(rewards)))
-            bad = True
-        target = _whole(row["target"], 1)
-        if target is None:
-            f.add("quests.csv", n, "target", "'%s' is not a whole number of 1 or more" % row["target"])
-            bad = True
-        value = _whole(row["rewardValue"], 0)
-        if value is None:
-            f.add("quests.csv", n, "rewardValue", "'%s' is not a whole number of 0 or more" % row["rewardValue"])
-            bad = True
+        check = _RowCheck(f, "quests.csv", n, row, bad=ci is None)
+        check.filled("text")
+        check.one_of("type", types, "a quest type")
+        check.one_of("reward", rewards, "a reward")
+        target = check.whole("target", 1)
+        value = check.whole("rewardValue", 0)
         sid = -1
         if row["building"] and ci is not None:
             names = [b[0] for b in CITY_BUILDINGS[ci]]
             if row["building"] not in names:
-                f.add("quests.csv", n, "building", "'%s' is not a building of city %d in buildings.csv" % (row["building"], ci))
-                bad = True
+                check.fault("building", "'%s' is not a building of city %d in buildings.csv" % (row["building"], ci))
             else:
                 sid = "b%d" % names.index(row["building"])
         mindex = 0
         if row["reward"] == "Manager":
             if row["rewardManager"] not in managers:
-                f.add("quests.csv", n, "rewardManager", "'%s' is not a manager in roster.csv (a Manager reward names one)"
-                      % row["rewardManager"])
-                bad = True
+                check.fault("rewardManager", "'%s' is not a manager in roster.csv (a Manager reward names one)"
+                            % row["rewardManager"])
             else:
                 mindex = managers.index(row["rewardManager"])
         elif row["rewardManager"]:
-            f.add("quests.csv", n, "rewardManager", "only a Manager reward names a manager")
-            bad = True
-        if not bad:
+            check.fault("rewardManager", "only a Manager reward names a manager")
+        if not check.bad:
             CITY_QUESTS[ci].append((row["text"], row["type"], sid, target, row["reward"], value, mindex))
 
 
