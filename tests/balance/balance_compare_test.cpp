@@ -6,30 +6,23 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "store/temp_dir.h"
+#include "support/read_file.h"
 #include "support/shell.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Read(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 TEST(BalanceCompare, ATableEditShowsAsMinutesBesideTheShippedContent) {
-  const fs::path dir = fs::temp_directory_path() / ("firetown-compare-test-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const TempDir scratch("firetown-compare-test");
+  const fs::path& dir = scratch.path();
   fs::copy(std::string(FIRETOWN_SOURCE_DIR) + "/content", dir / "mine", fs::copy_options::recursive);
   const fs::path table = dir / "mine/tables/buildings.csv";
-  std::string text = Read(table);
+  std::string text = ReadFile(table);
   const std::string from = "0,Corner Bakery,Bakery_Management,500,2,15,";
   ASSERT_NE(text.find(from), std::string::npos);
   text.replace(text.find(from), from.size(), "0,Corner Bakery,Bakery_Management,500,2,30,");
@@ -50,7 +43,7 @@ TEST(BalanceCompare, ATableEditShowsAsMinutesBesideTheShippedContent) {
   EXPECT_LT(b, a);  // twice the bakery's profit: the first city goes faster
   EXPECT_NEAR(city["difference"].get<double>(), b - a, 0.11);
   EXPECT_EQ(both["a"]["summary"]["cities"][0]["minutes"], city["a"]);
-  const std::string svg = Read(dir / "both.svg");
+  const std::string svg = ReadFile(dir / "both.svg");
   EXPECT_NE(svg.find("<polyline"), svg.rfind("<polyline")) << "two money lines in one plot";
 
   // The same content beside itself: the same seed plays the same game.
@@ -58,7 +51,6 @@ TEST(BalanceCompare, ATableEditShowsAsMinutesBesideTheShippedContent) {
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("Maple Street"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find(" 0.0 min (0%)"), std::string::npos) << run.output;
-  fs::remove_all(dir);
 }
 
 // The progress line: on a terminal it is written over in place and cleared before the

@@ -10,23 +10,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "store/temp_dir.h"
+#include "support/read_file.h"
 #include "support/shell.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Read(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
+// A fresh folder for each test, its `dir` named as the tests use it.
 struct Scratch {
-  fs::path dir = fs::temp_directory_path() / ("firetown-balance-test-" + std::to_string(::getpid()));
-  Scratch() { fs::create_directories(dir); }
-  ~Scratch() { fs::remove_all(dir); }
+  TempDir temp{"firetown-balance-test"};
+  const fs::path& dir = temp.path();
 };
 
 TEST(Balance, FinishesTheFirstCityAndItsReportsAndScriptAgree) {
@@ -47,7 +42,7 @@ TEST(Balance, FinishesTheFirstCityAndItsReportsAndScriptAgree) {
 
   // The CSV: its header, time moving forward, money strings, and the claims adding up to
   // the first city's eleven quests by its end.
-  std::istringstream csv(Read(s.dir / "run.csv"));
+  std::istringstream csv(ReadFile(s.dir / "run.csv"));
   std::string line;
   std::getline(csv, line);
   EXPECT_EQ(line, "time,money,income_per_minute,city,quests_claimed,ads_watched");
@@ -68,7 +63,7 @@ TEST(Balance, FinishesTheFirstCityAndItsReportsAndScriptAgree) {
   EXPECT_EQ(claimed, 11);
 
   // The plot names the city and marks its end.
-  const std::string svg = Read(s.dir / "run.svg");
+  const std::string svg = ReadFile(s.dir / "run.svg");
   EXPECT_NE(svg.find("<svg"), std::string::npos);
   EXPECT_NE(svg.find("Maple Street"), std::string::npos);
   EXPECT_NE(svg.find("stroke-dasharray"), std::string::npos);
@@ -76,7 +71,7 @@ TEST(Balance, FinishesTheFirstCityAndItsReportsAndScriptAgree) {
 
   // What the player did is a script: replayed headless from a fresh save it ends in the
   // second city, every claim checked on the way.
-  const std::string script = Read(s.dir / "run.json");
+  const std::string script = ReadFile(s.dir / "run.json");
   EXPECT_NE(script.find("\"expect\""), std::string::npos);
   ShellRun replay = Shell(Quote(binary) + " sim --save " + Quote(s.dir / "replay.db") +
                           " --fresh --seed 1 --clock 1700000000 --script " + Quote(s.dir / "run.json"));
@@ -147,7 +142,7 @@ TEST(Balance, BadOptionsAndStatesAreRefused) {
   Scratch s;
   { std::ofstream(s.dir / "not-a-state.json") << "{\"city\": 1}"; }
   { std::ofstream(s.dir / "bad-code.json") << "{\"city\": 1, \"seconds\": 0, \"code\": \"FT1_broken\"}"; }
-  for (const std::string options : {std::string("--ads often"), std::string("--player lucky"), std::string("--cities 0"),
+  for (const std::string& options : {std::string("--ads often"), std::string("--player lucky"), std::string("--cities 0"),
                                     std::string("--minutes x"),
                                     std::string("--what"), "--from " + Quote(s.dir / "missing.json"),
                                     "--from " + Quote(s.dir / "not-a-state.json"), "--from " + Quote(s.dir / "bad-code.json")}) {

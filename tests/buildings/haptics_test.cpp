@@ -14,16 +14,13 @@ std::vector<int> Pulses(engine::World& world) {
   return ms;
 }
 
-// A building burning with its whole crew at launch: its fire goes out five seconds in; then
-// its first income is collected by a tap.
+// A building burning with its whole crew at launch: its fire goes out; then its first income
+// is collected by a tap.
 std::vector<int> FireOutThenCollect(int volumeSound, int vibration) {
   engine::MemoryStore store;
   store.SetInt(kKeyVolumeSound, volumeSound);
   store.SetInt(kKeyVibration, vibration);
-  store.SetInt("BuildingState0", 1);
-  store.SetInt("CountFireman0", 4);
-  store.SetString("IndexFireman0", "");
-  store.Flush();
+  SaveBurningWithWholeCrew(store);
   Town town(store);
   town.Run(5.2f);
   EXPECT_EQ(town.b(0).buildState, BuildingState::light);

@@ -206,10 +206,7 @@ TEST_F(RestartTest, CompleteCountRestartsTheCountdownFromFullLength) {
 }
 
 TEST_F(RestartTest, CompleteCountWithoutSavedFiremenStillEndsTheFire) {
-  store.SetInt("BuildingState0", 1);
-  store.SetInt("CountFireman0", 4);
-  store.SetString("IndexFireman0", "");
-  store.Flush();
+  SaveBurningWithWholeCrew(store);
   Town town(store);
   town.Run(5.2f);
   EXPECT_EQ(town.b(0).buildState, BuildingState::light);

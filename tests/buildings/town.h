@@ -210,6 +210,15 @@ class Town {
   TownOptions options_;
 };
 
+// A save whose first building burns with its whole crew counted but no fireman's slot kept:
+// a town built on it puts the fire out five seconds in.
+inline void SaveBurningWithWholeCrew(engine::MemoryStore& store) {
+  store.SetInt("BuildingState0", 1);
+  store.SetInt("CountFireman0", 4);
+  store.SetString("IndexFireman0", "");
+  store.Flush();
+}
+
 // A quest of the town's only city.
 inline QuestInfor Quest(TypeQuest type, int idSpecial, int64_t target = 100) {
   QuestInfor quest;

@@ -6,10 +6,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "content/fixture.h"
+#include "support/read_file.h"
 #include "support/shell.h"
 
 namespace {
@@ -22,16 +22,9 @@ ShellRun Generator(const std::string& arguments) {
   return Shell("python3 " + Quote(kGenerator) + " --firetown " + Quote(kBinary) + " " + arguments);
 }
 
-std::string Read(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // Replaces the one place `from` stands in the file with `to`.
 void Edit(const std::filesystem::path& path, const std::string& from, const std::string& to) {
-  std::string text = Read(path);
+  std::string text = ReadFile(path);
   const size_t at = text.find(from);
   ASSERT_NE(at, std::string::npos) << from << " not in " << path;
   text.replace(at, from.size(), to);
@@ -67,7 +60,7 @@ TEST_F(ContentCopy, AHandEditOfGeneratedContentFailsTheCheckWithFileAndField) {
   // Regenerating puts the tables' value back.
   ASSERT_EQ(Regenerate().status, 0);
   EXPECT_EQ(Verify().status, 0);
-  EXPECT_NE(Read(At("scene/00-game.json")).find("\"costX2ComeBack\": 100"), std::string::npos);
+  EXPECT_NE(ReadFile(At("scene/00-game.json")).find("\"costX2ComeBack\": 100"), std::string::npos);
 }
 
 TEST_F(ContentCopy, ATableChangedWithoutRegeneratingFailsTheCheckUntilRegenerated) {
@@ -83,7 +76,7 @@ TEST_F(ContentCopy, ATableChangedWithoutRegeneratingFailsTheCheckUntilRegenerate
   run = Regenerate();
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(Verify().status, 0);
-  EXPECT_NE(Read(At("scene/10-cities.json")).find("\"profitBuilding\": \"20\""), std::string::npos);
+  EXPECT_NE(ReadFile(At("scene/10-cities.json")).find("\"profitBuilding\": \"20\""), std::string::npos);
 }
 
 // Each broken table is refused with its file, line (CSV) or place (JSON) and field, and
@@ -112,16 +105,16 @@ TEST_F(ContentCopy, ABrokenTableIsRefusedWithItsFileAndField) {
        "economy.json: managerClasses.Legendary.starsAtStart: -3 is not a whole number of 1 or more"},
       {"tables/cities.json", "\"cols\": 4,", "\"colums\": 4,", "cities.json: [0].roads.cols: missing"},
   };
-  const std::string scene = Read(At("scene/10-cities.json"));
+  const std::string scene = ReadFile(At("scene/10-cities.json"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.said);
-    const std::string before = Read(At(c.file));
+    const std::string before = ReadFile(At(c.file));
     Edit(At(c.file), c.from, c.to);
     const ShellRun run = Regenerate();
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find("the tables are refused"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find(c.said), std::string::npos) << run.output;
-    EXPECT_EQ(Read(At("scene/10-cities.json")), scene);
+    EXPECT_EQ(ReadFile(At("scene/10-cities.json")), scene);
     std::ofstream(At(c.file), std::ios::binary) << before;
   }
 }

@@ -6,12 +6,12 @@
 #include <string>
 
 #include <fstream>
-#include <iterator>
 
 #include "engine/store/backups.h"
 #include "engine/store/save_hold.h"
 #include "engine/store/sqlite_store.h"
 #include "store/temp_dir.h"
+#include "support/read_file.h"
 #include "support/shell.h"
 
 namespace {
@@ -23,11 +23,6 @@ ShellRun Save(const std::filesystem::path& file, const std::string& action) {
 // With its error messages.
 ShellRun SaveSaying(const std::filesystem::path& file, const std::string& action) {
   return Shell(Quote(FIRETOWN_BINARY) + " save --save " + Quote(file.string()) + " " + action);
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 TEST(SaveCommand, SetGetListDeleteThroughTheStore) {

@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "app/content_watch.h"
@@ -19,20 +18,14 @@
 #include "game/buildings/building_manager.h"
 #include "game/core/camera_manager.h"
 #include "game/core/game_manager.h"
+#include "support/read_file.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 void Edit(const fs::path& path, const std::string& from, const std::string& to) {
-  std::string text = Read(path);
+  std::string text = ReadFile(path);
   const size_t at = text.find(from);
   ASSERT_NE(at, std::string::npos) << from << " not in " << path;
   text.replace(at, from.size(), to);

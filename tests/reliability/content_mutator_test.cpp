@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <random>
 #include <regex>
@@ -22,17 +21,13 @@
 #include "game/content_check/validate.h"
 #include "reliability/scale.h"
 #include "store/temp_dir.h"
+#include "support/read_file.h"
 #include "support/shell.h"
 
 namespace {
 
 using nlohmann::json;
 namespace fs = std::filesystem;
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Every place in a document: the JSON pointers of its values.
 void Places(const json& value, const json::json_pointer& at, std::vector<json::json_pointer>& out) {
@@ -191,8 +186,8 @@ TEST(ContentMutator, EveryMutationIsALocatedErrorOrAGameThatRuns) {
   const fs::path source = fs::path(FIRETOWN_SOURCE_DIR) / "content";
   std::map<std::string, std::string> files;  // the JSON the loader and the checks read
   for (const auto& entry : fs::directory_iterator(source / "scene"))
-    files["scene/" + entry.path().filename().string()] = ReadText(entry.path());
-  for (const char* name : {"roster.json", "sprites.json", "sounds.json"}) files[name] = ReadText(source / name);
+    files["scene/" + entry.path().filename().string()] = ReadFile(entry.path());
+  for (const char* name : {"roster.json", "sprites.json", "sounds.json"}) files[name] = ReadFile(source / name);
   reliability::Figures("content mutations", Summary(mutations, RunMutations(files, mutations, 1215)));
 }
 
@@ -201,7 +196,7 @@ TEST(ContentMutator, EveryRecipeMutationIsALocatedErrorOrARecipeThatWorks) {
   const int mutations = reliability::Count(12, 120);
   const fs::path source = fs::path(FIRETOWN_SOURCE_DIR) / "content";
   std::map<std::string, std::string> files;
-  for (const char* name : {"sprites.json", "sounds.json", "models.json"}) files[name] = ReadText(source / name);
+  for (const char* name : {"sprites.json", "sounds.json", "models.json"}) files[name] = ReadFile(source / name);
   reliability::Figures("recipe mutations", Summary(mutations, RunMutations(files, mutations, 2417)));
 }
 

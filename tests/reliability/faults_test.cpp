@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include <cmath>
@@ -17,6 +16,7 @@
 #include "engine/store/save_code.h"
 #include "engine/store/save_hold.h"
 #include "store/temp_dir.h"
+#include "support/read_file.h"
 #include "support/run_sql.h"
 #include "support/shell.h"
 
@@ -24,11 +24,6 @@ namespace {
 
 const std::string kBinary = Quote(FIRETOWN_BINARY);
 const std::string kSmallContent = Quote(std::string(FIRETOWN_SOURCE_DIR) + "/tests/core/content");
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;

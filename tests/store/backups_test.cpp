@@ -4,20 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
 
 #include "engine/store/backups.h"
 #include "engine/store/file_store.h"
 #include "engine/store/sqlite_store.h"
 #include "store/temp_dir.h"
+#include "support/read_file.h"
 
 namespace engine {
 namespace {
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;

@@ -4,17 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
 
 #include "store/temp_dir.h"
+#include "support/read_file.h"
 
 namespace engine {
 namespace {
-
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 TEST(FileStore, ValuesOfEveryKindSurviveAReopenExactly) {
   TempDir dir;
@@ -43,7 +38,7 @@ TEST(FileStore, TheHookRunsAfterEachCommitThatReachedTheFile) {
   std::string seenOnDisk;
   auto store = FileStore::Open(file, [&] {
     ++synced;
-    seenOnDisk = ReadAll(file);
+    seenOnDisk = ReadFile(file);
   });
   store->SetInt("a", 1);
   EXPECT_EQ(synced, 0);  // a write alone is not on disk yet
@@ -52,7 +47,7 @@ TEST(FileStore, TheHookRunsAfterEachCommitThatReachedTheFile) {
   EXPECT_EQ(FileStore::Parse(seenOnDisk).at("a"), StoredValue(int32_t{1}));
   ASSERT_TRUE(store->DeleteAll());
   EXPECT_EQ(synced, 2);
-  EXPECT_TRUE(FileStore::Parse(ReadAll(file)).empty());
+  EXPECT_TRUE(FileStore::Parse(ReadFile(file)).empty());
 }
 
 TEST(FileStore, AFailedWriteKeepsTheOldFileAndTheChangesPending) {
@@ -61,12 +56,12 @@ TEST(FileStore, AFailedWriteKeepsTheOldFileAndTheChangesPending) {
   auto store = FileStore::Open(file);
   store->SetInt("level", 1);
   ASSERT_TRUE(store->Flush());
-  const std::string before = ReadAll(file);
+  const std::string before = ReadFile(file);
   // A directory where the temporary must go makes the write fail.
   std::filesystem::create_directory(dir.path() / "save.dat.tmp");
   store->SetInt("level", 2);
   EXPECT_FALSE(store->Flush());
-  EXPECT_EQ(ReadAll(file), before);
+  EXPECT_EQ(ReadFile(file), before);
   EXPECT_EQ(store->GetInt("level", 0), 2);
   EXPECT_TRUE(store->IsDirty("level"));
   std::filesystem::remove(dir.path() / "save.dat.tmp");
@@ -94,7 +89,7 @@ TEST(FileStore, ADamagedFileIsRefusedAndLeftAsItWas) {
   for (const auto& bytes : damaged) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
     EXPECT_THROW(FileStore::Open(file), StoreError) << bytes;
-    EXPECT_EQ(ReadAll(file), bytes);
+    EXPECT_EQ(ReadFile(file), bytes);
   }
   std::ofstream(file, std::ios::binary | std::ios::trunc) << good;
   EXPECT_EQ(FileStore::Open(file)->GetInt("money", 0), 5);

@@ -7,20 +7,15 @@
 
 #include <cmath>
 #include <fstream>
-#include <iterator>
 
 #include "engine/log.h"
 #include "engine/store/sqlite_store.h"
 #include "store/temp_dir.h"
+#include "support/read_file.h"
 #include "support/run_sql.h"
 
 namespace engine {
 namespace {
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Runs `body` in a child process that signals the parent through a pipe once it is ready to
 // be killed. Returns the child's pid after the handshake.
