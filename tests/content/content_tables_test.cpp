@@ -136,11 +136,13 @@ TEST_F(ContentCopy, ValidateChecksTheTablesAndThatTheSceneIsWhatTheyMake) {
 
   Edit(At("tables/quests.csv"), ",Manager,1,Ava Brooks", ",Managers,1,Ava Brooks");
   Edit(At("tables/roster.csv"), "name,class,country,skills", "name,class,country");
+  Edit(At("tables/buildings.csv"), "0,Corner Bakery,", "0,,");
   run = Shell(validate);
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.output.find("tables/quests.csv: line 2: reward: 'Managers' is not a reward"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("tables/roster.csv: line 1: the columns must be name,class,country,skills"), std::string::npos)
       << run.output;
+  EXPECT_NE(run.output.find("tables/buildings.csv: line 2: name: empty"), std::string::npos) << run.output;
 }
 
 }  // namespace

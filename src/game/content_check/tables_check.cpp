@@ -142,6 +142,11 @@ class TableCheck {
     if (!ok) At(file, Line(row.line), column + ": '" + v + "' is not a whole number of " + std::to_string(minimum) + " or more");
     return ok;
   }
+  bool Filled(const std::string& file, const Row& row, const std::string& column) {
+    const bool ok = !row.cells.at(column).empty();
+    if (!ok) At(file, Line(row.line), column + ": empty");
+    return ok;
+  }
   bool Positive(const std::string& file, const Row& row, const std::string& column) {
     const std::string& v = row.cells.at(column);
     char* end = nullptr;
@@ -254,11 +259,7 @@ std::vector<ContentError> CheckTables(const fs::path& contentDir, engine::World*
   std::map<int, std::vector<const Row*>> buildingsOf, questsOf;
   for (const Row& row : buildings) {
     const int city = cityOf(B, row);
-    bool ok = city >= 0;
-    if (row.cells.at("name").empty()) {
-      check.At(B, TableCheck::Line(row.line), "name: empty");
-      ok = false;
-    }
+    bool ok = check.Filled(B, row, "name") && city >= 0;
     ok = check.Named<SkillManagement>(B, row, "business", "a business") && ok;
     for (const char* c : {"burnPrice", "profit", "upgradePrice"}) ok = check.Whole(B, row, c, 0) && ok;
     ok = check.Whole(B, row, "firemen", 1) && ok;
@@ -268,11 +269,7 @@ std::vector<ContentError> CheckTables(const fs::path& contentDir, engine::World*
   }
   for (const Row& row : quests) {
     const int city = cityOf(Q, row);
-    bool ok = city >= 0;
-    if (row.cells.at("text").empty()) {
-      check.At(Q, TableCheck::Line(row.line), "text: empty");
-      ok = false;
-    }
+    bool ok = check.Filled(Q, row, "text") && city >= 0;
     ok = check.Named<TypeQuest>(Q, row, "type", "a quest type") && ok;
     ok = check.Named<TypeReward>(Q, row, "reward", "a reward") && ok;
     ok = check.Whole(Q, row, "target", 1) && ok;
@@ -280,7 +277,7 @@ std::vector<ContentError> CheckTables(const fs::path& contentDir, engine::World*
     if (ok) questsOf[city].push_back(&row);
   }
   for (const Row& row : roster) {
-    if (row.cells.at("name").empty()) check.At(R, TableCheck::Line(row.line), "name: empty");
+    check.Filled(R, row, "name");
     check.Named<ClassManager>(R, row, "class", "a manager class");
     std::istringstream skills(row.cells.at("skills"));
     int count = 0;

@@ -517,49 +517,49 @@ std::vector<ContentError> CheckGameContent(engine::World& world, const engine::L
   return std::move(cx.problems);
 }
 
-std::vector<ContentError> ValidateContent(const std::filesystem::path& contentDir, bool tables) {
-  engine::RegisterEngineComponents();
-  RegisterGameComponents();
+namespace {
+
+// One validation run: a world of its own with a blank store, so components wake as in a game
+// touching no save. The world outlives the checks for the summary's counts.
+struct ValidationRun {
   engine::MemoryStore store;
   engine::RecordingAnalytics analytics;
   engine::World world;
-  world.SetStore(&store);
-  world.SetAnalytics(&analytics);
-  engine::LoadResult load = engine::LoadScene(world, contentDir);
-  std::vector<ContentError> problems = load.errors;
-  RecipeNames recipes = ReadRecipeNames(contentDir, problems);
-  CheckLayoutNumbers(contentDir, problems);
-  if (load.ok()) {
-    auto found = CheckGameContent(world, load, recipes);
-    problems.insert(problems.end(), found.begin(), found.end());
+  engine::LoadResult load;
+  std::vector<ContentError> problems;
+
+  ValidationRun(const std::filesystem::path& contentDir, bool tables) {
+    engine::RegisterEngineComponents();
+    RegisterGameComponents();
+    world.SetStore(&store);
+    world.SetAnalytics(&analytics);
+    load = engine::LoadScene(world, contentDir);
+    problems = load.errors;
+    RecipeNames recipes = ReadRecipeNames(contentDir, problems);
+    CheckLayoutNumbers(contentDir, problems);
+    if (load.ok()) {
+      auto found = CheckGameContent(world, load, recipes);
+      problems.insert(problems.end(), found.begin(), found.end());
+    }
+    // The designer's tables, and whether the scene is what they make.
+    if (tables) {
+      auto found = CheckTables(contentDir, load.ok() ? &world : nullptr);
+      problems.insert(problems.end(), found.begin(), found.end());
+    }
   }
-  if (tables) {
-    auto found = CheckTables(contentDir, load.ok() ? &world : nullptr);
-    problems.insert(problems.end(), found.begin(), found.end());
-  }
-  return problems;
+};
+
+}  // namespace
+
+std::vector<ContentError> ValidateContent(const std::filesystem::path& contentDir, bool tables) {
+  return ValidationRun(contentDir, tables).problems;
 }
 
 int RunValidate(const std::filesystem::path& contentDir, std::ostream& out) {
-  engine::RegisterEngineComponents();
-  RegisterGameComponents();
-  // A world of its own with a blank store: components wake as in a game, touching no save.
-  engine::MemoryStore store;
-  engine::RecordingAnalytics analytics;
-  engine::World world;
-  world.SetStore(&store);
-  world.SetAnalytics(&analytics);
-  engine::LoadResult load = engine::LoadScene(world, contentDir);
-  std::vector<ContentError> problems = load.errors;
-  RecipeNames recipes = ReadRecipeNames(contentDir, problems);
-  CheckLayoutNumbers(contentDir, problems);
-  if (load.ok()) {
-    auto found = CheckGameContent(world, load, recipes);
-    problems.insert(problems.end(), found.begin(), found.end());
-  }
-  // The designer's tables, and whether the scene is what they make.
-  auto tables = CheckTables(contentDir, load.ok() ? &world : nullptr);
-  problems.insert(problems.end(), tables.begin(), tables.end());
+  ValidationRun run(contentDir, /*tables=*/true);
+  const std::vector<ContentError>& problems = run.problems;
+  const engine::LoadResult& load = run.load;
+  engine::World& world = run.world;
   for (const auto& p : problems) out << p.ToString() << "\n";
   if (!problems.empty()) {
     out << problems.size() << (problems.size() == 1 ? " problem" : " problems") << " in " << contentDir.string()
