@@ -1,7 +1,5 @@
 // firetown bench: the frame budget measured on fixed situations of the real game (docs/bench.md).
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/allocation_counter.h"
+#include "app/child_process.h"
 #include "app/cli.h"
 #include "app/paths.h"
 #include "app/platform/front.h"
@@ -349,36 +348,10 @@ ColdStart ColdStartFromLaunch(const std::filesystem::path& content, const std::s
   }
   env.push_back("XDG_CACHE_HOME=" + cacheHome.string());
   if (std::getenv("ALSOFT_DRIVERS") == nullptr) env.push_back("ALSOFT_DRIVERS=null");
-  auto pointers = [](std::vector<std::string>& v) {
-    std::vector<char*> p;
-    for (auto& s : v) p.push_back(s.data());
-    p.push_back(nullptr);
-    return p;
-  };
-  std::vector<char*> argv = pointers(args), envp = pointers(env);
-  int fds[2];
-  if (pipe(fds) != 0) throw std::runtime_error("cold start: cannot make a pipe");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, fds[0]);
-  pid_t pid = 0;
-  const auto t0 = Clock::now();
-  int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
-  if (spawned != 0) {
-    close(fds[0]);
-    throw std::runtime_error("cold start: cannot run the bench again as a child");
-  }
   std::string text;
-  char buffer[512];
-  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    throw std::runtime_error("cold start (" + mode + "): the child failed: " + text);
+  const auto t0 = Clock::now();
+  const int status = RunCapturing(args, text, /*withErrors=*/false, &env);
+  if (status != 0) throw std::runtime_error("cold start (" + mode + "): the child failed: " + text);
   nlohmann::json in = nlohmann::json::parse(text.substr(text.rfind('{')));
   ColdStart c;
   const double launchedAt = std::chrono::duration<double, std::milli>(t0.time_since_epoch()).count();

@@ -4,11 +4,7 @@
 #include <cstdio>
 #include <utility>
 
-#ifndef __EMSCRIPTEN__
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
-
+#include "app/child_process.h"
 #include "app/paths.h"
 #include "app/session.h"
 #include "engine/camera.h"
@@ -28,43 +24,6 @@ constexpr const char* kOverlayName = "ContentProblems";
 constexpr size_t kShownProblems = 12;  // the rest are in the log
 
 bool UnderTables(const std::string& relative) { return relative.rfind("tables/", 0) == 0; }
-
-// Runs argv with its output (both streams) gathered; no shell sees the arguments.
-int RunCapturing(const std::vector<std::string>& argv, std::string& output) {
-#ifdef __EMSCRIPTEN__
-  (void)argv;
-  output = "the browser runs no generator";
-  return -1;
-#else
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) return -1;
-  const pid_t pid = fork();
-  if (pid < 0) {
-    close(pipeFds[0]);
-    close(pipeFds[1]);
-    return -1;
-  }
-  if (pid == 0) {
-    dup2(pipeFds[1], 1);
-    dup2(pipeFds[1], 2);
-    close(pipeFds[0]);
-    close(pipeFds[1]);
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  close(pipeFds[1]);
-  char buffer[4096];
-  ssize_t n;
-  while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) output.append(buffer, static_cast<size_t>(n));
-  close(pipeFds[0]);
-  int status = 0;
-  if (waitpid(pid, &status, 0) < 0) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-#endif
-}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -194,7 +153,7 @@ bool ContentWatch::Regenerate(std::vector<std::string>& problems) {
     argv.push_back(options_.firetown.string());
   }
   std::string output;
-  const int status = RunCapturing(argv, output);
+  const int status = RunCapturing(argv, output, /*withErrors=*/true);
   if (status == 0) {
     engine::Log::Info("the tables were made into content (" + options_.generator.filename().string() + ")");
     return true;

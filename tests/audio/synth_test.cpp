@@ -15,7 +15,9 @@ constexpr int kRate = 22050;
 std::vector<double> Make(const std::string& recipe, std::vector<std::string>* problems = nullptr) {
   std::vector<std::string> own;
   auto clip = app::audio::SynthesiseClip("test", json::parse(recipe), kRate, problems ? *problems : own);
-  if (!problems) EXPECT_TRUE(own.empty()) << own.front();
+  if (!problems) {
+    EXPECT_TRUE(own.empty()) << own.front();
+  }
   return Samples(clip);
 }
 

@@ -89,7 +89,9 @@ TEST(TwoWorlds, RunSideBySideOnTheirOwnContentAndSavesWithoutSeeingEachOther) {
   EXPECT_TRUE(town.gm->boxConfirmWatchAd->activeSelf());
   EXPECT_EQ(town.gm->typeReward, game::kOfferFreeGold);
   EXPECT_EQ(small.gm->typeReward, game::kOfferFreeLootBox);
-  if (small.gm->boxConfirmWatchAd != nullptr) EXPECT_FALSE(small.gm->boxConfirmWatchAd->activeSelf());
+  if (small.gm->boxConfirmWatchAd != nullptr) {
+    EXPECT_FALSE(small.gm->boxConfirmWatchAd->activeSelf());
+  }
 
   // One world gone, the other plays on and still finds its game.
   town.world.reset();

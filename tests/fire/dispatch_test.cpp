@@ -149,7 +149,9 @@ TEST(DispatchWallet, ACallWritesTheWalletOnce) {
     EXPECT_EQ(walletFlushes, c.gold ? 0 : 1);
     EXPECT_GT(town.b(0).numberFiremanRegister, 0) << "firemen on the way";
     EXPECT_TRUE(town.city->runSpawnFirecar) << "the next truck is on its way";
-    if (c.panel) EXPECT_FALSE(panel->activeSelf()) << "the panel closes once paid";
+    if (c.panel) {
+      EXPECT_FALSE(panel->activeSelf()) << "the panel closes once paid";
+    }
     log.SimulateCrash();
     EXPECT_EQ(log.GetString(kKeyTotalMoney, "?"), c.money);
     EXPECT_EQ(log.GetString(kKeyMoneyOffset, "?"), c.escrow);

@@ -111,9 +111,11 @@ TEST(IncludeOrder, EveryGameFolderHasItsPlaceInTheLinkOrder) {
   ASSERT_FALSE(levels.empty()) << "no FIRETOWN_GAME_ORDER in src/game/CMakeLists.txt";
   EXPECT_EQ(levels.at("bignum"), 0);
   EXPECT_EQ(levels.at("core"), 1);
-  for (const auto& entry : fs::directory_iterator(fs::path(FIRETOWN_SOURCE_DIR) / "src" / "game"))
-    if (entry.is_directory())
+  for (const auto& entry : fs::directory_iterator(fs::path(FIRETOWN_SOURCE_DIR) / "src" / "game")) {
+    if (entry.is_directory()) {
       EXPECT_TRUE(levels.count(entry.path().filename().string())) << entry.path() << " has no place in the order";
+    }
+  }
 }
 
 TEST(IncludeOrder, TheSourcesKeepTheirLayersAndTheGameFoldersTheirOrder) {

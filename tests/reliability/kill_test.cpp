@@ -109,7 +109,9 @@ TEST(KillTest, EveryKillLeavesASoundSaveThatKeepsWhatWasWritten) {
     const std::map<std::string, std::string> frozen =
         WIFSTOPPED(status) ? ReadCommitted(save, &frozenWhole) : std::map<std::string, std::string>{};
     kill(pid, SIGKILL);
-    if (WIFSTOPPED(status)) ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    if (WIFSTOPPED(status)) {
+      ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    }
     if (!before.empty()) ++sawData;
 
     bool sound = false;

@@ -175,7 +175,9 @@ void CheckSizes(const json& state) {
       const bool inside = b.x > view.x + 0.5f && b.y > view.y + 0.5f && b.xMax() < view.xMax() - 0.5f && b.yMax() < view.yMax() - 0.5f;
       if (Overlap(b, view) && !inside) cut = true;
     }
-    if (!cut) EXPECT_GE(std::min(b.w, b.h), kMinControlPx) << c["path"] << " is " << b.w << "x" << b.h;
+    if (!cut) {
+      EXPECT_GE(std::min(b.w, b.h), kMinControlPx) << c["path"] << " is " << b.w << "x" << b.h;
+    }
   }
 }
 
