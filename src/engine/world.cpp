@@ -1,6 +1,7 @@
 #include "engine/world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <unordered_map>
 
 #include "engine/ads/ad_network.h"
@@ -43,6 +44,11 @@ World::World(uint32_t seed)
       clock_(std::make_unique<SystemClock>()),
       ui_(std::make_unique<UiPointerState>()) {
   RegisterEngineComponents();
+}
+
+size_t World::NextExtensionId() {
+  static std::atomic<size_t> next{0};
+  return next++;
 }
 
 World::~World() {

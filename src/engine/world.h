@@ -140,11 +140,17 @@ class World {
   // State a layer above keeps per world (the game's event channels and its single instance):
   // one object of each type, made on first use and freed with the world, after the scene. Two
   // worlds in one process never share it.
+  // Reached from per-frame code (GameManager::Of, the event channels, the held services): a
+  // number per type indexes a vector, where a type_index key would hash the type's name.
   template <class T>
   T& Extension() {
-    std::shared_ptr<void>& slot = extensions_[std::type_index(typeid(T))];
-    if (!slot) slot = std::make_shared<T>();
-    return *static_cast<T*>(slot.get());
+    static const size_t id = NextExtensionId();
+    if (id >= extensions_.size()) extensions_.resize(id + 1);
+    if (!extensions_[id]) {
+      std::shared_ptr<void> made = std::make_shared<T>();
+      extensions_[id] = std::move(made);
+    }
+    return *static_cast<T*>(extensions_[id].get());
   }
 
   // Changes whenever the scene's structure does: an object activated or deactivated, moved
@@ -209,6 +215,7 @@ class World {
   void Forget(Component* component);
   // The phase lists follow each component's eligibility: List when OnEnable has run (or at
   // Start), Unlist when OnDisable runs or destruction is asked.
+  static size_t NextExtensionId();
   void List(Component* component);
   void Unlist(Component* component);
   // The list of a listed class (nullptr when there is none and create is false), and the
@@ -219,7 +226,7 @@ class World {
   void ForEachLiveComponent(Fn fn);
 
   // First, so it outlives the scene: a component may still reach it while being freed.
-  std::unordered_map<std::type_index, std::shared_ptr<void>> extensions_;
+  std::vector<std::shared_ptr<void>> extensions_;  // by NextExtensionId; unmade ones empty
   std::unique_ptr<Object> root_;
   std::vector<Component*> components_;  // creation order; freed slots are nullptr
   size_t freedSlots_ = 0;
