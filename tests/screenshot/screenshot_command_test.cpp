@@ -13,6 +13,7 @@
 #define STB_IMAGE_STATIC
 #include <stb_image.h>
 
+#include "store/temp_dir.h"
 #include "xvfb.h"
 
 namespace {
@@ -52,10 +53,7 @@ class ScreenshotCommand : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(xvfb_.ok()) << "Xvfb did not start; scripts/deps.sh test installs it";
-    dir_ = fs::temp_directory_path() / ("firetown-shot-" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   // Runs the command; returns its exit status and keeps its standard error.
   int Run(const std::string& script, const std::string& extra = "") {
@@ -72,7 +70,8 @@ class ScreenshotCommand : public ::testing::Test {
   }
 
   Xvfb xvfb_;
-  fs::path dir_;
+  TempDir temp_{"firetown-shot"};
+  fs::path dir_ = temp_.path();
   std::string err_;
 };
 

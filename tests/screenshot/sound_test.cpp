@@ -14,6 +14,7 @@
 
 #include "app/audio/openal_backend.h"
 #include "engine/world.h"
+#include "store/temp_dir.h"
 
 namespace {
 
@@ -34,10 +35,9 @@ size_t Loud(const std::vector<char>& wav, size_t from = 96) {
 
 // OpenAL's file writer in place of a sound card, for one test's recipes.
 struct WaveDevice {
-  fs::path dir, wav;
+  TempDir temp{"firetown-sound"};
+  fs::path dir = temp.path(), wav;
   explicit WaveDevice(const std::string& recipes) {
-    dir = fs::temp_directory_path() / ("firetown-sound-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
     std::ofstream(dir / "sounds.json") << recipes;
     wav = dir / "out.wav";
     std::ofstream(dir / "alsoft.conf") << "[general]\ndrivers=wave\n[wave]\nfile=" << wav.string() << "\n";
@@ -47,7 +47,6 @@ struct WaveDevice {
   ~WaveDevice() {
     unsetenv("ALSOFT_CONF");
     unsetenv("ALSOFT_DRIVERS");
-    fs::remove_all(dir);
   }
 };
 
