@@ -20,6 +20,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/save_keys.h"
 #include "game/soundscape.h"
+#include "store/temp_dir.h"
 
 namespace {
 
@@ -43,7 +44,8 @@ void ChannelPower(const std::vector<float>& stereo, int rate, double seconds, do
 // Sets alight a building of city 0 that the camera sees at `viewportX` (0 left, 1 right) and
 // mixes two seconds of the town with the music and the street's murmur off.
 std::vector<float> MixOfAFireAt(float viewportX, float& seenAt) {
-  fs::path dir = fs::temp_directory_path() / ("firetown-panning-" + std::to_string(::getpid()));
+  const TempDir temp("firetown-panning");
+  const fs::path& dir = temp.path();
   app::SessionOptions o;
   o.content = FIRETOWN_SOURCE_DIR "/content";
   o.save = dir / "save.db";
@@ -81,7 +83,7 @@ std::vector<float> MixOfAFireAt(float viewportX, float& seenAt) {
     // The street's murmur sits in the middle: without it the fire is all there is to hear.
     game::Soundscape* town = nullptr;
     engine::Object* top = game::GameManager::Of(&world)->object();
-    for (size_t i = 0; i < top->ChildCount(); ++i)
+    for (int i = 0; i < top->ChildCount(); ++i)
       if (auto* found = top->Child(i)->GetComponent<game::Soundscape>()) town = found;
     EXPECT_NE(town, nullptr);
     if (town != nullptr) town->volumeMurmur = 0;
@@ -93,7 +95,6 @@ std::vector<float> MixOfAFireAt(float viewportX, float& seenAt) {
     session.Quit();
     out = mixer.output();
   }
-  fs::remove_all(dir);
   return out;
 }
 

@@ -11,6 +11,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/save_keys.h"
 #include "game/cities/city_flow.h"
+#include "store/temp_dir.h"
 
 namespace {
 
@@ -30,7 +31,8 @@ struct Recorder : engine::AudioBackend {
 };
 
 struct Town {
-  fs::path dir = fs::temp_directory_path() / ("firetown-soundscape-" + std::to_string(::getpid()));
+  TempDir temp{"firetown-soundscape"};
+  fs::path dir = temp.path();
   Recorder music;
   std::unique_ptr<app::Session> session;
   explicit Town(int city) {
@@ -50,10 +52,7 @@ struct Town {
     session->SetAudioOutput(&music);
     EXPECT_TRUE(session->Boot());
   }
-  ~Town() {
-    session.reset();
-    fs::remove_all(dir);
-  }
+  ~Town() { session.reset(); }  // the game closes its save before its folder goes
   void Run(double seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60); ++i) session->Frame(1 / 60.0f);
   }

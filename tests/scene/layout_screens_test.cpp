@@ -28,6 +28,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "store/temp_dir.h"
 #include "support/run_sql.h"
 #include "support/shell.h"
 
@@ -74,10 +75,10 @@ struct SimRun {
   int status = -1;
 };
 
+// One folder for the suite's saves, removed when the suite's process ends.
 std::string Dir() {
-  auto dir = std::filesystem::temp_directory_path() / ("firetown-layout-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  return dir.string();
+  static const TempDir dir("firetown-layout");
+  return dir.path().string();
 }
 
 std::string Firetown() { return Quote(FIRETOWN_BINARY); }
