@@ -9,6 +9,7 @@
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 
 #include "store/temp_dir.h"
@@ -54,6 +55,21 @@ std::string Dump(const std::string& scriptPath) {
   return run.output;
 }
 
+// Where two dumps part: the first line that differs, with its number (the dumps are too long
+// to print whole).
+std::string FirstDifference(const std::string& a, const std::string& b) {
+  std::istringstream left(a), right(b);
+  std::string l, r;
+  for (int line = 1;; ++line) {
+    const bool moreLeft = static_cast<bool>(std::getline(left, l));
+    const bool moreRight = static_cast<bool>(std::getline(right, r));
+    if (!moreLeft && !moreRight) return "no difference";
+    if (!moreLeft || !moreRight || l != r) {
+      return "line " + std::to_string(line) + ": " + (moreLeft ? l : "(end)") + " | " + (moreRight ? r : "(end)");
+    }
+  }
+}
+
 class Determinism : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(Determinism, TheSameScriptTwiceAndWithItsWaitsCutDifferentlyGivesTheSameDump) {
@@ -70,8 +86,9 @@ TEST_P(Determinism, TheSameScriptTwiceAndWithItsWaitsCutDifferentlyGivesTheSameD
   const std::string first = Dump(path);
   const std::string second = Dump(path);
   const std::string cut = Dump(splitPath);
-  EXPECT_TRUE(first == second) << "two runs of " << GetParam() << " differ";
-  EXPECT_TRUE(first == cut) << GetParam() << " with its waits cut differently gives another dump";
+  EXPECT_TRUE(first == second) << "two runs of " << GetParam() << " differ at " << FirstDifference(first, second);
+  EXPECT_TRUE(first == cut) << GetParam() << " with its waits cut differently gives another dump, at "
+                            << FirstDifference(first, cut);
 }
 
 // A whole fire with trucks, firemen and the slots' random draws; moving between cities; the

@@ -342,7 +342,6 @@ TEST_F(LootBox, ANewDealFirstPaysOneStillOnTheTable) {
   EXPECT_TRUE(shop->boxReward->activeSelf());
 }
 
-// Two money cards of one free box at money tier 0 pay ten and a hundred cycles of income.
 // The first deals of the default content on the fixture's seed, card by card, and what each
 // would pay: a change in the deal rules, the draws they make, the money cards' compounding or
 // the card texts shows here as a different table.
@@ -397,6 +396,7 @@ TEST_F(LootBox, PinnedDealsOfTheSeed) {
   }
 }
 
+// Two money cards of one free box at money tier 0 pay ten and a hundred cycles of income.
 TEST_F(LootBox, MoneyCardsCompoundWithinADeal) {
   SetIncome("37");
   bool seen = false;
