@@ -20,10 +20,9 @@ void SaveCare::StartBackup(engine::SavedStore& store, const char* why) {
     return;
   }
   const int64_t now = clock_.NowLocal();
-  if (backupThread_.joinable()) {
-    if (!backupDone_) return;  // the last one is still being copied: this one is not needed
-    FinishBackup();
-  }
+  // One still being copied is waited for rather than this one dropped: which backups are
+  // kept must not hang on how fast the copy ran (it has had ten minutes in play).
+  FinishBackup();
   backupDone_ = false;
   backupWhy_ = why;
   backupProblem_.clear();

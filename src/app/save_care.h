@@ -45,7 +45,12 @@ class SaveCare : public engine::SaveKeeper {
   // Lets go of the save (the session ends).
   void Release() { hold_.reset(); }
 
-  engine::BackupShelf& shelf() { return shelf_; }
+  // The shelf as the backups under way will leave it: a copy still being made on its thread
+  // would otherwise be counted or not by how far it got.
+  engine::BackupShelf& shelf() {
+    FinishBackup();
+    return shelf_;
+  }
   void SetClipboard(engine::Clipboard* clipboard) { clipboard_ = clipboard; }
   engine::Clipboard* clipboard() { return clipboard_ ? clipboard_ : &memoryClipboard_; }
   engine::MemoryClipboard& memoryClipboard() { return memoryClipboard_; }
@@ -75,8 +80,8 @@ class SaveCare : public engine::SaveKeeper {
   // A copy made on this thread, its faults logged; false when none was made.
   bool TakeHere(engine::SavedStore& store, const char* why);
   // The launch's and the ten-minute backups are copied on a thread of their own, so the
-  // frame never waits for the copy; a request, a restore or the end of the launch waits for
-  // one under way (FinishBackup) and logs what it found.
+  // frame does not wait for the copy; a request, a restore, the end of the launch or the next
+  // backup waits for one under way (FinishBackup) and logs what it found.
   void StartBackup(engine::SavedStore& store, const char* why);
   void FinishBackup();
 
