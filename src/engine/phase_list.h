@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/creation_order.h"
 
 namespace engine {
 
@@ -82,21 +83,7 @@ class PhaseList {
   // steady frame allocates nothing.
   void Merge() {
     if (incoming_.empty() && holes_ == 0) return;
-    std::sort(incoming_.begin(), incoming_.end(), ByCreation);
-    scratch_.clear();
-    size_t i = 0, j = 0;
-    while (true) {
-      while (i < items_.size() && items_[i] == nullptr) ++i;
-      while (j < incoming_.size() && incoming_[j] == nullptr) ++j;
-      bool haveA = i < items_.size(), haveB = j < incoming_.size();
-      if (!haveA && !haveB) break;
-      if (haveA && (!haveB || items_[i]->creationIndex_ < incoming_[j]->creationIndex_))
-        scratch_.push_back(items_[i++]);
-      else
-        scratch_.push_back(incoming_[j++]);
-    }
-    items_.swap(scratch_);
-    incoming_.clear();
+    MergeInCreationOrder(items_, incoming_, scratch_);
     holes_ = 0;
     for (size_t k = 0; k < items_.size(); ++k) items_[k]->phaseSlot_[phase_] = static_cast<int32_t>(k);
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/creation_order.h"
 
 namespace engine {
 
@@ -50,25 +51,9 @@ class TypeList {
     incomingHoles_ = 0;
     for (size_t k = 0; k < incoming_.size(); ++k) incoming_[k]->typeListSlot_ = IncomingSlot(k);
   }
-  // Reuses its buffers, so a steady frame allocates nothing.
   void Merge() {
-    std::erase(incoming_, nullptr);
+    MergeInCreationOrder(items_, incoming_, scratch_);
     incomingHoles_ = 0;
-    std::sort(incoming_.begin(), incoming_.end(),
-              [](const Component* a, const Component* b) { return a->creationIndex() < b->creationIndex(); });
-    scratch_.clear();
-    size_t i = 0, j = 0;
-    for (;;) {
-      while (i < items_.size() && items_[i] == nullptr) ++i;
-      bool haveA = i < items_.size(), haveB = j < incoming_.size();
-      if (!haveA && !haveB) break;
-      if (haveA && (!haveB || items_[i]->creationIndex() < incoming_[j]->creationIndex()))
-        scratch_.push_back(items_[i++]);
-      else
-        scratch_.push_back(incoming_[j++]);
-    }
-    items_.swap(scratch_);
-    incoming_.clear();
     holes_ = 0;
     for (size_t k = 0; k < items_.size(); ++k) items_[k]->typeListSlot_ = static_cast<int32_t>(k);
   }
