@@ -60,6 +60,8 @@ TEST(BenchCommand, SteadyFramesDoNotAllocate) {
     if (name == "fires") {
       EXPECT_EQ(s.at("allocs_median").get<double>(), 0) << name;
       EXPECT_LT(share, 0.05) << name;
+      // A truck copied for a call made ~150 allocations in its frame, a crew of copies ~50.
+      EXPECT_LE(s.at("allocs_max").get<double>(), 100) << name;
       continue;
     }
     EXPECT_EQ(s.at("allocs_p99").get<double>(), 0) << name;
