@@ -53,49 +53,76 @@ engine::Text* Label(engine::Object* o, const std::string& text, int size, engine
   return label;
 }
 
-std::string ShownReason(const std::vector<std::string>& errors, const std::string& restIn) {
-  std::string shown;
-  for (size_t i = 0; i < errors.size() && i < StartFailureScreen::kShownErrors; ++i) {
-    if (!shown.empty()) shown += "\n\n";
-    std::string error = errors[i];
-    // The log's reasons start in lower case, to follow a prefix; on their own they are sentences.
-    if (!error.empty() && error[0] >= 'a' && error[0] <= 'z') error[0] = static_cast<char>(error[0] - 'a' + 'A');
-    shown += error;
-  }
-  if (errors.size() > StartFailureScreen::kShownErrors)
-    shown += "\n\n... and " + std::to_string(errors.size() - StartFailureScreen::kShownErrors) + " more in " + restIn;
-  if (shown.empty()) shown = "No reason was given; " + restIn + " may say more.";
-  return shown;
+// The log's reasons start in lower case, to follow a prefix; shown alone they are sentences.
+// A reason that starts with a file's path keeps it as it is.
+std::string AsSentence(std::string error) {
+  const size_t word = error.find_first_not_of("abcdefghijklmnopqrstuvwxyz");
+  if (!error.empty() && word != 0 && (word == std::string::npos || error[word] == ' '))
+    error[0] = static_cast<char>(error[0] - 'a' + 'A');
+  return error;
 }
 
-// The reason's font size and box height: as large as fits, from an estimate of its wrapped
-// lines (the renderer wraps; a best fit would shrink it to one line instead).
-struct ReasonFit {
-  int fontSize;
-  float boxHeight;
+// What the reason box shows, at what font size, and how tall the box is: as many reasons as
+// fit at a size a phone still reads (the rest are counted, and printed where the player can
+// read them), from an estimate of the lines they wrap into (the renderer wraps; a best fit
+// would shrink the text to one line instead).
+struct ShownReason {
+  std::string text;
+  int fontSize = 24;
+  float boxHeight = 120;
 };
 
-ReasonFit FitReason(const std::string& reason) {
+ShownReason ComposeReason(const std::vector<std::string>& errors, const std::string& restIn) {
   constexpr float kWidth = 516, kMaxHeight = 470, kPad = 44;
-  for (int size = 26; size > 14; size -= 2) {
-    const float perLine = kWidth / (0.56f * static_cast<float>(size));
+  if (errors.empty()) return {"No reason was given; " + restIn + " may say more.", 26, 120};
+  const size_t total = std::min(errors.size(), StartFailureScreen::kShownErrors);
+  ShownReason shown;
+  for (int size : {26, 24, 22}) {
+    const float perLine = kWidth / (0.54f * static_cast<float>(size));
+    const float lineHeight = 1.25f * static_cast<float>(size);
+    const int maxLines = static_cast<int>((kMaxHeight - kPad) / lineHeight);
+    auto linesOf = [&](const std::string& text) {
+      return std::max(1, static_cast<int>(std::ceil(static_cast<float>(text.size()) / perLine)));
+    };
+    std::string text;
     int lines = 0;
-    for (size_t start = 0; start <= reason.size();) {
-      size_t end = reason.find('\n', start);
-      if (end == std::string::npos) end = reason.size();
-      lines += std::max(1, static_cast<int>(std::ceil(static_cast<float>(end - start) / perLine)));
-      start = end + 1;
+    size_t count = 0;
+    for (; count < total; ++count) {
+      const int needs = linesOf(errors[count]) + (count > 0 ? 1 : 0);
+      const int more = count + 1 < errors.size() ? 2 : 0;  // a blank line and "... and N more"
+      if (lines + needs + more > maxLines) break;
+      if (count > 0) text += "\n\n";
+      text += AsSentence(errors[count]);
+      lines += needs;
     }
-    const float height = 1.25f * static_cast<float>(size) * static_cast<float>(lines) + kPad;
-    if (height <= kMaxHeight) return {size, std::max(height, 120.0f)};
+    if (count < errors.size() && size != 22) continue;
+    if (count == 0) {
+      // One reason longer than the box: its start, the whole of it where the rest are.
+      const size_t fits = static_cast<size_t>(perLine * static_cast<float>(maxLines - 2));
+      text = AsSentence(errors[0]).substr(0, fits) + "...";
+      lines = maxLines - 2;
+      count = 1;
+      if (errors.size() == 1) {
+        text += "\n\nThe whole of it is in " + restIn + ".";
+        lines += 2;
+      }
+    }
+    if (count < errors.size()) {
+      text += "\n\n... and " + std::to_string(errors.size() - count) + " more in " + restIn;
+      lines += 2;
+    }
+    shown = {text, size, std::max(120.0f, lineHeight * static_cast<float>(lines) + kPad)};
+    break;
   }
-  return {14, kMaxHeight};
+  return shown;
 }
 
 }  // namespace
 
 StartFailureScreen::StartFailureScreen(const std::vector<std::string>& errors, StartFailureOptions options)
-    : world_(std::make_unique<engine::World>(1)), reason_(ShownReason(errors, options.restIn)) {
+    : world_(std::make_unique<engine::World>(1)) {
+  const ShownReason fit = ComposeReason(errors, options.restIn);
+  reason_ = fit.text;
   engine::World& w = *world_;
   engine::Object* root = w.Create("Canvas");
   auto* canvas = root->AddComponent<engine::Canvas>();
@@ -109,7 +136,6 @@ StartFailureScreen::StartFailureScreen(const std::vector<std::string>& errors, S
   safe->AddComponent<engine::SafeArea>();
 
   // The panel keeps clear of a notch and a home bar.
-  const ReasonFit fit = FitReason(reason_);
   engine::Object* window = w.Create("Window", safe);
   Place(window, 0.5f, 0.5f, 0, -20, 620, fit.boxHeight + 440);
   Picture(window, "PanelWindow");
