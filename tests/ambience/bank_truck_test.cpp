@@ -14,10 +14,6 @@ using namespace testtown;
 
 namespace {
 
-// Bank trucks on a road in each city, the badge slot and the watch-ad panel; nothing earns
-// until a test adds income with Earn(); frames of 0.02 s.
-TownBuilder BankStreet(int cities = 1) { return TownBuilder().Step(0.02f).Cities(cities).BankTrucks(); }
-
 // Nothing earns at start: no truck and no offer, and a later check finds nothing either;
 // the check after income appears shows 150 cycles of it and sends the truck out.
 TEST(BankTruck, StaysAwayUntilSomethingEarns) {

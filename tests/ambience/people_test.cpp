@@ -232,7 +232,7 @@ TEST_F(Walk, BrokenRoutesAreLoggedAndStayPut) {
 // first 3 s later, the second 4 s.
 TEST(Onlookers, CheerAndSetOffOneSecondApart) {
   engine::MemoryStore store;
-  Town town(TownBuilder(store).Seed(11).Step(0.02f).Money("10000").Buildings(1, 1).FireStation().CameraRig({5, 0, 5}));
+  Town town(FireStreet(store).Buildings(1, 1));
   RegisterAmbienceComponents();
   RouteOptions o;
   o.runOneTime = true;

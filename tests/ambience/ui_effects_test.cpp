@@ -14,10 +14,6 @@ using namespace testtown;
 
 namespace {
 
-// Bank trucks on a road in each city, the badge slot and the watch-ad panel; nothing earns
-// until a test adds income with Earn(); frames of 0.02 s.
-TownBuilder BankStreet(int cities = 1) { return TownBuilder().Step(0.02f).Cities(cities).BankTrucks(); }
-
 // The badge pops up with "Show"; when that has played it flies to the slot at 700 canvas
 // units a second, hands the slot its picture and removes itself. Its container is drawn at
 // twice the size: the flight still covers canvas units and ends on the slot.

@@ -15,12 +15,6 @@ using namespace testtown;
 
 namespace {
 
-// The fire station's street: city 0's road network with its truck and the call button,
-// buildings beside the nodes, 10000 to spend, frames of 0.02 s.
-TownBuilder FireStreet(engine::SavedStore& store) {
-  return TownBuilder(store).Seed(11).Step(0.02f).Money("10000").Buildings(2).FireStation().CameraRig({5, 0, 5});
-}
-
 constexpr const char* kNotReady = "The fire truck is not ready yet!";
 constexpr const char* kNoMoney = "Not enough money!";
 constexpr const char* kNoFire = "No fires need extinguishing!";

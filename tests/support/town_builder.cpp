@@ -769,6 +769,18 @@ void SaveBurningWithWholeCrew(engine::SavedStore& store) {
   store.Flush();
 }
 
+TownBuilder ShopStreet(engine::SavedStore& store) {
+  return TownBuilder(store).Buildings(2).Labels().BuildingPanels().TopCamera();
+}
+TownBuilder FireStreet(engine::SavedStore& store) {
+  return TownBuilder(store).Seed(11).Step(0.02f).Money("10000").Buildings(2).FireStation().CameraRig({5, 0, 5});
+}
+TownBuilder StaffStreet(engine::SavedStore& store) { return ShopStreet(store).Buildings(3).StaffPanels().FirstFrame(); }
+TownBuilder CityStreet(engine::SavedStore& store) {
+  return ShopStreet(store).Quests({{}, {}}).CameraRig().FirstFrame();
+}
+TownBuilder BankStreet(int cities) { return TownBuilder().Step(0.02f).Cities(cities).BankTrucks(); }
+
 TownTest::TownTest() = default;
 TownTest::~TownTest() { Drop(); }
 

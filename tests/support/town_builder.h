@@ -109,6 +109,8 @@ class TownBuilder {
   // A town on a fresh store of its own.
   TownBuilder() = default;
 
+  // The store the town plays on.
+  TownBuilder& Store(engine::SavedStore& store) { store_ = &store; return *this; }
   // The world's random seed (default 7) and the step Frame() and Run() take by default.
   TownBuilder& Seed(uint32_t seed) { seed_ = seed; return *this; }
   TownBuilder& Step(float dt) { step_ = dt; return *this; }
@@ -360,6 +362,22 @@ ManagerCharacter Entry(int id, const std::string& income, const std::string& upg
 // A save whose first building burns with its whole crew counted but no fireman's slot kept:
 // a town built on it puts the fire out five seconds in.
 void SaveBurningWithWholeCrew(engine::SavedStore& store);
+
+// The towns most tests play in.
+// Two shops with three fireman slots each, their labels and the two building panels, under a
+// camera looking straight down; frames of 0.1 s.
+TownBuilder ShopStreet(engine::SavedStore& store);
+// The fire station's street: city 0's road network with its truck and the call button,
+// buildings beside the nodes, 10000 to spend, frames of 0.02 s.
+TownBuilder FireStreet(engine::SavedStore& store);
+// The shop street with three shops, the staff panels, and its first frame run.
+TownBuilder StaffStreet(engine::SavedStore& store);
+// The shop street grown into a row of cities (two unless Quests() says), each with its
+// quests, the quest panel and the city flow's parts, a camera rig, and its first frame run.
+TownBuilder CityStreet(engine::SavedStore& store);
+// Bank trucks on a road in each city, the badge slot and the watch-ad panel, on a store of
+// the town's own; nothing earns until a test adds income with Earn(); frames of 0.02 s.
+TownBuilder BankStreet(int cities = 1);
 
 inline constexpr int64_t kStartClock = 1'700'000'000;
 
