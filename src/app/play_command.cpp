@@ -67,6 +67,7 @@ int ReportStartFailure(platform::Front& window, const std::vector<std::string>& 
     window.DrawStartFailure(screen, std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, 0.25f));
     last = now;
   }
+  window.window().SetInput(nullptr);  // the screen's world goes with it
   return 1;
 }
 

@@ -57,6 +57,7 @@ bool WriteStartFailure(platform::Front& window, const std::vector<std::string>& 
   // Two frames: the layout settles in the first.
   window.DrawStartFailure(screen, 0, false);
   window.DrawStartFailure(screen, 1.0f / 60, false);
+  window.window().SetInput(nullptr);  // the screen's world goes with it
   if (render::WritePng(out, window.renderer().ReadPixels())) return true;
   std::fprintf(stderr, "firetown screenshot: cannot write %s\n", out.c_str());
   return false;
