@@ -448,13 +448,34 @@ TEST_F(RenderTest, RotatedImagesTurnAndSlidersShowTheirValue) {
 }
 
 TEST_F(RenderTest, AFrameIsAFewBatchedDrawCalls) {
+  renderer_->SetPlainShader(false);
+  Draw();
+  // Ground, roads, boxes and billboards in two world passes and the UI in one, from one atlas.
+  EXPECT_LE(renderer_->stats().drawCalls, 4);
+  renderer_->SetPlainShader(true);
   Draw();
   const auto& s = renderer_->stats();
-  // Ground, roads, boxes and billboards in two world passes and the UI in one, from one atlas.
-  EXPECT_LE(s.drawCalls, 4);
+  // The UI is cut where text or a greyed picture meets plain pictures (money text, the
+  // disabled button): still a handful.
+  EXPECT_GT(s.drawCalls, 4);
+  EXPECT_LE(s.drawCalls, 10);
   EXPECT_EQ(s.world.buildings, 3);
   EXPECT_EQ(s.world.firemen, 1);
   EXPECT_GT(s.triangles, 500);
+}
+
+// The plain shader is the all-modes shader's texture x colour: the same pixels whichever
+// draws them (text, greyed and plain pictures, world boxes, shadows and flames in view).
+TEST_F(RenderTest, ThePlainShaderDrawsWhatTheFullOneDraws) {
+  renderer_->SetPlainShader(false);
+  app::render::Bitmap full = Draw();
+  renderer_->SetPlainShader(true);
+  app::render::Bitmap plain = Draw();
+  ASSERT_EQ(full.width, plain.width);
+  ASSERT_EQ(full.height, plain.height);
+  size_t differing = 0;
+  for (size_t i = 0; i < full.pixels.size(); ++i) differing += full.pixels[i] != plain.pixels[i];
+  EXPECT_EQ(differing, 0u);
 }
 
 }  // namespace

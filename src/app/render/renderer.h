@@ -44,6 +44,8 @@ class Renderer {
   // The last target's pixels, rows from the top.
   Bitmap ReadPixels();
   const FrameStats& stats() const { return stats_; }
+  // Off: every draw takes the shader of all modes (to show the plain one draws the same).
+  void SetPlainShader(bool on) { batch_.SetPlainShader(on); }
   SpriteSet& sprites() { return sprites_; }
   MeshLibrary& meshes() { return meshes_; }
 
