@@ -103,8 +103,13 @@ void Renderer::Render(engine::World& world, int width, int height, int frameWidt
   // Glyphs met for the first time this frame were baked into the atlas while laying out;
   // the UI pass below uploads them before it draws.
   Mat4 ui = Ortho(0, static_cast<float>(width), 0, static_cast<float>(height), -1, 1);
-  // Lay the UI out first so new glyphs reach the texture before the draw.
-  batch_.Begin(ui, atlas_.texture(), false, false);
+  // Lay the UI out first so new glyphs reach the texture before the draw. The UI tests
+  // depth (against a cleared buffer: it always passes) without writing it, as the shadow
+  // pass does: a software rasteriser makes one pipeline per depth state, and sharing one
+  // saves making another on a first launch.
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  batch_.Begin(ui, atlas_.texture(), true, false);
   ui_->Draw(world, batch_, width, height);
   atlas_.Upload();
   batch_.End();
