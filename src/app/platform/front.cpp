@@ -95,6 +95,25 @@ void Front::Repaint() {
   window_.Swap();
 }
 
+void Front::DrawStartFailure(StartFailureScreen& screen, float dt, bool present) {
+  int w = options_.fixedWidth, h = options_.fixedHeight;
+  if (w <= 0 || h <= 0) window_.FramebufferSize(w, h);
+  w = std::max(w, 1);
+  h = std::max(h, 1);
+  screen.SetScreen(w, h, session_.options().safeArea);
+  window_.SetScreenSize(w, h);
+  window_.SetInput(&screen.world().injector());
+  screen.Frame(dt);
+  renderer_->Render(screen.world(), w, h);
+  keptOffscreen_ = false;  // not the game's picture
+  if (present) {
+    int fw, fh;
+    window_.FramebufferSize(fw, fh);
+    renderer_->Present(fw, fh);
+    window_.Swap();
+  }
+}
+
 void Front::ApplyScreenSettings() {
   if (!session_.running()) return;
   int vsync = std::max(0, session_.world().screen().vSyncCount);
