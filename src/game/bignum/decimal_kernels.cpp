@@ -282,6 +282,35 @@ std::string_view LimbsToText(const std::uint32_t* limbs, std::size_t count, char
   return {first, std::size_t(end - first)};
 }
 
+// Blocks of eight digits, block 0 the last eight. The text must be at least eight digits
+// long (the top block is read as a prefix). Returns the number of blocks.
+std::size_t ToBlocks(std::string_view digits, std::uint32_t* blocks) {
+  std::size_t count = 0;
+  std::size_t end = digits.size();
+  for (; end >= kBlockDigits; end -= kBlockDigits) blocks[count++] = Parse8(digits.data() + end - kBlockDigits);
+  if (end > 0) blocks[count++] = ParsePrefix(digits.data(), end);
+  return count;
+}
+
+std::size_t BlockCount(std::size_t digitCount) {
+  return (digitCount + kBlockDigits - 1) / kBlockDigits;
+}
+
+// Prints blocks [0, count), the top one not zero and count at least one: two blocks at a
+// time from the units up, then the top block's padding skipped.
+std::string_view BlocksToText(const std::uint32_t* blocks, std::size_t count, char* buffer) {
+  char* const end = buffer + count * kBlockDigits;
+  char* out = end;
+  std::size_t i = 0;
+  for (; i + 2 <= count; i += 2) {
+    out -= kWideDigits;
+    Write16(out, blocks[i + 1], blocks[i]);
+  }
+  if (i < count) Write8(out - kBlockDigits, blocks[i]);
+  const char* const first = buffer + kBlockDigits - DigitCount(blocks[count - 1]);
+  return {first, std::size_t(end - first)};
+}
+
 std::size_t TrimTopZeroLimbs(const std::uint32_t* limbs, std::size_t count) {
   while (count > 0 && limbs[count - 1] == 0) --count;
   return count;
@@ -363,49 +392,35 @@ std::string_view MultiplyBySmall(std::string_view digits, std::uint64_t factor, 
   return {first, std::size_t(end - first)};
 }
 
-// limbs[0, count) *= factor (below the base) in place; returns the carry out of the top.
-// As in MultiplyBySmall, only the carry's small addition runs from limb to limb.
-std::uint64_t ScaleLimbs(std::uint32_t* limbs, std::size_t count, std::uint64_t factor) {
-  std::uint64_t carry = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::uint64_t product = limbs[i] * factor;
-    std::uint64_t low = product % kLimbBase + carry;
-    carry = product / kLimbBase;
-    if (low >= kLimbBase) {
-      low -= kLimbBase;
-      ++carry;
-    }
-    limbs[i] = std::uint32_t(low);
-  }
-  return carry;
-}
-
-// Knuth's algorithm D in base 10^9, in place: u has uCount + 1 limbs (the last one spare)
-// and ends as the scaled remainder; v has at least two limbs, its top limb non-zero, and
-// ends scaled. quotient receives uCount - vCount + 1 limbs.
+// Long division (Knuth's algorithm D) in base 10^8, blocks of eight digits read and written
+// eight and sixteen at a time, in place: u has uCount + 1 limbs (the last one spare) and
+// ends as the remainder; v has at least two limbs, its top limb non-zero. quotient receives
+// uCount - vCount + 1 limbs.
 void DivideLimbs(std::uint32_t* u, std::size_t uCount, std::uint32_t* v, std::size_t vCount,
                  std::uint32_t* quotient) {
-  // Scale both so the divisor's top limb is at least half the base; that keeps the trial
-  // quotient from the top limbs at most one too large.
-  const std::uint64_t scale = kLimbBase / (std::uint64_t(v[vCount - 1]) + 1);
-  if (scale == 1) {
-    u[uCount] = 0;
-  } else {
-    ScaleLimbs(v, vCount, scale);
-    u[uCount] = std::uint32_t(ScaleLimbs(u, uCount, scale));
-  }
-
-  const std::uint64_t vTop = v[vCount - 1];
-  const std::uint64_t vNext = v[vCount - 2];
+  // The trial quotient: the top three limbs of the window over the top two of the divisor,
+  // in one wide division. It is never too small, and at most two too large (the add-back
+  // below mends that), which happens about once in (top two limbs of the divisor) / base
+  // digits: rarely enough that scaling the operands first, as the textbook does to keep
+  // the trial close, costs more than it saves. No trial-and-decrement loop either, whose
+  // branches go either way.
+  u[uCount] = 0;
+  const std::uint64_t vTop2 = std::uint64_t(v[vCount - 1]) * kBlockBase + v[vCount - 2];
   for (std::size_t j = uCount - vCount + 1; j-- > 0;) {
     std::uint32_t* const window = u + j;  // the vCount + 1 limbs this quotient digit works on
-    const std::uint64_t top2 = std::uint64_t(window[vCount]) * kLimbBase + window[vCount - 1];
-    std::uint64_t qHat = top2 / vTop;
-    std::uint64_t rHat = top2 % vTop;
-    while (qHat >= kLimbBase || qHat * vNext > rHat * kLimbBase + window[vCount - 2]) {
-      --qHat;
-      rHat += vTop;
-      if (rHat >= kLimbBase) break;
+    const unsigned __int128 top3 =
+        static_cast<unsigned __int128>(std::uint64_t(window[vCount]) * kBlockBase +
+                                       window[vCount - 1]) *
+            kBlockBase +
+        window[vCount - 2];
+    std::uint64_t rest;
+    // The window is below base * v, so the quotient is below base * (1 + 1 / vTop2), and
+    // vTop2 is at least the base: it fits a word.
+    std::uint64_t qHat = DivideWide(top3, vTop2, rest);
+    if (qHat >= kBlockBase) qHat = kBlockBase - 1;
+    if (qHat == 0) {  // often the top digit: nothing to take away
+      quotient[j] = 0;
+      continue;
     }
 
     // window -= qHat * v. Each limb's product splits into digits and a carry on its own;
@@ -414,21 +429,21 @@ void DivideLimbs(std::uint32_t* u, std::size_t uCount, std::uint32_t* v, std::si
     std::uint64_t carry = 0;
     for (std::size_t i = 0; i < vCount; ++i) {
       const std::uint64_t product = qHat * v[i];
-      const std::int64_t t = std::int64_t(window[i]) - std::int64_t(product % kLimbBase) -
+      const std::int64_t t = std::int64_t(window[i]) - std::int64_t(product % kBlockBase) -
                              std::int64_t(carry);
-      const std::uint64_t borrows = std::uint64_t(t < 0) + std::uint64_t(t < -std::int64_t(kLimbBase));
-      window[i] = std::uint32_t(t + std::int64_t(borrows * kLimbBase));
-      carry = product / kLimbBase + borrows;
+      const std::uint64_t borrows = std::uint64_t(t < 0) + std::uint64_t(t < -std::int64_t(kBlockBase));
+      window[i] = std::uint32_t(t + std::int64_t(borrows * kBlockBase));
+      carry = product / kBlockBase + borrows;
     }
     std::int64_t top = std::int64_t(window[vCount]) - std::int64_t(carry);
-    if (top < 0) {
-      // qHat was one too large (rare): add the divisor back once; top returns to zero.
+    while (top < 0) {
+      // qHat was too large (rare): add the divisor back until top returns to zero.
       --qHat;
       std::uint64_t addCarry = 0;
       for (std::size_t i = 0; i < vCount; ++i) {
         const std::uint64_t sum = std::uint64_t(window[i]) + v[i] + addCarry;
-        addCarry = sum >= kLimbBase;
-        window[i] = std::uint32_t(addCarry ? sum - kLimbBase : sum);
+        addCarry = sum >= kBlockBase;
+        window[i] = std::uint32_t(addCarry ? sum - kBlockBase : sum);
       }
       top += std::int64_t(addCarry);
     }
@@ -555,14 +570,15 @@ std::string_view DivideDigits(std::string_view dividend, std::string_view diviso
     return WordToText(ParseWord(dividend) / ParseWord(divisor), buffer);
   }
   if (divisor.size() <= kWordDigits) return DivideByWord(dividend, ParseWord(divisor), buffer);
-  Limbs u(LimbCount(dividend.size()) + 1);
-  Limbs v(LimbCount(divisor.size()));
-  const std::size_t uCount = ToLimbs(dividend, u.data());
-  const std::size_t vCount = ToLimbs(divisor, v.data());
+  Limbs u(BlockCount(dividend.size()) + 1);
+  Limbs v(BlockCount(divisor.size()));
+  const std::size_t uCount = ToBlocks(dividend, u.data());
+  const std::size_t vCount = ToBlocks(divisor, v.data());
   const std::size_t qCount = uCount - vCount + 1;
   Limbs quotient(qCount);
   DivideLimbs(u.data(), uCount, v.data(), vCount, quotient.data());
-  return LimbsToText(quotient.data(), TrimTopZeroLimbs(quotient.data(), qCount), buffer);
+  // The dividend is larger than the divisor: the quotient is not zero.
+  return BlocksToText(quotient.data(), TrimTopZeroLimbs(quotient.data(), qCount), buffer);
 }
 
 }  // namespace game::bignum_detail
