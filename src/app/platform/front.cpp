@@ -77,6 +77,24 @@ void Front::DrawFrame(bool present) {
   if (sound_) sound_->Pump(session_.world().audio());
 }
 
+void Front::DrawStartFailure(StartFailureScreen& screen, float dt, bool present) {
+  int w = options_.fixedWidth, h = options_.fixedHeight;
+  if (w <= 0 || h <= 0) window_.FramebufferSize(w, h);
+  w = std::max(w, 1);
+  h = std::max(h, 1);
+  screen.SetScreen(w, h, session_.options().safeArea);
+  window_.SetScreenSize(w, h);
+  window_.SetInput(&screen.world().injector());
+  screen.Frame(dt);
+  renderer_->Render(screen.world(), w, h);
+  if (present) {
+    int fw, fh;
+    window_.FramebufferSize(fw, fh);
+    renderer_->Present(fw, fh);
+    window_.Swap();
+  }
+}
+
 void Front::ApplyScreenSettings() {
   if (!session_.running()) return;
   int vsync = std::max(0, session_.world().screen().vSyncCount);

@@ -10,6 +10,7 @@
 #include "app/platform/window.h"
 #include "app/render/renderer.h"
 #include "app/session.h"
+#include "app/start_failure.h"
 
 namespace app::platform {
 
@@ -33,6 +34,9 @@ class Front {
   void PrepareFrame();
   // Draws the world as it is now and shows it.
   void DrawFrame(bool present = true);
+  // The game could not start: one frame of the screen that says why, sized to the window (or
+  // the fixed target) and fed by its mouse and keys in place of the game.
+  void DrawStartFailure(StartFailureScreen& screen, float dt, bool present = true);
   // Applies what the game asked of the screen after its frame (vertical sync).
   void ApplyScreenSettings();
 
