@@ -158,12 +158,7 @@ int RunPlay(Args args) {
     }
     if (paused) {
       // Keep showing the last picture (the window may need repainting while it waits).
-      if (!iconified) {
-        int fw, fh;
-        window.window().FramebufferSize(fw, fh);
-        window.renderer().Present(fw, fh);
-        window.window().Swap();
-      }
+      if (!iconified) window.Repaint();
       continue;
     }
 
