@@ -13,6 +13,13 @@ jobs=$(nproc 2>/dev/null || echo 2)
 web="${FIRETOWN_WEB_TESTS:-1}"
 san="${FIRETOWN_SANITIZER_TESTS:-1}"
 
+# The three builds take about 3.5 GB; a disk that fills mid-build only shows as the
+# compiler's "No space left on device", so say so up front when there is less.
+free_mb=$(df -Pm . 2>/dev/null | awk 'NR == 2 { print $4 }')
+if [ -n "$free_mb" ] && [ "$free_mb" -lt 4000 ]; then
+  echo "test command: only ${free_mb} MB free here; the native, browser and sanitizer builds need about 3.5 GB" >&2
+fi
+
 # The browser build compiles with a compiler of its own, so it runs beside the native one
 # on a share of the cores; its log is printed when both are done.
 web_pid=

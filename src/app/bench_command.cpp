@@ -279,6 +279,7 @@ Figures Measure(const std::string& name, Launch& launch, int frames, const std::
 // the time of each part. The parent adds the process launch (ColdStartFromLaunch).
 struct ColdStart {
   double totalMs = 0, launchMs = 0, openMs = 0, bootMs = 0, frameMs = 0, drawMs = 0;
+  Clock::time_point firstFrameDone;  // the child's own moment, before it quits
 };
 
 ColdStart MeasureColdStart(const std::filesystem::path& content, bool window, bool sound) {
@@ -318,18 +319,20 @@ ColdStart MeasureColdStart(const std::filesystem::path& content, bool window, bo
   c.frameMs = lap();
   if (front) front->DrawFrame();
   c.drawMs = lap();
+  c.firstFrameDone = Clock::now();
   c.totalMs = MicrosSince(t0) / 1000;
   session.Quit();
   return c;
 }
 
 // The child's side: measures, then prints the parts and the moment the first frame ended (the
-// steady clock is the system's monotonic one, shared by parent and child).
+// steady clock is the system's monotonic one, shared by parent and child). The moment is taken
+// before the session quits: closing the save, the window and the sound is not part of a start.
 int RunColdStartChild(const std::filesystem::path& content, const std::string& mode) {
   engine::Log::SetMinLevel(engine::LogLevel::Warning);
   const bool window = mode != "headless";
   ColdStart c = MeasureColdStart(content, window, mode == "sound");
-  const auto done = std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count();
+  const auto done = std::chrono::duration<double, std::milli>(c.firstFrameDone.time_since_epoch()).count();
   nlohmann::json out{{"done_at_ms", done}, {"in_process_ms", c.totalMs}, {"open_ms", c.openMs},
                      {"boot_ms", c.bootMs}, {"first_frame_ms", c.frameMs}, {"first_draw_ms", c.drawMs}};
   std::cout << out.dump() << std::endl;

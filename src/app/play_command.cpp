@@ -14,6 +14,7 @@
 #include "app/recording.h"
 #include "app/save_care.h"
 #include "app/session.h"
+#include "app/start_failure.h"
 #include "engine/log.h"
 
 namespace app {
@@ -22,7 +23,9 @@ namespace {
 const char* kPlayHelp =
     "usage: firetown play [OPTIONS]\n"
     "\n"
-    "Opens the game in a window on your save. Closing the window saves.\n"
+    "Opens the game in a window on your save. Closing the window saves. When the game cannot\n"
+    "start (a save it cannot read or write now, content that does not load), the window and\n"
+    "the terminal say why, and closing the window exits with status 1.\n"
     "Mouse: the left button is your finger; the wheel or a right-button drag pinches\n"
     "(zoom). Escape is the back key, F11 toggles full screen.\n"
     "\n"
@@ -46,6 +49,27 @@ const char* kPlayHelp =
 
 std::atomic<bool> gQuit{false};
 void OnSignal(int) { gQuit = true; }
+
+// The game could not start, or start again: the terminal says why, and so does the window
+// until the player presses its button or closes it. Always exit status 1.
+int ReportStartFailure(platform::Front& window, const std::vector<std::string>& errors, const char* what) {
+  std::fprintf(stderr, "firetown play: %s:\n", what);
+  for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  StartFailureScreen screen(errors);
+  using clock = std::chrono::steady_clock;
+  auto last = clock::now();
+  while (!gQuit && !screen.done()) {
+    // Nothing moves on this screen: wait for the player rather than spin.
+    if (window.window().Poll(true).closeRequested) break;
+    const auto now = clock::now();
+    window.DrawStartFailure(screen, std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, 0.25f));
+    last = now;
+  }
+  window.window().SetInput(nullptr);  // the screen's world goes with it
+  return 1;
+}
 
 }  // namespace
 
@@ -96,10 +120,7 @@ int RunPlay(Args args) {
   session.saves().SetClipboard(&clipboard);
   // The first frame must see the real screen size, as a phone's does.
   window.PrepareFrame();
-  if (!session.Boot()) {
-    for (const auto& e : session.errors()) std::fprintf(stderr, "%s\n", e.c_str());
-    return 1;
-  }
+  if (!session.Boot()) return ReportStartFailure(window, session.errors(), "the game could not start");
   window.Attach();
   if (recording) session.SetRecording(recording.get());
   std::unique_ptr<ContentWatch> watcher;
@@ -137,12 +158,7 @@ int RunPlay(Args args) {
     }
     if (paused) {
       // Keep showing the last picture (the window may need repainting while it waits).
-      if (!iconified) {
-        int fw, fh;
-        window.window().FramebufferSize(fw, fh);
-        window.renderer().Present(fw, fh);
-        window.window().Swap();
-      }
+      if (!iconified) window.Repaint();
       continue;
     }
 
@@ -198,12 +214,8 @@ int RunPlay(Args args) {
     }
   }
   session.Quit();
-  if (session.failedToStart()) {
-    // A restore, an import or a new game whose launch failed: say why rather than vanish.
-    std::fprintf(stderr, "firetown play: the game could not start again:\n");
-    for (const auto& e : session.errors()) std::fprintf(stderr, "%s\n", e.c_str());
-    return 1;
-  }
+  // A restore, an import or a new game whose launch failed: say why rather than vanish.
+  if (session.failedToStart()) return ReportStartFailure(window, session.errors(), "the game could not start again");
   return status;
 }
 

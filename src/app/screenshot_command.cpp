@@ -13,6 +13,7 @@
 #include "app/render/png.h"
 #include "app/script.h"
 #include "app/session.h"
+#include "app/start_failure.h"
 #include "engine/camera.h"
 #include "engine/object.h"
 #include "engine/ui.h"
@@ -30,7 +31,8 @@ const char* kScreenshotHelp =
     "Works under Xvfb (xvfb-run -a firetown screenshot ...).\n"
     "\n"
     "  --script FILE      the script to run (required)\n"
-    "  --out PNG          where to write the last frame (required)\n"
+    "  --out PNG          where to write the last frame (required); when the game cannot\n"
+    "                     start, the screen that says why (and the exit status is 1)\n"
     "  --size WxH         the game's screen in pixels (default 720x1280)\n"
     "  --safe-area L,T,R,B  safe-area insets in pixels (default 0,0,0,0)\n"
     "  --content DIR      content folder (default: the project's content)\n"
@@ -47,6 +49,19 @@ const char* kScreenshotHelp =
     "\n"
     "--contact-sheet PNG draws every building kind, vehicle and figure side by side, named\n"
     "(see `firetown screenshot --contact-sheet x --help`).\n";
+
+// The game could not start (or start again): the picture is of the screen that tells the
+// player why.
+bool WriteStartFailure(platform::Front& window, const std::vector<std::string>& errors, const std::string& out) {
+  StartFailureScreen screen(errors);
+  // Two frames: the layout settles in the first.
+  window.DrawStartFailure(screen, 0, false);
+  window.DrawStartFailure(screen, 1.0f / 60, false);
+  window.window().SetInput(nullptr);  // the screen's world goes with it
+  if (render::WritePng(out, window.renderer().ReadPixels())) return true;
+  std::fprintf(stderr, "firetown screenshot: cannot write %s\n", out.c_str());
+  return false;
+}
 
 }  // namespace
 
@@ -110,6 +125,7 @@ int RunScreenshot(Args args) {
   }
   if (!session.Boot()) {
     for (const auto& e : session.errors()) std::fprintf(stderr, "%s\n", e.c_str());
+    WriteStartFailure(window, session.errors(), *out);
     return 1;
   }
   window.Attach();
@@ -168,6 +184,9 @@ int RunScreenshot(Args args) {
       std::fprintf(stderr, "firetown screenshot: cannot write %s\n", out->c_str());
       status = 1;
     }
+  } else if (session.failedToStart()) {
+    WriteStartFailure(window, session.errors(), *out);
+    status = 1;
   } else if (status == 0) {
     std::fprintf(stderr, "firetown screenshot: the application quit before the last frame\n");
     status = 1;

@@ -2,16 +2,18 @@
 // the light ring, and the wheel button with and without a spin in hand.
 #include <cmath>
 
-#include "ads/ads_fixture.h"
 #include "engine/audio.h"
 #include "engine/input.h"
 #include "game/cities/level_map.h"
 #include "game/core/scene_helpers.h"
-#include "game/rewards/spin_wheel.h"
 #include "game/rewards/rewards.h"
+#include "game/rewards/spin_wheel.h"
+#include "support/town_builder.h"
 
 namespace ads_test {
 namespace {
+
+using namespace testtown;
 
 using game::BoxSpinWheel;
 using game::Rewards;
@@ -236,6 +238,35 @@ TEST_F(WheelTest, EachPrizeKindPaysAndCountsItsQuests) {
 
   wheel->SetRewardSpinWheel(9);  // a stop table naming a segment with no prize pays nothing
   EXPECT_EQ(gm->totalGold, "70");
+}
+
+// A manager near or at the largest level won on the wheel: its levels stop at the largest int
+// (they used to wrap to a negative level, saved and then reset on the next launch). Every
+// segment is dealt the same prize so the drawn stop does not matter; the spin is the real one.
+TEST_F(WheelTest, LevelsWonOnTheWheelStopAtTheLargestLevel) {
+  for (const int level : {INT32_MAX - 2, INT32_MAX}) {
+    SCOPED_TRACE(level);
+    Start();
+    gm->listManager[1].level = level;
+    Open(2);
+    for (size_t i = 0; i < wheel->typePrize.size(); ++i) {
+      wheel->typePrize[i] = 0;
+      wheel->indexPrize[i] = 1;
+      wheel->valuePrize[i] = "4";
+    }
+    const std::string money = gm->totalMoney, gold = gm->totalGold, diamonds = gm->totalDiamond;
+    SpinToTheEnd();
+    ASSERT_TRUE(wheel->openDone);
+    EXPECT_EQ(gm->listManager[1].level, INT32_MAX);
+    EXPECT_EQ(store().GetInt("ManagerLevel1", 0), INT32_MAX);
+    // One spin paid, nothing else charged, the other manager untouched.
+    EXPECT_EQ(gm->totalWheel, 1);
+    EXPECT_EQ(gm->totalMoney, money);
+    EXPECT_EQ(gm->totalGold, gold);
+    EXPECT_EQ(gm->totalDiamond, diamonds);
+    EXPECT_FALSE(gm->listManager[0].unlocked);
+    EXPECT_EQ(gm->listManager[0].level, 1);
+  }
 }
 
 TEST_F(WheelTest, DealtPrizesStayInTheirRanges) {

@@ -5,21 +5,21 @@
 
 #include <set>
 
-#include "ambience/ambience_town.h"
 #include "engine/log.h"
 #include "game/bignum/string_math.h"
 #include "game/cities/city_flow.h"
+#include "support/town_builder.h"
 
-using namespace ambiencetest;
+using namespace testtown;
 
 namespace {
 
 // Nothing earns at start: no truck and no offer, and a later check finds nothing either;
 // the check after income appears shows 150 cycles of it and sends the truck out.
 TEST(BankTruck, StaysAwayUntilSomethingEarns) {
-  AmbienceTown town;
+  Town town(BankStreet());
   town.Frame();
-  CityParts& c = town.c();
+  BankTruckParts& c = town.c();
   EXPECT_FALSE(c.truck->object()->activeSelf());
   EXPECT_FALSE(c.label->butEarn->activeSelf());
   ASSERT_TRUE(c.label->mesRunTime);
@@ -46,10 +46,10 @@ TEST(BankTruck, StaysAwayUntilSomethingEarns) {
 // computed, the truck vanishes in a 1-s effect, and it comes back 30-60 s later from the
 // node it last reached.
 TEST(BankTruck, RefreshRewardAndReturn) {
-  AmbienceTown town;
+  Town town(BankStreet());
   town.Earn("10");
   town.Frame();
-  CityParts& c = town.c();
+  BankTruckParts& c = town.c();
   ASSERT_TRUE(c.label->butEarn->activeSelf());
   EXPECT_EQ(c.label->moneyReward, "1500");
 
@@ -97,10 +97,10 @@ TEST(BankTruck, RefreshRewardAndReturn) {
 // shortest path from the node last reached, and the truck stands 1 s at each end. A target
 // equal to the current node is a one-node route: the truck stops at once.
 TEST(BankTruck, WandersBetweenRandomNodes) {
-  AmbienceTown town;
+  Town town(BankStreet());
   town.Earn("1");
   town.Frame();
-  CityParts& c = town.c();
+  BankTruckParts& c = town.c();
   std::set<std::string> destinations;
   int oneNodeRoutes = 0;
   for (int trip = 0; trip < 30; ++trip) {
@@ -141,7 +141,7 @@ TEST(BankTruck, WandersBetweenRandomNodes) {
 // Only the current city's offer is paid; the offer button opens the watch-ad panel with the
 // bank truck's code and amount.
 TEST(BankTruck, OnlyTheCurrentCityIsRewarded) {
-  AmbienceTown town(2);
+  Town town(BankStreet(2));
   town.gm->indexLevelMap = 1;
   game::CityFlow::Of(*town.gm).LoadLevelMap();
   town.Earn("7");
@@ -162,7 +162,7 @@ TEST(BankTruck, OnlyTheCurrentCityIsRewarded) {
 
 // A road network of one node gives the truck nowhere to go: logged, and it stays put.
 TEST(BankTruck, OneNodeNetworkIsLogged) {
-  AmbienceTown town;
+  Town town(BankStreet());
   town.c().graph->m_Nodes.resize(1);
   town.Earn("5");
   engine::LogCapture capture;

@@ -6,11 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include "ambience/ambience_town.h"
 #include "engine/log.h"
-#include "fire/fire_town.h"
+#include "game/ambience_components.h"
+#include "support/town_builder.h"
 
-using namespace ambiencetest;
+using namespace testtown;
 
 namespace {
 
@@ -232,7 +232,7 @@ TEST_F(Walk, BrokenRoutesAreLoggedAndStayPut) {
 // first 3 s later, the second 4 s.
 TEST(Onlookers, CheerAndSetOffOneSecondApart) {
   engine::MemoryStore store;
-  firetest::FireTown town(store, {.buildings = 1, .slots = 1});
+  Town town(FireStreet(store).Buildings(1, 1));
   RegisterAmbienceComponents();
   RouteOptions o;
   o.runOneTime = true;

@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "ambience/ambience_town.h"
 #include "game/ambience/ui_effects.h"
 #include "game/cities/city_flow.h"
 #include "game/core/reward_looks.h"
 #include "game/core/wallet.h"
+#include "support/town_builder.h"
 
-using namespace ambiencetest;
+using namespace testtown;
 
 namespace {
 
@@ -18,9 +18,9 @@ namespace {
 // units a second, hands the slot its picture and removes itself. Its container is drawn at
 // twice the size: the flight still covers canvas units and ends on the slot.
 TEST(Badge, FliesToTheSlotAfterShowing) {
-  AmbienceTown town;
+  Town town(BankStreet());
   town.Frame();
-  engine::Object* holder = Child(town.world, town.canvas, "Holder");
+  engine::Object* holder = Child(town.world, town.canvasObject, "Holder");
   holder->AddComponent<engine::RectTransform>();
   holder->SetLocalScale({2, 2, 1});
   engine::Object* badge = Child(town.world, holder, "Badge");
@@ -55,7 +55,7 @@ TEST(Badge, FliesToTheSlotAfterShowing) {
 // The game's badge award copies the template under its container and starts the flight
 // with the current city's picture.
 TEST(Badge, TheGamesBadgeAwardStartsTheFlight) {
-  AmbienceTown town;
+  Town town(BankStreet());
   town.c().city->iconBadge = "BadgeStreet";
   engine::Object* templates = town.world.Find("Templates");
   engine::Object* preBadge = Child(town.world, templates, "Badge");
@@ -64,7 +64,7 @@ TEST(Badge, TheGamesBadgeAwardStartsTheFlight) {
   effect->iconBadge = preBadge->AddComponent<engine::Image>();
   preBadge->AddComponent<engine::Animator>()->clips = {{"Show", 0.5f, 1, false}, {"Hide", 0.5f, 1, false}};
   town.gm->preBadge = preBadge;
-  town.gm->containBadge = town.canvas;
+  town.gm->containBadge = town.canvasObject;
   town.Frame();
   game::CityFlow::Of(*town.gm).ShowBadge();
   engine::Object* badge = town.world.Find("Canvas/Badge");
@@ -155,7 +155,7 @@ namespace {
 // A gain counts up on screen while the counter's text holds the true amount from the start
 // (scripts and the balance player read it); a spend shows at once.
 TEST(CountingCounter, CountsUpOnScreenAndKeepsTheTrueText) {
-  AmbienceTown town;
+  Town town(BankStreet());
   engine::Text* money = town.gm->textTotalMoney;
   auto* count = money->object()->AddComponent<CountUpAmount>();
   count->seconds = 0.5f;
@@ -188,12 +188,12 @@ TEST(CountingCounter, CountsUpOnScreenAndKeepsTheTrueText) {
 // The guide's hole takes its control's rectangle, padded, and follows it; it closes when the
 // control hides, so the veil is whole.
 TEST(GuideHole, FollowsItsControlAndClosesWhenItHides) {
-  AmbienceTown town;
-  engine::Object* control = Child(town.world, town.canvas, "Target");
+  Town town(BankStreet());
+  engine::Object* control = Child(town.world, town.canvasObject, "Target");
   auto* place = control->AddComponent<engine::RectTransform>();
   place->SetAnchoredPosition({100, 50});
   place->SetSizeDelta({80, 40});
-  engine::Object* box = Child(town.world, town.canvas, "Box");
+  engine::Object* box = Child(town.world, town.canvasObject, "Box");
   auto* full = box->AddComponent<engine::RectTransform>();
   full->SetAnchorMin({0, 0});
   full->SetAnchorMax({1, 1});
@@ -229,8 +229,8 @@ TEST(GuideHole, FollowsItsControlAndClosesWhenItHides) {
 // Coins, ripples and speed lines lie over the screen but never take a tap: the button under
 // them is still what a finger hits.
 TEST(RewardLooks, NeverTakeATapAndGoAway) {
-  AmbienceTown town;
-  engine::Object* button = Child(town.world, town.canvas, "Button");
+  Town town(BankStreet());
+  engine::Object* button = Child(town.world, town.canvasObject, "Button");
   button->AddComponent<engine::RectTransform>()->SetSizeDelta({200, 100});
   button->AddComponent<engine::Image>();
   auto* press = button->AddComponent<engine::Button>();

@@ -90,13 +90,9 @@ TEST(Balance, WatchingEveryAdWatchesAdsAndStillFinishesTheFirstCity) {
 class BalancePlayer : public ::testing::TestWithParam<const char*> {};
 
 // The pacing the default content aims at, without ads: 15 to 35 minutes a city, 90 in all,
-// and never more than a minute with nothing useful to do. The quest follower misses it on
-// seed 1 today (Harbor Bay in 14.6 minutes, the Airport Quarter in 53.6, two minutes idle
-// while its last fire burns: docs/balance.md), so it is held to the looser bounds it keeps
-// until the content is tuned for it again.
+// and never more than a minute with nothing useful to do, for every kind of player.
 TEST_P(BalancePlayer, FinishesTheWholeGameWithoutAdsAtItsPace) {
-  const bool follower = std::string(GetParam()) == "quests";
-  const double fewest = follower ? 10 : 15, most = follower ? 60 : 35, idlest = follower ? 180 : 60;
+  const double fewest = 15, most = 35, idlest = 60;
   ShellRun run = Shell(Quote(FIRETOWN_BINARY) + std::string(" balance --player ") + GetParam() + " --minutes 300 --json", false);
   ASSERT_EQ(run.status, 0) << run.output;
   const nlohmann::json summary = nlohmann::json::parse(run.output);

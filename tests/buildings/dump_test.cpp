@@ -1,15 +1,16 @@
 // The buildings' part of the state dump.
 #include <gtest/gtest.h>
 
-#include "buildings/town.h"
 #include "game/buildings/building_dump.h"
+#include "support/town_builder.h"
 
 namespace buildings_test {
+using namespace testtown;
 namespace {
 
 TEST(BuildingsDump, ListsEveryBuildingWithItsFireAndLabel) {
   engine::MemoryStore store;
-  Town town(store);
+  Town town(ShopStreet(store));
   town.Frame();
   BuildingManager& b = town.b(1);
   b.moneyBurnt = "1500";

@@ -2,10 +2,11 @@
 // effects are both on; the vibration switch is kept across a restart.
 #include <gtest/gtest.h>
 
-#include "buildings/town.h"
 #include "game/core/scene_helpers.h"
+#include "support/town_builder.h"
 
 namespace buildings_test {
+using namespace testtown;
 namespace {
 
 std::vector<int> Pulses(engine::World& world) {
@@ -21,7 +22,7 @@ std::vector<int> FireOutThenCollect(int volumeSound, int vibration) {
   store.SetInt(kKeyVolumeSound, volumeSound);
   store.SetInt(kKeyVibration, vibration);
   SaveBurningWithWholeCrew(store);
-  Town town(store);
+  Town town(ShopStreet(store));
   town.Run(5.2f);
   EXPECT_EQ(town.b(0).buildState, BuildingState::light);
   town.Run(12);
@@ -46,12 +47,12 @@ TEST(Haptics, AFireOutAndACollectBuzzOnlyWithVibrationAndSoundOn) {
 TEST(Haptics, TheSwitchIsKeptAcrossARestart) {
   engine::MemoryStore store;
   {
-    Town town(store);
+    Town town(ShopStreet(store));
     EXPECT_EQ(town.gm->vibrationOn, 1) << "on by default";
     town.gm->ButVibrationChange();
     EXPECT_EQ(store.GetInt(kKeyVibration, -1), 0);
   }
-  Town again(store);
+  Town again(ShopStreet(store));
   EXPECT_EQ(again.gm->vibrationOn, 0);
   again.gm->Vibrate(50);
   EXPECT_TRUE(again.world.haptics().history().empty());

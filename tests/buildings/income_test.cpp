@@ -2,11 +2,12 @@
 // button and what collecting pays, and manager placement.
 #include <gtest/gtest.h>
 
-#include "buildings/town.h"
 #include "game/core/run_time_profit.h"
 #include "game/core/scene_helpers.h"
+#include "support/town_builder.h"
 
 namespace buildings_test {
+using namespace testtown;
 namespace {
 
 struct IncomeTest : ::testing::Test {
@@ -27,9 +28,9 @@ TEST_F(IncomeTest, CycleLengthFollowsLevelAndStarsAndNeverDropsBelowOneSecond) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.timeCooldown << " s, level " << c.level << ", stars " << c.star);
     engine::MemoryStore fresh;
-    TownOptions options;
-    options.before = [&](Town& t) { t.gm->listManager = {Manager("10", 1, c.star < 0 ? 0 : c.star, "Head")}; };
-    Town town(fresh, options);
+    TownBuilder options = ShopStreet(fresh);
+    options.Before([&](Town& t) { t.gm->listManager = {Manager("10", 1, c.star < 0 ? 0 : c.star, "Head")}; });
+    Town town(options);
     BuildingManager& b = town.b(0);
     b.timeCooldown = c.timeCooldown;
     b.idManager = c.star < 0 ? -1 : 0;
@@ -38,12 +39,12 @@ TEST_F(IncomeTest, CycleLengthFollowsLevelAndStarsAndNeverDropsBelowOneSecond) {
 }
 
 TEST_F(IncomeTest, IncomeIsProfitTimesLevelPlusTheManagersShare) {
-  TownOptions options;
-  options.before = [](Town& t) {
+  TownBuilder options = ShopStreet(store);
+  options.Before([](Town& t) {
     t.gm->listManager = {Manager("40", 3, 0, "Head")};
     t.b(0).profitBuilding = "123456789012345678901234567890";
-  };
-  Town town(store, options);
+  });
+  Town town(options);
   BuildingManager& b = town.b(0);
   EXPECT_EQ(b.GetMoneyIncome(1), "123456789012345678901234567890");
   EXPECT_EQ(b.GetMoneyIncome(3), "370370367037037036703703703670");
@@ -56,9 +57,9 @@ TEST_F(IncomeTest, IncomeIsProfitTimesLevelPlusTheManagersShare) {
 }
 
 TEST_F(IncomeTest, AutoEarnFromTheManagerLevelOnward) {
-  TownOptions options;
-  options.before = [](Town& t) { t.gm->listManager = {Manager("10", 1, 0, "A"), Manager("10", 2, 0, "B")}; };
-  Town town(store, options);
+  TownBuilder options = ShopStreet(store);
+  options.Before([](Town& t) { t.gm->listManager = {Manager("10", 1, 0, "A"), Manager("10", 2, 0, "B")}; });
+  Town town(options);
   BuildingManager& b = town.b(0);
   EXPECT_FALSE(b.GetEarnAuto());
   b.idManager = 0;
@@ -73,7 +74,7 @@ TEST_F(IncomeTest, LoadAppendsOneRecordPerBuildingInCityOrder) {
   store.SetInt("BuildingState1", 2);
   store.SetInt("BuildingLevel1", 2);
   store.Flush();
-  Town town(store);
+  Town town(ShopStreet(store));
   ASSERT_EQ(town.gm->listRunProfit.size(), 2u);
   EXPECT_EQ(town.b(0).indexRunProfit, 0);
   EXPECT_EQ(town.b(1).indexRunProfit, 1);
@@ -93,14 +94,14 @@ TEST_F(IncomeTest, EarnButtonShowsAndPaysTheCollectedAmount) {
   for (bool doubled : {false, true}) {
     SCOPED_TRACE(doubled ? "x2" : "x1");
     engine::MemoryStore fresh;
-    TownOptions options;
-    options.before = [](Town& t) {
+    TownBuilder options = ShopStreet(fresh);
+    options.Before([](Town& t) {
       t.city->listQuest = {Quest(TypeQuest::CollectMoney, -1, 250), Quest(TypeQuest::CollectMoney, 5, 250),
                            Quest(TypeQuest::CollectMoney, -1, 50)};
       t.city->listQuest[1].isDone = 1;  // collected money counts whatever the done flag says
       t.b(0).levelBuilding = 2;
-    };
-    Town town(fresh, options);
+    });
+    Town town(options);
     town.Frame();
     BuildingManager& b = town.b(0);
     TitleBuilding& l = town.label(0);
@@ -148,15 +149,15 @@ TEST_F(IncomeTest, EarnButtonShowsAndPaysTheCollectedAmount) {
 }
 
 TEST_F(IncomeTest, AutoEarningBuildingNeverShowsTheEarnButton) {
-  TownOptions options;
-  options.before = [](Town& t) {
+  TownBuilder options = ShopStreet(store);
+  options.Before([](Town& t) {
     t.gm->listManager = {Manager("10", 2, 0, "Head")};
     t.b(0).idManager = 0;
     t.b(0).buildState = BuildingState::light;
-  };
+  });
   store.SetInt("BuildingState0", 2);
   store.Flush();
-  Town town(store, options);
+  Town town(options);
   town.gm->totalMoney = "0";
   town.Run(10.2f);
   EXPECT_FALSE(IsShown(town.label(0).butEarn));
@@ -164,7 +165,7 @@ TEST_F(IncomeTest, AutoEarningBuildingNeverShowsTheEarnButton) {
 }
 
 TEST_F(IncomeTest, ButEarnIgnoresATapThatEndedACameraDrag) {
-  Town town(store);
+  Town town(ShopStreet(store));
   town.Frame();
   town.b(0).ChangeBuildingState(BuildingState::light);
   town.gm->listRunProfit[0].isRun = true;
@@ -179,7 +180,7 @@ TEST_F(IncomeTest, ButEarnIgnoresATapThatEndedACameraDrag) {
 }
 
 TEST_F(IncomeTest, LevelUpRefreshesRecordLabelAndSavedLevel) {
-  Town town(store);
+  Town town(ShopStreet(store));
   town.Frame();
   BuildingManager& b = town.b(0);
   b.levelBuilding = 11;
@@ -193,14 +194,14 @@ TEST_F(IncomeTest, LevelUpRefreshesRecordLabelAndSavedLevel) {
 }
 
 TEST_F(IncomeTest, PlacingAManagerTakesItFromItsOldBuilding) {
-  TownOptions options;
+  TownBuilder options = ShopStreet(store);
   options.buildings = 3;
-  options.before = [](Town& t) {
+  options.Before([](Town& t) {
     t.gm->listManager = {Manager("50", 1, 1, "HeadA"), Manager("10", 1, 0, "HeadB")};
     t.b(1).idManager = 0;
     t.b(2).idManager = 1;
-  };
-  Town town(store, options);
+  });
+  Town town(options);
   town.Frame();
   for (int i = 0; i < 3; ++i) town.b(i).ChangeBuildingState(BuildingState::light);
   EXPECT_EQ(town.label(1).iconManager->sprite, "HeadA");
@@ -225,12 +226,12 @@ TEST_F(IncomeTest, PlacingAManagerTakesItFromItsOldBuilding) {
 }
 
 TEST_F(IncomeTest, ManagerLevelAndStarChangesReachTheRecord) {
-  TownOptions options;
-  options.before = [](Town& t) {
+  TownBuilder options = ShopStreet(store);
+  options.Before([](Town& t) {
     t.gm->listManager = {Manager("10", 1, 0, "Head")};
     t.b(0).idManager = 0;
-  };
-  Town town(store, options);
+  });
+  Town town(options);
   town.Frame();
   BuildingManager& b = town.b(0);
   ManagerCharacter& m = town.gm->listManager[0];

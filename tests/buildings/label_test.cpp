@@ -1,12 +1,13 @@
 // The label's actions and placement, and the fire confirmation panel.
 #include <gtest/gtest.h>
 
-#include "buildings/town.h"
 #include "engine/log.h"
 #include "game/core/events.h"
 #include "game/core/scene_helpers.h"
+#include "support/town_builder.h"
 
 namespace buildings_test {
+using namespace testtown;
 namespace {
 
 struct LabelTest : ::testing::Test {
@@ -29,11 +30,11 @@ TEST_F(LabelTest, FireButtonChargesThePriceAndBurnsTheBuilding) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.wallet << " for " << c.price);
     engine::MemoryStore fresh;
-    TownOptions options;
-    options.before = [](Town& t) {
+    TownBuilder options = ShopStreet(fresh);
+    options.Before([](Town& t) {
       t.city->listQuest = {Quest(TypeQuest::BurningBuilding, 0), Quest(TypeQuest::BurningBuilding, 1)};
-    };
-    Town town(fresh, options);
+    });
+    Town town(options);
     town.Frame();
     town.gm->totalMoney = c.wallet;
     town.b(0).moneyBurnt = c.price;
@@ -57,7 +58,7 @@ TEST_F(LabelTest, FireButtonChargesThePriceAndBurnsTheBuilding) {
 }
 
 TEST_F(LabelTest, FireButtonDoesNothingAfterACameraDragOrOnABurningBuilding) {
-  Town town(store);
+  Town town(ShopStreet(store));
   town.Frame();
   town.b(0).moneyBurnt = "100";
   town.gm->isPressCameraMove = true;
@@ -73,9 +74,9 @@ TEST_F(LabelTest, FireButtonDoesNothingAfterACameraDragOrOnABurningBuilding) {
 }
 
 TEST_F(LabelTest, DuringTheTutorialOnlyItsBuildingBurns) {
-  TownOptions options;
-  options.tutorialDone = false;
-  Town town(store, options);
+  TownBuilder options = ShopStreet(store);
+  options.Tutorial();
+  Town town(options);
   town.Frame();
   town.gm->tutorialStep = 2;
   town.label(1).ButFire();
@@ -87,7 +88,7 @@ TEST_F(LabelTest, DuringTheTutorialOnlyItsBuildingBurns) {
 }
 
 TEST_F(LabelTest, UpgradeButtonOpensThePanelForItsBuilding) {
-  Town town(store);
+  Town town(ShopStreet(store));
   town.Frame();
   town.gm->tutorialStep = 7;  // waits for the earn button
   town.label(1).ButUpgrade();
@@ -104,7 +105,7 @@ TEST_F(LabelTest, UpgradeButtonOpensThePanelForItsBuilding) {
 }
 
 TEST_F(LabelTest, BurnStateButtonOpensTheCrewUpgrade) {
-  Town town(store);
+  Town town(ShopStreet(store));
   town.Frame();
   town.gm->boxFiremanUpgrade = town.world.Create("BoxFiremanUpgrade");
   town.gm->boxFiremanUpgrade->SetActive(false);
@@ -114,7 +115,7 @@ TEST_F(LabelTest, BurnStateButtonOpensTheCrewUpgrade) {
 }
 
 TEST_F(LabelTest, LabelFollowsItsBuildingOnScreen) {
-  Town town(store);
+  Town town(ShopStreet(store));
   town.Frame();
   engine::RectTransform* rect = town.label(0).myRect;
   ASSERT_NE(rect, nullptr);
@@ -134,7 +135,7 @@ TEST_F(LabelTest, LabelFollowsItsBuildingOnScreen) {
 }
 
 TEST_F(LabelTest, SpeedUpSwapsTheEarnBars) {
-  Town town(store);
+  Town town(ShopStreet(store));
   town.Frame();
   EXPECT_TRUE(IsShown(town.label(0).processEarn));
   EXPECT_FALSE(IsShown(town.label(0).processEarnSpeed));
@@ -147,7 +148,7 @@ TEST_F(LabelTest, SpeedUpSwapsTheEarnBars) {
 // ---- fire confirmation panel ------------------------------------------------------------
 
 TEST_F(LabelTest, ConfirmPanelOffersItsButtonOnlyWhileAffordable) {
-  Town town(store);
+  Town town(ShopStreet(store));
   town.Frame();
   BoxConfirmFire& box = *town.confirm;
   box.object()->SetActive(true);
@@ -170,7 +171,7 @@ TEST_F(LabelTest, ConfirmPanelOffersItsButtonOnlyWhileAffordable) {
 // checks again rather than take more than the wallet holds.
 TEST_F(LabelTest, ConfirmChecksTheWalletAgainBeforeCharging) {
   int dispatched = 0;
-  Town town(store);
+  Town town(ShopStreet(store));
   Channel<TruckDispatched>(town.world).Listen("test", [&](const TruckDispatched&) { ++dispatched; });
   town.Frame();
   BoxConfirmFire& box = *town.confirm;
@@ -188,7 +189,7 @@ TEST_F(LabelTest, ConfirmChecksTheWalletAgainBeforeCharging) {
 }
 
 TEST_F(LabelTest, ClosingThePanelStopsTheRecheck) {
-  Town town(store);
+  Town town(ShopStreet(store));
   town.Frame();
   BoxConfirmFire& box = *town.confirm;
   box.object()->SetActive(true);

@@ -4,12 +4,13 @@
 
 #include <set>
 
-#include "buildings/town.h"
 #include "engine/log.h"
-#include "game/fire/fire_components.h"
 #include "game/core/scene_helpers.h"
+#include "game/fire/fire_components.h"
+#include "support/town_builder.h"
 
 namespace buildings_test {
+using namespace testtown;
 namespace {
 
 struct SlotsTest : ::testing::Test {
@@ -17,7 +18,7 @@ struct SlotsTest : ::testing::Test {
 };
 
 TEST_F(SlotsTest, SlotsAreTakenOnlyWhileFree) {
-  Town town(store);
+  Town town(ShopStreet(store));
   BuildingManager& b = town.b(0);
   EXPECT_EQ(b.NumberSlotFireman(), 3);
   std::set<int> taken;
@@ -35,7 +36,7 @@ TEST_F(SlotsTest, SlotsAreTakenOnlyWhileFree) {
 // Three slots, four firemen needed, one fireman per truck: the fourth replaces the oldest,
 // the count reaches 4 and the countdown starts with three firemen present.
 TEST_F(SlotsTest, FourthFiremanReplacesTheOldestAndCompletesTheCount) {
-  Town town(store);
+  Town town(ShopStreet(store));
   town.Frame();
   BuildingManager& b = town.b(0);
   TitleBuilding& l = town.label(0);
@@ -63,7 +64,7 @@ TEST_F(SlotsTest, FourthFiremanReplacesTheOldestAndCompletesTheCount) {
 }
 
 TEST_F(SlotsTest, RemovingOldFiremenRemovesTheirObjects) {
-  Town town(store);
+  Town town(ShopStreet(store));
   town.Frame();
   BuildingManager& b = town.b(0);
   FireManManager* first = town.Unload(0);
@@ -76,7 +77,7 @@ TEST_F(SlotsTest, RemovingOldFiremenRemovesTheirObjects) {
 }
 
 TEST_F(SlotsTest, CountIsHiddenOnceTheCountdownRuns) {
-  Town town(store);
+  Town town(ShopStreet(store));
   town.Frame();
   BuildingManager& b = town.b(0);
   b.ChangeBuildingState(BuildingState::burnt);
@@ -87,7 +88,7 @@ TEST_F(SlotsTest, CountIsHiddenOnceTheCountdownRuns) {
 }
 
 TEST_F(SlotsTest, SaveStoresOnlySprayingFiremenOldestFirst) {
-  Town town(store);
+  Town town(ShopStreet(store));
   town.Frame();
   BuildingManager& b = town.b(0);
   b.ChangeBuildingState(BuildingState::burnt);
@@ -124,7 +125,7 @@ TEST_F(SlotsTest, EachPaidArrivalTakesItsShareOutOfTheEscrow) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     engine::MemoryStore fresh;
-    Town town(fresh);
+    Town town(ShopStreet(fresh));
     town.gm->moneyCallFirecar = "300";
     town.Frame();
     town.gm->usingBoost = c.boost;
@@ -144,7 +145,7 @@ TEST_F(SlotsTest, EachPaidArrivalTakesItsShareOutOfTheEscrow) {
 struct RestartTest : SlotsTest {
   std::vector<int> sprayingSlots;
   void BurnWithArrivals(int arrivals, int walking, int numberFireman = 4) {
-    Town town(store);
+    Town town(ShopStreet(store));
     town.Frame();
     BuildingManager& b = town.b(0);
     b.numberFireman = numberFireman;
@@ -161,7 +162,7 @@ struct RestartTest : SlotsTest {
 
 TEST_F(RestartTest, SprayingFiremenComeBackInTheirSlots) {
   BurnWithArrivals(2, 1);
-  Town town(store);
+  Town town(ShopStreet(store));
   town.Frame();
   BuildingManager& b = town.b(0);
   EXPECT_EQ(b.buildState, BuildingState::burnt);
@@ -184,7 +185,7 @@ TEST_F(RestartTest, SprayingFiremenComeBackInTheirSlots) {
 
 TEST_F(RestartTest, RestoredFiremenSprayAgainWithoutCountingTwice) {
   BurnWithArrivals(2, 0);
-  Town town(store);
+  Town town(ShopStreet(store));
   town.Frame();
   // Both restored firemen spray again, counting nothing new.
   ASSERT_EQ(town.b(0).myFireman.size(), 2u);
@@ -194,9 +195,9 @@ TEST_F(RestartTest, RestoredFiremenSprayAgainWithoutCountingTwice) {
 
 TEST_F(RestartTest, CompleteCountRestartsTheCountdownFromFullLength) {
   BurnWithArrivals(3, 0, 3);
-  TownOptions options;
-  options.before = [](Town& t) { t.b(0).numberFireman = 3; };
-  Town town(store, options);
+  TownBuilder options = ShopStreet(store);
+  options.Before([](Town& t) { t.b(0).numberFireman = 3; });
+  Town town(options);
   town.Frame();
   BuildingManager& b = town.b(0);
   EXPECT_TRUE(b.setFireTime);
@@ -207,7 +208,7 @@ TEST_F(RestartTest, CompleteCountRestartsTheCountdownFromFullLength) {
 
 TEST_F(RestartTest, CompleteCountWithoutSavedFiremenStillEndsTheFire) {
   SaveBurningWithWholeCrew(store);
-  Town town(store);
+  Town town(ShopStreet(store));
   town.Run(5.2f);
   EXPECT_EQ(town.b(0).buildState, BuildingState::light);
 }
@@ -216,7 +217,7 @@ TEST_F(RestartTest, EmptySavedSlotsRestoreNobody) {
   store.SetInt("BuildingState0", 1);
   store.SetInt("CountFireman0", 1);
   store.Flush();
-  Town town(store);
+  Town town(ShopStreet(store));
   town.Frame();
   EXPECT_TRUE(town.b(0).myFireman.empty());
   EXPECT_TRUE(town.b(0).listIndexPointFireman.empty());
@@ -230,7 +231,7 @@ TEST_F(RestartTest, SavedSlotsThatAreNotFreeSlotsAreDroppedWithAWarning) {
   store.SetString("IndexFireman0", "2;x;7;2;0;");
   store.Flush();
   engine::LogCapture log;
-  Town town(store);
+  Town town(ShopStreet(store));
   town.Frame();
   EXPECT_EQ(town.b(0).listIndexPointFireman, (std::vector<int>{2, 0}));
   EXPECT_EQ(town.b(0).myFireman.size(), 2u);
@@ -239,10 +240,10 @@ TEST_F(RestartTest, SavedSlotsThatAreNotFreeSlotsAreDroppedWithAWarning) {
 
 TEST_F(RestartTest, ClearedTemplatesFreeTheSlotsTheyCannotFill) {
   BurnWithArrivals(2, 0);
-  TownOptions options;
-  options.before = [](Town& t) { t.gm->listFiremanPre.clear(); };
+  TownBuilder options = ShopStreet(store);
+  options.Before([](Town& t) { t.gm->listFiremanPre.clear(); });
   engine::LogCapture log;
-  Town town(store, options);
+  Town town(options);
   town.Frame();
   EXPECT_TRUE(town.b(0).listIndexPointFireman.empty());
   EXPECT_TRUE(town.b(0).myFireman.empty());
@@ -252,9 +253,9 @@ TEST_F(RestartTest, ClearedTemplatesFreeTheSlotsTheyCannotFill) {
 
 TEST_F(RestartTest, LevelManagerAndStateSurviveARestart) {
   {
-    TownOptions options;
-    options.before = [](Town& t) { t.gm->listManager = {Manager("10", 1, 0, "A"), Manager("10", 1, 0, "B")}; };
-    Town town(store, options);
+    TownBuilder options = ShopStreet(store);
+    options.Before([](Town& t) { t.gm->listManager = {Manager("10", 1, 0, "A"), Manager("10", 1, 0, "B")}; });
+    Town town(options);
     town.Frame();
     town.b(1).ChangeBuildingState(BuildingState::light);
     town.b(1).levelBuilding = 7;
@@ -262,9 +263,9 @@ TEST_F(RestartTest, LevelManagerAndStateSurviveARestart) {
     town.b(1).UpdateManager(1);
     store.SimulateCrash();  // everything above was flushed
   }
-  TownOptions options;
-  options.before = [](Town& t) { t.gm->listManager = {Manager("10", 1, 0, "A"), Manager("10", 1, 0, "B")}; };
-  Town town(store, options);
+  TownBuilder options = ShopStreet(store);
+  options.Before([](Town& t) { t.gm->listManager = {Manager("10", 1, 0, "A"), Manager("10", 1, 0, "B")}; });
+  Town town(options);
   town.Frame();
   BuildingManager& b = town.b(1);
   EXPECT_EQ(b.buildState, BuildingState::light);
@@ -281,7 +282,7 @@ TEST_F(RestartTest, StoredValuesOfTheWrongRangeFallBackToDefaults) {
   store.SetInt("IDManager0", 5);  // no such roster entry
   store.Flush();
   engine::LogCapture log;
-  Town town(store);
+  Town town(ShopStreet(store));
   EXPECT_EQ(town.b(0).buildState, BuildingState::clean);
   EXPECT_EQ(town.b(0).levelBuilding, 1);
   EXPECT_EQ(town.b(0).idManager, -1);
@@ -299,9 +300,9 @@ namespace {
 TEST_F(RestartTest, RestoredFireEndsWithTheRealFiremen) {
   BurnWithArrivals(3, 0, 3);
   RegisterFireComponents();
-  TownOptions options;
-  options.before = [](Town& t) { t.b(0).numberFireman = 3; };
-  Town town(store, options);
+  TownBuilder options = ShopStreet(store);
+  options.Before([](Town& t) { t.b(0).numberFireman = 3; });
+  Town town(options);
   town.Frame();
   BuildingManager& b = town.b(0);
   ASSERT_EQ(b.myFireman.size(), 3u);

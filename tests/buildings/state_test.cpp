@@ -2,13 +2,14 @@
 // countdown with everything that happens when a fire goes out.
 #include <gtest/gtest.h>
 
-#include "buildings/town.h"
 #include "game/ambience/people.h"
 #include "game/core/events.h"
 #include "game/core/run_time_profit.h"
 #include "game/core/scene_helpers.h"
+#include "support/town_builder.h"
 
 namespace buildings_test {
+using namespace testtown;
 namespace {
 
 struct StateTest : ::testing::Test {
@@ -16,7 +17,7 @@ struct StateTest : ::testing::Test {
 };
 
 TEST_F(StateTest, EachStateShowsItsModelAndLabelLayoutAndIsSaved) {
-  Town town(store);
+  Town town(ShopStreet(store));
   town.b(0).moneyBurnt = "2500";
   town.b(0).numberFireman = 3;
   town.Frame();
@@ -55,7 +56,7 @@ TEST_F(StateTest, EachStateShowsItsModelAndLabelLayoutAndIsSaved) {
 }
 
 TEST_F(StateTest, BurntRestoresFullFlamesAndLeavesCountersAlone) {
-  Town town(store);
+  Town town(ShopStreet(store));
   town.Frame();
   BuildingManager& b = town.b(0);
   b.buildFire->Child(0)->SetLocalScale({0.2f, 0.2f, 0.2f});
@@ -68,7 +69,7 @@ TEST_F(StateTest, BurntRestoresFullFlamesAndLeavesCountersAlone) {
 }
 
 TEST_F(StateTest, StateButtonCyclesForFreeAndNamesTheState) {
-  Town town(store);
+  Town town(ShopStreet(store));
   town.b(0).moneyBurnt = "700";
   town.Frame();
   const std::string money = town.gm->totalMoney;
@@ -102,7 +103,7 @@ TEST_F(StateTest, FireCountdownLengthFollowsCrewLevelWithFiveSecondFloor) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.timeBurning << " s, level " << c.levelFireman);
     engine::MemoryStore fresh;
-    Town town(fresh);
+    Town town(ShopStreet(fresh));
     town.gm->levelFireman = c.levelFireman;
     BuildingManager& b = town.b(0);
     b.timeBurning = c.timeBurning;
@@ -117,7 +118,7 @@ TEST_F(StateTest, FireCountdownLengthFollowsCrewLevelWithFiveSecondFloor) {
 }
 
 TEST_F(StateTest, FireBarStartsBelowFullWhenTheCrewShortensTheFire) {
-  Town town(store);
+  Town town(ShopStreet(store));
   town.gm->levelFireman = 10;
   BuildingManager& b = town.b(0);
   b.timeBurning = 20;
@@ -134,15 +135,15 @@ TEST_F(StateTest, FireBarStartsBelowFullWhenTheCrewShortensTheFire) {
 TEST_F(StateTest, FireOutLightsTheBuildingAndStartsItsIncome) {
   // The onlookers in their cheering order, as the fact carries them to their listener.
   std::vector<std::string> cheers;
-  TownOptions options;
-  options.before = [](Town& t) {
+  TownBuilder options = ShopStreet(store);
+  options.Before([](Town& t) {
     t.city->listQuest = {Quest(TypeQuest::ExtinguishFire, -1), Quest(TypeQuest::ExtinguishFire, 0),
                          Quest(TypeQuest::ExtinguishFire, 1), Quest(TypeQuest::BurningBuilding, -1)};
     t.city->listQuest[0].isDone = 1;  // the rule ignores the done flag
     t.b(0).listPeoples = {t.world.Create("Walker")->AddComponent<PeopleManager>(),
                           t.world.Create("Runner")->AddComponent<PeopleManager>()};
-  };
-  Town town(store, options);
+  });
+  Town town(options);
   Channel<FirePutOut>(town.world).Listen("test", [&](const FirePutOut& fact) {
     if (fact.onlookers != nullptr)
       for (const PeopleManager* p : *fact.onlookers) cheers.push_back(p->object()->name());
@@ -198,7 +199,7 @@ TEST_F(StateTest, FireOutLightsTheBuildingAndStartsItsIncome) {
 // Ordinary play burns a building once; after the state button has brought it back to clean,
 // a paid fire starts from nothing instead of being complete with no countdown to end it.
 TEST_F(StateTest, PayingForASecondFireStartsFromAnEmptyCount) {
-  Town town(store);
+  Town town(ShopStreet(store));
   town.Frame();
   BuildingManager& b = town.b(0);
   TitleBuilding& l = town.label(0);
@@ -222,9 +223,9 @@ TEST_F(StateTest, PayingForASecondFireStartsFromAnEmptyCount) {
 }
 
 TEST_F(StateTest, TutorialStepFiveEndsWhenItsBuildingIsSaved) {
-  TownOptions options;
-  options.tutorialDone = false;
-  Town town(store, options);
+  TownBuilder options = ShopStreet(store);
+  options.Tutorial();
+  Town town(options);
   town.Frame();
   town.gm->tutorialStep = 5;
   for (int i : {1, 0}) {

@@ -1,11 +1,12 @@
 // The building upgrade panel: what it shows, level upgrades, auto-earn and manager changes.
 #include <gtest/gtest.h>
 
-#include "buildings/town.h"
 #include "game/core/run_time_profit.h"
 #include "game/core/scene_helpers.h"
+#include "support/town_builder.h"
 
 namespace buildings_test {
+using namespace testtown;
 namespace {
 
 struct UpgradePanelTest : ::testing::Test {
@@ -20,13 +21,13 @@ TEST_F(UpgradePanelTest, CycleShowsWholeSecondsHalvesToEven) {
 }
 
 TEST_F(UpgradePanelTest, FillsItselfForTheBuilding) {
-  TownOptions options;
-  options.before = [](Town& t) {
+  TownBuilder options = ShopStreet(store);
+  options.Before([](Town& t) {
     t.gm->listManager = {Manager("50", 2, 1, "Head")};
     t.b(1).idManager = 0;
     t.b(1).iconBuilding = "Bakery";
-  };
-  Town town(store, options);
+  });
+  Town town(options);
   town.Frame();
   BoxBuildingUpgrade& box = *town.upgrade;
   box.CallStart(&town.b(0));
@@ -52,9 +53,9 @@ TEST_F(UpgradePanelTest, FillsItselfForTheBuilding) {
 }
 
 TEST_F(UpgradePanelTest, EachLevelCostsThePricePerLevelTimesTheLevel) {
-  TownOptions options;
-  options.before = [](Town& t) { t.city->listQuest = {Quest(TypeQuest::UpgradeBuilding, 0), Quest(TypeQuest::UpgradeBuilding, 1)}; };
-  Town town(store, options);
+  TownBuilder options = ShopStreet(store);
+  options.Before([](Town& t) { t.city->listQuest = {Quest(TypeQuest::UpgradeBuilding, 0), Quest(TypeQuest::UpgradeBuilding, 1)}; });
+  Town town(options);
   town.Frame();
   BuildingManager& b = town.b(0);
   BoxBuildingUpgrade& box = *town.upgrade;
@@ -80,12 +81,12 @@ TEST_F(UpgradePanelTest, EachLevelCostsThePricePerLevelTimesTheLevel) {
 }
 
 TEST_F(UpgradePanelTest, ManagerChangesCountUseManagerQuestsByRosterIndex) {
-  TownOptions options;
-  options.before = [](Town& t) {
+  TownBuilder options = ShopStreet(store);
+  options.Before([](Town& t) {
     t.gm->listManager = {Manager("10", 1, 0, "A"), Manager("10", 2, 0, "B")};
     t.city->listQuest = {Quest(TypeQuest::UseManager, 1), Quest(TypeQuest::UseManager, -1)};
-  };
-  Town town(store, options);
+  });
+  Town town(options);
   town.Frame();
   BuildingManager& b = town.b(0);
   BoxBuildingUpgrade& box = *town.upgrade;
@@ -111,7 +112,7 @@ TEST_F(UpgradePanelTest, ManagerChangesCountUseManagerQuestsByRosterIndex) {
 }
 
 TEST_F(UpgradePanelTest, AutoEarnChargesAndCollectsAWaitingCycle) {
-  Town town(store);
+  Town town(ShopStreet(store));
   town.Frame();
   BuildingManager& b = town.b(0);
   b.ChangeBuildingState(BuildingState::light);
@@ -136,12 +137,12 @@ TEST_F(UpgradePanelTest, AutoEarnChargesAndCollectsAWaitingCycle) {
 TEST_F(UpgradePanelTest, ManagerButtonsOpenTheStaffPanelsWithinTheTutorialRules) {
   std::vector<int> upgradeOpened;
   int listOpened = 0;
-  TownOptions options;
-  options.before = [](Town& t) {
+  TownBuilder options = ShopStreet(store);
+  options.Before([](Town& t) {
     t.gm->listManager = {Manager("10", 1, 0, "A")};
     t.b(0).idManager = 0;
-  };
-  Town town(store, options);
+  });
+  Town town(options);
   Channel<ManagerListAsked>(town.world).Listen("test", [&](const ManagerListAsked&) { ++listOpened; });
   Channel<ManagerCardAsked>(town.world).Listen("test", [&](const ManagerCardAsked& ask) { upgradeOpened.push_back(ask.indexManager); });
   town.Frame();

@@ -16,7 +16,7 @@ TEST(CitySim, ClaimingTheLastQuestOpensTheNextCity) {
   TempDir dir;
   const std::string save = (dir.path() / "save.db").string();
   const std::string binary = Quote(FIRETOWN_BINARY);
-  std::vector<std::string> entries = {"NumberPlayGame int 1", "QuestCity010Current string 20000000"};
+  std::vector<std::string> entries = {"NumberPlayGame int 1", "QuestCity010Current string 8000000"};
   for (int k = 0; k < 10; ++k) entries.push_back("QuestCity0" + std::to_string(k) + "IsDone int 1");
   for (const std::string& entry : entries) {
     const ShellRun set = Shell(binary + " save --save " + Quote(save) + " set " + entry);

@@ -83,4 +83,32 @@ TEST_F(DamagedSave, WithoutABackupANewGameStartsOnlyWhenThePlayerSaysSo) {
   EXPECT_EQ(KeptAside(), 1);
 }
 
+// NEW GAME on a disk that takes no new file (a file-size limit; the shell ignores SIGXFSZ so
+// the write fails rather than kills): the launch after it fails, the run stops with exit 1
+// and the reason, no step runs on a world that is not there, and the damaged file is kept,
+// byte for byte, with nothing half-made in its place.
+TEST_F(DamagedSave, ANewGameThatCannotBeWrittenStopsWithTheReasonAndKeepsTheSave) {
+  Damage();
+  const auto script = dir.path() / "script.json";
+  std::ofstream(script, std::ios::trunc) << R"({"steps": [
+    {"frames": 2},
+    {"click": "Canvas/SaveCare/BoxRestore/Window/ButNewGame"},
+    {"frames": 2},
+    {"expect": {"path": "tutorialStep", "equals": 1}}]})";
+  const ShellRun run = Shell("trap '' XFSZ; ulimit -f 8; " + Quote(FIRETOWN_BINARY) + " sim --save " +
+                             Quote(save.string()) + " --seed 1 --clock 1700000000 --script " + Quote(script.string()));
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("step 2: the game could not start again\ncannot create the save '" + save.string() + "'"),
+            std::string::npos)
+      << run.output;
+  EXPECT_EQ(run.output.find("step 4"), std::string::npos) << run.output;
+  EXPECT_EQ(KeptAside(), 1);
+  EXPECT_FALSE(std::filesystem::exists(save));
+
+  // With room again, the new game the player asked for starts; the damaged file stays aside.
+  const ShellRun again = Sim(R"({"frames": 2}, {"expect": {"path": "tutorialStep", "equals": 1}})");
+  EXPECT_EQ(again.status, 0) << again.output;
+  EXPECT_EQ(KeptAside(), 1);
+}
+
 }  // namespace

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "fire/fire_town.h"
 #include "game/buildings/box_confirm_fire.h"
 #include "game/core/scene_helpers.h"
 #include "game/fire/fire_dispatch.h"
 #include "game/fire/fire_dump.h"
+#include "support/town_builder.h"
 
-using namespace firetest;
+using namespace testtown;
 
 namespace {
 
@@ -21,13 +21,12 @@ constexpr const char* kNoFire = "No fires need extinguishing!";
 
 struct Dispatch : ::testing::Test {
   engine::MemoryStore store;
-  std::unique_ptr<FireTown> town;
-  void Make(FireTownOptions options = {}) {
+  std::unique_ptr<Town> town;
+  void Make(TownBuilder plan) {
     town.reset();  // the old town's teardown clears the game's globals
-    town = std::make_unique<FireTown>(store, options);
-    town->Frame();  // first frame: trucks set up, buildings start
+    town = plan.FirstFrame().Build();  // first frame: trucks set up, buildings start
   }
-  FireTown& t() { return *town; }
+  Town& t() { return *town; }
 };
 
 // One row per line of the state table, first match wins.
@@ -52,7 +51,7 @@ TEST_F(Dispatch, ButtonStateTable) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     store.DeleteAll();
-    Make({.money = row.money});
+    Make(FireStreet(store).Money(row.money));
     if (row.burning) t().Burn(1);
     if (!row.idleTruck) t().truck->stateCar = 2;
     t().city->runSpawnFirecar = row.spawnRuns;
@@ -70,7 +69,7 @@ TEST_F(Dispatch, ButtonStateTable) {
 }
 
 TEST_F(Dispatch, PressingANotReadyButtonOnlyShowsTheMessage) {
-  Make();
+  Make(FireStreet(store));
   ASSERT_FALSE(t().gm->canCallFirecar);  // nothing burns
   t().Call();
   EXPECT_TRUE(t().gm->messageFirecar->activeSelf());
@@ -81,7 +80,7 @@ TEST_F(Dispatch, PressingANotReadyButtonOnlyShowsTheMessage) {
 
 // A wallet lowered behind the button's back is checked again: no fee is taken from it.
 TEST_F(Dispatch, CallRechecksTheWalletBeforeCharging) {
-  Make();
+  Make(FireStreet(store));
   t().Burn(0);
   ASSERT_TRUE(t().gm->canCallFirecar);
   t().gm->totalMoney = "999";
@@ -124,7 +123,7 @@ TEST(DispatchWallet, ACallWritesTheWalletOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CommitLog log;
-    FireTown town(log);
+    Town town(FireStreet(log));
     engine::Object* panel = town.world.Create("BoxConfirmFire", nullptr);
     auto* confirm = panel->AddComponent<BoxConfirmFire>();
     town.Frame();
@@ -161,7 +160,7 @@ TEST(DispatchWallet, ACallWritesTheWalletOnce) {
 // With no building in need the panel takes nothing and sends nothing.
 TEST(DispatchWallet, TheConfirmPanelPaysOnlyForATruckThatLeaves) {
   engine::MemoryStore store;
-  FireTown town(store);
+  Town town(FireStreet(store));
   auto* confirm = town.world.Create("BoxConfirmFire", nullptr)->AddComponent<BoxConfirmFire>();
   town.Frame();
   confirm->costFireFight = "1500";
@@ -175,7 +174,7 @@ TEST(DispatchWallet, TheConfirmPanelPaysOnlyForATruckThatLeaves) {
 // one fireman to a slot, fee out of escrow as he sprays, the truck leaves by the exit; the
 // spawn timer fills the button and puts a fresh idle truck at the start.
 TEST_F(Dispatch, OneCallFromButtonToSprayingFireman) {
-  Make();
+  Make(FireStreet(store));
   QuestInfor quest;
   quest.typeQuest = TypeQuest::CallFiretruck;
   quest.idSpecial = 7;  // ignored by this count
@@ -239,7 +238,7 @@ TEST_F(Dispatch, OneCallFromButtonToSprayingFireman) {
 }
 
 TEST_F(Dispatch, SpawnedTruckLeavesTheSceneAtTheExit) {
-  Make();
+  Make(FireStreet(store));
   t().Burn(0);
   t().Burn(1);
   t().Call();
@@ -279,7 +278,7 @@ TEST_F(Dispatch, CrewSizes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     store.DeleteAll();
-    Make({.slots = c.slots});
+    Make(FireStreet(store).Buildings(2, c.slots));
     QuestInfor quest;
     quest.typeQuest = TypeQuest::CallFiretruck;
     t().city->listQuest = {quest};
@@ -309,7 +308,7 @@ TEST_F(Dispatch, CrewSizes) {
 // A building with 3 slots needing 4 units, one fireman per call: the fourth fireman takes the
 // slot of the oldest, who vanishes; the count reaches 4 with three firemen present.
 TEST_F(Dispatch, FourthFiremanReplacesTheOldest) {
-  Make({.buildings = 1, .money = "100000"});
+  Make(FireStreet(store).Buildings(1).Money("100000"));
   t().Burn(0);
   std::vector<FireManManager*> arrived;
   for (int call = 0; call < 4; ++call) {
@@ -335,7 +334,7 @@ TEST_F(Dispatch, FourthFiremanReplacesTheOldest) {
 
 // A truck with more firemen than free slots: exactly the difference of oldest firemen leaves.
 TEST_F(Dispatch, BoostedTruckIntoOneFreeSlotRemovesOneOldFireman) {
-  Make({.buildings = 1, .slots = 3});
+  Make(FireStreet(store).Buildings(1, 3));
   t().Burn(0);
   t().b(0).numberFireman = 6;
   t().gm->usingBoost = true;
@@ -358,7 +357,7 @@ TEST_F(Dispatch, BoostedTruckIntoOneFreeSlotRemovesOneOldFireman) {
 
 TEST_F(Dispatch, NearestBuildingChoice) {
   // B (index 1) is farther than A (index 0).
-  Make({.buildings = 3});
+  Make(FireStreet(store).Buildings(3));
   t().Burn(2);
   t().Burn(1);
   EXPECT_EQ(FireDispatch::Of(*t().gm).GetTargetBuilding(), &t().b(1));
@@ -383,7 +382,7 @@ TEST_F(Dispatch, NearestBuildingChoice) {
 }
 
 TEST_F(Dispatch, DispatchWithoutCandidateChangesNothingButTheCallStillCharges) {
-  Make();
+  Make(FireStreet(store));
   t().Burn(0);
   t().b(0).numberFiremanRegister = 4;
   t().gm->canCallFirecar = true;  // stale ready face
@@ -399,7 +398,7 @@ TEST_F(Dispatch, TutorialStepFourFollowsTheFirstBuildingsTruck) {
   for (int step : {4, 3}) {
     SCOPED_TRACE(step);
     store.DeleteAll();
-    Make();
+    Make(FireStreet(store));
     t().Burn(0);
     t().gm->tutorialStep = step;
     t().gm->usingBoost = true;
@@ -407,27 +406,27 @@ TEST_F(Dispatch, TutorialStepFourFollowsTheFirstBuildingsTruck) {
     game::FireDispatch::Of(*t().gm).ButFireCar();
     EXPECT_EQ(t().b(0).numberFiremanRegister, 2);
     EXPECT_EQ(t().gm->tutorialStep, step == 4 ? 5 : 3);
-    EXPECT_EQ(t().camera->isFollow, step == 4);
-    EXPECT_EQ(t().camera->targetFollowObject(), step == 4 ? t().truck->object() : nullptr);
+    EXPECT_EQ(t().rig->isFollow, step == 4);
+    EXPECT_EQ(t().rig->targetFollowObject(), step == 4 ? t().truck->object() : nullptr);
   }
 }
 
 // During the tutorial the camera glides to the world origin when the last needed fireman
 // starts spraying.
 TEST_F(Dispatch, TutorialCameraGoesHomeWhenTheCountIsComplete) {
-  Make();
+  Make(FireStreet(store));
   t().Burn(0);
   t().gm->tutorialStep = 5;
   t().b(0).numberFireman = 1;
   game::FireDispatch::Of(*t().gm).ButFireCar();
   t().Run(4);
   EXPECT_TRUE(t().b(0).setFireTime);
-  EXPECT_TRUE(t().camera->isMovePoint || t().camera->object()->position() == engine::Vec3(0, 0, 0));
-  EXPECT_EQ(t().camera->targetMovePoint(), engine::Vec3(0, 0, 0));
+  EXPECT_TRUE(t().rig->isMovePoint || t().rig->object()->position() == engine::Vec3(0, 0, 0));
+  EXPECT_EQ(t().rig->targetMovePoint(), engine::Vec3(0, 0, 0));
 }
 
 TEST_F(Dispatch, DumpShowsButtonTrucksAndFiremen) {
-  Make();
+  Make(FireStreet(store));
   t().Burn(1);
   t().Call();
   nlohmann::json dump = game::DumpFire(t().world);
@@ -449,7 +448,7 @@ TEST_F(Dispatch, DumpShowsButtonTrucksAndFiremen) {
 }
 
 TEST_F(Dispatch, CrewFormulas) {
-  Make();
+  Make(FireStreet(store));
   struct Case {
     int level;
     float move, fight;

@@ -5,23 +5,22 @@
 #include <algorithm>
 
 #include "engine/log.h"
-#include "fire/fire_town.h"
-#include "game/fire/follower.h"
 #include "game/fire/fire_dispatch.h"
+#include "game/fire/follower.h"
+#include "support/town_builder.h"
 
-using namespace firetest;
+using namespace testtown;
 
 namespace {
 
 struct Trip : ::testing::Test {
   engine::MemoryStore store;
-  std::unique_ptr<FireTown> town;
-  void Make(FireTownOptions options = {}) {
+  std::unique_ptr<Town> town;
+  void Make(TownBuilder plan) {
     town.reset();
-    town = std::make_unique<FireTown>(store, options);
-    town->Frame();
+    town = plan.FirstFrame().Build();
   }
-  FireTown& t() { return *town; }
+  Town& t() { return *town; }
   // Sends the scene truck to building i directly, as the dispatch does after its choice.
   void Send(int i, int crew = 1) {
     t().b(i).numberFiremanRegister += crew;
@@ -39,7 +38,7 @@ TEST_F(Trip, TruckSpeedFollowsTheCrewLevelAndTheSpeedUp) {
   };
   for (const Case& c : {Case{1, 1, 6.3333333f}, Case{15, 1, 11}, Case{40, 1, 11}, Case{15, 5, 15}}) {
     SCOPED_TRACE(c.level);
-    Make();
+    Make(FireStreet(store));
     t().Burn(0);
     t().gm->levelFireman = c.level;
     t().gm->speedUpUse = c.speedUp;
@@ -55,7 +54,7 @@ TEST_F(Trip, TruckSpeedFollowsTheCrewLevelAndTheSpeedUp) {
 
 // The truck turns by at most frame time x 300 x speed / 5 degrees a frame.
 TEST_F(Trip, TruckTurnsAtALimitedRate) {
-  Make();
+  Make(FireStreet(store));
   t().Burn(0);
   t().truck->object()->SetRotation(engine::Quat::Euler(0, 90, 0));  // facing +x, A is at +z
   Send(0);
@@ -67,7 +66,7 @@ TEST_F(Trip, TruckTurnsAtALimitedRate) {
 
 // A waypoint counts as reached within 0.2 units horizontally, whatever the height.
 TEST_F(Trip, WaypointsIgnoreHeight) {
-  Make();
+  Make(FireStreet(store));
   t().Burn(0);
   engine::Object* a = t().node("A")->object();
   a->SetLocalPosition({a->localPosition().x, 3, a->localPosition().z});
@@ -80,7 +79,7 @@ TEST_F(Trip, WaypointsIgnoreHeight) {
 }
 
 TEST_F(Trip, BusyTruckKeepsItsRouteAndRepeatsAreIgnored) {
-  Make();
+  Make(FireStreet(store));
   t().Burn(0);
   t().Burn(1);
   Send(0);
@@ -102,7 +101,7 @@ TEST_F(Trip, CrewLeavesHalfASecondApartAndTheGoldTruckStandsLonger) {
   for (bool gold : {false, true}) {
     SCOPED_TRACE(gold);
     store.DeleteAll();
-    Make();
+    Make(FireStreet(store));
     t().Burn(0);
     if (gold) t().truck->SetGoldTruck();
     Send(0, 2);
@@ -131,7 +130,7 @@ TEST_F(Trip, CrewLeavesHalfASecondApartAndTheGoldTruckStandsLonger) {
 // The spawn timer's copy starts afresh: a dispatched gold truck's flag, stand and route are not
 // copied, and it shows exactly one normal skin.
 TEST_F(Trip, SpawnedCopyStartsIdleAndPlain) {
-  Make();
+  Make(FireStreet(store));
   t().Burn(0);
   game::FireDispatch::Of(*t().gm).RewardGoldTruck();
   game::FireDispatch::Of(*t().gm).UpdateButtonFirecarState();
@@ -162,7 +161,7 @@ TEST_F(Trip, SpawnedCopyStartsIdleAndPlain) {
 }
 
 TEST_F(Trip, CelebrationCancelsAPendingRunAndTheFiremanVanishesWithAnEffect) {
-  Make();
+  Make(FireStreet(store));
   t().Burn(0);
   engine::Object* copy = t().world.Instantiate(*t().firemanTemplate, t().firemen);
   copy->SetActive(true);
@@ -187,7 +186,7 @@ TEST_F(Trip, CelebrationCancelsAPendingRunAndTheFiremanVanishesWithAnEffect) {
 // The fire from call to light: four paid firemen, each taking one fee out of escrow; when the
 // count is complete the countdown runs, and after it the firemen celebrate and vanish.
 TEST_F(Trip, FireOutSendsTheFiremenAway) {
-  Make({.buildings = 1, .slots = 4});
+  Make(FireStreet(store).Buildings(1, 4));
   t().Burn(0);
   t().gm->usingBoost = true;
   t().b(0).timeBurning = 6;
@@ -275,7 +274,7 @@ TEST_F(Trip, TrucksAndFiremenComeBackFromTheirPoolsAsFreshCopies) {
 // 60 x speed degrees per second at speed units per second): turning while running he would
 // circle it for ever. He turns on the spot instead and arrives.
 TEST_F(Trip, SlotCloseBesideTheFiremanIsReached) {
-  Make();
+  Make(FireStreet(store));
   t().Burn(0);
   engine::Object* slot = t().b(0).pointFireMan->Child(0);
   for (const float side : {1.4f, -1.4f, 0.5f}) {
@@ -294,7 +293,7 @@ TEST_F(Trip, SlotCloseBesideTheFiremanIsReached) {
 
 // The fire ended while this fireman was still running: his arrival starts no new countdown.
 TEST_F(Trip, LateFiremanAfterTheFireStartsNoCountdown) {
-  Make();
+  Make(FireStreet(store));
   t().Burn(0);
   BuildingManager& b = t().b(0);
   b.countFireman = b.numberFireman;
@@ -311,7 +310,7 @@ TEST_F(Trip, LateFiremanAfterTheFireStartsNoCountdown) {
 // Closing the game during a fire: the spraying fireman comes back in his slot, and the fee of
 // the fireman still on the road is refunded.
 TEST_F(Trip, RestartMidFireRestoresSprayersAndRefundsTheRoad) {
-  Make({.buildings = 1});
+  Make(FireStreet(store).Buildings(1));
   t().Burn(0);
   t().Call();
   t().Run(3.1f);
@@ -324,7 +323,7 @@ TEST_F(Trip, RestartMidFireRestoresSprayersAndRefundsTheRoad) {
   EXPECT_EQ(t().gm->moneyOffset, "1000");
   EXPECT_EQ(t().b(0).numberFiremanRegister, 2);
 
-  Make({.buildings = 1});
+  Make(FireStreet(store).Buildings(1));
   EXPECT_EQ(t().gm->totalMoney, "9000");
   EXPECT_EQ(t().gm->moneyOffset, "0");
   BuildingManager& b = t().b(0);

@@ -58,6 +58,10 @@ printf 'SQLite format 3\0 torn by a dying disk' > "$tmp/damaged.db"
 rm -f "$tmp/damaged.db-wal" "$tmp/damaged.db-shm"
 echo '{"steps": [{"frames": 20}]}' > "$tmp/restore.json"
 run "$tmp/damaged.db" "$tmp/restore.json" "$out/restore.png"
+# A save the game cannot use (a folder where the file should be): the screen that says why
+# (the command exits 1, as the game does).
+mkdir -p "$tmp/cannot/save.db"
+run "$tmp/cannot/save.db" "$tmp/launch.json" "$out/start-failure.png" 2>/dev/null || [ -s "$out/start-failure.png" ]
 # The guide's pointer: past the welcome, the hand points at the first building's fire button.
 cat > "$tmp/pointer.json" <<'JSON'
 {"steps": [{"frames": 10}, {"click": "Canvas/Tutorial/Box01Welcome/Bubble/ButNext"}, {"frames": 40}]}
@@ -115,5 +119,5 @@ wrap=()
 [ -z "${DISPLAY:-}" ] && wrap=(xvfb-run -a -s "-screen 0 1024x1400x24")
 "${wrap[@]}" "$bin" screenshot --contact-sheet "$out/models.png" 2>/dev/null
 echo "wrote $out/models.png"
-echo "wrote $out/start.png $out/fire.png $out/panel.png $out/settings.png $out/restore.png $out/tutorial.png" \
+echo "wrote $out/start.png $out/fire.png $out/panel.png $out/settings.png $out/restore.png $out/start-failure.png $out/tutorial.png" \
   "$out/city-*.png $out/water.png $out/celebrate.png $out/collect.png"

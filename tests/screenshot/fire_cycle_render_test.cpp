@@ -9,12 +9,12 @@
 #include "app/platform/window.h"
 #include "app/render/png.h"
 #include "app/render/renderer.h"
-#include "buildings/town.h"
+#include "support/town_builder.h"
 #include "xvfb.h"
 
 namespace {
 
-using namespace buildings_test;
+using namespace testtown;
 using engine::Vec3;
 
 struct Rgb {
@@ -60,9 +60,9 @@ TEST(FireCycleRender, BurntThenLitThenTheMoneyTextChanges) {
   ASSERT_TRUE(renderer.Init(std::filesystem::path(FIRETOWN_SOURCE_DIR) / "tests/screenshot/fixture_sprites_dir"));
 
   engine::MemoryStore store;
-  TownOptions options;
-  options.slots = 4;
-  Town town(store, options);
+  TownBuilder options = ShopStreet(store);
+  options.Buildings(2, 4);
+  Town town(options);
   const int W = 540, H = 960;
   town.world.screen().width = W;
   town.world.screen().height = H;

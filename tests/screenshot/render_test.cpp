@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -448,13 +449,59 @@ TEST_F(RenderTest, RotatedImagesTurnAndSlidersShowTheirValue) {
 }
 
 TEST_F(RenderTest, AFrameIsAFewBatchedDrawCalls) {
+  renderer_->SetPlainShader(false);
+  Draw();
+  // Ground, roads, boxes and billboards in two world passes and the UI in one, from one atlas.
+  EXPECT_LE(renderer_->stats().drawCalls, 4);
+  renderer_->SetPlainShader(true);
   Draw();
   const auto& s = renderer_->stats();
-  // Ground, roads, boxes and billboards in two world passes and the UI in one, from one atlas.
-  EXPECT_LE(s.drawCalls, 4);
+  // The UI is cut where text or a greyed picture meets plain pictures (money text, the
+  // disabled button): still a handful.
+  EXPECT_GT(s.drawCalls, 4);
+  EXPECT_LE(s.drawCalls, 10);
   EXPECT_EQ(s.world.buildings, 3);
   EXPECT_EQ(s.world.firemen, 1);
   EXPECT_GT(s.triangles, 500);
+}
+
+// The plain shader is the all-modes shader's texture x colour: the same pixels whichever
+// draws them (text, greyed and plain pictures, world boxes, shadows and flames in view).
+TEST_F(RenderTest, ThePlainShaderDrawsWhatTheFullOneDraws) {
+  renderer_->SetPlainShader(false);
+  app::render::Bitmap full = Draw();
+  renderer_->SetPlainShader(true);
+  app::render::Bitmap plain = Draw();
+  ASSERT_EQ(full.width, plain.width);
+  ASSERT_EQ(full.height, plain.height);
+  size_t differing = 0;
+  for (size_t i = 0; i < full.pixels.size(); ++i) differing += full.pixels[i] != plain.pixels[i];
+  EXPECT_EQ(differing, 0u);
+}
+
+// Straight into the window (what a player's frame does when the picture fills the window)
+// draws what the offscreen picture holds: its depth, blending and UI pass work there too.
+TEST_F(RenderTest, TheWindowGetsTheSamePictureDrawnStraightIntoIt) {
+  app::render::Bitmap offscreen = Draw();
+  int fw = 0, fh = 0;
+  window_->FramebufferSize(fw, fh);
+  ASSERT_EQ(fw, kW);
+  ASSERT_EQ(fh, kH);
+  ASSERT_TRUE(renderer_->CanDrawIntoWindow());
+  renderer_->Render(*world_, kW, kH, 0, 0, app::render::Renderer::Output::window);
+  app::render::Bitmap direct = renderer_->ReadPixels();
+  ASSERT_EQ(direct.width, offscreen.width);
+  ASSERT_EQ(direct.height, offscreen.height);
+  // The window's framebuffer has a format of its own, and the driver's blending may round a
+  // see-through edge one step apart in it: nothing more.
+  size_t differing = 0, far = 0;
+  for (size_t i = 0; i < direct.pixels.size(); ++i) {
+    const int d = std::abs(direct.pixels[i] - offscreen.pixels[i]);
+    differing += d != 0;
+    far += d > 1;
+  }
+  EXPECT_EQ(far, 0u);
+  EXPECT_LT(differing, direct.pixels.size() / 10000);
 }
 
 }  // namespace

@@ -104,6 +104,76 @@ TEST_F(ScreenshotCommand, ClicksGoThroughTheWindowAndBadStepsFail) {
   EXPECT_NE(err_.find("PNG path"), std::string::npos) << err_;
 }
 
+// A start that fails shows the reason in the window on the game's panel, not an empty or
+// vanished window, and the command exits 1: at launch (a folder where the save should be),
+// and after NEW GAME on a damaged save (a folder in the way of the new file).
+TEST_F(ScreenshotCommand, AGameThatCannotStartShowsWhyInTheWindow) {
+  struct Case {
+    const char* name;
+    bool damaged;  // a damaged save and a folder where the new file goes; else a folder as the save
+    const char* script;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"at-launch", false, R"({"steps": [{"frames": 2}]})", "is a folder, not a file"},
+      {"after-new-game", true,
+       R"({"steps": [{"frames": 2}, {"click": "Canvas/SaveCare/BoxRestore/Window/ButNewGame"}, {"frames": 2}]})",
+       "step 2: the game could not start again\ncannot create the save"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path save = dir_ / c.name / "save.db";
+    fs::create_directories(save.parent_path());
+    if (c.damaged) {
+      std::ofstream(save) << "SQLite format 3 - torn in half";
+      fs::create_directories(save.string() + ".new/in-the-way");
+    } else {
+      fs::create_directory(save);
+    }
+    std::ofstream(dir_ / "script.json") << c.script;
+    const fs::path shotFile = save.parent_path() / "last.png";
+    const std::string cmd = std::string(FIRETOWN_BINARY) + " screenshot --content " + FIRETOWN_SOURCE_DIR +
+                            "/content --save " + save.string() + " --mute --size 390x844 --clock 1700000000 --script " +
+                            (dir_ / "script.json").string() + " --out " + shotFile.string() + " 2>" +
+                            (dir_ / "err.txt").string();
+    const int status = std::system(cmd.c_str());
+    std::ifstream in(dir_ / "err.txt");
+    err_.assign(std::istreambuf_iterator<char>(in), {});
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1) << err_;
+    EXPECT_NE(err_.find(c.says), std::string::npos) << err_;
+    Picture shot = Load(shotFile);
+    ASSERT_EQ(shot.w, 390) << err_;
+    ASSERT_EQ(shot.h, 844);
+    // The page's dark backdrop round a cream panel with its red header strip, a white box
+    // holding dark lines of text, and the green button.
+    auto backdrop = [](int r, int g, int b) { return r < 40 && g < 48 && b > 36 && b < 64; };
+    auto cream = [](int r, int g, int b) { return r > 235 && g > 220 && b > 195 && r - b > 12; };
+    auto ink = [](int r, int g, int b) { return r < 90 && g < 90 && b < 110; };
+    EXPECT_GT(Count(shot, 0, 0, 390, 60, backdrop), 390 * 60 * 9 / 10);
+    EXPECT_GT(Count(shot, 40, 200, 350, 650, cream), 8000);
+    EXPECT_GT(Count(shot, 50, 330, 340, 520, ink), 400) << "the reason's text";
+    EXPECT_GT(Count(shot, 50, 480, 340, 620, [](int r, int g, int b) { return r > 200 && g < 130 && b < 90; }), 3000);
+    EXPECT_GT(Count(shot, 100, 200, 290, 360, [](int r, int g, int b) { return g > 150 && r < 140 && b < 120; }), 3000);
+  }
+}
+
+// `play` keeps the window with the reason up until the player closes it (here: a signal),
+// then exits 1.
+TEST_F(ScreenshotCommand, PlayWaitsWithTheReasonUntilClosed) {
+  const fs::path folder = dir_ / "folder.db";
+  fs::create_directory(folder);
+  const std::string err = (dir_ / "err.txt").string();
+  const std::string cmd = std::string(FIRETOWN_BINARY) + " play --content " + FIRETOWN_SOURCE_DIR + "/content --save " +
+                          folder.string() + " --mute --size 390x844 2>" + err +
+                          " & pid=$!; sleep 2; if kill -0 $pid; then kill -TERM $pid; wait $pid; else wait $pid; exit 99; fi";
+  const int status = std::system(cmd.c_str());
+  std::ifstream in(err);
+  err_.assign(std::istreambuf_iterator<char>(in), {});
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1) << err_;
+  EXPECT_NE(err_.find("firetown play: the game could not start:\n"), std::string::npos) << err_;
+  EXPECT_NE(err_.find("is a folder, not a file"), std::string::npos) << err_;
+}
+
 }  // namespace
 
 namespace {

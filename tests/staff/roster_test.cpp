@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/store/memory_store.h"
-#include "staff/staff_town.h"
+#include "game/core/scene_helpers.h"
+#include "game/staff/staff_components.h"
 #include "game/staff/staff_roster.h"
+#include "support/town_builder.h"
 
 namespace staff_test {
+using namespace testtown;
 namespace {
 
 std::vector<ManagerCharacter> Roster(int count) {
@@ -17,10 +20,10 @@ std::vector<ManagerCharacter> Roster(int count) {
 
 TEST(Roster, AuthoredValuesUntilChangedThenTheSavedValuesWin) {
   engine::MemoryStore store;
-  StaffOptions options;
+  TownBuilder options = StaffStreet(store);
   options.roster = Roster(13);
   {
-    StaffTown t(store, options);
+    Town t(options);
     for (int i = 0; i < 13; ++i) {
       EXPECT_EQ(t.m(i).level, 1 + i % 3) << i;
       EXPECT_EQ(t.m(i).star, i % 2) << i;
@@ -30,11 +33,11 @@ TEST(Roster, AuthoredValuesUntilChangedThenTheSavedValuesWin) {
     t.m(12).level = 9;
     t.m(12).star = 4;
     t.m(12).unlocked = false;
-    game::StaffRoster::Of(t.gm()).UpdateLevelManager(12);
-    StaffRoster::Of(t.gm()).UpdateStarManager(12);
-    game::StaffRoster::Of(t.gm()).UpdateUnlockManager(12);
+    game::StaffRoster::Of(*t.gm).UpdateLevelManager(12);
+    StaffRoster::Of(*t.gm).UpdateStarManager(12);
+    game::StaffRoster::Of(*t.gm).UpdateUnlockManager(12);
     t.m(1).unlocked = true;
-    game::StaffRoster::Of(t.gm()).UpdateUnlockManager(1);
+    game::StaffRoster::Of(*t.gm).UpdateUnlockManager(1);
   }
   store.SimulateCrash();  // each write was flushed at once
   EXPECT_EQ(store.GetInt("ManagerLevel12", 0), 9);
@@ -42,7 +45,7 @@ TEST(Roster, AuthoredValuesUntilChangedThenTheSavedValuesWin) {
   EXPECT_EQ(store.GetInt("ManagerUnlock12", -1), 0);
   EXPECT_EQ(store.GetInt("ManagerUnlock1", -1), 1);
   store.SetInt("ManagerUnlock4", 2);  // only 1 means owned
-  StaffTown again(store, options);
+  Town again(options);
   EXPECT_EQ(again.m(12).level, 9);
   EXPECT_EQ(again.m(12).star, 4);
   EXPECT_FALSE(again.m(12).unlocked);
@@ -53,10 +56,10 @@ TEST(Roster, AuthoredValuesUntilChangedThenTheSavedValuesWin) {
 
 TEST(Roster, MoneyFormulasAreThePerLevelBaseTimesTheLevel) {
   engine::MemoryStore store;
-  StaffOptions options;
+  TownBuilder options = StaffStreet(store);
   options.roster = {Entry(0, "25", "500", 1, 0, true), Entry(1, "123456789012345678901234567890", "7", 1, 0, true)};
-  StaffTown t(store, options);
-  GameManager& gm = t.gm();
+  Town t(options);
+  GameManager& gm = *t.gm;
   EXPECT_EQ(gm.GetManagerMoneyIncome(0, 0), "0");
   EXPECT_EQ(gm.GetManagerMoneyIncome(4, 0), "100");
   EXPECT_EQ(StaffRoster::Of(gm).GetManagerMoneyUpgrade(1, 0), "500");
@@ -69,45 +72,45 @@ TEST(Roster, MoneyFormulasAreThePerLevelBaseTimesTheLevel) {
 
 TEST(Roster, ChangesReachEveryBuildingTheManagerRunsInEveryCity) {
   engine::MemoryStore store;
-  StaffOptions options;
-  options.secondCity = true;
+  TownBuilder options = StaffStreet(store);
+  options.Cities(2).LastBuildingInSecondCity();
   options.roster = {Entry(0, "50", "300", 1, 0, true), Entry(1, "50", "300", 1, 0, true)};
   // Two buildings share manager 0 (an old save); the walk must not stop at the first.
-  options.before = [](Town& t) {
+  options.Before([](Town& t) {
     t.b(0).idManager = 0;
     t.b(2).idManager = 0;
     t.b(1).idManager = 1;
-  };
-  StaffTown t(store, options);
-  for (int i = 0; i < 3; ++i) t.gm().listRunProfit[i].isRun = true;
-  EXPECT_EQ(t.gm().listRunProfit[t.b(2).indexRunProfit].profit, "150");
+  });
+  Town t(options);
+  for (int i = 0; i < 3; ++i) t.gm->listRunProfit[i].isRun = true;
+  EXPECT_EQ(t.gm->listRunProfit[t.b(2).indexRunProfit].profit, "150");
   t.m(0).level = 3;
   t.m(0).star = 2;
-  game::StaffRoster::Of(t.gm()).UpdateIncomeBuilding(0);
-  StaffRoster::Of(t.gm()).UpdateCooldownBuilding(0);
+  game::StaffRoster::Of(*t.gm).UpdateIncomeBuilding(0);
+  StaffRoster::Of(*t.gm).UpdateCooldownBuilding(0);
   for (int i : {0, 2}) {
-    const RunTimeProfit& record = t.gm().listRunProfit[t.b(i).indexRunProfit];
+    const RunTimeProfit& record = t.gm->listRunProfit[t.b(i).indexRunProfit];
     EXPECT_EQ(record.profit, "250") << i;            // 100 + 50 x 3
     EXPECT_FLOAT_EQ(record.totalTime, 4.0f) << i;    // 10 - 3 x 2
   }
-  const RunTimeProfit& other = t.gm().listRunProfit[t.b(1).indexRunProfit];
+  const RunTimeProfit& other = t.gm->listRunProfit[t.b(1).indexRunProfit];
   EXPECT_EQ(other.profit, "150");
   EXPECT_FLOAT_EQ(other.totalTime, 10.0f);
 
   // A manager running nothing changes nothing, and -1 is nobody.
-  t.gm().listManager.push_back(Entry(2, "50", "300", 9, 5, true));
-  game::StaffRoster::Of(t.gm()).UpdateIncomeBuilding(2);
-  StaffRoster::Of(t.gm()).UpdateCooldownBuilding(-1);
+  t.gm->listManager.push_back(Entry(2, "50", "300", 9, 5, true));
+  game::StaffRoster::Of(*t.gm).UpdateIncomeBuilding(2);
+  StaffRoster::Of(*t.gm).UpdateCooldownBuilding(-1);
   EXPECT_EQ(other.profit, "150");
   EXPECT_FLOAT_EQ(other.totalTime, 10.0f);
 }
 
 TEST(Roster, DumpListsEachManagersChangingState) {
   engine::MemoryStore store;
-  StaffOptions options;
+  TownBuilder options = StaffStreet(store);
   options.roster = {Entry(0, "25", "300", 1, 0, false), Entry(1, "25", "300", 4, 3, true)};
-  StaffTown t(store, options);
-  const nlohmann::json managers = DumpManagers(t.town->world);
+  Town t(options);
+  const nlohmann::json managers = DumpManagers(t.world);
   ASSERT_EQ(managers.size(), 2u);
   EXPECT_EQ(managers[1], (nlohmann::json{{"idManager", 1}, {"level", 4}, {"star", 3}, {"unlocked", true}}));
   EXPECT_EQ(managers[0]["unlocked"], false);

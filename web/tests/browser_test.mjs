@@ -11,7 +11,9 @@
 // worker's cache, a new build replacing the cached one on the next start, a save code
 // exported by the native game imported through the settings panel (its city and money
 // shown, every key as the native game wrote it), exported again and read back by the native
-// game, and a damaged save kept while the restore panel offers a backup. Last, Lighthouse
+// game, a damaged save kept while the restore panel offers a backup, and a save that cannot
+// be used (a folder in its place) refused with its reason on the canvas, kept, and started on
+// again once it is back. Last, Lighthouse
 // (mobile) on the served page: best practices 100, accessibility at least 95, no text left
 // to compress and no enormous payload.
 //
@@ -389,8 +391,8 @@ async function playFirstMinutes(phone, url, { walkOn = false } = {}) {
 
 
 // The save, the offline start and a new version, on one phone's profile.
-async function keepsAndUpdates(opened, port) {
-  const { page, cdp, errors, p, box } = opened;
+async function keepsAndUpdates(opened, port, phone0) {
+  const { page, cdp, errors, chatter, p, box } = opened;
   const url = `http://127.0.0.1:${port}/firetown.html`;
   console.log('# the save, the offline start and a new build');
   await p.waitForSyncAfter(0);
@@ -570,6 +572,59 @@ async function keepsAndUpdates(opened, port) {
   await page.goto(`http://127.0.0.1:${port}/`);
   const aside = (await fileNames()).filter((n) => /^\/persist\/save\.damaged-\d{8}-\d{6}\.dat$/.test(n));
   check(aside.length === 1 && (await fileRecord(aside[0], null)) === damaged, `the damaged save is kept as ${aside[0]}`);
+
+  // --- A save the game cannot use now (a folder where the file is): the reason on the canvas ---
+  // The save's record is kept under another name meanwhile and put back after.
+  const moveRecord = (from, to, folder) => page.evaluate(([from, to, folder]) => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/persist');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const tx = open.result.transaction(['FILE_DATA'], 'readwrite');
+      const files = tx.objectStore('FILE_DATA');
+      const get = files.get(from);
+      get.onsuccess = () => {
+        files.put(get.result, to);
+        if (folder) files.put({ timestamp: new Date(), mode: 0o40755 }, from);
+        else files.delete(from);
+      };
+      tx.oncomplete = () => resolve(true);
+      tx.onerror = () => reject(tx.error);
+    };
+  }), [from, to, folder]);
+  await moveRecord('/persist/save.dat', '/persist/kept-by-test.dat', true);
+  errors.length = 0;
+  chatter.length = 0;
+  await page.goto(url);
+  const reason = await page.waitForFunction(() => Module.failure, null, { timeout: 120000 }).then((h) => h.jsonValue());
+  check(/save\.dat' is a folder, not a file/.test(reason), `a save that cannot be used is refused with its reason (${reason})`);
+  const shell = await page.evaluate(() => ({ loader: document.getElementById('loader').className,
+                                             label: document.getElementById('canvas').getAttribute('aria-label') }));
+  check(/gone/.test(shell.loader) && shell.label.startsWith('Firetown could not start: '), `the page gives the canvas to the reason (${JSON.stringify(shell)})`);
+  await page.waitForTimeout(500);
+  const again = await p.rect('Canvas/StartFailure/Safe/Window/ButClose');
+  const text = await p.rect('Canvas/StartFailure/Safe/Window/Reason/TextReason');
+  check(again && again.shown && again.width > 40 && again.top + again.height <= box.h - phone0.insets.bottom,
+        `the panel offers TRY AGAIN inside the safe area (${JSON.stringify(again)})`);
+  const [cCorner, cReason, cButton] = await p.pixels([[4, box.h / 2], [text.left + 4, text.top + 4],
+                                                     [again.left + again.width / 2, again.top + again.height * 0.8]]);
+  check(cCorner[2] > cCorner[0] && cCorner[0] < 60 && cReason.every((c) => c > 200) && cButton[1] > cButton[0] + 40,
+        `the reason is drawn on the game's panel (backdrop ${cCorner}, reason box ${cReason}, button ${cButton})`);
+  if (screenshotDir) {
+    const file = path.join(screenshotDir, 'web-start-failure-390x844.png');
+    await page.screenshot({ path: file });
+    console.log(`  screenshot: ${file}`);
+  }
+  // Each reason is an error in the console; nothing else is.
+  const others = errors.filter((e) => !/could not start|is a folder, not a file/.test(e));
+  check(others.length === 0 && chatter.length === 0, `only the reason reaches the console (${[...others, ...chatter].join(' | ') || 'nothing else'})`);
+  await page.touchscreen.tap(box.x + again.left + again.width / 2, box.y + again.top + again.height / 2);
+  await page.waitForFunction(() => performance.getEntriesByType('navigation')[0].type === 'reload' && Module.failure, null, { timeout: 120000 });
+  check(true, 'TRY AGAIN loads the page again (and it says why again)');
+  await page.goto(`http://127.0.0.1:${port}/`);
+  await moveRecord('/persist/kept-by-test.dat', '/persist/save.dat', false);
+  await page.goto(url);
+  s = await p.waitFor('the game on its save again', (s) => s.wallet && s.wallet.totalMoney === '98765432100');
+  check(s.saves.damaged === false, 'with the file back the game starts on it, nothing lost');
 }
 
 // The whole download from a server that compresses nothing, and gzipped (what a compressing
@@ -667,7 +722,7 @@ try {
     const t = Date.now();
     if (n === 0) await measureFirstFrame(phone, url);
     const opened = await playFirstMinutes(phone, url, n === 0 ? { walkOn: true } : {});
-    if (n === 0) await keepsAndUpdates(opened, port);
+    if (n === 0) await keepsAndUpdates(opened, port, phone);
     await opened.context.close();
     console.log(`  ${phone.name}: ${((Date.now() - t) / 1000).toFixed(1)} s`);
   }

@@ -66,15 +66,52 @@ void Front::PrepareFrame() {
 
 void Front::DrawFrame(bool present) {
   if (!session_.running()) return;
-  renderer_->Render(session_.world(), targetW_, targetH_, frameW_, frameH_);
+  int fw = 0, fh = 0;
+  if (present) window_.FramebufferSize(fw, fh);
+  // A picture the size of the window is drawn straight into it; only a fixed target of
+  // another size (or a frame kept for a screenshot) goes through the offscreen copy.
+  const bool direct = present && fw == frameW_ && fh == frameH_ && renderer_->CanDrawIntoWindow();
+  renderer_->Render(session_.world(), targetW_, targetH_, frameW_, frameH_,
+                    direct ? render::Renderer::Output::window : render::Renderer::Output::offscreen);
+  keptOffscreen_ = !direct;
+  if (present) {
+    renderer_->Present(fw, fh);
+    window_.Swap();
+  }
+  // After the frame is out: the sound's clips are made from the first frame on, not before.
+  if (sound_) sound_->Pump(session_.world().audio());
+}
+
+void Front::Repaint() {
+  if (!session_.running()) return;
+  // The window's own picture is gone after a swap: keep one offscreen to show again.
+  if (!keptOffscreen_) {
+    renderer_->Render(session_.world(), targetW_, targetH_, frameW_, frameH_);
+    keptOffscreen_ = true;
+  }
+  int fw, fh;
+  window_.FramebufferSize(fw, fh);
+  renderer_->Present(fw, fh);
+  window_.Swap();
+}
+
+void Front::DrawStartFailure(StartFailureScreen& screen, float dt, bool present) {
+  int w = options_.fixedWidth, h = options_.fixedHeight;
+  if (w <= 0 || h <= 0) window_.FramebufferSize(w, h);
+  w = std::max(w, 1);
+  h = std::max(h, 1);
+  screen.SetScreen(w, h, session_.options().safeArea);
+  window_.SetScreenSize(w, h);
+  window_.SetInput(&screen.world().injector());
+  screen.Frame(dt);
+  renderer_->Render(screen.world(), w, h);
+  keptOffscreen_ = false;  // not the game's picture
   if (present) {
     int fw, fh;
     window_.FramebufferSize(fw, fh);
     renderer_->Present(fw, fh);
     window_.Swap();
   }
-  // After the frame is out: the sound's clips are made from the first frame on, not before.
-  if (sound_) sound_->Pump(session_.world().audio());
 }
 
 void Front::ApplyScreenSettings() {

@@ -10,6 +10,7 @@
 #include "app/platform/window.h"
 #include "app/render/renderer.h"
 #include "app/session.h"
+#include "app/start_failure.h"
 
 namespace app::platform {
 
@@ -31,8 +32,15 @@ class Front {
   // Sizes the game's screen for the next frame (the window or the fixed target, scaled by
   // the game's render-resolution request; the picture keeps the window's size).
   void PrepareFrame();
-  // Draws the world as it is now and shows it.
+  // Draws the world as it is now and shows it (`present` false: only into the offscreen
+  // picture, for ReadPixels).
   void DrawFrame(bool present = true);
+  // Shows the last frame again (the window repainted while the game is paused), without
+  // running the game.
+  void Repaint();
+  // The game could not start: one frame of the screen that says why, sized to the window (or
+  // the fixed target) and fed by its mouse and keys in place of the game.
+  void DrawStartFailure(StartFailureScreen& screen, float dt, bool present = true);
   // Applies what the game asked of the screen after its frame (vertical sync).
   void ApplyScreenSettings();
 
@@ -57,6 +65,7 @@ class Front {
   std::string error_;
   int targetW_ = 0, targetH_ = 0;
   int frameW_ = 1, frameH_ = 1;  // the picture drawn: the window's (or the fixed) size
+  bool keptOffscreen_ = false;  // the last frame is in the renderer's offscreen picture
   float resolutionScale_ = 1;  // the game's render-resolution request, as a factor
   int appliedVSync_ = -1;
 };

@@ -26,6 +26,7 @@ void main() {
 }
 )";
 
+// Every mode: texture x colour, distance-field glyphs and greyed pictures.
 const char* kFragmentShader = R"(#version 300 es
 precision mediump float;
 uniform sampler2D uTexture;
@@ -47,6 +48,22 @@ void main() {
   } else {
     outColor = t * vColor;
   }
+  if (outColor.a < 0.004) discard;
+}
+)";
+
+// Texture x colour only, the same sums as the shader above gives mode 0. Most of a frame
+// (the whole world, the UI's pictures) needs nothing else, and a software rasteriser pays
+// for every line of a shader at every pixel whichever branch it takes: the glyph ramp's
+// derivative and smoothstep tripled the cost of a frame there.
+const char* kPlainFragmentShader = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uTexture;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 outColor;
+void main() {
+  outColor = texture(uTexture, vUv) * vColor;
   if (outColor.a < 0.004) discard;
 }
 )";
@@ -86,31 +103,37 @@ Mat4 Ortho(float l, float r, float b, float t, float n, float f) {
   return m;
 }
 
-bool Batch::Init() {
-  unsigned vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-  unsigned fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-  if (!vs || !fs) return false;
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
+bool Batch::Program::Link(unsigned vs, const char* fragmentSource) {
+  unsigned fs = Compile(GL_FRAGMENT_SHADER, fragmentSource);
+  if (!fs) return false;
+  id = glCreateProgram();
+  glAttachShader(id, vs);
+  glAttachShader(id, fs);
+  glLinkProgram(id);
   glDeleteShader(fs);
   int ok = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+  glGetProgramiv(id, GL_LINK_STATUS, &ok);
   if (!ok) {
     engine::Log::Error("shader program failed to link");
     return false;
   }
-  matrixLocation_ = glGetUniformLocation(program_, "uMatrix");
-  glUseProgram(program_);
-  glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
+  matrixLocation = glGetUniformLocation(id, "uMatrix");
+  glUseProgram(id);
+  glUniform1i(glGetUniformLocation(id, "uTexture"), 0);
+  return true;
+}
+
+bool Batch::Init() {
+  unsigned vs = Compile(GL_VERTEX_SHADER, kVertexShader);
+  if (!vs) return false;
+  const bool linked = full_.Link(vs, kFragmentShader) && plain_.Link(vs, kPlainFragmentShader);
+  glDeleteShader(vs);
+  if (!linked) return false;
 
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, kMaxVertices * sizeof(Vertex), nullptr, GL_STREAM_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
   glEnableVertexAttribArray(1);
@@ -127,14 +150,16 @@ bool Batch::Init() {
 void Batch::Release() {
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
-  if (program_) glDeleteProgram(program_);
-  vbo_ = vao_ = program_ = 0;
+  for (Program* p : {&full_, &plain_}) {
+    if (p->id) glDeleteProgram(p->id);
+    p->id = 0;
+  }
+  vbo_ = vao_ = 0;
 }
 
 void Batch::Begin(const Mat4& matrix, unsigned texture, bool depthTest, bool depthWrite) {
   Flush();
-  glUseProgram(program_);
-  glUniformMatrix4fv(matrixLocation_, 1, GL_FALSE, matrix.data());
+  matrix_ = matrix;
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture);
   if (depthTest) {
@@ -149,15 +174,21 @@ void Batch::Begin(const Mat4& matrix, unsigned texture, bool depthTest, bool dep
   glDisable(GL_CULL_FACE);
 }
 
+void Batch::Room(size_t vertices, bool full) {
+  full = full || !plainShader_;
+  if (vertices_.size() + vertices > kMaxVertices || (!vertices_.empty() && full != needsFull_)) Flush();
+  needsFull_ = full;
+}
+
 void Batch::Triangle(const Vertex& a, const Vertex& b, const Vertex& c) {
-  if (vertices_.size() + 3 > kMaxVertices) Flush();
+  Room(3, a.mode != 0 || b.mode != 0 || c.mode != 0);
   vertices_.push_back(a);
   vertices_.push_back(b);
   vertices_.push_back(c);
 }
 
 void Batch::Quad(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d) {
-  if (vertices_.size() + 6 > kMaxVertices) Flush();
+  Room(6, a.mode != 0 || b.mode != 0 || c.mode != 0 || d.mode != 0);
   vertices_.push_back(a);
   vertices_.push_back(b);
   vertices_.push_back(c);
@@ -168,11 +199,14 @@ void Batch::Quad(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex
 
 void Batch::Flush() {
   if (vertices_.empty()) return;
+  const Program& program = needsFull_ ? full_ : plain_;
+  glUseProgram(program.id);
+  glUniformMatrix4fv(program.matrixLocation, 1, GL_FALSE, matrix_.data());
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  // Orphan the buffer so the driver need not wait for the previous draw.
-  glBufferData(GL_ARRAY_BUFFER, kMaxVertices * sizeof(Vertex), nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, vertices_.size() * sizeof(Vertex), vertices_.data());
+  // A new store of just this size (the driver need not wait for the previous draw, nor
+  // clear room for a full buffer each time).
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<int>(vertices_.size()));
   ++drawCalls_;
   triangles_ += static_cast<int>(vertices_.size() / 3);

@@ -1,7 +1,9 @@
 #pragma once
 // Batched triangles: every quad and box of a pass goes into one vertex buffer and is drawn
 // with one call, flushed only when the buffer is full or the pass ends. All passes sample
-// the one atlas texture.
+// the one atlas texture. Glyphs and greyed pictures need a costlier shader than the rest
+// (texture x colour), so a pass is also cut where its vertices go from one kind to the
+// other: each draw runs the cheapest shader that draws it.
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -40,15 +42,28 @@ class Batch {
   // Corners in order around the quad.
   void Quad(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d);
 
+  // Off: one shader for everything, never cut by kind.
+  void SetPlainShader(bool on) { plainShader_ = on; }
+
   int drawCalls() const { return drawCalls_; }
   int triangles() const { return triangles_; }
   void ResetStats() { drawCalls_ = triangles_ = 0; }
 
  private:
+  struct Program {
+    unsigned id = 0;
+    int matrixLocation = -1;
+    bool Link(unsigned vertexShader, const char* fragmentSource);
+  };
   void Flush();
+  // Makes room for `vertices` more of one kind, flushing first when the kind changes.
+  void Room(size_t vertices, bool full);
   std::vector<Vertex> vertices_;
-  unsigned program_ = 0, vao_ = 0, vbo_ = 0;
-  int matrixLocation_ = -1;
+  Program full_, plain_;
+  bool needsFull_ = false;  // the pending draw holds glyphs or greyed pictures
+  bool plainShader_ = true;
+  Mat4 matrix_{};
+  unsigned vao_ = 0, vbo_ = 0;
   int drawCalls_ = 0;
   int triangles_ = 0;
 };

@@ -33,6 +33,11 @@ bool Renderer::Init(const std::filesystem::path& content) {
   meshes_.Load(content / "models.json", meshProblems);
   for (const std::string& problem : meshProblems) engine::Log::Warning(problem);
   if (!batch_.Init()) return false;
+  // The world pass needs a depth buffer; a window given none gets the offscreen picture.
+  int depthBits = 0;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+  windowHasDepth_ = depthBits >= 16;
   world_ = std::make_unique<WorldRenderer>(atlas_, sprites_, meshes_);
   ui_ = std::make_unique<UiRenderer>(atlas_, font_, sprites_);
   return true;
@@ -65,15 +70,19 @@ void Renderer::Target::Release() {
   fbo = colour = depth = 0;
 }
 
-void Renderer::Render(engine::World& world, int width, int height, int frameWidth, int frameHeight) {
+void Renderer::Render(engine::World& world, int width, int height, int frameWidth, int frameHeight, Output output) {
   if (width <= 0 || height <= 0) return;
   if (frameWidth <= 0 || frameHeight <= 0) frameWidth = width, frameHeight = height;
-  frame_.Ensure(frameWidth, frameHeight);
+  toWindow_ = output == Output::window;
+  if (!toWindow_) frame_.Ensure(frameWidth, frameHeight);
+  const unsigned picture = toWindow_ ? 0 : frame_.fbo;
+  pictureW_ = frameWidth;
+  pictureH_ = frameHeight;
   bool scaled = frameWidth != width || frameHeight != height;
   if (scaled) worldTarget_.Ensure(width, height);
   batch_.ResetStats();
   atlas_.Upload();
-  glBindFramebuffer(GL_FRAMEBUFFER, scaled ? worldTarget_.fbo : frame_.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, scaled ? worldTarget_.fbo : picture);
   glViewport(0, 0, width, height);
   engine::Color sky{0.55f, 0.75f, 0.45f, 1};
   if (engine::Camera* cam = world.mainCamera()) sky = cam->backgroundColor;
@@ -85,17 +94,22 @@ void Renderer::Render(engine::World& world, int width, int height, int frameWidt
   int scaleBlits = 0;
   if (scaled) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, worldTarget_.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, picture);
     glBlitFramebuffer(0, 0, width, height, 0, 0, frameWidth, frameHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, picture);
     glViewport(0, 0, frameWidth, frameHeight);
     scaleBlits = 1;
   }
   // Glyphs met for the first time this frame were baked into the atlas while laying out;
   // the UI pass below uploads them before it draws.
   Mat4 ui = Ortho(0, static_cast<float>(width), 0, static_cast<float>(height), -1, 1);
-  // Lay the UI out first so new glyphs reach the texture before the draw.
-  batch_.Begin(ui, atlas_.texture(), false, false);
+  // Lay the UI out first so new glyphs reach the texture before the draw. The UI tests
+  // depth (against a cleared buffer: it always passes) without writing it, as the shadow
+  // pass does: a software rasteriser makes one pipeline per depth state, and sharing one
+  // saves making another on a first launch.
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  batch_.Begin(ui, atlas_.texture(), true, false);
   ui_->Draw(world, batch_, width, height);
   atlas_.Upload();
   batch_.End();
@@ -108,7 +122,7 @@ void Renderer::Render(engine::World& world, int width, int height, int frameWidt
 }
 
 void Renderer::Present(int windowWidth, int windowHeight) {
-  if (!frame_.fbo) return;
+  if (!frame_.fbo || toWindow_) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glViewport(0, 0, windowWidth, windowHeight);
@@ -125,15 +139,16 @@ void Renderer::Present(int windowWidth, int windowHeight) {
 }
 
 Bitmap Renderer::ReadPixels() {
-  Bitmap out(frame_.width, frame_.height);
-  if (!frame_.fbo) return out;
-  glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
+  const int w = toWindow_ ? pictureW_ : frame_.width, h = toWindow_ ? pictureH_ : frame_.height;
+  Bitmap out(w, h);
+  if (!toWindow_ && !frame_.fbo) return out;
+  glBindFramebuffer(GL_FRAMEBUFFER, toWindow_ ? 0 : frame_.fbo);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   std::vector<uint8_t> raw(out.pixels.size());
-  glReadPixels(0, 0, frame_.width, frame_.height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
   // GL rows run from the bottom.
-  size_t row = static_cast<size_t>(frame_.width) * 4;
-  for (int y = 0; y < frame_.height; ++y) std::copy_n(&raw[(frame_.height - 1 - y) * row], row, out.at(0, y));
+  size_t row = static_cast<size_t>(w) * 4;
+  for (int y = 0; y < h; ++y) std::copy_n(&raw[(h - 1 - y) * row], row, out.at(0, y));
   for (size_t i = 3; i < out.pixels.size(); i += 4) out.pixels[i] = 255;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   return out;

@@ -17,6 +17,7 @@
 #include "app/render/renderer.h"
 #include "app/save_care.h"
 #include "app/session.h"
+#include "app/start_failure.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/store/file_store.h"
@@ -53,6 +54,7 @@ struct WebHaptics : engine::HapticsBackend {
 struct WebApp {
   Stage stage = Stage::WaitingForStorage;
   std::unique_ptr<Session> session;
+  std::unique_ptr<StartFailureScreen> failure;  // the game could not start: why, on the canvas
   std::unique_ptr<render::Renderer> renderer;
   std::unique_ptr<audio::OpenAlBackend> sound;
   WebInput input;
@@ -140,6 +142,58 @@ void Fail(const std::string& why) {
   firetown_js_status(why.c_str());
 }
 
+// The page learns that the game could not start and why: its loader steps aside for the
+// canvas' panel, and the canvas' label carries the reason (web/shell.html).
+EM_JS(void, firetown_js_start_failed, (const char* text), {
+  var reason = UTF8ToString(text);
+  if (Module.startFailed) Module.startFailed(reason);
+  else if (Module.setStatus) Module.setStatus(reason);
+});
+
+void SizeCanvas();
+
+// A page cannot close itself: trying again is loading it again, storage and all.
+EM_JS(void, firetown_js_reload, (), { location.reload(); });
+
+// The game could not start, or start again (a save that cannot be read or written now,
+// content that does not load): the console has each reason as an error, and the canvas
+// shows them on the game's own panel until the player asks to try again.
+void ShowStartFailure(const std::vector<std::string>& errors, const std::string& what, bool logged = false) {
+  WebApp& app = *gApp;
+  app.stage = Stage::Failed;
+  if (!logged) {
+    std::string all;
+    for (const auto& e : errors) all += "\n" + e;
+    std::fprintf(stderr, "firetown: %s:%s\n", what.c_str(), all.c_str());
+  }
+  app.failure = std::make_unique<StartFailureScreen>(errors, StartFailureOptions{"TRY AGAIN", "the browser's console"});
+  firetown_js_start_failed(app.failure->reason().c_str());
+  app.lastMs = emscripten_get_now();
+}
+
+// One frame of the failure's panel, sized to the canvas with the screen's insets.
+void DrawStartFailure() {
+  WebApp& app = *gApp;
+  StartFailureScreen& screen = *app.failure;
+  const double now = emscripten_get_now();
+  const float dt = std::clamp(static_cast<float>((now - app.lastMs) / 1000.0), 0.0f, 0.1f);
+  app.lastMs = now;
+  SizeCanvas();
+  const float toBuffer = app.cssW > 0 ? static_cast<float>(app.bufferW / app.cssW) : 1;
+  float insets[4];
+  for (int side = 0; side < 4; ++side) insets[side] = static_cast<float>(firetown_js_safe_inset(side)) * toBuffer;
+  screen.SetScreen(app.bufferW, app.bufferH, insets);
+  app.input.SetMapping(app.cssW, app.cssH, app.bufferW, app.bufferH);
+  app.input.SetInjector(&screen.world().injector());
+  screen.Frame(dt);
+  app.renderer->Render(screen.world(), app.bufferW, app.bufferH);
+  app.renderer->Present(app.bufferW, app.bufferH);
+  if (screen.done()) {
+    app.input.SetInjector(nullptr);
+    firetown_js_reload();
+  }
+}
+
 // The canvas follows its CSS box; its buffer has the same shape at the device's density.
 void SizeCanvas() {
   WebApp& app = *gApp;
@@ -215,9 +269,7 @@ bool Start() {
   app.session->SetAudioOutput(app.sound.get());
   app.session->saves().SetClipboard(&app.clipboard);
   if (!app.session->Boot()) {
-    std::string all;
-    for (const auto& e : app.session->errors()) all += e + "\n";
-    Fail("the game could not start:\n" + all);
+    ShowStartFailure(app.session->errors(), "the game could not start");
     return false;
   }
   AttachWorld();
@@ -260,7 +312,10 @@ bool StartWhenStored() {
 void Tick() {
   WebApp& app = *gApp;
   if (app.stage == Stage::WaitingForStorage && !StartWhenStored()) return;
-  if (app.stage == Stage::Failed) return;
+  if (app.stage == Stage::Failed) {
+    if (app.failure) DrawStartFailure();
+    return;
+  }
   Session& session = *app.session;
   if (!session.running()) return;  // quit by the unload: wait for the page to be shown again
   double now = emscripten_get_now();
@@ -273,6 +328,11 @@ void Tick() {
   session.saves().SetStorageNote(StorageNote());
   const int launches = session.launches();
   session.Frame(dt);
+  if (session.failedToStart()) {
+    // A restore, an import or a new game whose launch failed: there is no game to go on with.
+    ShowStartFailure(session.errors(), "the game could not start again", true);  // the session logged them
+    return;
+  }
   if (session.running() && session.launches() != launches) {
     // A restore or an import started the game again on the new save.
     AttachWorld();
@@ -283,7 +343,7 @@ void Tick() {
     // The game's own quit (the reset button): a page cannot close itself, so start again.
     session.Quit();
     if (!session.Boot()) {
-      Fail("the game could not restart");
+      ShowStartFailure(session.errors(), "the game could not restart");
       return;
     }
     AttachWorld();
@@ -311,7 +371,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void firetown_page_shown() {
   if (!gApp || gApp->stage != Stage::Running || !gApp->unloaded) return;
   gApp->unloaded = false;
   if (!gApp->session->Boot()) {
-    Fail("the game could not start again");
+    ShowStartFailure(gApp->session->errors(), "the game could not start again");
     return;
   }
   AttachWorld();
@@ -328,16 +388,27 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* firetown_state() {
 }
 
 // The rectangle of the UI object at `path` in CSS pixels from the canvas' top-left corner.
+// While the game could not start, the paths are those of its failure panel
+// (StartFailureScreen::kButtonPath).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* firetown_rect(const char* path) {
-  if (!gApp || gApp->stage != Stage::Running || !gApp->session || !gApp->session->running()) return "null";
-  engine::World& world = gApp->session->world();
-  engine::Object* object = world.Find(path);
+  if (!gApp) return "null";
+  engine::World* world = nullptr;
+  int screenW = gApp->targetW, screenH = gApp->targetH;
+  if (gApp->failure) {
+    world = &gApp->failure->world();
+    screenW = gApp->bufferW;
+    screenH = gApp->bufferH;
+  } else if (gApp->stage == Stage::Running && gApp->session && gApp->session->running()) {
+    world = &gApp->session->world();
+  }
+  if (!world) return "null";
+  engine::Object* object = world->Find(path);
   if (!object) return "null";
   engine::Rect r = engine::UiScreenRect(*object);
-  double sx = gApp->cssW / gApp->targetW, sy = gApp->cssH / gApp->targetH;
+  double sx = gApp->cssW / screenW, sy = gApp->cssH / screenH;
   nlohmann::json out = {{"shown", object->activeInHierarchy()},
                         {"left", r.x * sx},
-                        {"top", (gApp->targetH - r.y - r.height) * sy},
+                        {"top", (screenH - r.y - r.height) * sy},
                         {"width", r.width * sx},
                         {"height", r.height * sy}};
   gApp->dump = out.dump();
