@@ -212,7 +212,7 @@ TEST_F(Trip, FireOutSendsTheFiremenAway) {
 // the next fire's spawn and crew are the same objects again, each in a fresh copy's state;
 // what still pointed at them from the first fire reads nothing.
 TEST_F(Trip, TrucksAndFiremenComeBackFromTheirPoolsAsFreshCopies) {
-  Make({.buildings = 1, .slots = 4});
+  Make(FireStreet(store).Buildings(1, 4));
   t().gm->usingBoost = true;  // two firemen per truck
   t().b(0).timeBurning = 6;
   auto fire = [&] {
