@@ -118,23 +118,57 @@ std::string SavedStore::GetString(std::string_view key, std::string_view fallbac
   return value ? std::move(*value) : std::string(fallback);
 }
 
+std::optional<StoredValue>& SavedStore::PendingChange(std::string_view key) {
+  auto& changes = pending_.changes;
+  if (auto it = changes.find(key); it != changes.end()) return it->second;
+  if (spareNodes_.empty()) return changes.emplace(std::string(key), std::nullopt).first->second;
+  auto node = std::move(spareNodes_.back());
+  spareNodes_.pop_back();
+  node.key().assign(key.data(), key.size());
+  return changes.insert(std::move(node)).position->second;
+}
+
 void SavedStore::Write(std::string_view key, std::optional<StoredValue> value) {
-  pending_.changes.insert_or_assign(std::string(key), std::move(value));
+  PendingChange(key) = std::move(value);
 }
 
 void SavedStore::SetInt(std::string_view key, int32_t value) { Write(key, StoredValue(value)); }
 void SavedStore::SetFloat(std::string_view key, float value) { Write(key, StoredValue(value)); }
 void SavedStore::SetString(std::string_view key, std::string_view value) {
-  Write(key, StoredValue(std::string(value)));
+  std::optional<StoredValue>& change = PendingChange(key);
+  // Into the text the change already holds, when it holds one: its room is reused.
+  if (change && std::holds_alternative<std::string>(*change))
+    std::get<std::string>(*change).assign(value.data(), value.size());
+  else
+    change = StoredValue(std::string(value));
 }
 void SavedStore::DeleteKey(std::string_view key) { Write(key, std::nullopt); }
 
 void SavedStore::LayOver(Batch& older, Batch&& newer) {
   if (newer.clearAll) {
-    older = std::move(newer);
+    Recycle(older);
+    older.clearAll = true;
+    older.mayDefer = newer.mayDefer;
+    older.changes.swap(newer.changes);
     return;
   }
-  for (auto& [key, change] : newer.changes) older.changes.insert_or_assign(key, std::move(change));
+  while (!newer.changes.empty()) {
+    auto result = older.changes.insert(newer.changes.extract(newer.changes.begin()));
+    if (result.inserted) continue;
+    result.position->second = std::move(result.node.mapped());
+    spareNodes_.push_back(std::move(result.node));
+  }
+}
+
+void SavedStore::Recycle(Batch& batch) {
+  // Enough for the keys a frame writes; a whole save's worth (a replace) is let go.
+  constexpr size_t kSpareNodes = 64;
+  while (!batch.changes.empty()) {
+    auto node = batch.changes.extract(batch.changes.begin());
+    if (spareNodes_.size() < kSpareNodes) spareNodes_.push_back(std::move(node));
+  }
+  batch.clearAll = false;
+  batch.mayDefer = false;
 }
 
 SavedStore::Committed SavedStore::CommitBatch(Batch& batch, const char* what) {
@@ -151,7 +185,7 @@ SavedStore::Committed SavedStore::CommitBatch(Batch& batch, const char* what) {
     batch.mayDefer = false;
     return Committed::Failed;
   }
-  batch = Batch{};
+  Recycle(batch);
   saveProblem_.clear();
   return Committed::Done;
 }
@@ -159,7 +193,7 @@ SavedStore::Committed SavedStore::CommitBatch(Batch& batch, const char* what) {
 bool SavedStore::CommitPending(const char* what) {
   // Whatever a frame gathered goes first, in the same commit.
   LayOver(frameBatch_, std::move(pending_));
-  pending_ = Batch{};
+  Recycle(pending_);
   frameFlushed_ = false;
   if (CommitBatch(frameBatch_, what) == Committed::Done) return true;
   pending_ = std::move(frameBatch_);
@@ -210,7 +244,7 @@ bool SavedStore::Flush() {
   if (!HasPending()) return true;
   if (inFrame_) {
     LayOver(frameBatch_, std::move(pending_));
-    pending_ = Batch{};
+    Recycle(pending_);
     frameFlushed_ = true;
     return saveProblem_.empty();
   }

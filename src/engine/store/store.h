@@ -193,11 +193,17 @@ class SavedStore {
   template <typename T>
   std::optional<T> Read(std::string_view key, ValueType expected);
   void Write(std::string_view key, std::optional<StoredValue> value);
+  // The pending change of the key, made (from a spare node when there is one) if missing.
+  std::optional<StoredValue>& PendingChange(std::string_view key);
   bool CommitPending(const char* what);
   enum class Committed { Done, Busy, Failed };
   Committed CommitBatch(Batch& batch, const char* what);
   // `newer` laid over `older`: a later write or delete of a key wins, a clear drops the older.
-  static void LayOver(Batch& older, Batch&& newer);
+  // The changes move over as they are (no copy of a key or a value).
+  void LayOver(Batch& older, Batch&& newer);
+  // Empties the batch, keeping some of its nodes for the next writes: a steady game writes
+  // the same keys again and again, and then a write allocates nothing.
+  void Recycle(Batch& batch);
 
   // Writes not yet gathered by a flush; then, inside a frame, what the frame's flushes
   // gathered for its commit. A read sees pending_ over frameBatch_ over the committed rows.
@@ -209,6 +215,7 @@ class SavedStore {
   int64_t commitCount_ = 0;
   std::string saveProblem_;
   std::string firstSaveProblem_;
+  std::vector<decltype(Batch::changes)::node_type> spareNodes_;
 };
 
 }  // namespace engine
