@@ -55,6 +55,7 @@ World::~World() {
   // Routine frames may hold pointers into the scene: free them while it still exists.
   scheduler_.Clear();
   root_.reset();
+  retired_.clear();  // pooled objects go with the scene, while the services still exist
 }
 
 // ---- scene graph ------------------------------------------------------------------------
