@@ -173,4 +173,54 @@ TEST(StringMathGmp, Comparison) {
   }
 }
 
+// Eight-digit blocks at the edges of a block, most significant block first: the division
+// works in blocks of eight and steps of sixteen digits, products by a short factor in blocks
+// of eight. A leading "1" block gives a divisor whose top blocks are as small as they can
+// be, where the long division's trial quotient is furthest off and has to be mended.
+std::string BlockEdges(Rng& rng, std::size_t length) {
+  static const char* const kBlocks[] = {"00000000", "00000001", "49999999", "50000000",
+                                        "99999999", "10000000", "00000010", "99999990"};
+  std::string digits;
+  while (digits.size() < length) {
+    digits += rng() % 4 == 0 ? RandomCanonical(rng, 8) : kBlocks[rng() % std::size(kBlocks)];
+  }
+  digits.erase(0, digits.size() - length);
+  if (rng() % 3 == 0) digits[0] = '1';
+  const std::size_t first = digits.find_first_not_of('0');
+  return first == std::string::npos ? "0" : digits.substr(first);
+}
+
+TEST(StringMathGmp, EightDigitBlockEdges) {
+  // Around the block and step sizes, the word-sized paths (19 digits and under) and the
+  // short-factor path (8 digits and under).
+  static constexpr std::size_t kLengths[] = {1,  2,  7,  8,  9,  12, 15, 16, 17, 18, 19, 20,
+                                             21, 23, 24, 25, 31, 32, 33, 40, 47, 48, 49, 64, 65};
+  const auto length = [](Rng& rng) { return kLengths[rng() % std::size(kLengths)]; };
+  Rng rng(106);
+  for (std::size_t i = 0; i < 200'000; ++i) {
+    Case c{BlockEdges(rng, length(rng)), BlockEdges(rng, length(rng))};
+    if (rng() % 3 == 0) c.b = BlockEdges(rng, 1 + rng() % 9);  // a short factor or divisor
+    Mpz a(c.a), b(c.b), product;
+    mpz_mul(product.get(), a.get(), b.get());
+    ASSERT_EQ(StringMath::NhanSoNguyen(c.a, c.b), product.Text()) << Describe("NhanSoNguyen", c);
+    if (mpz_sgn(b.get()) == 0) continue;
+    // A dividend of quotient * divisor plus a remainder of zero, one less than the divisor
+    // or anything in between: the quotient's digits at the edges of what a step can give.
+    Mpz quotient(BlockEdges(rng, length(rng))), dividend;
+    mpz_mul(dividend.get(), quotient.get(), b.get());
+    const unsigned rest = rng() % 3;
+    if (rest == 1) {
+      mpz_add(dividend.get(), dividend.get(), b.get());
+      mpz_sub_ui(dividend.get(), dividend.get(), 1);
+    } else if (rest == 2) {
+      mpz_add(dividend.get(), dividend.get(), a.get());
+    }
+    const Case division{dividend.Text(), c.b};
+    Mpz expected;
+    mpz_fdiv_q(expected.get(), dividend.get(), b.get());
+    ASSERT_EQ(StringMath::ChiaSoNguyen(division.a, division.b), expected.Text())
+        << Describe("ChiaSoNguyen", division);
+  }
+}
+
 }  // namespace

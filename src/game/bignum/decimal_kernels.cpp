@@ -4,6 +4,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace game::bignum_detail {
 namespace {
 
@@ -76,12 +80,27 @@ HOT std::uint64_t SubtractDigitWords(std::uint64_t a, std::uint64_t b, unsigned&
   return differences - borrowed * 246;
 }
 
-// Eight digit characters as their value, most significant first.
-HOT std::uint32_t Parse8(const char* p) {
-  std::uint64_t w = Load8(p) - kZeroChars;
+// Eight digit values (0-9) in the bytes of a word, the most significant in the lowest byte,
+// as one number.
+HOT std::uint32_t CombineDigits(std::uint64_t w) {
   w = (w * 10 + (w >> 8)) & 0x00FF00FF00FF00FFu;      // pairs
   w = (w * 100 + (w >> 16)) & 0x0000FFFF0000FFFFu;    // fours
   return std::uint32_t((w * 10000 + (w >> 32)) & 0xFFFFFFFFu);
+}
+
+// Eight digit characters as their value, most significant first.
+HOT std::uint32_t Parse8(const char* p) { return CombineDigits(Load8(p) - kZeroChars); }
+
+// The first `length` (1-8) digits at p as their value. Reads eight characters, so the text
+// must go on to p + 8: the ones past `length` are shifted out, zeros coming in ahead.
+HOT std::uint32_t ParsePrefix(const char* p, std::size_t length) {
+  return CombineDigits((Load8(p) - kZeroChars) << (8 * (8 - length)));
+}
+
+// The first `length` (1-16) digits at p; the text must go on to p + 8 at least.
+HOT std::uint64_t ParseHead(const char* p, std::size_t length) {
+  if (length <= 8) return ParsePrefix(p, length);
+  return std::uint64_t(ParsePrefix(p, length - 8)) * 100'000'000u + Parse8(p + length - 8);
 }
 
 HOT std::uint32_t ParseRun(const char* first, std::size_t length) {
@@ -111,12 +130,62 @@ HOT void Write9(std::uint32_t value, char* end) {
   Write8(end - 8, value % 100'000'000u);
 }
 
-// Writes value as exactly `width` digits (at most nine), zero-padded, ending just before
-// `end`.
-void WriteFixed(std::uint32_t value, std::size_t width, char* end) {
-  char nine[9];
-  Write9(value, nine + 9);
-  std::memcpy(end - width, nine + 9 - width, width);
+// Division of a two-word value by a word; the caller makes sure the quotient fits a word.
+HOT std::uint64_t DivideWide(unsigned __int128 value, std::uint64_t divisor,
+                            std::uint64_t& remainder) {
+#if defined(__x86_64__)
+  // The compiler would call its general 128-bit division; the processor has this one.
+  std::uint64_t quotient;
+  std::uint64_t rest;
+  __asm__("divq %[divisor]"
+          : "=a"(quotient), "=d"(rest)
+          : [divisor] "r"(divisor), "a"(std::uint64_t(value)), "d"(std::uint64_t(value >> 64)));
+  remainder = rest;
+  return quotient;
+#else
+  remainder = std::uint64_t(value % divisor);
+  return std::uint64_t(value / divisor);
+#endif
+}
+
+// Sixteen digits: the step of the one-word division and the pair of blocks the products of
+// a short factor are written in.
+constexpr std::size_t kBlockDigits = 8;
+constexpr std::uint64_t kBlockBase = 100'000'000u;
+constexpr std::size_t kWideDigits = 16;
+constexpr std::uint64_t kWideBase = kBlockBase * kBlockBase;
+
+HOT std::uint64_t Parse16(const char* p) {
+  return std::uint64_t(Parse8(p)) * kBlockBase + Parse8(p + 8);
+}
+
+// Two values below 10^8 as sixteen characters at p, high's digits first. The same splits
+// as Write8 (into fours, pairs, digits), done for both values in one vector register.
+HOT void Write16(char* p, std::uint32_t high, std::uint32_t low) {
+#if defined(__SSE2__)
+  const __m128i values = _mm_set_epi64x(low, high);
+  // value / 10000 as (value * 0xd1b71759) >> 45, exact below 2^32.
+  const __m128i fours = _mm_srli_epi64(_mm_mul_epu32(values, _mm_set1_epi64x(0xd1b71759)), 45);
+  const __m128i lowFours = _mm_sub_epi32(values, _mm_mul_epu32(fours, _mm_set1_epi64x(10000)));
+  const __m128i quads = _mm_or_si128(fours, _mm_slli_epi64(lowFours, 32));
+  // x / 100 as (x * 5243) >> 19 and x / 10 as (x * 103) >> 10 in sixteen-bit lanes.
+  const __m128i hundreds = _mm_srli_epi16(_mm_mulhi_epu16(quads, _mm_set1_epi16(5243)), 3);
+  const __m128i pairs = _mm_or_si128(
+      hundreds,
+      _mm_slli_epi32(_mm_sub_epi16(quads, _mm_mullo_epi16(hundreds, _mm_set1_epi16(100))), 16));
+  const __m128i tens = _mm_srli_epi16(_mm_mullo_epi16(pairs, _mm_set1_epi16(103)), 10);
+  const __m128i digits = _mm_or_si128(
+      tens, _mm_slli_epi16(_mm_sub_epi16(pairs, _mm_mullo_epi16(tens, _mm_set1_epi16(10))), 8));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_add_epi8(digits, _mm_set1_epi8('0')));
+#else
+  Write8(p, high);
+  Write8(p + 8, low);
+#endif
+}
+
+// value below 10^16 as exactly sixteen digits ending just before `end`.
+HOT void WriteWide(std::uint64_t value, char* end) {
+  Write16(end - kWideDigits, std::uint32_t(value / kBlockBase), std::uint32_t(value % kBlockBase));
 }
 
 // Drops leading '0's of a digit run written in buffer; an all-zero run becomes "0".
@@ -143,32 +212,6 @@ std::size_t LimbCount(std::size_t digitCount) {
   return (digitCount + kLimbDigits - 1) / kLimbDigits;
 }
 
-std::size_t DigitCount(std::uint32_t value) {
-  std::size_t count = 1;
-  while (value >= 10) {
-    value /= 10;
-    ++count;
-  }
-  return count;
-}
-
-// Prints limbs [0, count) with the top limb non-zero (count 0 prints "0").
-std::string_view LimbsToText(const std::uint32_t* limbs, std::size_t count, char* buffer) {
-  if (count == 0) {
-    buffer[0] = '0';
-    return {buffer, 1};
-  }
-  const std::size_t topWidth = DigitCount(limbs[count - 1]);
-  const std::size_t length = topWidth + (count - 1) * kLimbDigits;
-  char* end = buffer + length;
-  for (std::size_t i = 0; i + 1 < count; ++i) {
-    Write9(limbs[i], end);
-    end -= kLimbDigits;
-  }
-  WriteFixed(limbs[count - 1], topWidth, end);
-  return {buffer, length};
-}
-
 // Texts of up to 19 digits fit one machine word (10^19 - 1 < 2^64): the short amounts of
 // most of a game are a single multiplication or division.
 constexpr std::size_t kWordDigits = 19;
@@ -180,28 +223,92 @@ std::uint64_t ParseWord(std::string_view digits) {
   return value;
 }
 
-std::string_view WordToText(std::uint64_t value, char* buffer) {
-  // Whole blocks of eight digits, only as many as the value needs, then the leading zeros of
-  // the first block are skipped: the first character is in the lowest byte of the word, so
-  // they are the trailing zero bytes of word ^ "00000000".
+// Number of decimal digits of value (1 for zero). Worked out from the value rather than by
+// reading back digits just written: a read that spans several fresh stores has to wait for
+// them to reach the cache.
+HOT std::size_t DigitCount(std::uint64_t value) {
+  static constexpr std::uint64_t kPowers[20] = {1u,
+                                                10u,
+                                                100u,
+                                                1'000u,
+                                                10'000u,
+                                                100'000u,
+                                                1'000'000u,
+                                                10'000'000u,
+                                                100'000'000u,
+                                                1'000'000'000u,
+                                                10'000'000'000u,
+                                                100'000'000'000u,
+                                                1'000'000'000'000u,
+                                                10'000'000'000'000u,
+                                                100'000'000'000'000u,
+                                                1'000'000'000'000'000u,
+                                                10'000'000'000'000'000u,
+                                                100'000'000'000'000'000u,
+                                                1'000'000'000'000'000'000u,
+                                                10'000'000'000'000'000'000u};
+  // log10(2) ~ 1233 / 4096: the bit length gives the digit count or one more.
+  const std::size_t guess = std::size_t(std::bit_width(value | 1) * 1233) >> 12;
+  return guess + (value >= kPowers[guess]);
+}
+
+// The value's digits, ending just before `end`: whole blocks of eight digits, only as many
+// as the value needs (up to 24 characters before `end` are written).
+HOT std::string_view WordToTextEndingAt(std::uint64_t value, char* end) {
   constexpr std::uint64_t kBlock = 100'000'000u;
-  char text[24];
-  std::size_t start = 16;
-  Write8(text + 16, std::uint32_t(value % kBlock));
+  const std::size_t length = DigitCount(value);
+  Write8(end - 8, std::uint32_t(value % kBlock));
   if (value >= kBlock) {
     value /= kBlock;
-    start = 8;
-    Write8(text + 8, std::uint32_t(value % kBlock));
-    if (value >= kBlock) {
-      start = 0;
-      Write8(text, std::uint32_t(value / kBlock));  // at most 1844
-    }
+    Write8(end - 16, std::uint32_t(value % kBlock));
+    if (value >= kBlock) Write8(end - 24, std::uint32_t(value / kBlock));  // at most 1844
   }
-  const std::uint64_t first = Load8(text + start) ^ kZeroChars;
-  const std::size_t zeros = first == 0 ? 7 : std::size_t(std::countr_zero(first)) / 8;
-  const std::size_t length = 24 - start - zeros;
-  std::memcpy(buffer, text + start + zeros, length);
-  return {buffer, length};
+  return {end - length, length};
+}
+
+// A value of at most 20 digits, around the start of buffer.
+HOT std::string_view WordToText(std::uint64_t value, char* buffer) {
+  return WordToTextEndingAt(value, buffer + 20);
+}
+
+// Prints limbs [0, count) with the top limb non-zero (count 0 prints "0"): every limb as
+// nine digits from the units up, then the top limb's padding skipped.
+std::string_view LimbsToText(const std::uint32_t* limbs, std::size_t count, char* buffer) {
+  if (count == 0) return "0";
+  char* const end = buffer + count * kLimbDigits;
+  char* out = end;
+  for (std::size_t i = 0; i < count; ++i, out -= kLimbDigits) Write9(limbs[i], out);
+  const char* const first = buffer + kLimbDigits - DigitCount(limbs[count - 1]);
+  return {first, std::size_t(end - first)};
+}
+
+// Blocks of eight digits, block 0 the last eight. The text must be at least eight digits
+// long (the top block is read as a prefix). Returns the number of blocks.
+std::size_t ToBlocks(std::string_view digits, std::uint32_t* blocks) {
+  std::size_t count = 0;
+  std::size_t end = digits.size();
+  for (; end >= kBlockDigits; end -= kBlockDigits) blocks[count++] = Parse8(digits.data() + end - kBlockDigits);
+  if (end > 0) blocks[count++] = ParsePrefix(digits.data(), end);
+  return count;
+}
+
+std::size_t BlockCount(std::size_t digitCount) {
+  return (digitCount + kBlockDigits - 1) / kBlockDigits;
+}
+
+// Prints blocks [0, count), the top one not zero and count at least one: two blocks at a
+// time from the units up, then the top block's padding skipped.
+std::string_view BlocksToText(const std::uint32_t* blocks, std::size_t count, char* buffer) {
+  char* const end = buffer + count * kBlockDigits;
+  char* out = end;
+  std::size_t i = 0;
+  for (; i + 2 <= count; i += 2) {
+    out -= kWideDigits;
+    Write16(out, blocks[i + 1], blocks[i]);
+  }
+  if (i < count) Write8(out - kBlockDigits, blocks[i]);
+  const char* const first = buffer + kBlockDigits - DigitCount(blocks[count - 1]);
+  return {first, std::size_t(end - first)};
 }
 
 std::size_t TrimTopZeroLimbs(const std::uint32_t* limbs, std::size_t count) {
@@ -209,89 +316,138 @@ std::size_t TrimTopZeroLimbs(const std::uint32_t* limbs, std::size_t count) {
   return count;
 }
 
-// Long division by a divisor below 10^9, nine digits of the dividend at a time.
-std::string_view DivideBySmall(std::string_view dividend, std::uint64_t divisor, char* buffer) {
-  std::uint64_t remainder = 0;
-  std::size_t done = 0;
-  std::size_t step = dividend.size() % kLimbDigits;
-  if (step == 0) step = kLimbDigits;
-  while (done < dividend.size()) {
-    // remainder < divisor < 10^9, so the shifted value stays below 10^18. One multiplication
-    // by 10^step, not a chain of step multiplications by ten.
-    static constexpr std::uint64_t kTens[10] = {1,         10,         100,         1'000,         10'000,
-                                                100'000,   1'000'000,  10'000'000,  100'000'000,   1'000'000'000};
-    std::uint64_t value = remainder * kTens[step] + ParseRun(dividend.data() + done, step);
-    const std::uint32_t digits = std::uint32_t(value / divisor);
-    if (step == kLimbDigits) {
-      Write9(digits, buffer + done + step);
-    } else {
-      WriteFixed(digits, step, buffer + done + step);
-    }
-    remainder = value % divisor;
-    done += step;
-    step = kLimbDigits;
+// Long division by a divisor that fits one word, sixteen digits of the dividend at a time:
+// the remainder stays below the divisor, so each step's quotient is below 10^16 and one
+// wide division gives it. Each step's digits are written in full where the dividend's
+// digits stand; the quotient starts at the first step with a digit that is not zero.
+std::string_view DivideByWord(std::string_view dividend, std::uint64_t divisor, char* buffer) {
+  const std::size_t n = dividend.size();
+  std::size_t done = n % kWideDigits;
+  if (done == 0) done = kWideDigits;
+  const std::uint64_t head = ParseHead(dividend.data(), done);  // n is above 19
+  std::uint64_t remainder = head % divisor;
+  std::uint64_t digits = head / divisor;
+  WriteWide(digits, buffer + done);  // up to 15 zeros before the buffer
+  // The dividend is larger than the divisor, so some step's digits are not all zeros.
+  const char* first = digits != 0 ? buffer + done - DigitCount(digits) : nullptr;
+  for (; done < n; done += kWideDigits) {
+    const unsigned __int128 shifted =
+        static_cast<unsigned __int128>(remainder) * kWideBase + Parse16(dividend.data() + done);
+    digits = DivideWide(shifted, divisor, remainder);
+    char* const end = buffer + done + kWideDigits;
+    WriteWide(digits, end);
+    if (first == nullptr && digits != 0) first = end - DigitCount(digits);
   }
-  return Canonical(buffer, dividend.size());
+  return {first, std::size_t(buffer + n - first)};
 }
 
-// Knuth's algorithm D in base 10^9; divisor has at least two limbs, top limb non-zero,
-// dividend at least as many limbs. quotient receives uCount - vCount + 1 limbs.
-void DivideLimbs(const std::uint32_t* u, std::size_t uCount, const std::uint32_t* v,
-                 std::size_t vCount, std::uint32_t* quotient) {
-  // Scale both so the divisor's top limb is at least half the base; that keeps the trial
-  // quotient from the top limbs at most one too large.
-  const std::uint64_t scale = kLimbBase / (std::uint64_t(v[vCount - 1]) + 1);
-  Limbs un(uCount + 1);
-  Limbs vn(vCount);
+// The product of a text and a factor below 10^8, in blocks of eight digits from the units,
+// written right-aligned two blocks at a time. The factor being below the block base keeps
+// each block's carry below it too, so a block's product and its split into digits and
+// carry do not wait on the block before; only adding the carry does.
+std::string_view MultiplyBySmall(std::string_view digits, std::uint64_t factor, char* buffer) {
+  // Every block is written in full, the carry's too: the top one starts at most seven chars
+  // before the buffer.
+  char* const end = buffer + digits.size() + kBlockDigits;
+  char* out = end;
   std::uint64_t carry = 0;
-  for (std::size_t i = 0; i < vCount; ++i) {
-    const std::uint64_t t = v[i] * scale + carry;
-    vn[i] = std::uint32_t(t % kLimbBase);
-    carry = t / kLimbBase;
+  const auto nextBlock = [&](std::size_t& left) {
+    const std::size_t width = left > kBlockDigits ? kBlockDigits : left;
+    left -= width;
+    // The text is at least twelve digits long, so the top block may read eight chars.
+    const std::uint64_t product =
+        (width == kBlockDigits ? Parse8(digits.data() + left) : ParsePrefix(digits.data(), width)) *
+        std::uint64_t(factor);
+    std::uint64_t block = product % kBlockBase + carry;
+    carry = product / kBlockBase;
+    if (block >= kBlockBase) {
+      block -= kBlockBase;
+      ++carry;
+    }
+    return std::uint32_t(block);
+  };
+  std::size_t left = digits.size();
+  std::uint32_t top = 0;
+  while (left > 0) {
+    const std::uint32_t low = nextBlock(left);
+    if (left == 0) {  // an odd count of blocks: the last one on its own
+      out -= kBlockDigits;
+      Write8(out, low);
+      top = low;
+      break;
+    }
+    top = nextBlock(left);
+    out -= kWideDigits;
+    Write16(out, top, low);
   }
-  carry = 0;
-  for (std::size_t i = 0; i < uCount; ++i) {
-    const std::uint64_t t = u[i] * scale + carry;
-    un[i] = std::uint32_t(t % kLimbBase);
-    carry = t / kLimbBase;
-  }
-  un[uCount] = std::uint32_t(carry);
+  // The carry (below the factor) is written as one more block either way. When it is not
+  // zero the top block was full and the carry's digits lead; otherwise the top block may
+  // have been short and its padding is skipped (the product is not zero). Chosen without a
+  // branch: whether the last block carries is as good as random.
+  out -= kBlockDigits;
+  Write8(out, std::uint32_t(carry));
+  const std::uint64_t lead = carry != 0 ? carry : top;
+  const std::size_t leadEnd = carry != 0 ? kBlockDigits : 2 * kBlockDigits;
+  const char* const first = out + leadEnd - DigitCount(lead);
+  return {first, std::size_t(end - first)};
+}
 
-  const std::uint64_t vTop = vn[vCount - 1];
-  const std::uint64_t vNext = vn[vCount - 2];
+// Long division (Knuth's algorithm D) in base 10^8, blocks of eight digits read and written
+// eight and sixteen at a time, in place: u has uCount + 1 limbs (the last one spare) and
+// ends as the remainder; v has at least two limbs, its top limb non-zero. quotient receives
+// uCount - vCount + 1 limbs.
+void DivideLimbs(std::uint32_t* u, std::size_t uCount, std::uint32_t* v, std::size_t vCount,
+                 std::uint32_t* quotient) {
+  // The trial quotient: the top three limbs of the window over the top two of the divisor,
+  // in one wide division. It is never too small, and at most two too large (the add-back
+  // below mends that), which happens about once in (top two limbs of the divisor) / base
+  // digits: rarely enough that scaling the operands first, as the textbook does to keep
+  // the trial close, costs more than it saves. No trial-and-decrement loop either, whose
+  // branches go either way.
+  u[uCount] = 0;
+  const std::uint64_t vTop2 = std::uint64_t(v[vCount - 1]) * kBlockBase + v[vCount - 2];
   for (std::size_t j = uCount - vCount + 1; j-- > 0;) {
-    const std::uint64_t top2 = std::uint64_t(un[j + vCount]) * kLimbBase + un[j + vCount - 1];
-    std::uint64_t qHat = top2 / vTop;
-    std::uint64_t rHat = top2 % vTop;
-    while (qHat >= kLimbBase || qHat * vNext > rHat * kLimbBase + un[j + vCount - 2]) {
-      --qHat;
-      rHat += vTop;
-      if (rHat >= kLimbBase) break;
+    std::uint32_t* const window = u + j;  // the vCount + 1 limbs this quotient digit works on
+    const unsigned __int128 top3 =
+        static_cast<unsigned __int128>(std::uint64_t(window[vCount]) * kBlockBase +
+                                       window[vCount - 1]) *
+            kBlockBase +
+        window[vCount - 2];
+    std::uint64_t rest;
+    // The window is below base * v, so the quotient is below base * (1 + 1 / vTop2), and
+    // vTop2 is at least the base: it fits a word.
+    std::uint64_t qHat = DivideWide(top3, vTop2, rest);
+    if (qHat >= kBlockBase) qHat = kBlockBase - 1;
+    if (qHat == 0) {  // often the top digit: nothing to take away
+      quotient[j] = 0;
+      continue;
     }
 
-    std::uint64_t productCarry = 0;
-    std::int64_t borrow = 0;
+    // window -= qHat * v. Each limb's product splits into digits and a carry on its own;
+    // what runs from limb to limb is only that carry plus the borrows (at most two, since
+    // the carry is at most the base).
+    std::uint64_t carry = 0;
     for (std::size_t i = 0; i < vCount; ++i) {
-      const std::uint64_t product = qHat * vn[i] + productCarry;
-      productCarry = product / kLimbBase;
-      std::int64_t t = std::int64_t(un[i + j]) - std::int64_t(product % kLimbBase) - borrow;
-      borrow = t < 0;
-      if (borrow) t += std::int64_t(kLimbBase);
-      un[i + j] = std::uint32_t(t);
+      const std::uint64_t product = qHat * v[i];
+      const std::int64_t t = std::int64_t(window[i]) - std::int64_t(product % kBlockBase) -
+                             std::int64_t(carry);
+      const std::uint64_t borrows = std::uint64_t(t < 0) + std::uint64_t(t < -std::int64_t(kBlockBase));
+      window[i] = std::uint32_t(t + std::int64_t(borrows * kBlockBase));
+      carry = product / kBlockBase + borrows;
     }
-    std::int64_t top = std::int64_t(un[j + vCount]) - std::int64_t(productCarry) - borrow;
-    if (top < 0) {
-      // qHat was one too large (rare): add the divisor back once; top returns to zero.
+    std::int64_t top = std::int64_t(window[vCount]) - std::int64_t(carry);
+    while (top < 0) {
+      // qHat was too large (rare): add the divisor back until top returns to zero.
       --qHat;
       std::uint64_t addCarry = 0;
       for (std::size_t i = 0; i < vCount; ++i) {
-        const std::uint64_t sum = std::uint64_t(un[i + j]) + vn[i] + addCarry;
-        addCarry = sum >= kLimbBase;
-        un[i + j] = std::uint32_t(addCarry ? sum - kLimbBase : sum);
+        const std::uint64_t sum = std::uint64_t(window[i]) + v[i] + addCarry;
+        addCarry = sum >= kBlockBase;
+        window[i] = std::uint32_t(addCarry ? sum - kBlockBase : sum);
       }
       top += std::int64_t(addCarry);
     }
-    un[j + vCount] = std::uint32_t(top);
+    window[vCount] = std::uint32_t(top);
     quotient[j] = std::uint32_t(qHat);
   }
 }
@@ -299,9 +455,8 @@ void DivideLimbs(const std::uint32_t* u, std::size_t uCount, const std::uint32_t
 }  // namespace
 
 std::size_t FirstNonDigit(std::string_view text) {
-  std::size_t i = 0;
-  while (i + 8 <= text.size() && AllDigits(Load8(text.data() + i))) i += 8;
-  for (; i < text.size(); ++i) {
+  if (AllDigitChars(text)) return kNoFault;
+  for (std::size_t i = 0; i < text.size(); ++i) {
     if (static_cast<unsigned char>(text[i] - '0') > 9) return i;
   }
   return kNoFault;
@@ -381,6 +536,9 @@ std::string_view SubtractWithinWidth(std::string_view minuend, std::string_view 
 std::string_view MultiplyDigits(std::string_view a, std::string_view b, char* buffer) {
   if (a.empty() || b.empty()) return Canonical(buffer, 0);
   if (a.size() + b.size() <= kWordDigits) return WordToText(ParseWord(a) * ParseWord(b), buffer);
+  // A level, a price factor, "60": one operand of a single limb.
+  if (b.size() <= kBlockDigits) return MultiplyBySmall(a, ParseRun(b.data(), b.size()), buffer);
+  if (a.size() <= kBlockDigits) return MultiplyBySmall(b, ParseRun(a.data(), a.size()), buffer);
   Limbs x(LimbCount(a.size()));
   Limbs y(LimbCount(b.size()));
   const std::size_t xCount = ToLimbs(a, x.data());
@@ -411,17 +569,16 @@ std::string_view DivideDigits(std::string_view dividend, std::string_view diviso
   if (dividend.size() <= kWordDigits) {
     return WordToText(ParseWord(dividend) / ParseWord(divisor), buffer);
   }
-  if (divisor.size() <= kLimbDigits) {
-    return DivideBySmall(dividend, ParseRun(divisor.data(), divisor.size()), buffer);
-  }
-  Limbs u(LimbCount(dividend.size()));
-  Limbs v(LimbCount(divisor.size()));
-  const std::size_t uCount = ToLimbs(dividend, u.data());
-  const std::size_t vCount = ToLimbs(divisor, v.data());
+  if (divisor.size() <= kWordDigits) return DivideByWord(dividend, ParseWord(divisor), buffer);
+  Limbs u(BlockCount(dividend.size()) + 1);
+  Limbs v(BlockCount(divisor.size()));
+  const std::size_t uCount = ToBlocks(dividend, u.data());
+  const std::size_t vCount = ToBlocks(divisor, v.data());
   const std::size_t qCount = uCount - vCount + 1;
   Limbs quotient(qCount);
   DivideLimbs(u.data(), uCount, v.data(), vCount, quotient.data());
-  return LimbsToText(quotient.data(), TrimTopZeroLimbs(quotient.data(), qCount), buffer);
+  // The dividend is larger than the divisor: the quotient is not zero.
+  return BlocksToText(quotient.data(), TrimTopZeroLimbs(quotient.data(), qCount), buffer);
 }
 
 }  // namespace game::bignum_detail

@@ -10,14 +10,11 @@ namespace game {
 
 using bignum_detail::CompareCanonical;
 using bignum_detail::FirstNonDigit;
-using bignum_detail::kNoFault;
 using bignum_detail::SkipLeadingZeros;
 
 namespace {
 
-// Amounts in play are a few dozen digits; texts up to this size never touch the heap.
-constexpr std::size_t kInlineDigits = 192;
-using TextBuffer = bignum_detail::ScratchArray<char, kInlineDigits>;
+using TextBuffer = bignum_detail::DigitBuffer;
 
 // Shows a text in a message: quoted, cut after 40 characters, bytes outside printable ASCII
 // escaped, so a corrupt value cannot garble a log line.
@@ -52,10 +49,14 @@ std::string FormatMessage(std::string_view operation, std::string_view operand,
   return message;
 }
 
-void RequireDigits(std::string_view operation, std::string_view operand,
-                   std::string_view text) {
-  const std::size_t fault = FirstNonDigit(text);
-  if (fault != kNoFault) throw MoneyFormatError(operation, operand, text, fault);
+[[noreturn, gnu::noinline]] void RefuseDigits(std::string_view operation,
+                                              std::string_view operand, std::string_view text) {
+  throw MoneyFormatError(operation, operand, text, FirstNonDigit(text));
+}
+
+inline void RequireDigits(std::string_view operation, std::string_view operand,
+                          std::string_view text) {
+  if (!bignum_detail::AllDigitChars(text)) RefuseDigits(operation, operand, text);
 }
 
 // Length first, then digit by digit: the comparison the game's amounts are ordered by.
@@ -78,20 +79,24 @@ MoneyFormatError::MoneyFormatError(std::string_view operation, std::string_view 
 MoneyRangeError::MoneyRangeError(std::string_view operation, const std::string& message)
     : MoneyError(operation, std::string(operation) + ": " + message) {}
 
-void StringMath::CongSoNguyenInto(std::string& out, std::string_view strNum1,
-                                  std::string_view strNum2) {
+namespace {
+
+// Each operation checks its operands and leaves its result in a scratch buffer; the plain
+// form makes its string from that view directly, the Into form copies it into `out`.
+
+std::string_view Sum(TextBuffer& buffer, std::string_view strNum1, std::string_view strNum2) {
   RequireDigits("CongSoNguyen", "strNum1", strNum1);
   RequireDigits("CongSoNguyen", "strNum2", strNum2);
   const std::string_view a = SkipLeadingZeros(strNum1);
   const std::string_view b = SkipLeadingZeros(strNum2);
-  TextBuffer buffer(std::max(a.size(), b.size()) + 1);
-  out.assign(bignum_detail::AddDigits(a, b, buffer.data()));
+  buffer.Reserve(std::max(a.size(), b.size()) + 1);
+  return bignum_detail::AddDigits(a, b, buffer.data());
 }
 
 // "Larger" is by value: leading zeros do not make a subtrahend larger. Any subtrahend not
 // above the minuend in value gives the exact difference.
-void StringMath::TruSoNguyenInto(std::string& out, std::string_view strNumBig,
-                                 std::string_view strNumSmall) {
+std::string_view Difference(TextBuffer& buffer, std::string_view strNumBig,
+                            std::string_view strNumSmall) {
   RequireDigits("TruSoNguyen", "strNumBig", strNumBig);
   RequireDigits("TruSoNguyen", "strNumSmall", strNumSmall);
   const std::string_view big = SkipLeadingZeros(strNumBig);
@@ -101,22 +106,22 @@ void StringMath::TruSoNguyenInto(std::string& out, std::string_view strNumBig,
                                              " is larger than the minuend strNumBig " +
                                              Quote(strNumBig));
   }
-  TextBuffer buffer(std::max<std::size_t>(big.size(), 1));
-  out.assign(bignum_detail::SubtractDigits(big, small, buffer.data()));
+  buffer.Reserve(std::max<std::size_t>(big.size(), 1));
+  return bignum_detail::SubtractDigits(big, small, buffer.data());
 }
 
-void StringMath::NhanSoNguyenInto(std::string& out, std::string_view strNum1,
-                                  std::string_view strNum2) {
+std::string_view Product(TextBuffer& buffer, std::string_view strNum1,
+                         std::string_view strNum2) {
   RequireDigits("NhanSoNguyen", "strNum1", strNum1);
   RequireDigits("NhanSoNguyen", "strNum2", strNum2);
   const std::string_view a = SkipLeadingZeros(strNum1);
   const std::string_view b = SkipLeadingZeros(strNum2);
-  TextBuffer buffer(a.size() + b.size() + 1);
-  out.assign(bignum_detail::MultiplyDigits(a, b, buffer.data()));
+  buffer.Reserve(bignum_detail::ProductBufferSize(a.size(), b.size()));
+  return bignum_detail::MultiplyDigits(a, b, buffer.data());
 }
 
-void StringMath::ChiaSoNguyenInto(std::string& out, std::string_view strNum1,
-                                  std::string_view strNum2) {
+std::string_view Quotient(TextBuffer& buffer, std::string_view strNum1,
+                          std::string_view strNum2) {
   RequireDigits("ChiaSoNguyen", "strNum1", strNum1);
   RequireDigits("ChiaSoNguyen", "strNum2", strNum2);
   const std::string_view a = SkipLeadingZeros(strNum1);
@@ -124,32 +129,54 @@ void StringMath::ChiaSoNguyenInto(std::string& out, std::string_view strNum1,
   if (b.empty()) {
     throw MoneyRangeError("ChiaSoNguyen", "division by zero: strNum2 is " + Quote(strNum2));
   }
-  TextBuffer buffer(std::max<std::size_t>(a.size(), 1));
-  out.assign(bignum_detail::DivideDigits(a, b, buffer.data()));
+  buffer.Reserve(std::max<std::size_t>(a.size(), 1));
+  return bignum_detail::DivideDigits(a, b, buffer.data());
+}
+
+}  // namespace
+
+void StringMath::CongSoNguyenInto(std::string& out, std::string_view strNum1,
+                                  std::string_view strNum2) {
+  TextBuffer buffer;
+  out.assign(Sum(buffer, strNum1, strNum2));
+}
+
+void StringMath::TruSoNguyenInto(std::string& out, std::string_view strNumBig,
+                                 std::string_view strNumSmall) {
+  TextBuffer buffer;
+  out.assign(Difference(buffer, strNumBig, strNumSmall));
+}
+
+void StringMath::NhanSoNguyenInto(std::string& out, std::string_view strNum1,
+                                  std::string_view strNum2) {
+  TextBuffer buffer;
+  out.assign(Product(buffer, strNum1, strNum2));
+}
+
+void StringMath::ChiaSoNguyenInto(std::string& out, std::string_view strNum1,
+                                  std::string_view strNum2) {
+  TextBuffer buffer;
+  out.assign(Quotient(buffer, strNum1, strNum2));
 }
 
 std::string StringMath::CongSoNguyen(std::string_view strNum1, std::string_view strNum2) {
-  std::string sum;
-  CongSoNguyenInto(sum, strNum1, strNum2);
-  return sum;
+  TextBuffer buffer;
+  return std::string(Sum(buffer, strNum1, strNum2));
 }
 
 std::string StringMath::TruSoNguyen(std::string_view strNumBig, std::string_view strNumSmall) {
-  std::string difference;
-  TruSoNguyenInto(difference, strNumBig, strNumSmall);
-  return difference;
+  TextBuffer buffer;
+  return std::string(Difference(buffer, strNumBig, strNumSmall));
 }
 
 std::string StringMath::NhanSoNguyen(std::string_view strNum1, std::string_view strNum2) {
-  std::string product;
-  NhanSoNguyenInto(product, strNum1, strNum2);
-  return product;
+  TextBuffer buffer;
+  return std::string(Product(buffer, strNum1, strNum2));
 }
 
 std::string StringMath::ChiaSoNguyen(std::string_view strNum1, std::string_view strNum2) {
-  std::string quotient;
-  ChiaSoNguyenInto(quotient, strNum1, strNum2);
-  return quotient;
+  TextBuffer buffer;
+  return std::string(Quotient(buffer, strNum1, strNum2));
 }
 
 bool StringMath::NumBigger(std::string_view strNum1, std::string_view strNum2, bool isEqual) {
@@ -165,7 +192,8 @@ std::string StringMath::Mul(std::string_view BigNum, int x) {
   if (x == 0) return "";
   const std::string factor = std::to_string(x);
   const std::string_view a = SkipLeadingZeros(BigNum);
-  TextBuffer buffer(a.size() + factor.size() + 1);
+  TextBuffer buffer;
+  buffer.Reserve(bignum_detail::ProductBufferSize(a.size(), factor.size()));
   return std::string(bignum_detail::MultiplyDigits(a, factor, buffer.data()));
 }
 
