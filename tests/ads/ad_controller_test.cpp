@@ -1,16 +1,19 @@
 // The ad controller: its first loads, the banner and interstitials under the ad-free flag,
 // rewarded videos earned or closed early, blocked ads and a second controller.
-#include "ads/ads_fixture.h"
+#include "engine/log.h"
 #include "game/cities/city_flow.h"
+#include "support/town_builder.h"
 
 namespace ads_test {
 namespace {
+
+using namespace testtown;
 
 using engine::AdLoadState;
 
 TEST_F(AdsTest, FirstFrameLoadsTheVideoAndAnInterstitialAndRequestsTheBanner) {
   Start();
-  ASSERT_EQ(game::AdController::Of(world.get()), ads);
+  ASSERT_EQ(game::AdController::Of(world), ads);
   EXPECT_EQ(ads->rewardVideoAdId, "reward-a");
   EXPECT_TRUE(ads->HaveRewardVideo());
   EXPECT_EQ(video().adUnitId(), "reward-a");
@@ -163,7 +166,7 @@ TEST_F(AdsTest, FailedInterstitialAndBannerLoadsAreAskedAgainWithBackoff) {
 }
 
 TEST_F(AdsTest, BlockedAdsLoadNothingAndOffersGiveNothing) {
-  blockAds = true;
+  plan.adSwitches.blockAds = true;
   Start();
   EXPECT_FALSE(ads->HaveRewardVideo());
   EXPECT_FALSE(ads->interstitial);
@@ -191,7 +194,7 @@ TEST_F(AdsTest, ASecondControllerDestroysItselfAndTheFirstKeepsItsAds) {
   EXPECT_TRUE(second->isDuplicate());
   Frames(2);
   EXPECT_EQ(secondObject.Get(), nullptr);
-  EXPECT_EQ(game::AdController::Of(world.get()), ads);
+  EXPECT_EQ(game::AdController::Of(world), ads);
   EXPECT_EQ(ads->interstitial, interstitial);
   EXPECT_EQ(ads->bannerView, banner);
   EXPECT_TRUE(ads->HaveRewardVideo());

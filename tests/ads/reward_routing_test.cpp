@@ -1,11 +1,14 @@
 // The watch-ad offers: how the shared panel describes each code, what each completed video
 // grants through its owner, and the analytics event that follows.
-#include "ads/ads_fixture.h"
+#include "engine/log.h"
 #include "game/core/scene_helpers.h"
 #include "game/rewards/rewards.h"
+#include "support/town_builder.h"
 
 namespace ads_test {
 namespace {
+
+using namespace testtown;
 
 TEST_F(AdsTest, ThePanelDescribesEachOffer) {
   struct Case {

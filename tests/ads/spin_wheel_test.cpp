@@ -2,16 +2,18 @@
 // the light ring, and the wheel button with and without a spin in hand.
 #include <cmath>
 
-#include "ads/ads_fixture.h"
 #include "engine/audio.h"
 #include "engine/input.h"
 #include "game/cities/level_map.h"
 #include "game/core/scene_helpers.h"
-#include "game/rewards/spin_wheel.h"
 #include "game/rewards/rewards.h"
+#include "game/rewards/spin_wheel.h"
+#include "support/town_builder.h"
 
 namespace ads_test {
 namespace {
+
+using namespace testtown;
 
 using game::BoxSpinWheel;
 using game::Rewards;

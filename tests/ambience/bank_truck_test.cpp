@@ -5,10 +5,10 @@
 
 #include <set>
 
-#include "support/town_builder.h"
 #include "engine/log.h"
 #include "game/bignum/string_math.h"
 #include "game/cities/city_flow.h"
+#include "support/town_builder.h"
 
 using namespace testtown;
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "support/town_builder.h"
-#include "game/ambience_components.h"
 #include "engine/log.h"
+#include "game/ambience_components.h"
+#include "support/town_builder.h"
 
 using namespace testtown;
 

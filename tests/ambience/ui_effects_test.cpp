@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "support/town_builder.h"
 #include "game/ambience/ui_effects.h"
 #include "game/cities/city_flow.h"
 #include "game/core/reward_looks.h"
 #include "game/core/wallet.h"
+#include "support/town_builder.h"
 
 using namespace testtown;
 

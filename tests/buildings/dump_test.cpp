@@ -1,8 +1,8 @@
 // The buildings' part of the state dump.
 #include <gtest/gtest.h>
 
-#include "support/town_builder.h"
 #include "game/buildings/building_dump.h"
+#include "support/town_builder.h"
 
 namespace buildings_test {
 using namespace testtown;

@@ -2,8 +2,8 @@
 // effects are both on; the vibration switch is kept across a restart.
 #include <gtest/gtest.h>
 
-#include "support/town_builder.h"
 #include "game/core/scene_helpers.h"
+#include "support/town_builder.h"
 
 namespace buildings_test {
 using namespace testtown;

@@ -2,9 +2,9 @@
 // button and what collecting pays, and manager placement.
 #include <gtest/gtest.h>
 
-#include "support/town_builder.h"
 #include "game/core/run_time_profit.h"
 #include "game/core/scene_helpers.h"
+#include "support/town_builder.h"
 
 namespace buildings_test {
 using namespace testtown;

@@ -1,10 +1,10 @@
 // The label's actions and placement, and the fire confirmation panel.
 #include <gtest/gtest.h>
 
-#include "support/town_builder.h"
 #include "engine/log.h"
 #include "game/core/events.h"
 #include "game/core/scene_helpers.h"
+#include "support/town_builder.h"
 
 namespace buildings_test {
 using namespace testtown;

@@ -4,10 +4,10 @@
 
 #include <set>
 
-#include "support/town_builder.h"
 #include "engine/log.h"
-#include "game/fire/fire_components.h"
 #include "game/core/scene_helpers.h"
+#include "game/fire/fire_components.h"
+#include "support/town_builder.h"
 
 namespace buildings_test {
 using namespace testtown;

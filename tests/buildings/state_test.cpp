@@ -2,11 +2,11 @@
 // countdown with everything that happens when a fire goes out.
 #include <gtest/gtest.h>
 
-#include "support/town_builder.h"
 #include "game/ambience/people.h"
 #include "game/core/events.h"
 #include "game/core/run_time_profit.h"
 #include "game/core/scene_helpers.h"
+#include "support/town_builder.h"
 
 namespace buildings_test {
 using namespace testtown;

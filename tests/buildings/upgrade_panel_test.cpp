@@ -1,9 +1,9 @@
 // The building upgrade panel: what it shows, level upgrades, auto-earn and manager changes.
 #include <gtest/gtest.h>
 
-#include "support/town_builder.h"
 #include "game/core/run_time_profit.h"
 #include "game/core/scene_helpers.h"
+#include "support/town_builder.h"
 
 namespace buildings_test {
 using namespace testtown;

@@ -2,10 +2,10 @@
 // from the global map.
 #include <gtest/gtest.h>
 
-#include "support/town_builder.h"
-#include "game/core/save_keys.h"
 #include "game/cities/city_flow.h"
+#include "game/core/save_keys.h"
 #include "game/rewards/rewards.h"
+#include "support/town_builder.h"
 
 namespace cities_test {
 namespace {

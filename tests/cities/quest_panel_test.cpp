@@ -2,10 +2,10 @@
 // progress refreshing the panel and the row's "go" button.
 #include <gtest/gtest.h>
 
-#include "support/town_builder.h"
 #include "game/buildings/building_manager.h"
 #include "game/cities/quest_dump.h"
 #include "game/rewards/rewards.h"
+#include "support/town_builder.h"
 
 namespace cities_test {
 namespace {

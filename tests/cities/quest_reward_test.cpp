@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "support/town_builder.h"
 #include "game/bignum/string_math.h"
 #include "game/core/save_keys.h"
 #include "game/core/scene_helpers.h"
 #include "game/rewards/rewards.h"
+#include "support/town_builder.h"
 
 namespace cities_test {
 namespace {

@@ -3,11 +3,11 @@
 // tutorial guards, and the glide and follow of the camera object.
 #include <gtest/gtest.h>
 
-#include "core/core_fixture.h"
 #include "game/cities/level_map.h"
 #include "game/dump.h"
+#include "support/town_builder.h"
 
-using namespace core_test;
+using namespace testtown;
 using engine::Vec2;
 using engine::Vec3;
 using game::GameManager;

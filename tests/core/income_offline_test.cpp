@@ -4,12 +4,13 @@
 
 #include <limits>
 
-#include "core/core_fixture.h"
+#include "game/bignum/string_math.h"
 #include "game/buildings/building_manager.h"
 #include "game/cities/level_map.h"
 #include "game/rewards/rewards.h"
+#include "support/town_builder.h"
 
-using namespace core_test;
+using namespace testtown;
 using game::GameManager;
 using game::Rewards;
 using game::RunTimeProfit;
@@ -236,7 +237,7 @@ TEST_F(CoreTest, AwayTwoHoursCountsOneHour) {
 // the first frame runs.
 TEST_F(CoreTest, AStoredTimeInTheFutureCountsNothingAndIsReplaced) {
   for (int64_t stored : {kStartClock + 500, std::numeric_limits<int64_t>::max()}) {
-    memory().DeleteAll();
+    memory.DeleteAll();
     store().SetString("OldTime", std::to_string(stored));
     const int64_t launchedAt = now;
     Launch();
@@ -249,7 +250,7 @@ TEST_F(CoreTest, AStoredTimeInTheFutureCountsNothingAndIsReplaced) {
     EXPECT_EQ(ui.textIncomeMoney->text, "$6.0K/min");
   }
   // A time so long ago that the difference would overflow counts as the hour.
-  memory().DeleteAll();
+  memory.DeleteAll();
   store().SetString("OldTime", std::to_string(std::numeric_limits<int64_t>::min()));
   Launch();
   AddRecord("1", 1, true, true);
@@ -262,7 +263,7 @@ TEST_F(CoreTest, AStoredTimeInTheFutureCountsNothingAndIsReplaced) {
 TEST_F(CoreTest, DoublingTwicePaysFourTimesAndClosesThePanel) {
   for (bool diamondFirst : {true, false}) {
     SCOPED_TRACE(diamondFirst ? "diamonds first" : "advertisement first");
-    memory().DeleteAll();
+    memory.DeleteAll();
     store().SetString("OldTime", std::to_string(now - 100));
     store().SetString("TotalDiamond", "150");
     Launch();

@@ -5,13 +5,14 @@
 #include <cmath>
 #include <limits>
 
-#include "core/core_fixture.h"
 #include "engine/log.h"
 #include "engine/store/sqlite_store.h"
+#include "game/bignum/string_math.h"
 #include "game/core/save_keys.h"
 #include "store/temp_dir.h"
+#include "support/town_builder.h"
 
-using namespace core_test;
+using namespace testtown;
 using engine::LogLevel;
 using game::GameManager;
 
@@ -89,26 +90,26 @@ TEST_F(CoreTest, EscrowIsRefundedAtStart) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("offset ") + (c.offset ? c.offset : "absent"));
-    memory().DeleteAll();
-    if (c.offset) memory().SetString("MoneyOffset", c.offset);
-    if (c.money) memory().SetString("TotalMoney", c.money);
-    memory().Flush();
+    memory.DeleteAll();
+    if (c.offset) memory.SetString("MoneyOffset", c.offset);
+    if (c.money) memory.SetString("TotalMoney", c.money);
+    memory.Flush();
     Launch();
     EXPECT_EQ(gm->totalMoney, c.expected);
     EXPECT_EQ(gm->moneyOffset, "0");
-    memory().SimulateCrash();  // both were flushed together
-    EXPECT_EQ(memory().GetString("TotalMoney", "?"), c.expected);
-    EXPECT_EQ(memory().GetString("MoneyOffset", "?"), "0");
+    memory.SimulateCrash();  // both were flushed together
+    EXPECT_EQ(memory.GetString("TotalMoney", "?"), c.expected);
+    EXPECT_EQ(memory.GetString("MoneyOffset", "?"), "0");
   }
 
   // A fee taken for a truck trip that a crash cuts short is not lost.
-  memory().DeleteAll();
+  memory.DeleteAll();
   Launch();
   gm->totalMoney = game::StringMath::TruSoNguyen(gm->totalMoney, "300");
   gm->moneyOffset = game::StringMath::CongSoNguyen(gm->moneyOffset, "300");
   gm->SaveMoneyOffset();
   gm->UpdateMoney();
-  memory().SimulateCrash();
+  memory.SimulateCrash();
   Launch();
   EXPECT_EQ(gm->totalMoney, "10000");
 }
@@ -176,9 +177,9 @@ TEST_F(CoreTest, CorruptStoredValuesFallBackToTheDefaultWithOneWarning) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
-    memory().DeleteAll();
-    memory().SetString("TotalMoney", "777");
-    c.write(memory());
+    memory.DeleteAll();
+    memory.SetString("TotalMoney", "777");
+    c.write(memory);
     engine::LogCapture log;
     Launch();
     c.check(*this);
@@ -220,11 +221,11 @@ TEST_F(CoreTest, WalletUpdatesShowStoreAndFlush) {
   EXPECT_EQ(ui.textTotalWheel->text, "2");
   EXPECT_TRUE(ui.textTotalWheel->object()->activeSelf());
   EXPECT_FALSE(ui.signAdsSpin->activeSelf());
-  memory().SimulateCrash();
-  EXPECT_EQ(memory().GetString("TotalMoney", ""), "1500000");
-  EXPECT_EQ(memory().GetString("TotalGold", ""), "25");
-  EXPECT_EQ(memory().GetString("TotalDiamond", ""), "1000");
-  EXPECT_EQ(memory().GetInt("TotalWheel", 0), 2);
+  memory.SimulateCrash();
+  EXPECT_EQ(memory.GetString("TotalMoney", ""), "1500000");
+  EXPECT_EQ(memory.GetString("TotalGold", ""), "25");
+  EXPECT_EQ(memory.GetString("TotalDiamond", ""), "1000");
+  EXPECT_EQ(memory.GetInt("TotalWheel", 0), 2);
 
   for (int wheel : {0, -1}) {
     gm->totalWheel = wheel;
@@ -236,9 +237,9 @@ TEST_F(CoreTest, WalletUpdatesShowStoreAndFlush) {
   gm->usingBoost = true;
   gm->SaveUseBoost();
   gm->ButRemoveAd();
-  memory().SimulateCrash();
-  EXPECT_EQ(memory().GetInt("UseBoost", 0), 1);
-  EXPECT_EQ(memory().GetInt("RemoveAd", 0), 1);
+  memory.SimulateCrash();
+  EXPECT_EQ(memory.GetInt("UseBoost", 0), 1);
+  EXPECT_EQ(memory.GetInt("RemoveAd", 0), 1);
   EXPECT_FALSE(ui.butRemoveAd->object()->activeSelf());
   EXPECT_EQ(CountSound(gm->clipButtonTap), 1);
 }
@@ -260,9 +261,9 @@ TEST_F(CoreTest, MusicAndSoundSwitches) {
   EXPECT_TRUE(ui.music->isPlaying());
   EXPECT_EQ(ui.music->clip, gm->clipMusic);
 
-  memory().SimulateCrash();
-  EXPECT_EQ(memory().GetInt("VolumeSound", 1), 0);
-  EXPECT_EQ(memory().GetInt("VolumeMusic", 0), 1);
+  memory.SimulateCrash();
+  EXPECT_EQ(memory.GetInt("VolumeSound", 1), 0);
+  EXPECT_EQ(memory.GetInt("VolumeMusic", 0), 1);
   Launch();
   gm->PlayOneShot(gm->clipGetCash);
   EXPECT_EQ(CountSound(gm->clipGetCash), 0);  // still off at the next launch
@@ -300,8 +301,8 @@ TEST_F(CoreTest, TimerEventsStopAfterSixtyCountedMinutesExceptOnePerLaunch) {
   EXPECT_EQ(analytics.Count("timer"), 0);  // 60 s after the first frame, not before
   Seconds(0.5f, 0.5f);
   EXPECT_EQ(EventValues("timer", "timer"), std::vector<std::string>{"1"});
-  EXPECT_EQ(memory().GetInt("TimePlayGame", 0), 1);
-  EXPECT_FALSE(memory().IsDirty("TimePlayGame"));
+  EXPECT_EQ(memory.GetInt("TimePlayGame", 0), 1);
+  EXPECT_FALSE(memory.IsDirty("TimePlayGame"));
 
   Seconds(90 * 60, 1);
   std::vector<std::string> expected;
@@ -326,8 +327,8 @@ TEST_F(CoreTest, ResetSaveDataEmptiesTheStoreAndQuitsWithoutWritingAgain) {
   EXPECT_TRUE(world->quitRequested());
   Frames(120);  // the app quits after the frame; nothing more is written meanwhile
   world->ApplicationQuit();
-  memory().SimulateCrash();
-  EXPECT_TRUE(memory().List().empty());
+  memory.SimulateCrash();
+  EXPECT_TRUE(memory.List().empty());
 
   Launch();  // the next start uses every default
   Frames(1);

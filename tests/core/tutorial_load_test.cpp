@@ -3,13 +3,13 @@
 
 #include <cstdio>
 
-#include "core/core_fixture.h"
 #include "game/buildings/building_manager.h"
 #include "game/cities/level_map.h"
-#include "game/dump.h"
 #include "game/core/save_keys.h"
+#include "game/dump.h"
+#include "support/town_builder.h"
 
-using namespace core_test;
+using namespace testtown;
 using game::GameManager;
 
 namespace {

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "core/core_fixture.h"
 #include "game/core/events.h"
 #include "game/core/save_keys.h"
 #include "game/core/wallet.h"
+#include "support/town_builder.h"
 
-using namespace core_test;
+using namespace testtown;
 using game::Currency;
 
 namespace {
@@ -52,21 +52,21 @@ TEST_F(WalletTest, SpendAndEarnStoreShowAndTellOncePerChange) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + (c.spend ? " spend " : " earn ") + c.amount);
-    memory().DeleteAll();
+    memory.DeleteAll();
     if (c.currency == Currency::Spins)
-      memory().SetInt(c.key, std::stoi(c.start));
+      memory.SetInt(c.key, std::stoi(c.start));
     else
-      memory().SetString(c.key, c.start);
-    memory().Flush();
+      memory.SetString(c.key, c.start);
+    memory.Flush();
     Launch();
     told.clear();
     const bool done = c.spend ? gm->wallet().Spend(c.currency, c.amount) : (gm->wallet().Earn(c.currency, c.amount), true);
     EXPECT_EQ(done, c.done);
     // A refused change writes nothing and tells no one.
     EXPECT_EQ(told, c.done ? std::vector<Currency>{c.currency} : std::vector<Currency>{});
-    memory().SimulateCrash();  // only what was flushed counts
-    const std::string stored = c.currency == Currency::Spins ? std::to_string(memory().GetInt(c.key, -1))
-                                                             : memory().GetString(c.key, "?");
+    memory.SimulateCrash();  // only what was flushed counts
+    const std::string stored = c.currency == Currency::Spins ? std::to_string(memory.GetInt(c.key, -1))
+                                                             : memory.GetString(c.key, "?");
     EXPECT_EQ(stored, c.balance);
     engine::Text* counter = c.currency == Currency::Money  ? ui.textTotalMoney
                             : c.currency == Currency::Gold ? ui.textTotalGold
@@ -80,8 +80,8 @@ TEST_F(WalletTest, SpendAndEarnStoreShowAndTellOncePerChange) {
 }
 
 TEST_F(WalletTest, SpinsStopAtTheLargestCount) {
-  memory().SetInt(game::kKeyTotalWheel, INT_MAX - 1);
-  memory().Flush();
+  memory.SetInt(game::kKeyTotalWheel, INT_MAX - 1);
+  memory.Flush();
   Launch();
   gm->wallet().Earn(Currency::Spins, "5");
   EXPECT_EQ(gm->totalWheel, INT_MAX);
@@ -93,15 +93,15 @@ TEST_F(WalletTest, EscrowMovesWithTheMoneyInOneFlushAndEmptiesOnAnOversizedShare
   EXPECT_FALSE(gm->wallet().SpendIntoEscrow("10001"));
   EXPECT_EQ(gm->moneyOffset, "0");
   ASSERT_TRUE(gm->wallet().SpendIntoEscrow("1000"));
-  memory().SimulateCrash();
-  EXPECT_EQ(memory().GetString(game::kKeyTotalMoney, "?"), "9000");
-  EXPECT_EQ(memory().GetString(game::kKeyMoneyOffset, "?"), "1000");
+  memory.SimulateCrash();
+  EXPECT_EQ(memory.GetString(game::kKeyTotalMoney, "?"), "9000");
+  EXPECT_EQ(memory.GetString(game::kKeyMoneyOffset, "?"), "1000");
 
   gm->wallet().ReleaseEscrow("400");
   EXPECT_EQ(gm->moneyOffset, "600");
   gm->wallet().ReleaseEscrow("700");  // more than is held: emptied, not negative
-  memory().SimulateCrash();
-  EXPECT_EQ(memory().GetString(game::kKeyMoneyOffset, "?"), "0");
+  memory.SimulateCrash();
+  EXPECT_EQ(memory.GetString(game::kKeyMoneyOffset, "?"), "0");
   EXPECT_EQ(gm->totalMoney, "9000");  // the money itself is not touched by a release
 }
 

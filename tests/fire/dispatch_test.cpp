@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "support/town_builder.h"
 #include "game/buildings/box_confirm_fire.h"
 #include "game/core/scene_helpers.h"
 #include "game/fire/fire_dispatch.h"
 #include "game/fire/fire_dump.h"
+#include "support/town_builder.h"
 
 using namespace testtown;
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/log.h"
-#include "support/town_builder.h"
-#include "game/fire/follower.h"
 #include "game/fire/fire_dispatch.h"
+#include "game/fire/follower.h"
+#include "support/town_builder.h"
 
 using namespace testtown;
 

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/store/memory_store.h"
-#include "support/town_builder.h"
 #include "game/core/scene_helpers.h"
 #include "game/staff/staff_components.h"
 #include "game/staff/staff_roster.h"
+#include "support/town_builder.h"
 
 namespace staff_test {
 using namespace testtown;

@@ -779,6 +779,12 @@ TownBuilder StaffStreet(engine::SavedStore& store) { return ShopStreet(store).Bu
 TownBuilder CityStreet(engine::SavedStore& store) {
   return ShopStreet(store).Quests({{}, {}}).CameraRig().FirstFrame();
 }
+TownBuilder HudOnly(engine::SavedStore& store, engine::RecordingAnalytics& recorder) {
+  return TownBuilder(store).Seed(1).Tutorial().Cities(0).WalletHud().ManualClock(kStartClock).Analytics(recorder);
+}
+TownBuilder AdsHud(engine::SavedStore& store, engine::RecordingAnalytics& recorder) {
+  return HudOnly(store, recorder).Cities(1).Ads();
+}
 TownBuilder BankStreet(int cities) { return TownBuilder().Step(0.02f).Cities(cities).BankTrucks(); }
 
 TownTest::TownTest() = default;

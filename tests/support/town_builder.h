@@ -363,6 +363,8 @@ ManagerCharacter Entry(int id, const std::string& income, const std::string& upg
 // a town built on it puts the fire out five seconds in.
 void SaveBurningWithWholeCrew(engine::SavedStore& store);
 
+inline constexpr int64_t kStartClock = 1'700'000'000;
+
 // The towns most tests play in.
 // Two shops with three fireman slots each, their labels and the two building panels, under a
 // camera looking straight down; frames of 0.1 s.
@@ -375,11 +377,16 @@ TownBuilder StaffStreet(engine::SavedStore& store);
 // The shop street grown into a row of cities (two unless Quests() says), each with its
 // quests, the quest panel and the city flow's parts, a camera rig, and its first frame run.
 TownBuilder CityStreet(engine::SavedStore& store);
+// No city: the wallet and tutorial HUD on a fresh tutorial, seed 1, the clock standing at
+// kStartClock until frames move it, events into `recorder`.
+TownBuilder HudOnly(engine::SavedStore& store, engine::RecordingAnalytics& recorder);
+// The HUD with the ad controller, the watch-ad offer panel and one city to load (the
+// interstitial comes with every city load).
+TownBuilder AdsHud(engine::SavedStore& store, engine::RecordingAnalytics& recorder);
 // Bank trucks on a road in each city, the badge slot and the watch-ad panel, on a store of
 // the town's own; nothing earns until a test adds income with Earn(); frames of 0.02 s.
 TownBuilder BankStreet(int cities = 1);
 
-inline constexpr int64_t kStartClock = 1'700'000'000;
 
 // A town launched on one save as often as a test likes: `plan` says what each launch builds
 // (set it up in the fixture's constructor, change it between launches). The save, the
@@ -450,6 +457,17 @@ class TownTest : public ::testing::Test {
  private:
   void Build();
   void Drop();
+};
+
+// The core suite's fixture: the wallet and tutorial HUD launched on one save.
+struct CoreTest : TownTest {
+  CoreTest() { plan = HudOnly(memory, analytics); }
+};
+
+// The ads suite's fixture: the HUD with the ads, on the local ad network whose loads resolve
+// at the next frame, so a test drives every ad path frame by frame.
+struct AdsTest : TownTest {
+  AdsTest() { plan = AdsHud(memory, analytics); }
 };
 
 }  // namespace testtown
