@@ -217,6 +217,9 @@ void KeepFiveFires(Launch& launch) {
   bool lit = false;
   for (size_t i = 0; i < city.levelBuildings.size() && i < 5; ++i)
     if (city.levelBuildings[i]->buildState != game::BuildingState::burnt) {
+      // As the label's fire button lights it: the last fire's count goes first, or the
+      // building would be complete before any truck came and burn for ever.
+      city.levelBuildings[i]->ClearLastFire();
       city.levelBuildings[i]->ChangeBuildingState(game::BuildingState::burnt);
       lit = true;
     }

@@ -69,6 +69,16 @@ float Animator::NormalizedTime(int layer) const {
   return layer >= 0 && layer < layerCount() ? layers_[layer].normalizedTime : 0;
 }
 
+void Animator::Restart(const Animator& from) {
+  clips = from.clips;
+  transitions = from.transitions;
+  defaultClip = from.defaultClip;
+  speed = from.speed;
+  layers_ = from.layers_;
+  triggers_ = from.triggers_;
+  Awake();
+}
+
 void Animator::Awake() {
   if (!defaultClip.empty() && CurrentClip(0).empty()) Play(defaultClip);
 }

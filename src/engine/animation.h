@@ -49,6 +49,11 @@ class Animator : public Behaviour<Animator> {
   float NormalizedTime(int layer = 0) const;
   int layerCount() const { return static_cast<int>(layers_.size()); }
 
+  // The state a fresh copy of `from` has after its Awake, for an animator taken from a pool
+  // (World::Revive): its designer values, no triggers, the default clip from the start. The
+  // lists are copied in place, so a pooled animator of the same template allocates nothing.
+  void Restart(const Animator& from);
+
   void Awake() override;
   void Update() override;
   void Reflect(Reflector& r) override;

@@ -201,6 +201,8 @@ class Component {
   void StopAllRoutines();
 
   const std::shared_ptr<const void>& lifeToken() const { return lifeToken_; }
+  // Counts the times the component went back into a pool (World::Retire); Weak compares it.
+  uint32_t lifeGeneration() const { return lifeGeneration_; }
   // Creation order within the world (Update order).
   uint64_t creationIndex() const { return creationIndex_; }
 
@@ -223,6 +225,7 @@ class Component {
   int32_t phaseSlot_[3] = {-1, -1, -1};  // place in the world's Start / Update / LateUpdate lists
   int32_t typeListSlot_ = -1;             // place in the world's list of its type (World::Enabled)
   uint64_t creationIndex_ = 0;
+  uint32_t lifeGeneration_ = 0;
   std::map<std::string, std::function<void(Component&)>, std::less<>> calls_;
   std::shared_ptr<const void> lifeToken_;
 };

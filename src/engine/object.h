@@ -140,6 +140,8 @@ class Object {
   bool SubtreeMayHoldUiPart(uint32_t parts) const { return (subtreeUiParts_ & parts) != 0; }
 
   const std::shared_ptr<const void>& lifeToken() const { return lifeToken_; }
+  // Counts the times the object went back into a pool (World::Retire); Weak compares it.
+  uint32_t lifeGeneration() const { return lifeGeneration_; }
 
   // The object's UI placement as last made (ui.cpp), in canvas units with the scale it
   // carries, and the stamp it was made at.
@@ -195,6 +197,7 @@ class Object {
     for (Object* o = this; o != nullptr && (o->subtreeUiParts_ & parts) != parts; o = o->parent_) o->subtreeUiParts_ |= parts;
   }
   std::shared_ptr<const void> lifeToken_;
+  uint32_t lifeGeneration_ = 0;
 };
 
 template <class T>

@@ -290,21 +290,24 @@ bool Covered(const Rect& mine, const Rect& theirs) {
 
 namespace {
 // The HUD's touch targets, gathered at most once per frame for all labels that ask, and not
-// again while the UI stays the same.
-const std::vector<Rect>& TargetsOf(Object& root) {
+// again while the UI stays the same. Kept by the world (one per world, never shared).
+struct HudTargets {
   struct Cached {
     Weak<Object> root;
-    const World* world = nullptr;
     int64_t frame = -1;
     UiStamp stamp;
     std::vector<Rect> rects;
   };
-  static std::vector<Cached> cache;
+  std::vector<Cached> cache;
+};
+
+const std::vector<Rect>& TargetsOf(Object& root) {
   World* world = root.world();
+  std::vector<HudTargets::Cached>& cache = world->Extension<HudTargets>().cache;
   int64_t frame = world->time().frameCount;
   UiStamp stamp = world->uiStamp();
-  for (Cached& c : cache)
-    if (c.root.Get() == &root && c.world == world) {
+  for (HudTargets::Cached& c : cache)
+    if (c.root.Get() == &root) {
       if (c.frame != frame && !(c.stamp == stamp)) {
         c.rects.clear();
         ShownControlRects(root, c.rects, true);
@@ -313,8 +316,8 @@ const std::vector<Rect>& TargetsOf(Object& root) {
       c.frame = frame;
       return c.rects;
     }
-  std::erase_if(cache, [](const Cached& c) { return c.root.Get() == nullptr; });
-  cache.push_back({&root, world, frame, stamp, {}});
+  std::erase_if(cache, [](const HudTargets::Cached& c) { return c.root.Get() == nullptr; });
+  cache.push_back({&root, frame, stamp, {}});
   ShownControlRects(root, cache.back().rects, true);
   return cache.back().rects;
 }

@@ -124,20 +124,125 @@ void World::Destroy(Object* object, float delaySeconds) {
     return;
   }
   if (object->dying_) return;
-  ++sceneVersion_;
-  // Mark the subtree now: it gets no more updates, calls or routine steps this frame.
-  std::vector<Object*> stack{object};
-  while (!stack.empty()) {
-    Object* o = stack.back();
-    stack.pop_back();
-    o->dying_ = true;
-    for (auto& c : o->components_) {
-      c->dying_ = true;
-      Unlist(c.get());
-    }
-    for (auto& child : o->children_) stack.push_back(child.get());
-  }
+  MarkDying(object);
   destroyQueue_.push_back({object, nullptr, 0});
+}
+
+// Marks the subtree now: it gets no more updates, calls or routine steps this frame.
+void World::MarkDying(Object* object) {
+  ++sceneVersion_;
+  object->dying_ = true;
+  for (auto& c : object->components_) {
+    c->dying_ = true;
+    Unlist(c.get());
+  }
+  for (auto& child : object->children_) MarkDying(child.get());
+}
+
+void World::Retire(Object* object, float delaySeconds) {
+  if (object == nullptr || object == root_.get()) return;
+  if (delaySeconds > 0) {
+    timedDestroys_.push_back({object, nullptr, time_.time + delaySeconds, /*retire=*/true});
+    return;
+  }
+  if (object->dying_) return;
+  MarkDying(object);
+  destroyQueue_.push_back({object, nullptr, 0, /*retire=*/true});
+}
+
+bool World::IsRetired(const Object* object) const {
+  // Compared by address only: the object may be gone (a pool may hold one that was freed
+  // before its retirement came).
+  return object != nullptr && std::any_of(retired_.begin(), retired_.end(), [&](const auto& o) { return o.get() == object; });
+}
+
+namespace {
+void CollectSubtree(Object* object, std::vector<Component*>& out) {
+  for (int i = 0; i < object->ComponentCount(); ++i) out.push_back(object->ComponentAt(i));
+  for (int i = 0; i < object->ChildCount(); ++i) CollectSubtree(object->Child(i), out);
+}
+
+// A pooled object and the template it is revived as have the same tree of objects.
+bool SameShape(const Object& a, const Object& b) {
+  if (a.ChildCount() != b.ChildCount()) return false;
+  for (int i = 0; i < a.ChildCount(); ++i)
+    if (!SameShape(*a.Child(i), *b.Child(i))) return false;
+  return true;
+}
+}  // namespace
+
+void World::RetireObjectNow(Object* object) {
+  // Every component of the subtree is marked dying, so neither OnDisable nor anything it
+  // calls can free one of them (Destroy ignores what is dying): plain pointers are safe.
+  std::vector<Component*>& parts = subtreeScratch_;
+  parts.clear();
+  CollectSubtree(object, parts);
+  for (Component* c : parts)
+    if (c->enabledNotified_) {
+      c->enabledNotified_ = false;
+      Unlist(c);
+      c->OnDisable();
+    }
+  parts.clear();
+  CollectSubtree(object, parts);
+  for (Component* c : parts) {
+    Forget(c);
+    c->started_ = false;
+    ++c->lifeGeneration_;
+  }
+  parts.clear();
+  auto age = [](auto& self, Object* o) -> void {
+    ++o->lifeGeneration_;
+    for (auto& child : o->children_) self(self, child.get());
+  };
+  age(age, object);
+  ++sceneVersion_;
+  auto& siblings = object->parent_->children_;
+  auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == object; });
+  if (it == siblings.end()) return;
+  retired_.push_back(std::move(*it));
+  siblings.erase(it);
+  object->parent_ = nullptr;
+}
+
+Object* World::Revive(Object* retired, const Object& templ, Object* parent) {
+  auto it = std::find_if(retired_.begin(), retired_.end(), [&](const auto& o) { return o.get() == retired; });
+  if (it == retired_.end()) {
+    Log::Error("Revive: '" + (retired ? retired->name() : std::string("(none)")) + "' is not a retired object");
+    return nullptr;
+  }
+  if (!SameShape(*retired, templ)) {
+    Log::Error("Revive: '" + retired->name() + "' is not shaped like its template '" + templ.Path() + "'");
+    return nullptr;
+  }
+  if (parent == nullptr) parent = root_.get();
+  DeferLifecycle batch(*this);
+  std::unique_ptr<Object> owned = std::move(*it);
+  retired_.erase(it);
+  // The template's flags and local transforms, as a copy takes them; the components come
+  // back in creation order at the end of the list, as a copy's are added.
+  auto restore = [this](auto& self, Object& o, const Object& from) -> void {
+    o.dying_ = false;
+    o.activeSelf_ = from.activeSelf_;
+    o.SetLocalPosition(from.localPosition());
+    o.SetLocalRotation(from.localRotation());
+    o.SetLocalScale(from.localScale());
+    for (auto& c : o.components_) {
+      c->dying_ = false;
+      c->creationIndex_ = nextCreationIndex_++;
+      components_.push_back(c.get());
+    }
+    for (size_t i = 0; i < o.children_.size(); ++i) self(self, *o.children_[i], *from.children_[i]);
+  };
+  restore(restore, *owned, templ);
+  Object* object = owned.get();
+  object->parent_ = parent;
+  parent->children_.push_back(std::move(owned));
+  object->MarkWorldStale();
+  if (object->subtreeUiParts_ != 0) parent->NoteSubtreeUiParts(object->subtreeUiParts_);
+  ++sceneVersion_;
+  RefreshTree(object);
+  return object;
 }
 
 void World::DestroyImmediate(Object* object) {
@@ -213,10 +318,15 @@ void World::RefreshTree(Object* object) {
 
 void World::EndDefer() {
   if (--deferDepth_ > 0) return;
-  std::vector<Weak<Object>> pending;
+  // The two lists trade buffers, so a copy or a revival allocates nothing here once they
+  // have grown (a batch begun inside this loop makes do with a fresh list).
+  std::vector<Weak<Object>> pending = std::move(deferredSpare_);
+  pending.clear();
   pending.swap(deferred_);
   for (auto& weak : pending)
     if (Object* o = weak.Get()) RefreshTree(o);
+  pending.clear();
+  deferredSpare_ = std::move(pending);
 }
 
 template <class Fn>
@@ -289,7 +399,7 @@ void World::RunDestruction() {
       ++kept;
       continue;
     }
-    if (Object* o = timedDestroys_[i].object.Get()) Destroy(o);
+    if (Object* o = timedDestroys_[i].object.Get()) timedDestroys_[i].retire ? Retire(o) : Destroy(o);
   }
   timedDestroys_.erase(timedDestroys_.begin() + static_cast<long>(kept), timedDestroys_.end());
   // OnDisable / OnDestroy may destroy more: keep going until nothing is left. The two lists
@@ -297,7 +407,7 @@ void World::RunDestruction() {
   while (!destroyQueue_.empty()) {
     destroyBatch_.swap(destroyQueue_);
     for (auto& d : destroyBatch_) {
-      if (Object* o = d.object.Get()) DestroyObjectNow(o);
+      if (Object* o = d.object.Get()) d.retire ? RetireObjectNow(o) : DestroyObjectNow(o);
       if (Component* c = d.component.Get()) DestroyComponentNow(c);
     }
     destroyBatch_.clear();
@@ -308,17 +418,14 @@ void World::RunDestruction() {
   }
 }
 
-namespace {
-void CollectSubtree(Object* object, std::vector<Component*>& out) {
-  for (int i = 0; i < object->ComponentCount(); ++i) out.push_back(object->ComponentAt(i));
-  for (int i = 0; i < object->ChildCount(); ++i) CollectSubtree(object->Child(i), out);
-}
-}  // namespace
-
 void World::DestroyObjectNow(Object* object) {
-  std::vector<Component*> doomed;
+  // Lists kept between calls (taken out while in use: OnDestroy may free more at once).
+  std::vector<Component*> doomed = std::move(doomedSpare_);
+  std::vector<Weak<Component>> alive = std::move(aliveSpare_);
+  doomed.clear();
+  alive.clear();
   CollectSubtree(object, doomed);
-  std::vector<Weak<Component>> alive(doomed.begin(), doomed.end());
+  alive.assign(doomed.begin(), doomed.end());
   for (auto& weak : alive) {
     Component* c = weak.Get();
     if (c && c->enabledNotified_) {
@@ -335,6 +442,10 @@ void World::DestroyObjectNow(Object* object) {
   doomed.clear();
   CollectSubtree(object, doomed);
   for (Component* c : doomed) Forget(c);
+  doomed.clear();
+  alive.clear();
+  doomedSpare_ = std::move(doomed);
+  aliveSpare_ = std::move(alive);
   ++sceneVersion_;
   Object* parent = object->parent_;
   auto& siblings = parent->children_;

@@ -76,6 +76,25 @@ class World {
   // seconds of scaled time).
   void Destroy(Object* object, float delaySeconds = 0);
   void Destroy(Component* component);
+  // Pools. Retire takes an object out of the game the way Destroy does (marked at once, so it
+  // gets no further update, call or routine; at the end of the frame OnDisable, and it leaves
+  // the hierarchy and the component list, and every Weak reference to it or to its parts
+  // reads null), but keeps it whole and unfreed, without OnDestroy, for Revive. Until then
+  // the world owns it and nothing may touch it but its pool.
+  void Retire(Object* object, float delaySeconds = 0);
+  // Whether the object is retired, out of the scene and waiting for Revive (Retire takes it
+  // out only at the end of its frame).
+  bool IsRetired(const Object* object) const;
+  // Puts a retired object back in place of a fresh Instantiate of `templ` (the template it
+  // was first copied from, or one shaped like it): under parent as its last child, with the
+  // template's active flags and local transforms down the tree, and its components taking
+  // the next creation indices (so they run after everything older, as a copy's would) and
+  // starting again (Start in the next frame); Awake does not run again. The state of the
+  // components is the pool's to reset: inside a DeferLifecycle scope around this call and
+  // the reset, OnEnable sees the reset state, as a copy's Awake and OnEnable see the
+  // template's. Returns the object, or nullptr (with an error logged) when it is not retired
+  // or not shaped like the template.
+  Object* Revive(Object* retired, const Object& templ, Object* parent = nullptr);
   // Frees an object and its subtree now (OnDisable / OnDestroy only for what was woken).
   // For tearing down a failed content load before anything wakes; game code uses Destroy.
   void DestroyImmediate(Object* object);
@@ -206,12 +225,15 @@ class World {
     Weak<Object> object;
     Weak<Component> component;
     double at = 0;
+    bool retire = false;  // into a pool (Retire), not freed
   };
   Object* CloneTree(const Object& source, Object* parent, std::vector<std::pair<const Object*, Object*>>& objects,
                     std::vector<std::pair<const Component*, Component*>>& components);
   void RunDestruction();
   void DestroyObjectNow(Object* object);
   void DestroyComponentNow(Component* component);
+  void RetireObjectNow(Object* object);
+  void MarkDying(Object* object);
   void Forget(Component* component);
   // The phase lists follow each component's eligibility: List when OnEnable has run (or at
   // Start), Unlist when OnDisable runs or destruction is asked.
@@ -236,8 +258,13 @@ class World {
   std::vector<PendingDestroy> destroyQueue_;
   std::vector<PendingDestroy> timedDestroys_;
   std::vector<PendingDestroy> destroyBatch_;
+  std::vector<std::unique_ptr<Object>> retired_;  // pooled objects, out of the hierarchy
+  std::vector<Component*> subtreeScratch_;        // RetireObjectNow's, kept between calls
+  std::vector<Component*> doomedSpare_;           // DestroyObjectNow's, kept between calls
+  std::vector<Weak<Component>> aliveSpare_;
   int deferDepth_ = 0;
   std::vector<Weak<Object>> deferred_;
+  std::vector<Weak<Object>> deferredSpare_;  // EndDefer's second buffer
   FrameStep step_ = FrameStep::Idle;
   bool quitRequested_ = false;
 

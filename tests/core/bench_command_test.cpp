@@ -42,23 +42,34 @@ TEST(BenchCommand, JsonHasEverySituationAndFigure) {
 
 // A steady frame allocates nothing: a per-frame list or a sort's buffer creeps in easily
 // and costs every frame on a phone. Of 1000 frames at rest and earning none may allocate; on
-// the stress scene and with 300 walkers fewer than one in a hundred may. Counts, not times. The fire situation is left out while trucks and firemen are still copied
-// from their templates per call.
+// the stress scene and with 300 walkers fewer than one in a hundred may. With fires kept
+// burning, trucks and firemen come from their cities' pools, so only the frames that write
+// the save (a call paid, a fireman arrived, a fire out) or count a quest allocate: fewer than
+// one in twenty, and the median frame not at all. Counts, not times.
 TEST(BenchCommand, SteadyFramesDoNotAllocate) {
   // 1000 frames reach past the income text's 15 s refresh (a scheduled call).
-  ShellRun run = Shell(Quote(FIRETOWN_BINARY) + " bench --only idle,earning,stress,walkers --frames 1000 --json", false);
+  ShellRun run =
+      Shell(Quote(FIRETOWN_BINARY) + " bench --only idle,fires,earning,stress,walkers --frames 1000 --json", false);
   ASSERT_EQ(run.status, 0) << run.output;
   // Held in a local: a range-for over a member of a temporary reads freed memory.
   const nlohmann::json report = nlohmann::json::parse(run.output);
-  ASSERT_EQ(report.at("situations").size(), 4u);
+  ASSERT_EQ(report.at("situations").size(), 5u);
   for (const auto& s : report.at("situations")) {
-    EXPECT_EQ(s.at("allocs_p99").get<double>(), 0) << s.at("name");
     const std::string name = s.at("name");
+    const double share = s.at("allocating_frames_share").get<double>();
+    if (name == "fires") {
+      EXPECT_EQ(s.at("allocs_median").get<double>(), 0) << name;
+      EXPECT_LT(share, 0.05) << name;
+      // A truck copied for a call made ~150 allocations in its frame, a crew of copies ~50.
+      EXPECT_LE(s.at("allocs_max").get<double>(), 100) << name;
+      continue;
+    }
+    EXPECT_EQ(s.at("allocs_p99").get<double>(), 0) << name;
     // The quiet situations allocate in no frame at all; the stress scene still may, rarely.
     if (name == "idle" || name == "earning")
       EXPECT_EQ(s.at("allocs_max").get<double>(), 0) << name;
     else
-      EXPECT_LT(s.at("allocating_frames_share").get<double>(), 0.01) << name;
+      EXPECT_LT(share, 0.01) << name;
   }
 }
 

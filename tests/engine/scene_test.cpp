@@ -2,6 +2,7 @@
 // the registry and the JSON dump of reflected fields.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/log.h"
@@ -310,6 +311,96 @@ TEST(Scene, DestroyIsDeferredAndWeakReferencesClear) {
   world.Frame(0.15f);
   EXPECT_EQ(world.Find("Later"), nullptr);
   EXPECT_EQ(world.liveComponentCount(), 0);
+}
+
+// Counts its life-cycle calls and updates, and keeps the world's update order.
+struct Diary : Behaviour<Diary> {
+  std::vector<std::string>* order = nullptr;
+  std::string name;
+  int awakes = 0, enables = 0, starts = 0, updates = 0, disables = 0, destroys = 0, rings = 0;
+  Diary() { RegisterCall("Ring", &Diary::Ring); }
+  void Ring() { ++rings; }
+  void Awake() override { ++awakes; }
+  void OnEnable() override { ++enables; }
+  void Start() override { ++starts; }
+  void Update() override {
+    ++updates;
+    if (order) order->push_back(name);
+  }
+  void OnDisable() override { ++disables; }
+  void OnDestroy() override { ++destroys; }
+};
+
+// A pooled object leaves as a destroyed one does (at the frame's end, with OnDisable, its
+// weak references, calls and place in the scene gone) but stays whole; revived, it is placed
+// like a fresh copy of its template and runs after everything older, Start included.
+TEST(Scene, RetiredObjectsLeaveLikeDestroyedOnesAndComeBackLikeFreshCopies) {
+  World world;
+  std::vector<std::string> order;
+  Object* templates = world.Create("Templates");
+  templates->SetActive(false);
+  Object* templ = world.Create("Truck", templates);
+  world.Create("Lights", templ)->SetActive(false);
+  templ->SetLocalPosition({1, 2, 3});
+  Object* street = world.Create("Street");
+  Object* truck = world.Instantiate(*templ, street);
+  auto* diary = truck->AddComponent<Diary>();
+  diary->order = &order;
+  diary->name = "truck";
+  truck->Find("Lights")->SetActive(true);
+  truck->SetLocalPosition({9, 9, 9});
+  world.Frame(0.1f);
+  ASSERT_EQ(diary->updates, 1);
+  diary->Invoke("Ring", 0.5f);
+  Weak<Object> weakTruck = truck;
+  Weak<Diary> weakDiary = diary;
+
+  world.Retire(truck);
+  EXPECT_EQ(world.Find("Street/Truck"), truck);  // gone only at the frame's end
+  EXPECT_FALSE(world.IsRetired(truck));
+  world.Frame(0.1f);
+  EXPECT_EQ(diary->updates, 1);  // marked at once: no update in that frame
+  EXPECT_EQ(diary->disables, 1);
+  EXPECT_EQ(diary->destroys, 0);  // kept, not freed
+  EXPECT_TRUE(world.IsRetired(truck));
+  EXPECT_EQ(world.Find("Street/Truck"), nullptr);
+  EXPECT_EQ(weakTruck.Get(), nullptr);
+  EXPECT_EQ(weakDiary.Get(), nullptr);
+  const std::vector<Component*> live = world.Components();
+  EXPECT_EQ(std::count(live.begin(), live.end(), diary), 0);
+
+  // Something made while it was parked runs before it once it is back.
+  auto* newer = world.Create("Newer")->AddComponent<Diary>();
+  newer->order = &order;
+  newer->name = "newer";
+  world.Create("Last", street);
+  for (int i = 0; i < 10; ++i) world.Frame(0.1f);  // its call would have rung by now
+
+  ASSERT_EQ(world.Revive(truck, *templ, street), truck);
+  EXPECT_FALSE(world.IsRetired(truck));
+  EXPECT_EQ(truck->parent(), street);
+  EXPECT_EQ(truck->SiblingIndex(), 1);  // the last child, as a copy is placed
+  EXPECT_EQ(truck->localPosition(), (Vec3{1, 2, 3}));
+  EXPECT_FALSE(truck->Find("Lights")->activeSelf());
+  EXPECT_EQ(diary->enables, 2);
+  EXPECT_EQ(diary->awakes, 1);  // Awake once in a lifetime
+  EXPECT_EQ(weakTruck.Get(), nullptr);  // an old reference never reaches the new life
+  Weak<Diary> again = diary;
+  EXPECT_EQ(again.Get(), diary);
+  order.clear();
+  world.Frame(0.1f);
+  EXPECT_EQ(diary->starts, 2);
+  EXPECT_EQ(diary->rings, 0);
+  EXPECT_EQ(order, (std::vector<std::string>{"newer", "truck"}));
+
+  // Only a retired object of the template's shape comes back.
+  LogCapture log;
+  EXPECT_EQ(world.Revive(truck, *templ, street), nullptr);
+  world.Retire(truck);
+  world.Frame(0.1f);
+  EXPECT_EQ(world.Revive(truck, *world.Find("Street/Last"), street), nullptr);
+  EXPECT_EQ(log.Count(LogLevel::Error), 2);
+  EXPECT_TRUE(world.IsRetired(truck));
 }
 
 TEST(Scene, RegistryCreatesByNameAndDumpWritesReflectedFields) {

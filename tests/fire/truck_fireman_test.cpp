@@ -2,6 +2,8 @@
 // restart in the middle of a fire, and the generic path follower.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/log.h"
 #include "game/fire/fire_dispatch.h"
 #include "game/fire/follower.h"
@@ -204,6 +206,68 @@ TEST_F(Trip, FireOutSendsTheFiremenAway) {
   for (FireManManager* f : t().Firemen()) EXPECT_EQ(f->nowAniName, "JumpB");
   t().Run(3.5f);
   EXPECT_EQ(t().Firemen().size(), 0u);
+}
+
+// A fire's spawned truck and its firemen go back to the city's pools when they leave, and
+// the next fire's spawn and crew are the same objects again, each in a fresh copy's state;
+// what still pointed at them from the first fire reads nothing.
+TEST_F(Trip, TrucksAndFiremenComeBackFromTheirPoolsAsFreshCopies) {
+  Make(FireStreet(store).Buildings(1, 4));
+  t().gm->usingBoost = true;  // two firemen per truck
+  t().b(0).timeBurning = 6;
+  auto fire = [&] {
+    t().Burn(0);
+    for (int call = 0; call < 2; ++call) {
+      game::FireDispatch::Of(*t().gm).UpdateButtonFirecarState();
+      ASSERT_TRUE(t().gm->canCallFirecar);
+      t().Call();
+      t().Run(3.1f);
+    }
+  };
+  fire();
+  FireCarManager* spawned = t().trucks().at(1);  // the first copy, sent by the second call
+  std::vector<engine::Weak<FireManManager>> firstCrew(t().b(0).myFireman.begin(), t().b(0).myFireman.end());
+  ASSERT_EQ(firstCrew.size(), 4u);
+  t().Run(20);
+  ASSERT_EQ(t().b(0).buildState, BuildingState::light);
+  EXPECT_EQ(t().city->parkedFireCars, (std::vector<FireCarManager*>{spawned}));
+  EXPECT_EQ(t().city->parkedFiremen.size(), 4u);
+  for (const auto& fireman : firstCrew) EXPECT_EQ(fireman.Get(), nullptr);
+  std::vector<engine::Object*> parked;
+  for (const auto& p : t().city->parkedFiremen) parked.push_back(p.fireman);
+
+  t().b(0).timeBurning = 6;
+  t().b(0).ClearLastFire();  // as the label's fire button does
+  t().Burn(0);
+  ASSERT_TRUE(t().gm->canCallFirecar) << t().Message();
+  t().Call();  // sends the idle copy; the spawn timer revives the parked one
+  t().Run(3.1f);
+  ASSERT_EQ(t().trucks().back(), spawned);
+  EXPECT_TRUE(t().city->parkedFireCars.empty());
+  EXPECT_EQ(spawned->stateCar, 0);
+  EXPECT_EQ(spawned->nodeCurrent, t().node("Node1"));
+  EXPECT_FALSE(spawned->standCar || spawned->isMoving || spawned->isBusy || spawned->isGoldTruck);
+  EXPECT_TRUE(spawned->listPath.empty());
+  EXPECT_NEAR(engine::Distance(spawned->object()->position(), t().node("Node1")->position()), 0, 1e-4f);
+  // The first truck's crew of this fire: two of the parked firemen, fresh.
+  t().Run(3);
+  const std::vector<FireManManager*> crew = t().Firemen();
+  ASSERT_EQ(crew.size(), 2u);
+  for (FireManManager* fireman : crew) {
+    EXPECT_NE(std::find(parked.begin(), parked.end(), fireman->object()), parked.end());
+    EXPECT_EQ(fireman->buildBurnt, &t().b(0));
+    EXPECT_FALSE(fireman->isGoldTruck);
+  }
+  EXPECT_EQ(t().city->parkedFiremen.size(), 2u);
+  // Nothing piles up: the second fire makes no new truck or fireman.
+  game::FireDispatch::Of(*t().gm).UpdateButtonFirecarState();
+  t().Call();
+  t().Run(20);
+  ASSERT_EQ(t().b(0).buildState, BuildingState::light);
+  EXPECT_EQ(t().city->parkedFiremen.size(), 4u);
+  EXPECT_EQ(t().Firemen().size(), 0u);
+  EXPECT_EQ(t().city->parkedFireCars.size(), 1u);
+  EXPECT_EQ(t().trucks().size(), 1u);
 }
 
 // A slot close beside a fireman lies inside the tightest circle he can run (turning at

@@ -87,7 +87,8 @@ SavedStore::CommittedRead SqliteStore::DecodeRow(sqlite3_stmt* statement, int ty
   }
 }
 
-SqliteStore::SqliteStore(std::filesystem::path path, sqlite3* db) : path_(std::move(path)), db_(db) {}
+SqliteStore::SqliteStore(std::filesystem::path path, sqlite3* db)
+    : path_(std::move(path)), journalPath_(path_.string() + "-wal"), db_(db) {}
 
 SqliteStore::~SqliteStore() { Close(); }
 
@@ -200,10 +201,11 @@ namespace {
 constexpr const char* kRestartJournalSql = "BEGIN IMMEDIATE; PRAGMA user_version = 1; COMMIT;";  // kSchemaVersion
 
 // An empty (or missing) journal: the next commit starts it, and syncs its header.
-bool JournalIsEmpty(const std::filesystem::path& save) {
+bool JournalFileIsEmpty(const char* journalPath) {
   struct stat journal {};
-  return ::stat((save.string() + "-wal").c_str(), &journal) != 0 || journal.st_size == 0;
+  return ::stat(journalPath, &journal) != 0 || journal.st_size == 0;
 }
+bool JournalIsEmpty(const std::filesystem::path& save) { return JournalFileIsEmpty((save.string() + "-wal").c_str()); }
 }  // namespace
 
 // Moves the journal into the save off the frame thread. A commit that leaves the journal at
@@ -586,7 +588,7 @@ void SqliteStore::Commit(const Batch& batch) {
     std::unique_lock worker = checkpointer_ ? checkpointer_->Hold() : std::unique_lock<std::mutex>();
     sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   }
-  if (batch.mayDefer && checkpointer_ && JournalIsEmpty(path_)) {
+  if (batch.mayDefer && checkpointer_ && JournalFileIsEmpty(journalPath_.c_str())) {
     // The worker starts the new journal (and pays its sync); this commit follows a frame later.
     checkpointer_->Request();
     throw StoreBusyError("the journal is being started again");

@@ -15,6 +15,7 @@
 // Nothing here deletes or rewrites a file that cannot be read: Open throws StoreError
 // naming the path and SQLite's message, and leaves the file as it was.
 #include <filesystem>
+#include <string>
 #include <memory>
 
 #include "engine/store/store.h"
@@ -80,6 +81,7 @@ class SqliteStore : public SavedStore {
   static int OnWalCommit(void* self, sqlite3* db, const char* name, int pages);
 
   std::filesystem::path path_;
+  std::string journalPath_;  // path_ + "-wal", made once: a frame's commit checks it
   sqlite3* db_ = nullptr;
   std::unique_ptr<Statements> statements_;
   std::unique_ptr<Checkpointer> checkpointer_;

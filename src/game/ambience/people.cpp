@@ -7,6 +7,7 @@
 #include "engine/object.h"
 #include "engine/world.h"
 #include "game/roads/steering.h"
+#include "game/core/effect_pool.h"
 #include "game/core/events.h"
 
 namespace game {
@@ -149,9 +150,7 @@ void PeopleManager::Vanish(engine::Object* at) {
   vanished = true;
   CancelInvoke();
   if (effectDestroy != nullptr && at != nullptr) {
-    engine::Object* effect = world()->Instantiate(*effectDestroy, at->position(), engine::Quat::Identity());
-    effect->SetActive(true);
-    world()->Destroy(effect, 2);
+    PlayEffect(*world(), *effectDestroy, at->position(), engine::Quat::Identity(), 2, /*activate=*/true);
   }
   object()->SetActive(false);
 }

@@ -330,12 +330,18 @@ int BuildingManager::NumberSlotFireman() const {
 
 int BuildingManager::GetIndexSlotFireman() {
   const int slots = pointFireMan != nullptr ? pointFireMan->ChildCount() : 0;
-  std::vector<int> free;
+  auto taken = [&](int k) {
+    return std::find(listIndexPointFireman.begin(), listIndexPointFireman.end(), k) != listIndexPointFireman.end();
+  };
+  int freeCount = 0;
   for (int k = 0; k < slots; ++k)
-    if (std::find(listIndexPointFireman.begin(), listIndexPointFireman.end(), k) == listIndexPointFireman.end())
-      free.push_back(k);
-  if (free.empty()) return -1;
-  const int slot = free[world()->random().Range(0, static_cast<int>(free.size()))];
+    if (!taken(k)) ++freeCount;
+  if (freeCount == 0) return -1;
+  // The pick-th free slot, counted without a list of them.
+  int pick = world()->random().Range(0, freeCount);
+  int slot = 0;
+  for (; slot < slots; ++slot)
+    if (!taken(slot) && pick-- == 0) break;
   listIndexPointFireman.push_back(slot);
   return slot;
 }
@@ -447,6 +453,7 @@ void BuildingManager::LoadFireman() {
       copy->SetLocalRotation(engine::Quat::Identity());
       copy->SetActive(true);
       fireman = copy->GetComponentInChildren<FireManManager>(true);
+      if (fireman != nullptr && fireman->object() == copy) fireman->madeFrom = templ;
     }
     if (fireman == nullptr) {
       // Slots and firemen stay parallel: a slot whose fireman cannot be made is freed.

@@ -9,6 +9,8 @@
 #include "engine/world.h"
 #include "game/buildings/building_manager.h"
 #include "game/core/camera_manager.h"
+#include "game/core/city.h"
+#include "game/core/effect_pool.h"
 #include "game/core/events.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_helpers.h"
@@ -97,7 +99,7 @@ void FireManManager::Update() {
     SetFireWater(isGoldTruck ? 5 : 1);
   } else {
     if (engine::Component* car = myFireCar.Get()) Emit(*world(), FiremanBoarded{car});
-    world()->Destroy(self);
+    Vanish();
   }
 }
 
@@ -133,11 +135,64 @@ void FireManManager::SetHappy(float timeDelay) {
 void FireManManager::SetDestroy() {
   engine::World* w = world();
   if (effectDestroy != nullptr) {
-    engine::Object* effect = w->Instantiate(*effectDestroy, object()->position(),
-                                            engine::Quat::Identity(), nullptr);
-    w->Destroy(effect, 1);
+    PlayEffect(*w, *effectDestroy, object()->position(), engine::Quat::Identity(), 1, /*activate=*/false);
   }
-  w->Destroy(object());
+  Vanish();
+}
+
+void FireManManager::Vanish() {
+  engine::World* w = world();
+  City* city = madeFrom != nullptr ? object()->GetComponentInParent<City>() : nullptr;
+  if (city == nullptr || object()->isDying()) {
+    w->Destroy(object());
+    return;
+  }
+  city->parkedFiremen.push_back({madeFrom, object()});
+  w->Retire(object());
+}
+
+void FireManManager::ResetLike(const FireManManager& templ) {
+  // What a copy takes from the template (the references into its own tree, waterGun and
+  // myAni, are this fireman's already).
+  myFireCar = templ.myFireCar.Get();
+  buildBurnt = templ.buildBurnt;
+  effectDestroy = templ.effectDestroy;
+  speedMove = templ.speedMove;
+  targetMove = templ.targetMove.Get();
+  isMove = templ.isMove;
+  isPoint = templ.isPoint;
+  nowAniName = templ.nowAniName;
+  nowAniSpeed = templ.nowAniSpeed;
+  isGoldTruck = templ.isGoldTruck;
+}
+
+engine::Object* FireManManager::Spawn(engine::World& world, City* city, const engine::Object& templ,
+                                      engine::Vec3 position, engine::Quat rotation, engine::Object* parent) {
+  if (city != nullptr) {
+    auto& pool = city->parkedFiremen;
+    for (size_t i = pool.size(); i-- > 0;) {
+      if (pool[i].templ != &templ) continue;
+      engine::Object* parked = pool[i].fireman;
+      pool.erase(pool.begin() + static_cast<long>(i));
+      // Reset inside the batch, so his OnEnable sees a fresh copy's state.
+      engine::DeferLifecycle batch(world);
+      if (world.Revive(parked, templ, parent) == nullptr) break;
+      FireManManager* self = parked->GetComponent<FireManManager>();
+      const FireManManager* from = templ.GetComponent<FireManManager>();
+      if (self != nullptr && from != nullptr) self->ResetLike(*from);
+      auto* ani = parked->GetComponent<engine::Animator>();
+      const auto* aniFrom = templ.GetComponent<engine::Animator>();
+      if (ani != nullptr && aniFrom != nullptr) ani->Restart(*aniFrom);
+      parked->SetPosition(position);
+      parked->SetRotation(rotation);
+      if (self != nullptr) self->madeFrom = &templ;
+      return parked;
+    }
+  }
+  engine::Object* copy = world.Instantiate(templ, position, rotation, parent);
+  // Only a copy whose root is the fireman can go back whole into the pool.
+  if (auto* fireman = copy->GetComponent<FireManManager>()) fireman->madeFrom = &templ;
+  return copy;
 }
 
 void FireManManager::Reflect(engine::Reflector& r) {

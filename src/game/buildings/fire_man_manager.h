@@ -7,11 +7,13 @@
 
 #include "engine/animation.h"
 #include "engine/component.h"
+#include "engine/math.h"
 #include "engine/weak.h"
 
 namespace game {
 
 class BuildingManager;
+class City;
 
 class FireManManager : public engine::Behaviour<FireManManager> {
  public:
@@ -31,8 +33,17 @@ class FireManManager : public engine::Behaviour<FireManManager> {
   std::string nowAniName;
   float nowAniSpeed = 1;
   bool isGoldTruck = false;
+  // The template he was copied from, when he is the copy's root: he then goes back to his
+  // city's pool when he vanishes, and the next call of that template takes him from there.
+  const engine::Object* madeFrom = nullptr;
 
   FireManManager();
+
+  // A fireman of the template at a world point under parent: one from the city's pool when
+  // it holds one of that template (reset to the state a fresh copy has), else a copy. The
+  // object made or revived; its FireManManager may sit lower in a content's own template.
+  static engine::Object* Spawn(engine::World& world, City* city, const engine::Object& templ, engine::Vec3 position,
+                               engine::Quat rotation, engine::Object* parent);
 
   // Each of these three first cancels the fireman's pending delayed call.
   void MoveToPoint(engine::Object* newTarget, float timeDelay, bool isGold);
@@ -55,6 +66,10 @@ class FireManManager : public engine::Behaviour<FireManManager> {
 
  private:
   void PlayAnimation(const std::string& clip, float speed);
+  // Gone from the game: back into his city's pool, or destroyed when he has none.
+  void Vanish();
+  // The state a fresh copy of the template's fireman has.
+  void ResetLike(const FireManManager& templ);
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "engine/object.h"
 #include "engine/reflect.h"
 #include "engine/world.h"
+#include "game/core/effect_pool.h"
 #include "game/fire/fire_car_manager.h"
 #include "game/roads/graph.h"
 #include "game/roads/steering.h"
@@ -32,8 +33,8 @@ void BankTruckManager::SetMoveAway() {
     return;
   }
   Node* destination = myGraph->nodes()[world()->random().Range(1, count)];
-  const PathD route = RouteOrEmpty(myGraph, nodeCurrent, destination);
-  for (Node* node : route.nodes()) listPath.push_back(node->object());
+  RouteOrEmptyInto(myGraph, nodeCurrent, destination, route_);
+  for (Node* node : route_.nodes()) listPath.push_back(node->object());
   if (listPath.empty()) return;  // logged by the search
   pointTarget = listPath.front();
   isMoving = true;
@@ -71,9 +72,7 @@ void BankTruckManager::Update() {
 void BankTruckManager::SetDestroy() {
   if (effectDestroy != nullptr) {
     const engine::Vec3 at = pointTitle != nullptr ? pointTitle->position() : object()->position();
-    engine::Object* effect = world()->Instantiate(*effectDestroy, at, engine::Quat::Identity());
-    effect->SetActive(true);
-    world()->Destroy(effect, 1);
+    PlayEffect(*world(), *effectDestroy, at, engine::Quat::Identity(), 1, /*activate=*/true);
   }
   object()->SetActive(false);
 }

@@ -4,11 +4,9 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "game/roads/graph.h"
 
 namespace game {
-
-class Graph;
-class Node;
 
 class BankTruckManager : public engine::Behaviour<BankTruckManager> {
  public:
@@ -33,6 +31,9 @@ class BankTruckManager : public engine::Behaviour<BankTruckManager> {
   void SetDestroy();
   void Update() override;
   void Reflect(engine::Reflector& r) override;
+
+ private:
+  PathD route_;  // the last route searched, its list kept for the next search
 };
 
 }  // namespace game

@@ -26,8 +26,18 @@ void LevelMap::RunSpawnFirecar() {
   if (levelCar == nullptr || levelCar->object() == nullptr) {
     engine::Log::Error("city '" + object()->Path() + "' has no scene truck (levelCar) to copy");
   } else {
-    engine::Object* copy = world()->Instantiate(*levelCar->object(), object());
-    FireCarManager* car = copy->GetComponent<FireCarManager>();
+    FireCarManager* car = nullptr;
+    // A truck back from an earlier trip, made like a fresh copy; else a copy of the scene truck.
+    if (!parkedFireCars.empty()) {
+      FireCarManager* parked = parkedFireCars.back();
+      parkedFireCars.pop_back();
+      engine::DeferLifecycle batch(*world());
+      if (world()->Revive(parked->object(), *levelCar->object(), object()) != nullptr) {
+        parked->ResetLike(*levelCar);
+        car = parked;
+      }
+    }
+    if (car == nullptr) car = world()->Instantiate(*levelCar->object(), object())->GetComponent<FireCarManager>();
     car->SetStartCar();
     car->canDestroy = true;
     listFireCar.push_back(car);

@@ -10,6 +10,10 @@
 #include "engine/math.h"
 #include "game/core/quest.h"
 
+namespace engine {
+class Object;
+}
+
 namespace game {
 
 class BuildingManager;
@@ -27,6 +31,15 @@ class City : public engine::Keyed<City> {
   // The city's scene truck: its first truck and the template of every new one.
   FireCarManager* levelCar = nullptr;
   std::vector<FireCarManager*> listFireCar;  // in creation order; not content
+  // Pools (World::Retire / Revive), not content: the spawn timer's trucks back from a trip
+  // and the firemen gone from their buildings wait here for the next call, so a call
+  // copies nothing. A parked object is out of the scene; only its pool touches it.
+  std::vector<FireCarManager*> parkedFireCars;
+  struct ParkedFireman {
+    const engine::Object* templ;  // the fireman template it was first copied from
+    engine::Object* fireman;
+  };
+  std::vector<ParkedFireman> parkedFiremen;
   bool runSpawnFirecar = false;
   float timeSpawnFirecar = 3;
   float runTimeSpawnFirecar = 0;

@@ -7,6 +7,7 @@
 #include "engine/reflect.h"
 #include "engine/world.h"
 #include "game/buildings/building_manager.h"
+#include "game/core/city.h"
 #include "game/core/game_manager.h"
 #include "game/fire/fire_dispatch.h"
 #include "game/core/scene_helpers.h"
@@ -17,15 +18,24 @@
 namespace game {
 
 PathD RouteOrEmpty(const Graph* graph, Node* start, Node* end) {
+  PathD route;
+  RouteOrEmptyInto(graph, start, end, route);
+  return route;
+}
+
+void RouteOrEmptyInto(const Graph* graph, Node* start, Node* end, PathD& route) {
+  route.m_Nodes.clear();
+  route.m_Length = 0;
   if (graph == nullptr) {
     engine::Log::Error("a route was asked for without a road network");
-    return PathD();
+    return;
   }
   try {
-    return graph->GetShortestPath(start, end);
+    graph->ShortestPathInto(start, end, route);
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("no route: ") + e.what());
-    return PathD();
+    route.m_Nodes.clear();
+    route.m_Length = 0;
   }
 }
 
@@ -69,6 +79,33 @@ void FireCarManager::SetStartCar() {
   WriteLook();
 }
 
+void FireCarManager::ResetLike(const FireCarManager& scene) {
+  // The copy constructor's fields (the skins are this truck's own already) ...
+  speedMove = scene.speedMove;
+  myGraph = scene.myGraph;
+  nodeStart = scene.nodeStart;
+  nodeCurrent = scene.nodeCurrent;
+  nodeEnd = scene.nodeEnd;
+  stateCar = scene.stateCar;
+  buildTarget = scene.buildTarget;
+  containFireman = scene.containFireman;
+  isBusy = scene.isBusy;
+  canDestroy = scene.canDestroy;
+  numberFireman = scene.numberFireman;
+  // ... and the drive, the stop and the gold flag afresh.
+  listPath.clear();
+  indexPath = 0;
+  isMoving = false;
+  pointTarget = nullptr;
+  listFiremanNow.clear();
+  countFiremanBack = 0;
+  standCar = false;
+  timeStand = 1;
+  runTimeStand = 0;
+  isGoldTruck = false;
+  isSetUp = false;
+}
+
 void FireCarManager::SetGoldTruck() {
   for (engine::Object* skin : listSkin) SetShown(skin, false);
   SetShown(goldTruckSkin, true);
@@ -86,13 +123,15 @@ void FireCarManager::SetMove(BuildingManager* newTarget) {
     stateCar = kTruckSent;
     WriteLook();
   }
-  FollowRoute(RouteOrEmpty(myGraph, nodeCurrent, destination));
+  RouteOrEmptyInto(myGraph, nodeCurrent, destination, route_);
+  FollowRoute(route_);
   isMoving = true;
   isBusy = true;
 }
 
 void FireCarManager::SetMoveAway() {
-  FollowRoute(RouteOrEmpty(myGraph, nodeCurrent, nodeEnd));
+  RouteOrEmptyInto(myGraph, nodeCurrent, nodeEnd, route_);
+  FollowRoute(route_);
   isMoving = true;
   stateCar = kTruckLeaving;
   WriteLook();
@@ -110,12 +149,14 @@ void FireCarManager::FollowRoute(const PathD& route) {
 
 float FireCarManager::GetDistanceNode(const BuildingManager* newTarget) const {
   if (newTarget == nullptr) return 0;
-  return RouteOrEmpty(myGraph, nodeStart, newTarget->myNode).length();
+  RouteOrEmptyInto(myGraph, nodeStart, newTarget->myNode, route_);
+  return route_.length();
 }
 
 int FireCarManager::GetNumNode(const BuildingManager* newTarget) const {
   if (newTarget == nullptr) return 0;
-  return static_cast<int>(RouteOrEmpty(myGraph, nodeStart, newTarget->myNode).nodes().size());
+  RouteOrEmptyInto(myGraph, nodeStart, newTarget->myNode, route_);
+  return static_cast<int>(route_.nodes().size());
 }
 
 void FireCarManager::Update() {
@@ -163,7 +204,15 @@ void FireCarManager::Update() {
     if (GameManager::Of(world()) != nullptr) GameManager::Of(world())->UpdateButtonFirecarState();
   } else if (where == "NodeEnd") {
     if (GameManager::Of(world()) != nullptr) FireDispatch::Of(*GameManager::Of(world())).ListCarRemove(this);
-    if (canDestroy) world()->Destroy(self);
+    if (canDestroy) {
+      // Back into its city's pool for the spawn timer's next truck.
+      if (City* city = self->GetComponentInParent<City>()) {
+        city->parkedFireCars.push_back(this);
+        world()->Retire(self);
+      } else {
+        world()->Destroy(self);
+      }
+    }
   } else {
     DropCrew();
   }
@@ -195,8 +244,8 @@ void FireCarManager::DropCrew() {
                          "' has no free fireman slot for a fireman of its truck");
       continue;
     }
-    engine::Object* copy =
-        world()->Instantiate(*templ, object()->position(), engine::Quat::Identity(), parent);
+    engine::Object* copy = FireManManager::Spawn(*world(), object()->GetComponentInParent<City>(), *templ,
+                                                 object()->position(), engine::Quat::Identity(), parent);
     copy->SetActive(true);  // templates may be kept inactive
     FireManManager* fireman = copy->GetComponentInChildren<FireManManager>(true);
     if (fireman == nullptr) {

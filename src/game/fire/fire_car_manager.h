@@ -5,6 +5,7 @@
 
 #include "engine/component.h"
 #include "engine/weak.h"
+#include "game/roads/graph.h"
 
 namespace game {
 
@@ -17,9 +18,6 @@ enum TruckState : int {
 
 class BuildingManager;
 class FireManManager;
-class Graph;
-class Node;
-class PathD;
 
 class FireCarManager : public engine::Behaviour<FireCarManager> {
  public:
@@ -57,6 +55,8 @@ class FireCarManager : public engine::Behaviour<FireCarManager> {
   void Update() override;
   void Reflect(engine::Reflector& r) override;
 
+  // The state a fresh copy of the scene truck has, for a truck taken from the city's pool.
+  void ResetLike(const FireCarManager& scene);
   // Idle at nodeStart with a random normal skin.
   void SetStartCar();
   void SetGoldTruck();
@@ -74,10 +74,14 @@ class FireCarManager : public engine::Behaviour<FireCarManager> {
   void FollowRoute(const PathD& route);
   void DropCrew();
   bool isSetUp = false;  // SetStartCar ran: the first frame does not reset a dispatched copy
+  // The last route searched, its lists kept for the next search (not copied with the truck).
+  mutable PathD route_;
 };
 
 // The shortest route, or an empty one with the reason in the log when the road content is
 // broken or a node is missing: a truck then stays where it is instead of stopping the game.
 PathD RouteOrEmpty(const Graph* graph, Node* start, Node* end);
+// The same into `route`, reusing its lists.
+void RouteOrEmptyInto(const Graph* graph, Node* start, Node* end, PathD& route);
 
 }  // namespace game

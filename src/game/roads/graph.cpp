@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <queue>
+#include <functional>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "engine/object.h"
 
@@ -27,15 +26,17 @@ engine::Vec3 Node::position() const {
 // ---- PathD ---------------------------------------------------------------------------------
 
 void PathD::Bake() {
+  // Every connection from a node of the path to a node of the path not before it (the node
+  // itself included), in path order: each pair measured once, from its earlier node. The path
+  // is short, so looking the nodes up along it is cheaper than hashing them.
   m_Length = 0;
-  const std::unordered_set<const Node*> onPath(m_Nodes.begin(), m_Nodes.end());
-  std::unordered_set<const Node*> measured;
-  for (const Node* node : m_Nodes) {
+  for (size_t i = 0; i < m_Nodes.size(); ++i) {
+    const Node* node = m_Nodes[i];
     for (const Node* connection : node->connections()) {
-      if (onPath.count(connection) != 0 && measured.count(connection) == 0)
+      const auto first = std::find(m_Nodes.begin(), m_Nodes.end(), connection);
+      if (first != m_Nodes.end() && static_cast<size_t>(first - m_Nodes.begin()) >= i)
         m_Length += engine::Distance(node->position(), connection->position());
     }
-    measured.insert(node);
   }
 }
 
@@ -67,16 +68,6 @@ std::string GeneralFloatText(float value) {
 // tests/fire compares this with a literal re-sorting search on random graphs full of ties.
 
 namespace {
-
-struct HeapEntry {
-  float distance;
-  uint64_t label;
-  int node;
-  bool operator>(const HeapEntry& other) const {
-    if (distance != other.distance) return distance > other.distance;
-    return label > other.label;
-  }
-};
 
 std::string NameOf(const Node* node) { return node != nullptr ? node->name() : std::string("(none)"); }
 
@@ -120,13 +111,20 @@ const Graph::Baked& Graph::Network() const {
 }
 
 PathD Graph::GetShortestPath(Node* start, Node* end) const {
+  PathD path;
+  ShortestPathInto(start, end, path);
+  return path;
+}
+
+void Graph::ShortestPathInto(Node* start, Node* end, PathD& path) const {
+  path.m_Nodes.clear();
+  path.m_Length = 0;
   if (start == nullptr) throw ArgumentNullError("GetShortestPath: start is null");
   if (end == nullptr) throw ArgumentNullError("GetShortestPath: end is null");
 
-  PathD path;
   if (start == end) {
     path.m_Nodes.push_back(start);
-    return path;
+    return;
   }
 
   const Baked& net = Network();
@@ -144,34 +142,43 @@ PathD Graph::GetShortestPath(Node* start, Node* end) const {
   if (startOutside) startIndex = count;
   const int endIndex = end == start ? startIndex : indexOf(end);
 
-  std::vector<Node*> nodeAt(m_Nodes);
-  nodeAt.push_back(start);
-  std::vector<float> distance(count + 1, kUnvisitedDistance);
-  std::vector<int> predecessor(count + 1, -1);
-  std::vector<uint64_t> label(count + 1, 0);
-  std::vector<char> unvisited(count + 1, 0);
+  Search& s = search_;
+  s.nodeAt.assign(m_Nodes.begin(), m_Nodes.end());
+  s.nodeAt.push_back(start);
+  s.distance.assign(count + 1, kUnvisitedDistance);
+  s.predecessor.assign(count + 1, -1);
+  s.label.assign(count + 1, 0);
+  s.unvisited.assign(count + 1, 0);
+  std::vector<Node*>& nodeAt = s.nodeAt;
+  std::vector<float>& distance = s.distance;
+  std::vector<int>& predecessor = s.predecessor;
+  std::vector<uint64_t>& label = s.label;
+  std::vector<char>& unvisited = s.unvisited;
   distance[startIndex] = 0;
 
-  std::priority_queue<HeapEntry, std::vector<HeapEntry>, std::greater<>> heap;
+  // A min-heap on (distance, label), as std::priority_queue with std::greater keeps it.
+  std::vector<HeapItem>& heap = s.heap;
+  heap.clear();
+  const auto later = std::greater<>();
+  auto push = [&](HeapItem item) {
+    heap.push_back(item);
+    std::push_heap(heap.begin(), heap.end(), later);
+  };
   for (int i = 0; i < count; ++i) {
     label[i] = static_cast<uint64_t>(i);
     unvisited[i] = 1;
-    heap.push({distance[i], label[i], i});
+    push({distance[i], label[i], i});
   }
   uint64_t nextLabel = static_cast<uint64_t>(count);
 
-  struct Lowered {
-    int node;
-    float oldDistance;
-    uint64_t oldLabel;
-  };
-  std::vector<Lowered> lowered;
+  std::vector<Search::Lowered>& lowered = s.lowered;
 
   int current = -1;
   bool reachedEnd = false;
   while (!heap.empty()) {
-    const HeapEntry top = heap.top();
-    heap.pop();
+    std::pop_heap(heap.begin(), heap.end(), later);
+    const HeapItem top = heap.back();
+    heap.pop_back();
     if (!unvisited[top.node] || top.label != label[top.node]) continue;  // superseded entry
     current = top.node;
     unvisited[current] = 0;
@@ -195,19 +202,19 @@ PathD Graph::GetShortestPath(Node* start, Node* end) const {
       const float candidate = length + distance[current];
       if (candidate < distance[next]) {
         const bool already = std::any_of(lowered.begin(), lowered.end(),
-                                         [next](const Lowered& l) { return l.node == next; });
+                                         [next](const Search::Lowered& l) { return l.node == next; });
         if (!already) lowered.push_back({next, distance[next], label[next]});
         distance[next] = candidate;
         predecessor[next] = current;
       }
     }
-    std::sort(lowered.begin(), lowered.end(), [](const Lowered& a, const Lowered& b) {
+    std::sort(lowered.begin(), lowered.end(), [](const Search::Lowered& a, const Search::Lowered& b) {
       if (a.oldDistance != b.oldDistance) return a.oldDistance < b.oldDistance;
       return a.oldLabel < b.oldLabel;
     });
-    for (const Lowered& l : lowered) {
+    for (const Search::Lowered& l : lowered) {
       label[l.node] = nextLabel++;
-      if (unvisited[l.node]) heap.push({distance[l.node], label[l.node], l.node});
+      if (unvisited[l.node]) push({distance[l.node], label[l.node], l.node});
     }
   }
 
@@ -221,7 +228,6 @@ PathD Graph::GetShortestPath(Node* start, Node* end) const {
     std::reverse(path.m_Nodes.begin(), path.m_Nodes.end());
   }
   path.Bake();
-  return path;
 }
 
 }  // namespace game

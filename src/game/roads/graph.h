@@ -1,6 +1,7 @@
 #pragma once
 // The road network of one city: waypoint nodes with directed connections, the shortest-path
 // search over it and the route it returns.
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -55,6 +56,17 @@ class PathD {
   virtual std::string ToString() const;
 };
 
+// An entry of the search's heap: a node with its distance and its place on equal distances.
+struct HeapItem {
+  float distance;
+  uint64_t label;
+  int node;
+  bool operator>(const HeapItem& other) const {
+    if (distance != other.distance) return distance > other.distance;
+    return label > other.label;
+  }
+};
+
 class Graph : public engine::Behaviour<Graph> {
  public:
   std::vector<Node*> m_Nodes;  // every node once, in designer order
@@ -68,6 +80,9 @@ class Graph : public engine::Behaviour<Graph> {
   // the network gives an empty route. ArgumentNullError for a null node; RoadGraphError for
   // content that breaks the network's rules.
   PathD GetShortestPath(Node* start, Node* end) const;
+  // The same route into `out` (its lists reused, so a search allocates nothing once they
+  // and the network's own working lists have grown). `out` is emptied first.
+  void ShortestPathInto(Node* start, Node* end, PathD& out) const;
 
   // Writes the roads' render model (fire_look.cpp).
   void Start() override;
@@ -87,6 +102,22 @@ class Graph : public engine::Behaviour<Graph> {
     int duplicate = -1;  // a node listed twice (the search refuses the network)
   };
   const Baked& Network() const;
+  // The search's working lists, kept between searches.
+  struct Search {
+    std::vector<Node*> nodeAt;
+    std::vector<float> distance;
+    std::vector<int> predecessor;
+    std::vector<uint64_t> label;
+    std::vector<char> unvisited;
+    std::vector<HeapItem> heap;  // a binary heap (std::push_heap) ordered by HeapItem::operator>
+    struct Lowered {
+      int node;
+      float oldDistance;
+      uint64_t oldLabel;
+    };
+    std::vector<Lowered> lowered;
+  };
+  mutable Search search_;
   mutable Baked baked_;
   mutable bool bakedValid_ = false;
 };
