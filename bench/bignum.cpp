@@ -364,10 +364,18 @@ class TableReporter : public benchmark::ConsoleReporter {
         if (ours > 0 && gmp > 0)
           goal("ours/gmp, no slower than GMP", op, size, ours / gmp, 1, true);
       }
-      for (const char* op :
-           {"multiply by level", "multiply n x n", "divide by seconds", "divide n by n/2"}) {
+      for (const char* op : {"multiply by level", "multiply n x n"}) {
         const double ours = Ns(op, size, Impl::Ours), gmp = Ns(op, size, Impl::Gmp);
         if (ours > 0 && gmp > 0) goal("ours/gmp, within 2x of GMP", op, size, ours / gmp, 2, true);
+      }
+      // Division and the per-frame income estimate: at most 0.6x GMP, the plain API (with
+      // its result strings) and the Into form alike.
+      for (const char* op : {"divide by seconds", "divide n by n/2", "income estimate (/s, x60)"}) {
+        const double gmp = Ns(op, size, Impl::Gmp);
+        const double ours = Ns(op, size, Impl::Ours), into = Ns(op, size, Impl::OursInto);
+        if (gmp <= 0) continue;
+        if (ours > 0) goal("ours/gmp, at most 0.6x GMP", op, size, ours / gmp, 0.6, true);
+        if (into > 0) goal("into/gmp, at most 0.6x GMP", op, size, into / gmp, 0.6, true);
       }
     }
     std::printf("%s\n",

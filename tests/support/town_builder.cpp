@@ -215,7 +215,7 @@ void Town::Build(const TownBuilder& plan) {
       hud.camera = camera;
     }
   }
-  if (plan.questPanel_) BuildQuestPanel(plan);
+  if (plan.questPanel_) BuildQuestPanel();
   if (plan.staffPanels_) BuildStaffPanels();
   if (plan.ads_) BuildAdOffer();
 }
@@ -257,7 +257,8 @@ void Town::BuildHud() {
 
   hud.listButSide = Child(canvasObject, "SideButtons");
   hud.listButSetting = Child(canvasObject, "SettingButtons");
-  for (int step = 1; step <= 19; ++step) hud.tutorialBoxes.push_back(Child(canvasObject, "Guide" + std::to_string(step), false));
+  for (int step = 1; step <= 19; ++step)
+    hud.tutorialBoxes.push_back(Child(canvasObject, "Guide" + std::to_string(step), false));
 }
 
 void Town::BuildCity(const TownBuilder& plan, int index) {
@@ -409,7 +410,7 @@ void Town::BuildBuilding(const TownBuilder& plan, engine::Object* cityObject, in
   buildings.push_back(building);
 }
 
-void Town::BuildQuestPanel(const TownBuilder&) {
+void Town::BuildQuestPanel() {
   engine::Object* canvasRoot = canvasObject;
   gm->textMap = TextUnder(canvasRoot, "TextMap");
   gm->iconBadge = ImageUnder(canvasRoot, "IconBadge");
@@ -790,8 +791,11 @@ TownBuilder BankStreet(int cities) { return TownBuilder().Step(0.02f).Cities(cit
 TownTest::TownTest() = default;
 TownTest::~TownTest() { Drop(); }
 
+// With a quest panel the launch writes the quests' progress, then quits the town on show
+// (which saves what it holds) before the new one is built: a relaunch in a loop sees the
+// old town's save over what was written, as the city tests have always played it.
 void TownTest::Launch() {
-  if (!plan.writesQuestProgress()) {
+  if (!plan.hasQuestPanel()) {
     Drop();
     Build();
     return;

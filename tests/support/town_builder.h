@@ -142,12 +142,16 @@ class TownBuilder {
   // Quests per city (the number of lists is the number of cities, city 0 has the buildings),
   // the quest panel with its row template, the reward card, the new-city sign, the input
   // lock, the next-city guide, the badges, the city titles and the global map.
-  TownBuilder& Quests(std::vector<std::vector<QuestInfor>> perCity) { quests = std::move(perCity); questPanel_ = true; return *this; }
-  TownBuilder& Roster(std::vector<ManagerCharacter> managers) { roster = std::move(managers); return *this; }
+  TownBuilder& Quests(std::vector<std::vector<QuestInfor>> perCity) {
+    quests = std::move(perCity);
+    questPanel_ = true;
+    return *this;
+  }
   // The manager list, the transfer question, the manager card and the crew panel, with two
   // countries.
   TownBuilder& StaffPanels() { staffPanels_ = true; return *this; }
-  // The last building stays in city 0's tree but belongs to city 1.
+  // The last building stays in city 0's tree but is listed by city 1 (the staff tests'
+  // second city, which owns a building it does not hold).
   TownBuilder& LastBuildingInSecondCity() { lastBuildingInSecondCity_ = true; return *this; }
   // The wallet/tutorial HUD (see Hud), the background music and a tilted camera rig.
   TownBuilder& WalletHud() { hud_ = true; return *this; }
@@ -160,14 +164,14 @@ class TownBuilder {
 
   std::unique_ptr<Town> Build() const;
 
-  // Read and changed by tests between launches.
+  // Read and changed by tests between launches (the manager roster goes to the game with
+  // the quest or staff panels, or when not empty).
   int buildings = 0;
   std::vector<std::vector<QuestInfor>> quests;
   std::vector<ManagerCharacter> roster;
   AdSwitches adSwitches;
-  engine::SavedStore& store() const { return *store_; }  // with a store given
-  void UseStore(engine::SavedStore& store) { store_ = &store; }
-  bool writesQuestProgress() const { return questPanel_; }
+  engine::SavedStore& store() const { return *store_; }  // built with a store
+  bool hasQuestPanel() const { return questPanel_; }
 
  private:
   friend class Town;
@@ -319,7 +323,7 @@ class Town {
   void BuildFireStation(const TownBuilder& plan, engine::Object* cityObject);
   void BuildBankTruck(engine::Object* cityObject, int index);
   void BuildBuilding(const TownBuilder& plan, engine::Object* cityObject, int index);
-  void BuildQuestPanel(const TownBuilder& plan);
+  void BuildQuestPanel();
   void BuildStaffPanels();
   void BuildAdOffer();
   engine::Object* Child(engine::Object* parent, const std::string& name, bool active = true);
@@ -398,7 +402,7 @@ class TownTest : public ::testing::Test {
 
   engine::MemoryStore memory;
   engine::SavedStore& store() { return plan.store(); }
-  void UseStore(engine::SavedStore* s) { plan.UseStore(s ? *s : memory); }
+  void UseStore(engine::SavedStore* s) { plan.Store(s != nullptr ? *s : memory); }
   engine::RecordingAnalytics analytics;
   int64_t now = kStartClock;
   engine::LocalAdNetwork network{{.loadSeconds = 0, .rewardedSeconds = 10, .interstitialSeconds = 3}};

@@ -9,7 +9,9 @@
 namespace app::render {
 namespace {
 
-const char* kVertexShader = R"(#version 300 es
+// The mode of each vertex travels to the shader only for the all-modes program; the others
+// are picked per draw by the kind of their vertices.
+const char* kModeVertexShader = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -26,8 +28,23 @@ void main() {
 }
 )";
 
-// Every mode: texture x colour, distance-field glyphs and greyed pictures.
-const char* kFragmentShader = R"(#version 300 es
+const char* kVertexShader = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uMatrix;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  gl_Position = uMatrix * vec4(aPos, 1.0);
+  vUv = aUv;
+  vColor = aColor;
+}
+)";
+
+// Every mode at once, by each vertex's mode: the reference the per-kind shaders below must
+// match, and what a draw whose triangles mix kinds takes.
+const char* kAllModesFragmentShader = R"(#version 300 es
 precision mediump float;
 uniform sampler2D uTexture;
 in vec2 vUv;
@@ -52,10 +69,10 @@ void main() {
 }
 )";
 
-// Texture x colour only, the same sums as the shader above gives mode 0. Most of a frame
-// (the whole world, the UI's pictures) needs nothing else, and a software rasteriser pays
-// for every line of a shader at every pixel whichever branch it takes: the glyph ramp's
-// derivative and smoothstep tripled the cost of a frame there.
+// One mode each, the same sums as above. Most of a frame (the whole world, the UI's
+// pictures) is texture x colour, and a software rasteriser pays for every line of a shader
+// at every pixel whichever branch it takes: the glyph ramp's derivative and smoothstep
+// tripled the cost of a frame there.
 const char* kPlainFragmentShader = R"(#version 300 es
 precision mediump float;
 uniform sampler2D uTexture;
@@ -64,6 +81,35 @@ in vec4 vColor;
 out vec4 outColor;
 void main() {
   outColor = texture(uTexture, vUv) * vColor;
+  if (outColor.a < 0.004) discard;
+}
+)";
+
+const char* kGlyphFragmentShader = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uTexture;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 outColor;
+void main() {
+  vec4 t = texture(uTexture, vUv);
+  float w = max(fwidth(t.a) * 0.75, 0.01);
+  float a = smoothstep(0.5 - w, 0.5 + w, t.a);
+  outColor = vec4(vColor.rgb, vColor.a * a);
+  if (outColor.a < 0.004) discard;
+}
+)";
+
+const char* kGreyFragmentShader = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uTexture;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 outColor;
+void main() {
+  vec4 t = texture(uTexture, vUv);
+  float g = dot(t.rgb, vec3(0.3, 0.59, 0.11));
+  outColor = vec4(vec3(g) * vColor.rgb, t.a * vColor.a);
   if (outColor.a < 0.004) discard;
 }
 )";
@@ -103,20 +149,32 @@ Mat4 Ortho(float l, float r, float b, float t, float n, float f) {
   return m;
 }
 
-bool Batch::Program::Link(unsigned vs, const char* fragmentSource) {
-  unsigned fs = Compile(GL_FRAGMENT_SHADER, fragmentSource);
-  if (!fs) return false;
-  id = glCreateProgram();
-  glAttachShader(id, vs);
-  glAttachShader(id, fs);
-  glLinkProgram(id);
-  glDeleteShader(fs);
-  int ok = 0;
-  glGetProgramiv(id, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    engine::Log::Error("shader program failed to link");
+// Linked when a draw first needs it (the greyed one may never be): on a first launch in
+// software GL each costs its part of the first frame.
+bool Batch::Program::Ensure(const char* vertexSource, const char* fragmentSource) {
+  if (id || failed) return id != 0;
+  failed = true;
+  unsigned vs = Compile(GL_VERTEX_SHADER, vertexSource);
+  unsigned fs = vs ? Compile(GL_FRAGMENT_SHADER, fragmentSource) : 0;
+  if (!fs) {
+    if (vs) glDeleteShader(vs);
     return false;
   }
+  unsigned program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  int ok = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    engine::Log::Error("shader program failed to link");
+    glDeleteProgram(program);
+    return false;
+  }
+  id = program;
+  failed = false;
   matrixLocation = glGetUniformLocation(id, "uMatrix");
   glUseProgram(id);
   glUniform1i(glGetUniformLocation(id, "uTexture"), 0);
@@ -124,11 +182,8 @@ bool Batch::Program::Link(unsigned vs, const char* fragmentSource) {
 }
 
 bool Batch::Init() {
-  unsigned vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-  if (!vs) return false;
-  const bool linked = full_.Link(vs, kFragmentShader) && plain_.Link(vs, kPlainFragmentShader);
-  glDeleteShader(vs);
-  if (!linked) return false;
+  // The plain program is every frame's: made now, so a driver that refuses it fails here.
+  if (!programs_[kPlain].Ensure(kVertexShader, kPlainFragmentShader)) return false;
 
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
@@ -150,9 +205,9 @@ bool Batch::Init() {
 void Batch::Release() {
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
-  for (Program* p : {&full_, &plain_}) {
-    if (p->id) glDeleteProgram(p->id);
-    p->id = 0;
+  for (Program& p : programs_) {
+    if (p.id) glDeleteProgram(p.id);
+    p = {};
   }
   vbo_ = vao_ = 0;
 }
@@ -174,21 +229,29 @@ void Batch::Begin(const Mat4& matrix, unsigned texture, bool depthTest, bool dep
   glDisable(GL_CULL_FACE);
 }
 
-void Batch::Room(size_t vertices, bool full) {
-  full = full || !plainShader_;
-  if (vertices_.size() + vertices > kMaxVertices || (!vertices_.empty() && full != needsFull_)) Flush();
-  needsFull_ = full;
+namespace {
+
+Batch::Kind KindOf(float mode) { return mode > 1.5f ? Batch::kGrey : mode > 0.5f ? Batch::kGlyph : Batch::kPlain; }
+
+}  // namespace
+
+void Batch::Room(size_t vertices, Kind kind) {
+  if (!plainShader_) kind = kAllModes;
+  if (vertices_.size() + vertices > kMaxVertices || (!vertices_.empty() && kind != kind_)) Flush();
+  kind_ = kind;
 }
 
 void Batch::Triangle(const Vertex& a, const Vertex& b, const Vertex& c) {
-  Room(3, a.mode != 0 || b.mode != 0 || c.mode != 0);
+  const Kind k = KindOf(a.mode);
+  Room(3, KindOf(b.mode) == k && KindOf(c.mode) == k ? k : kAllModes);
   vertices_.push_back(a);
   vertices_.push_back(b);
   vertices_.push_back(c);
 }
 
 void Batch::Quad(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d) {
-  Room(6, a.mode != 0 || b.mode != 0 || c.mode != 0 || d.mode != 0);
+  const Kind k = KindOf(a.mode);
+  Room(6, KindOf(b.mode) == k && KindOf(c.mode) == k && KindOf(d.mode) == k ? k : kAllModes);
   vertices_.push_back(a);
   vertices_.push_back(b);
   vertices_.push_back(c);
@@ -199,7 +262,15 @@ void Batch::Quad(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex
 
 void Batch::Flush() {
   if (vertices_.empty()) return;
-  const Program& program = needsFull_ ? full_ : plain_;
+  static const char* const kSources[][2] = {{kVertexShader, kPlainFragmentShader},
+                                                {kVertexShader, kGlyphFragmentShader},
+                                                {kVertexShader, kGreyFragmentShader},
+                                                {kModeVertexShader, kAllModesFragmentShader}};
+  Program& program = programs_[kind_];
+  if (!program.Ensure(kSources[kind_][0], kSources[kind_][1])) {
+    vertices_.clear();  // logged once; the rest of the frame still draws
+    return;
+  }
   glUseProgram(program.id);
   glUniformMatrix4fv(program.matrixLocation, 1, GL_FALSE, matrix_.data());
   glBindVertexArray(vao_);

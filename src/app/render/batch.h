@@ -1,9 +1,9 @@
 #pragma once
 // Batched triangles: every quad and box of a pass goes into one vertex buffer and is drawn
 // with one call, flushed only when the buffer is full or the pass ends. All passes sample
-// the one atlas texture. Glyphs and greyed pictures need a costlier shader than the rest
-// (texture x colour), so a pass is also cut where its vertices go from one kind to the
-// other: each draw runs the cheapest shader that draws it.
+// the one atlas texture. Glyphs and greyed pictures need costlier shaders than the rest
+// (texture x colour), so a pass is also cut where its vertices go from one kind to another:
+// each draw runs the one shader its kind needs.
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -42,7 +42,9 @@ class Batch {
   // Corners in order around the quad.
   void Quad(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d);
 
-  // Off: one shader for everything, never cut by kind.
+  // What a draw holds, and so the shader it takes.
+  enum Kind { kPlain, kGlyph, kGrey, kAllModes };
+  // Off: one shader of all modes for everything, never cut by kind (the reference).
   void SetPlainShader(bool on) { plainShader_ = on; }
 
   int drawCalls() const { return drawCalls_; }
@@ -53,14 +55,15 @@ class Batch {
   struct Program {
     unsigned id = 0;
     int matrixLocation = -1;
-    bool Link(unsigned vertexShader, const char* fragmentSource);
+    bool failed = false;
+    bool Ensure(const char* vertexSource, const char* fragmentSource);
   };
   void Flush();
   // Makes room for `vertices` more of one kind, flushing first when the kind changes.
-  void Room(size_t vertices, bool full);
+  void Room(size_t vertices, Kind kind);
   std::vector<Vertex> vertices_;
-  Program full_, plain_;
-  bool needsFull_ = false;  // the pending draw holds glyphs or greyed pictures
+  Program programs_[4];
+  Kind kind_ = kPlain;  // of the pending draw
   bool plainShader_ = true;
   Mat4 matrix_{};
   unsigned vao_ = 0, vbo_ = 0;

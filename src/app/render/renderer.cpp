@@ -33,11 +33,14 @@ bool Renderer::Init(const std::filesystem::path& content) {
   meshes_.Load(content / "models.json", meshProblems);
   for (const std::string& problem : meshProblems) engine::Log::Warning(problem);
   if (!batch_.Init()) return false;
+#ifndef __EMSCRIPTEN__
   // The world pass needs a depth buffer; a window given none gets the offscreen picture.
+  // (The page draws offscreen and shows the picture with Present.)
   int depthBits = 0;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
   windowHasDepth_ = depthBits >= 16;
+#endif
   world_ = std::make_unique<WorldRenderer>(atlas_, sprites_, meshes_);
   ui_ = std::make_unique<UiRenderer>(atlas_, font_, sprites_);
   return true;

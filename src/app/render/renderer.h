@@ -5,8 +5,8 @@
 // shader of its own to make on a first launch in software GL). The game's render-
 // resolution request shrinks the screen the game sees and the world pass, not the picture:
 // the UI is laid out on the game's screen but drawn at the picture's own pixels, so text and
-// pictures stay sharp on a dense phone screen. Every pass draws from one atlas texture, so a
-// frame costs a handful of draw calls.
+// pictures stay sharp on a dense phone screen. Every pass draws from one atlas texture, so the
+// world costs two draw calls and the UI one per run of text, greyed or plain pictures.
 #include <filesystem>
 #include <memory>
 
@@ -52,7 +52,7 @@ class Renderer {
   // back buffer when the last frame went there (read it before the swap).
   Bitmap ReadPixels();
   const FrameStats& stats() const { return stats_; }
-  // Off: every draw takes the shader of all modes (to show the plain one draws the same).
+  // Off: every draw takes the shader of all modes (to show the per-kind ones draw the same).
   void SetPlainShader(bool on) { batch_.SetPlainShader(on); }
   SpriteSet& sprites() { return sprites_; }
   MeshLibrary& meshes() { return meshes_; }

@@ -463,14 +463,20 @@ void SpriteSet::Paint(const std::filesystem::path& recipes, Atlas& atlas, Font* 
   painted.problems = problems_;
 }
 
+// The key reads every picture: worked out once per load.
 void SpriteSet::Load(const std::filesystem::path& recipes, Atlas& atlas, Font* font, Font* boldFont) {
-  Load(recipes, atlas, font, boldFont, SpriteCachePlaces(Key(recipes)));
+  const uint64_t key = Key(recipes);
+  Load(recipes, atlas, font, boldFont, SpriteCachePlaces(key), key);
 }
 
 void SpriteSet::Load(const std::filesystem::path& recipes, Atlas& atlas, Font* font, Font* boldFont,
                      const std::vector<std::filesystem::path>& places) {
+  Load(recipes, atlas, font, boldFont, places, Key(recipes));
+}
+
+void SpriteSet::Load(const std::filesystem::path& recipes, Atlas& atlas, Font* font, Font* boldFont,
+                     const std::vector<std::filesystem::path>& places, uint64_t key) {
   pictureDirs_ = PictureDirs(recipes.parent_path());
-  uint64_t key = Key(recipes);
   for (const auto& place : places) {
     PaintedSet cached;
     CacheRead read = ReadSpriteCache(place, key, cached);

@@ -56,6 +56,8 @@ class SpriteSet {
   const std::vector<std::string>& problems() const { return problems_; }
 
  private:
+  void Load(const std::filesystem::path& recipes, Atlas& atlas, Font* font, Font* boldFont,
+            const std::vector<std::filesystem::path>& places, uint64_t key);
   void Paint(const std::filesystem::path& recipes, Atlas& atlas, Font* font, Font* boldFont, PaintedSet& painted);
   void AddAll(const nlohmann::json& sprites, Atlas& atlas, Font* font, Font* boldFont, PaintedSet& painted);
   void Add(const std::string& name, Sprite meta, const Bitmap& bitmap, Atlas& atlas);

@@ -4,8 +4,15 @@
 #include <bit>
 #include <cstring>
 
-#if defined(__SSE2__)
+// The vector digit writes and the processor's own wide division where it has them; the
+// portable forms elsewhere (the browser build). FIRETOWN_PORTABLE_DIGITS asks for the
+// portable forms alone, so they can be checked on any machine.
+#if defined(__SSE2__) && !defined(FIRETOWN_PORTABLE_DIGITS)
+#define FIRETOWN_SSE2_DIGITS 1
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && !defined(FIRETOWN_PORTABLE_DIGITS)
+#define FIRETOWN_X86_DIVIDE 1
 #endif
 
 namespace game::bignum_detail {
@@ -30,7 +37,6 @@ int DigitAt(std::string_view text, std::size_t index) { return text[index] - '0'
 
 constexpr std::uint64_t kEachByte = 0x0101010101010101u;
 constexpr std::uint64_t kZeroChars = '0' * kEachByte;
-constexpr std::uint64_t kHighNibbles = 0xF0 * kEachByte;
 
 HOT std::uint64_t Load8(const char* p) {
   std::uint64_t word;
@@ -39,13 +45,6 @@ HOT std::uint64_t Load8(const char* p) {
 }
 
 HOT void Store8(char* p, std::uint64_t word) { std::memcpy(p, &word, 8); }
-
-// Every byte is '0'-'9': its high nibble is 3, and adding 6 leaves it 3 (no byte can carry
-// into the next once all high nibbles are 3).
-HOT bool AllDigits(std::uint64_t chars) {
-  return (chars & kHighNibbles) == kZeroChars &&
-         ((chars + 6 * kEachByte) & kHighNibbles) == kZeroChars;
-}
 
 // The eight digits ending just before `end` as a word of digit values 0-9, the least
 // significant digit (the last character) in the lowest byte, so that word arithmetic
@@ -133,7 +132,7 @@ HOT void Write9(std::uint32_t value, char* end) {
 // Division of a two-word value by a word; the caller makes sure the quotient fits a word.
 HOT std::uint64_t DivideWide(unsigned __int128 value, std::uint64_t divisor,
                             std::uint64_t& remainder) {
-#if defined(__x86_64__)
+#if defined(FIRETOWN_X86_DIVIDE)
   // The compiler would call its general 128-bit division; the processor has this one.
   std::uint64_t quotient;
   std::uint64_t rest;
@@ -162,7 +161,7 @@ HOT std::uint64_t Parse16(const char* p) {
 // Two values below 10^8 as sixteen characters at p, high's digits first. The same splits
 // as Write8 (into fours, pairs, digits), done for both values in one vector register.
 HOT void Write16(char* p, std::uint32_t high, std::uint32_t low) {
-#if defined(__SSE2__)
+#if defined(FIRETOWN_SSE2_DIGITS)
   const __m128i values = _mm_set_epi64x(low, high);
   // value / 10000 as (value * 0xd1b71759) >> 45, exact below 2^32.
   const __m128i fours = _mm_srli_epi64(_mm_mul_epu32(values, _mm_set1_epi64x(0xd1b71759)), 45);
@@ -584,3 +583,5 @@ std::string_view DivideDigits(std::string_view dividend, std::string_view diviso
 }  // namespace game::bignum_detail
 
 #undef HOT
+#undef FIRETOWN_SSE2_DIGITS
+#undef FIRETOWN_X86_DIVIDE
