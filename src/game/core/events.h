@@ -4,6 +4,7 @@
 // button). Synchronous: Emit runs every listener at once, in the order they subscribed,
 // before it returns. A fact with one reader is a direct call instead.
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -141,24 +142,35 @@ class EventChannel {
   // One listener per key: subscribing a key again replaces its listener, so registration
   // code may run more than once.
   void Listen(std::string key, Listener listener) {
+    auto made = std::make_shared<const Entry>(Entry{key, std::move(listener)});
     for (auto& entry : listeners_)
-      if (entry.first == key) {
-        entry.second = std::move(listener);
+      if (entry->key == key) {
+        entry = std::move(made);  // a round under way still calls the one it started with
         return;
       }
-    listeners_.emplace_back(std::move(key), std::move(listener));
+    listeners_.push_back(std::move(made));
   }
   void Unlisten(std::string_view key) {
-    std::erase_if(listeners_, [&](const auto& entry) { return entry.first == key; });
+    std::erase_if(listeners_, [&](const auto& entry) { return entry->key == key; });
   }
   void Emit(const Event& event) const {
     // A listener may subscribe or leave while the fact goes round: it takes effect next time.
-    const auto listeners = listeners_;
-    for (const auto& entry : listeners) entry.second(event);
+    // The round goes over a snapshot of shared entries in a list kept between rounds, so a
+    // fact allocates nothing (a round started inside another makes do with a fresh list).
+    std::vector<std::shared_ptr<const Entry>> round = std::move(spare_);
+    round.assign(listeners_.begin(), listeners_.end());
+    for (const auto& entry : round) entry->listener(event);
+    round.clear();
+    spare_ = std::move(round);
   }
 
  private:
-  std::vector<std::pair<std::string, Listener>> listeners_;
+  struct Entry {
+    std::string key;
+    Listener listener;
+  };
+  std::vector<std::shared_ptr<const Entry>> listeners_;
+  mutable std::vector<std::shared_ptr<const Entry>> spare_;
 };
 
 // The channel of each fact type, one per world: a fact stated in one world reaches only the
