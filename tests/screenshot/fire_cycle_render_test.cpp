@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "app/platform/window.h"
-#include "app/render/png.h"
 #include "app/render/renderer.h"
+#include "kept_pictures.h"
 #include "support/town_builder.h"
 #include "xvfb.h"
 
@@ -100,10 +100,11 @@ TEST(FireCycleRender, BurntThenLitThenTheMoneyTextChanges) {
   engine::Rect around{s.x - 140, s.y - 160, 280, 420};
   engine::Rect facade{s.x - 90, s.y - 100, 180, 180};
   engine::Rect top{0, H - 120.0f, static_cast<float>(W), 120};
+  KeptPictures kept("firetown-fire-cycle");
   auto draw = [&](const char* name) {
     renderer.Render(town.world, W, H);
     auto pic = renderer.ReadPixels();
-    app::render::WritePng(std::string("fire_cycle_") + name + ".png", pic);
+    kept.Keep(std::string(name) + ".png", pic);
     return pic;
   };
 

@@ -22,6 +22,7 @@
 #include "game/buildings/fire_man_manager.h"
 #include "game/core/reward_looks.h"
 #include "game/roads/graph.h"
+#include "kept_pictures.h"
 #include "xvfb.h"
 
 namespace {
@@ -96,6 +97,8 @@ class RenderTest : public ::testing::Test {
     delete window_;
     delete xvfb_;
   }
+
+  void TearDown() override { kept_.WriteIfFailed(); }
 
   void SetUp() override {
     world_ = std::make_unique<engine::World>(1);
@@ -214,6 +217,7 @@ class RenderTest : public ::testing::Test {
   engine::Object *money_ = nullptr, *call_ = nullptr, *off_ = nullptr, *radial_ = nullptr, *bar_ = nullptr;
   engine::Button* callButton_ = nullptr;
   int clicks_ = 0;
+  KeptPictures kept_{"firetown-render"};
 };
 
 Xvfb* RenderTest::xvfb_ = nullptr;
@@ -222,7 +226,7 @@ app::render::Renderer* RenderTest::renderer_ = nullptr;
 
 TEST_F(RenderTest, BuildingsLookTheirState) {
   auto pic = Draw();
-  app::render::WritePng("render_test_scene.png", pic);
+  kept_.Keep("scene.png", pic);
   // The front wall just above the door of each building.
   auto wall = [&](int i) {
     Vec2 s = ScreenOf(buildings_[i]->object()->position() + Vec3{0.9f, 1.6f, -1.6f});
@@ -255,7 +259,7 @@ TEST_F(RenderTest, BuildingsLookTheirState) {
 
 TEST_F(RenderTest, UiTextFillsAndButtonFaces) {
   auto pic = Draw();
-  app::render::WritePng("render_test_ui.png", pic);
+  kept_.Keep("ui.png", pic);
   // The money text: white and gold glyph pixels over the dark panel.
   engine::Rect money = engine::UiScreenRect(*money_);
   int white = Count(pic, money, [](Rgb c) { return c.luma() > 0.85f; });
